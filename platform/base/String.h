@@ -3,6 +3,8 @@
 
 #include "base/Types.h"
 
+#include <cstdarg>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -130,6 +132,9 @@ private:
 
     std::string m_s;
 };
+
+// Lets test frameworks and logs print the text.
+std::ostream& operator<<(std::ostream& os, const CString& s);
 
 // Loads a string-table resource; resource modules register their tables here.
 using StringTableLookup = const char* (*)(UINT id);
