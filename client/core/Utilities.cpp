@@ -1,0 +1,97 @@
+#include "core/Utilities.h"
+
+#include "base/Cp1252.h"
+
+#include <climits>
+
+CString g_programFolder;
+
+BOOL WildcardMatch(const CString& text, const CString& pattern)
+{
+    // Greedy glob: on a mismatch, let the last star swallow one more character
+    // and retry from there. Earlier stars never need revisiting, so the cost
+    // stays at most text length times pattern length.
+    const int n = text.GetLength();
+    const int m = pattern.GetLength();
+    const char* t = text.c_str();
+    const char* p = pattern.c_str();
+    int ti = 0, pi = 0;
+    int starP = -1, starT = 0;
+    while (ti < n) {
+        if (pi < m && p[pi] == '*') {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < m && Cp1252ToLower(p[pi]) == Cp1252ToLower(t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return 0;
+        }
+    }
+    while (pi < m && p[pi] == '*')
+        ++pi;
+    return pi == m;
+}
+
+int ParseInt(const CString& text)
+{
+    int length = text.GetLength();
+    if (length > 0 && text[length - 1] == ' ')
+        --length;
+    bool negative = false;
+    long long value = 0;
+    for (int i = 0; i < length; ++i) {
+        char ch = text[i];
+        if (ch == '-' && i == 0) {
+            negative = true;
+        } else if (ch >= '0' && ch <= '9') {
+            value = value * 10 + (ch - '0');
+            if (value > static_cast<long long>(INT_MAX) + 1)
+                return -1;
+        } else {
+            return -1;
+        }
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return -1;
+    return static_cast<int>(value);
+}
+
+BOOL IsValidMask(const CString& text)
+{
+    int bang = text.Find('!');
+    int at = text.Find('@');
+    return bang >= 0 && at >= 0 && bang < at;
+}
+
+CString KeepAlphanumerics(const CString& text)
+{
+    CString result;
+    for (char ch : text.view()) {
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
+            result += ch;
+    }
+    return result;
+}
+
+CString StripPrefix(const CString& path)
+{
+    const int n = g_programFolder.GetLength();
+    if (n == 0 || path.GetLength() < n)
+        return path;
+    for (int i = 0; i < n; ++i) {
+        char a = path[i], b = g_programFolder[i];
+        if (a == '/')
+            a = '\\';
+        if (b == '/')
+            b = '\\';
+        if (Cp1252ToLower(a) != Cp1252ToLower(b))
+            return path;
+    }
+    return path.Mid(n);
+}

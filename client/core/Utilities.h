@@ -1,0 +1,40 @@
+// Small helpers that every part of the client uses.
+#pragma once
+
+#include "base/String.h"
+
+class CFile;
+
+// Full path of the program folder, ending in a backslash; set once at start-up.
+extern CString g_programFolder;
+
+// Hands one line (without CR LF) to the network window for sending to the
+// server. Does nothing when there is no network window.
+void SendIRCLine(const CString& line);
+
+// 1 when text matches pattern, else 0. "*" stands for any run of characters
+// (there is no other wildcard); case is ignored (code page 1252).
+BOOL WildcardMatch(const CString& text, const CString& pattern);
+
+// Shows the calling thread's last system error in a box titled "GetLastError".
+void ShowLastError();
+
+// The string fields of module files: a 32-bit little-endian length, then the
+// bytes. A length that the file cannot supply throws the module loader's
+// message as a CString.
+void ReadPackedString(CFile& file, CString& out);
+void WritePackedString(CFile& file, const CString& text);
+
+// The value of a signed 32-bit decimal integer (one trailing space allowed),
+// or -1 when the text is not one.
+int ParseInt(const CString& text);
+
+// 1 when text holds a "!" and an "@" and the first "!" comes first.
+BOOL IsValidMask(const CString& text);
+
+// Only the characters A-Z, a-z and 0-9, in their order.
+CString KeepAlphanumerics(const CString& text);
+
+// The path relative to the program folder when it lies inside it (the folder
+// is compared without regard to case or separator kind), else unchanged.
+CString StripPrefix(const CString& path);
