@@ -1,0 +1,68 @@
+#include "base/Thread.h"
+
+#include "base/LastError.h"
+#include "base/WaitableObject.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+class ThreadObject : public WaitableObject {
+public:
+    std::atomic<DWORD> exitCode{STILL_ACTIVE};
+};
+
+}  // namespace
+
+HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD, LPDWORD threadId)
+{
+    if (!start) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto object = std::make_shared<ThreadObject>();
+    std::promise<DWORD> started;
+    std::future<DWORD> id = started.get_future();
+    try {
+        // The thread keeps its object alive, so closing the handle early is safe.
+        std::thread([object, start, parameter, &started] {
+            started.set_value(GetCurrentThreadId());
+            object->exitCode = start(parameter);
+            object->Signal();
+        }).detach();
+    } catch (const std::system_error&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    const DWORD tid = id.get();
+    if (threadId) *threadId = tid;
+    return NewHandle(object);
+}
+
+BOOL SetThreadPriority(HANDLE thread, int priority)
+{
+    if (priority < THREAD_PRIORITY_IDLE || priority > THREAD_PRIORITY_TIME_CRITICAL) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return HandleObjectOf<ThreadObject>(thread) ? TRUE : FALSE;
+}
+
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode)
+{
+    auto object = HandleObjectOf<ThreadObject>(thread);
+    if (!object) return FALSE;
+    if (exitCode) *exitCode = object->IsSignalled() ? object->exitCode.load() : DWORD(STILL_ACTIVE);
+    return TRUE;
+}
+
+DWORD GetCurrentThreadId()
+{
+    thread_local const DWORD id = DWORD(gettid());
+    return id;
+}
