@@ -12,7 +12,10 @@ using FdHandler = std::function<void(unsigned ready)>;
 
 // Watches a descriptor from the calling thread's message loop (also inside nested modal loops).
 // Handlers run one at a time from GetMessage/PeekMessage/modal loops; FdError and FdHangup are
-// reported whether asked for or not, as poll() does.
+// reported whether asked for or not, as poll() does. A watch is not polled while its own handler
+// runs (say, inside a message box it opened), so a handler is never re-entered.
+// Returns 0 for a negative descriptor or an empty handler.
 int WatchFd(int fd, unsigned events, FdHandler handler);  // returns an id > 0
+// Both act on watches of the calling thread; unknown ids are ignored.
 void ChangeFdWatch(int id, unsigned events);              // 0 = pause the watch
 void UnwatchFd(int id);                                   // safe from inside the handler, even its own

@@ -1,0 +1,189 @@
+#include "ui/MessageLoop.h"
+
+#include "base/Cp1252.h"
+#include "ui/Delivery.h"
+#include "ui/ThreadQueue.h"
+#include "ui/WindowTable.h"
+#include "ui/Wnd.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+
+namespace {
+
+thread_local const MSG* t_current = nullptr;
+
+// Ends one delivery; the last one to a destroyed window lets its object go.
+void LeaveDelivery(HWND hwnd)
+{
+    CWnd* wnd = nullptr;
+    {
+        WindowTable& table = WindowTable::Get();
+        std::lock_guard lock(table.mutex);
+        WindowRecord* rec = table.Find(hwnd);
+        if (!rec || --rec->deliveries > 0 || !rec->postNcDestroy)
+            return;
+        wnd = rec->wnd;
+        table.Erase(hwnd);
+    }
+    if (wnd)
+        wnd->PostNcDestroy();
+}
+
+std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd)
+{
+    WindowTable& table = WindowTable::Get();
+    std::lock_guard lock(table.mutex);
+    WindowRecord* rec = table.FindLive(hwnd);
+    return rec ? rec->queue : nullptr;
+}
+
+}  // namespace
+
+DWORD MessageTime()
+{
+    using namespace std::chrono;
+    return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+const MSG* CurrentDelivery()
+{
+    return t_current;
+}
+
+LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd;
+    {
+        WindowTable& table = WindowTable::Get();
+        std::lock_guard lock(table.mutex);
+        WindowRecord* rec = table.FindLive(hwnd);
+        if (!rec || !rec->wnd || !rec->queue->IsCurrent())
+            return 0;
+        wnd = rec->wnd;
+        ++rec->deliveries;
+    }
+    struct Scope {
+        HWND hwnd;
+        MSG msg;
+        const MSG* saved;
+        Scope(HWND h, UINT m, WPARAM w, LPARAM l) : hwnd(h), msg{h, m, w, l, 0, {0, 0}}, saved(t_current) { t_current = &msg; }
+        ~Scope()
+        {
+            t_current = saved;
+            LeaveDelivery(hwnd);
+        }
+    } scope(hwnd, message, wParam, lParam);
+    return wnd->WindowProc(message, wParam, lParam);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<ThreadQueue> target = QueueOf(hwnd);
+    if (!target)
+        return 0;
+    ThreadQueue& self = ThreadQueue::Current();
+    if (target.get() == &self)
+        return DeliverMessage(hwnd, message, wParam, lParam);
+    auto send = std::make_shared<CrossThreadSend>();
+    send->hwnd = hwnd;
+    send->message = message;
+    send->wParam = wParam;
+    send->lParam = lParam;
+    send->sender = ThreadQueue::CurrentShared();
+    if (!target->QueueSend(send))
+        return 0;
+    self.WaitForReply(*send);
+    return send->result;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<ThreadQueue> target = hwnd ? QueueOf(hwnd) : ThreadQueue::CurrentShared();
+    if (!target)
+        return FALSE;
+    return target->Post(MSG{hwnd, message, wParam, lParam, 0, {0, 0}});
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<ThreadQueue> target = ThreadQueue::ForThread(threadId);
+    if (!target)
+        return FALSE;
+    return target->Post(MSG{nullptr, message, wParam, lParam, 0, {0, 0}});
+}
+
+void PostQuitMessage(int exitCode)
+{
+    ThreadQueue::Current().PostQuit(exitCode);
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    ThreadQueue::Current().Next(*msg, hwnd, first, last, true, true);
+    return msg->message != WM_QUIT;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags)
+{
+    return ThreadQueue::Current().Next(*msg, hwnd, first, last, (removeFlags & PM_REMOVE) != 0, false);
+}
+
+BOOL TranslateMessage(const MSG*)
+{
+    // The display posts WM_CHAR itself, from the text it receives, so there is nothing to
+    // derive from key messages here.
+    return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg->hwnd)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        // Only the procedure the timer was set with, never an address that arrived in a message.
+        TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        ThreadQueue& self = ThreadQueue::Current();
+        if (self.IsTimerProc(msg->hwnd, msg->wParam, proc) && IsWindow(msg->hwnd))
+            proc(msg->hwnd, WM_TIMER, msg->wParam, MessageTime());
+        return 0;
+    }
+    return DeliverMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    std::shared_ptr<ThreadQueue> owner = QueueOf(hwnd);
+    if (!owner || !owner->IsCurrent())
+        return 0;
+    return owner->SetTimer(hwnd, id, elapse, proc);
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    std::shared_ptr<ThreadQueue> owner = QueueOf(hwnd);
+    if (!owner || !owner->IsCurrent())
+        return FALSE;
+    return owner->KillTimer(hwnd, id);
+}
+
+UINT RegisterWindowMessage(LPCTSTR name)
+{
+    static std::mutex mutex;
+    static std::map<std::string, UINT> registered;
+    static UINT next = 0xC000;
+    if (!name || !*name)
+        return 0;
+    std::string key(name);
+    for (char& c : key)
+        c = Cp1252ToLower(c);
+    std::lock_guard lock(mutex);
+    auto it = registered.find(key);
+    if (it != registered.end())
+        return it->second;
+    if (next > 0xFFFF)
+        return 0;
+    registered.emplace(key, next);
+    return next++;
+}

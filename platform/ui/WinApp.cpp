@@ -1,0 +1,172 @@
+#include "ui/WinApp.h"
+
+#include "display/Display.h"
+#include "ui/Wnd.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+void DestroyThreadWindows();
+void SetCurrentThreadObject(CWinThread* thread);
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+void Replace(LPCTSTR& field, const char* text)
+{
+    free(const_cast<char*>(field));
+    field = text ? strdup(text) : nullptr;
+}
+
+}  // namespace
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinThread* thread = AfxGetThread();
+    if (!thread)
+        thread = g_app;
+    return thread ? thread->GetMainWnd() : nullptr;
+}
+
+CWinApp::CWinApp(LPCTSTR appName)
+{
+    if (appName)
+        Replace(m_pszAppName, appName);
+    m_bAutoDelete = FALSE;
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    for (LPCTSTR* field : {&m_pszAppName, &m_pszExeName, &m_pszHelpFilePath, &m_pszRegistryKey, &m_pszProfileName})
+        Replace(*field, nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CWinApp::SetUpNames(const char* programPath)
+{
+    std::string path;
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0)
+        path.assign(buffer, size_t(n));
+    else if (programPath)
+        path = programPath;
+    std::string stem = path;
+    const size_t slash = stem.find_last_of('/');
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        stem.erase(dot);
+    const std::string name = slash == std::string::npos ? stem : stem.substr(slash + 1);
+    Replace(m_pszExeName, name.c_str());
+    if (!m_pszAppName) {
+        CString title;
+        Replace(m_pszAppName, title.LoadString(AFX_IDS_APP_TITLE) ? title.c_str() : name.c_str());
+    }
+    if (!m_pszHelpFilePath)
+        Replace(m_pszHelpFilePath, (stem + ".hlp").c_str());
+    m_profile.SetApplicationName(m_pszAppName);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    return CWinThread::Run();
+}
+
+int CWinApp::ExitInstance()
+{
+    return CWinThread::ExitInstance();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg)
+{
+    return CWinThread::PreTranslateMessage(msg);
+}
+
+void CWinApp::WinHelp(DWORD_PTR, UINT command)
+{
+    if (command == HELP_QUIT || !m_pszHelpFilePath)
+        return;
+    // A window type follows the file name after '>'.
+    std::string path = m_pszHelpFilePath;
+    if (size_t mark = path.find('>'); mark != std::string::npos)
+        path.erase(mark);
+    GetDisplay().OpenDocument(path.c_str());
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR company)
+{
+    if (!company || !*company)
+        return;
+    Replace(m_pszRegistryKey, company);
+    Replace(m_pszProfileName, m_pszAppName);
+    m_profile.SetApplicationName(m_pszProfileName);
+    m_profile.SetRegistryKey(company);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT)
+{
+    // No recent-file list: the program keeps no documents.
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue)
+{
+    return m_profile.GetProfileInt(section, entry, defaultValue);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue)
+{
+    return m_profile.GetProfileString(section, entry, defaultValue);
+}
+
+BOOL CWinApp::GetProfileBinary(LPCTSTR section, LPCTSTR entry, LPBYTE* data, UINT* bytes)
+{
+    return m_profile.GetProfileBinary(section, entry, data, bytes);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value)
+{
+    return m_profile.WriteProfileInt(section, entry, value);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
+{
+    return m_profile.WriteProfileString(section, entry, value);
+}
+
+BOOL CWinApp::WriteProfileBinary(LPCTSTR section, LPCTSTR entry, LPBYTE data, UINT bytes)
+{
+    return m_profile.WriteProfileBinary(section, entry, data, bytes);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app) {
+        fprintf(stderr, "kestrin: no application object\n");
+        return 1;
+    }
+    app->SetUpNames(argc > 0 ? argv[0] : nullptr);
+    app->m_nThreadID = GetCurrentThreadId();
+    SetCurrentThreadObject(app);
+    const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    DestroyThreadWindows();
+    SetCurrentThreadObject(nullptr);
+    return code;
+}

@@ -1,0 +1,121 @@
+#include "ui/WindowTable.h"
+
+#include <algorithm>
+
+WindowTable& WindowTable::Get()
+{
+    // Never destroyed: threads may still look up handles while the process exits.
+    static WindowTable* table = new WindowTable;
+    return *table;
+}
+
+HWND WindowTable::Add(std::unique_ptr<WindowRecord> record)
+{
+    // Handles count up and are never given out twice.
+    HWND hwnd = reinterpret_cast<HWND>(m_next);
+    m_next += 4;
+    record->hwnd = hwnd;
+    m_records.emplace(hwnd, std::move(record));
+    return hwnd;
+}
+
+WindowRecord* WindowTable::Find(HWND hwnd)
+{
+    auto it = m_records.find(hwnd);
+    return it == m_records.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* WindowTable::FindLive(HWND hwnd)
+{
+    WindowRecord* rec = Find(hwnd);
+    return rec && rec->state != WindowState::Gone ? rec : nullptr;
+}
+
+void WindowTable::Erase(HWND hwnd)
+{
+    m_records.erase(hwnd);
+}
+
+void WindowTable::ForgetObject(CWnd* wnd)
+{
+    for (auto& [hwnd, rec] : m_records) {
+        if (rec->wnd == wnd)
+            rec->wnd = nullptr;
+    }
+}
+
+bool WindowTable::IsVisible(const WindowRecord& rec)
+{
+    for (const WindowRecord* r = &rec; r; r = r->parent ? FindLive(r->parent) : nullptr) {
+        if (!(r->style & WS_VISIBLE))
+            return false;
+    }
+    return true;
+}
+
+RECT WindowTable::ClientRect(const WindowRecord& rec)
+{
+    // No non-client frame yet: the client area is the whole window; a minimised window has none.
+    if (rec.style & WS_MINIMIZE)
+        return RECT{0, 0, 0, 0};
+    return RECT{0, 0, rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top};
+}
+
+POINT WindowTable::ClientOrigin(const WindowRecord& rec)
+{
+    POINT p{rec.rect.left, rec.rect.top};
+    if (rec.parent) {
+        if (WindowRecord* parent = FindLive(rec.parent)) {
+            POINT o = ClientOrigin(*parent);
+            p.x += o.x;
+            p.y += o.y;
+        }
+    }
+    return p;
+}
+
+std::vector<HWND> WindowTable::WindowsOfQueue(const ThreadQueue* queue)
+{
+    std::vector<HWND> out;
+    for (auto& [hwnd, rec] : m_records) {
+        if (rec->queue.get() == queue && rec->state != WindowState::Gone)
+            out.push_back(hwnd);
+    }
+    return out;
+}
+
+std::vector<HWND> WindowTable::OwnedBy(HWND owner)
+{
+    std::vector<HWND> out;
+    for (auto& [hwnd, rec] : m_records) {
+        if (rec->owner == owner && rec->state == WindowState::Alive)
+            out.push_back(hwnd);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool RectEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT RectUnion(const RECT& a, const RECT& b)
+{
+    if (RectEmpty(a))
+        return b;
+    if (RectEmpty(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+RECT RectIntersect(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return RectEmpty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+bool RectContains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}

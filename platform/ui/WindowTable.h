@@ -1,0 +1,76 @@
+// The table of windows: every handle the window manager gave out maps to its record here.
+// Handles are never reused, so a stale handle finds nothing. Internal to the window manager.
+#pragma once
+
+#include "base/String.h"
+#include "ui/Messages.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class CWnd;
+class ThreadQueue;
+
+enum class WindowState { Alive, Destroying, Gone };
+
+struct WindowRecord {
+    HWND hwnd = nullptr;
+    CWnd* wnd = nullptr;  // null once the object has gone
+    std::shared_ptr<ThreadQueue> queue;
+    WindowState state = WindowState::Alive;
+    HWND parent = nullptr;  // child windows
+    HWND owner = nullptr;   // top-level windows
+    std::vector<HWND> children;  // z-order, top first
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    RECT rect{};        // in the parent's client co-ordinates; screen co-ordinates for top-level windows
+    RECT normalRect{};  // the restored rectangle while minimised or maximised
+    CString text;
+    RECT invalid{};     // client co-ordinates; empty when valid
+    bool erase = false;
+    bool paintQueued = false;
+    int deliveries = 0;      // messages being handled by the window right now
+    bool postNcDestroy = false;  // PostNcDestroy waits for the deliveries to end
+};
+
+class WindowTable {
+public:
+    static WindowTable& Get();
+
+    // Lock the table while using records; never take a thread queue's lock while holding it.
+    std::mutex mutex;
+
+    HWND Add(std::unique_ptr<WindowRecord> record);
+    WindowRecord* Find(HWND hwnd);      // any state
+    WindowRecord* FindLive(HWND hwnd);  // alive or being destroyed
+    void Erase(HWND hwnd);
+    void ForgetObject(CWnd* wnd);  // records of every state
+
+    // Requires the lock.
+    bool IsVisible(const WindowRecord& rec);
+    RECT ClientRect(const WindowRecord& rec);       // client co-ordinates
+    POINT ClientOrigin(const WindowRecord& rec);    // screen co-ordinates
+    std::vector<HWND> WindowsOfQueue(const ThreadQueue* queue);
+    std::vector<HWND> OwnedBy(HWND owner);
+
+    std::vector<HWND> topLevel;  // z-order, top first
+
+private:
+    std::unordered_map<HWND, std::unique_ptr<WindowRecord>> m_records;
+    uintptr_t m_next = 0x10000;
+};
+
+// Makes the record of a new window of the calling thread for `wnd`; null when the parent is
+// not a live window (a child's parent must belong to the same thread).
+HWND AddWindow(CWnd* wnd, const CREATESTRUCT& cs);
+// Called by CWnd's destructor: no record may point at the object any more.
+void ForgetWindowObject(CWnd* wnd);
+
+// Rectangle helpers on plain RECTs.
+bool RectEmpty(const RECT& r);
+RECT RectUnion(const RECT& a, const RECT& b);
+RECT RectIntersect(const RECT& a, const RECT& b);
+bool RectContains(const RECT& outer, const RECT& inner);
