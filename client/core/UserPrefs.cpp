@@ -1,0 +1,244 @@
+#include "core/UserPrefs.h"
+
+#include "base/File.h"
+#include "core/ReportBug.h"
+#include "ui/WinApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const char* const ProductAddress = "https://kestrin-irc.example/";
+
+CWinApp& App()
+{
+    return *AfxGetApp();
+}
+
+int ReadInt(LPCTSTR section, LPCTSTR entry, int defaultValue)
+{
+    return int(App().GetProfileInt(section, entry, defaultValue));
+}
+
+// A number from the settings that must lie in [low, high]; anything else
+// (a hand-edited or damaged file) gives the default.
+int ReadInt(LPCTSTR section, LPCTSTR entry, int defaultValue, int low, int high)
+{
+    int value = ReadInt(section, entry, defaultValue);
+    return value < low || value > high ? defaultValue : value;
+}
+
+CString ReadString(LPCTSTR section, LPCTSTR entry)
+{
+    return App().GetProfileString(section, entry, "");
+}
+
+void WriteInt(LPCTSTR section, LPCTSTR entry, int value)
+{
+    App().WriteProfileInt(section, entry, value);
+}
+
+void WriteString(LPCTSTR section, LPCTSTR entry, const CString& value)
+{
+    App().WriteProfileString(section, entry, value);
+}
+
+CString Numbered(const char* format, int n)
+{
+    CString name;
+    name.Format(format, n);
+    return name;
+}
+
+// Tenths in the registry. Written rounded to the nearest tenth: truncating
+// would lose a tenth on every save for values such as 51.3.
+float ReadTenths(LPCTSTR section, LPCTSTR entry)
+{
+    return float(ReadInt(section, entry, 0)) * 0.1f;
+}
+
+void WriteTenths(LPCTSTR section, LPCTSTR entry, float value)
+{
+    double tenths = double(value) * 10.0;
+    if (!std::isfinite(tenths)) tenths = 0;
+    tenths = std::clamp(tenths, -2147483647.0, 2147483647.0);
+    WriteInt(section, entry, int(std::lround(tenths)));
+}
+
+// The first 32 bits of a hexadecimal machine id, as lower-case hexadecimal
+// without leading zeros; "" when the file holds none.
+CString MachineIdFrom(LPCTSTR path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return CString();
+    char text[8];
+    UINT length = 0;
+    try {
+        length = file.Read(text, sizeof text);
+    } catch (CFileException* error) {
+        error->Delete();
+        return CString();
+    }
+    if (length < sizeof text) return CString();
+    unsigned long value = 0;
+    for (char ch : text) {
+        int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+        if (digit < 0) return CString();
+        value = value * 16 + unsigned(digit);
+    }
+    CString id;
+    id.Format("%lx", value);
+    return id;
+}
+
+// The user name when none is set: a stable number of this machine in
+// hexadecimal. Without a machine id a random number stands in; it is saved
+// with the settings, so it stays the same from then on.
+CString DefaultUsername()
+{
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        CString id = MachineIdFrom(path);
+        if (!id.IsEmpty()) return id;
+    }
+    CString id;
+    id.Format("%x", unsigned(std::rand()));
+    return id;
+}
+
+}  // namespace
+
+CUserPrefs::CUserPrefs()
+{
+    Load();
+
+    // The owned lists, in this order, join here as their classes land: the
+    // four user menus (background, channel, user, both), the module list, the
+    // reactions, the notify list, the DCC control, the ignore list, the
+    // friends, the favourites,
+    m_channels = std::make_unique<ChannelSettings>();
+    // the run-security list, the sound system and the SC plug-in list.
+}
+
+CUserPrefs::~CUserPrefs()
+{
+    Save();
+    // Deleted in this order: the three run-time objects, the four user menus,
+    // the reactions, the notify list, the DCC control, the ignore list, the
+    // friends, the favourites,
+    m_channels.reset();
+    // the sound system, the run-security list and last the module list.
+}
+
+void CUserPrefs::Load()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_Nickname[i] = ReadString("Nicknames", Numbered("Name%i", i + 1));
+        m_NickPassword[i] = ReadString("Nicknames", Numbered("Password%i", i + 1));
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_Server[i] = ReadString("Servers", Numbered("Server%i", i + 1));
+        m_Port[i] = UINT(ReadInt("Servers", Numbered("Port%i", i + 1), 0, 0, 65535));
+    }
+    m_Latitude = ReadTenths("Servers", "Latitude");
+    m_Longitude = ReadTenths("Servers", "Longitude");
+
+    m_Tagline = ReadString("Your info", "Tagline");
+    m_RealName = ReadString("Your info", "Real name");
+    m_Email = ReadString("Your info", "Email");
+    m_Age = ReadString("Your info", "Age");
+    m_Sex = ReadString("Your info", "Sex");
+    m_Location = ReadString("Your info", "Location");
+    m_Description = ReadString("Your info", "Description");
+    m_Pic1XRated = ReadInt("Your info", "Pic 1 X rating", 0) != 0;
+    m_Pic2XRated = ReadInt("Your info", "Pic 2 X rating", 0) != 0;
+    m_Username = ReadString("Your info", "Username");
+    if (m_Username.IsEmpty()) m_Username = DefaultUsername();
+    m_QuitMessage = ReadString("Your info", "Quit message");
+    if (m_QuitMessage.IsEmpty()) m_QuitMessage = CString("Kestrin IRC client: ") + ProductAddress;
+
+    for (int i = 0; i < 16; ++i) m_Colour[i] = ReadInt("Colours", Numbered("Colour%i", i + 1), 0, 0, 15);
+    m_Highlight = ReadString("Colours", "Highlight");
+    m_FontName = App().GetProfileString("Colours", "Font name", "Fixedsys");
+    m_FontSize = ReadInt("Colours", "Font size", 12, 1, 400);
+
+    m_ShowXRatedPics = ReadInt("Censorship", "Show X-rated pics", 0);
+    m_SkipXRatedChannels = ReadInt("Censorship", "Skip X-rated channels", 1);
+
+    m_DoubleClickCommand = ReadString("Misc", "Double-click command");
+    if (m_DoubleClickCommand.IsEmpty()) m_DoubleClickCommand = "/query %";
+    m_SynthItalics = ReadInt("Misc", "Synth italics", 0);
+    m_StopBorderFlicker = ReadInt("Misc", "Stop border flicker", 0);
+    m_NonMinimisedRed = ReadInt("Misc", "Non-minimised red", 0);
+    m_SmoothScroll = ReadInt("Misc", "Smooth scroll", 0);
+    m_StripColours = ReadInt("Misc", "Strip colours", 0);
+    m_ShowNotifyPeople = ReadInt("Misc", "Show notify people", 0);
+    m_HideMOTDs = ReadInt("Misc", "Hide MOTDs", 0);
+    m_TessarineFudge = ReadInt("Misc", "tessarine fudge", 255);
+    m_MUCKSupport = ReadInt("Misc", "MUCK support", 0);
+}
+
+void CUserPrefs::Save()
+{
+    for (int i = 0; i < 3; ++i) {
+        WriteString("Nicknames", Numbered("Name%i", i + 1), m_Nickname[i]);
+        WriteString("Nicknames", Numbered("Password%i", i + 1), m_NickPassword[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        WriteString("Servers", Numbered("Server%i", i + 1), m_Server[i]);
+        WriteInt("Servers", Numbered("Port%i", i + 1), int(m_Port[i]));
+    }
+    WriteTenths("Servers", "Latitude", m_Latitude);
+    WriteTenths("Servers", "Longitude", m_Longitude);
+
+    WriteString("Your info", "Tagline", m_Tagline);
+    WriteString("Your info", "Real name", m_RealName);
+    WriteString("Your info", "Email", m_Email);
+    WriteString("Your info", "Age", m_Age);
+    WriteString("Your info", "Sex", m_Sex);
+    WriteString("Your info", "Location", m_Location);
+    WriteString("Your info", "Description", m_Description);
+    WriteInt("Your info", "Pic 1 X rating", m_Pic1XRated);
+    WriteInt("Your info", "Pic 2 X rating", m_Pic2XRated);
+    WriteString("Your info", "Username", m_Username);
+    WriteString("Your info", "Quit message", m_QuitMessage);
+
+    for (int i = 0; i < 16; ++i) WriteInt("Colours", Numbered("Colour%i", i + 1), m_Colour[i]);
+    WriteString("Colours", "Highlight", m_Highlight);
+    WriteString("Colours", "Font name", m_FontName);
+    WriteInt("Colours", "Font size", m_FontSize);
+
+    WriteInt("Censorship", "Show X-rated pics", m_ShowXRatedPics);
+    WriteInt("Censorship", "Skip X-rated channels", m_SkipXRatedChannels);
+
+    WriteString("Misc", "Double-click command", m_DoubleClickCommand);
+    WriteInt("Misc", "Synth italics", m_SynthItalics);
+    WriteInt("Misc", "Stop border flicker", m_StopBorderFlicker);
+    WriteInt("Misc", "Non-minimised red", m_NonMinimisedRed);
+    WriteInt("Misc", "Smooth scroll", m_SmoothScroll);
+    WriteInt("Misc", "Strip colours", m_StripColours);
+    WriteInt("Misc", "Show notify people", m_ShowNotifyPeople);
+    WriteInt("Misc", "Hide MOTDs", m_HideMOTDs);
+    WriteInt("Misc", "MUCK support", m_MUCKSupport);
+
+    // Each owned list saves once, in this order, as its class lands: the four
+    // user menus, the reactions, the module list (its list only; changed
+    // modules are written when it is destroyed), the notify list, the ignore
+    // list, the friends, the favourites,
+    m_channels->Save();
+    // the run-security list, the sound system, the DCC control and the SC
+    // plug-in list (when it exists). Lists with a changed flag write only when
+    // it is set.
+}
+
+CString CUserPrefs::ColourCode(int n) const
+{
+    if (n < 0 || n > 15) {
+        ReportBug(__FILE__, __LINE__);
+        return CString();
+    }
+    CString code;
+    code.Format("\x03%i", m_Colour[n]);
+    return code;
+}
