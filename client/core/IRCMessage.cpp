@@ -1,0 +1,124 @@
+#include "core/IRCMessage.h"
+
+#include "core/ColourCodes.h"
+#include "core/CurrentOutput.h"
+#include "core/MessageExport.h"
+#include "core/MessagePrefs.h"
+#include "core/RecentSenders.h"
+#include "core/imChannelEvent.h"
+#include "core/imGlobalEvent.h"
+#include "core/imInvite.h"
+#include "core/imKill.h"
+#include "core/imNotice.h"
+#include "core/imPRIVMSG.h"
+#include "core/imServerNotice.h"
+#include "core/imServerNumeric.h"
+#include "core/imSilence.h"
+#include "core/imWallops.h"
+
+#include <string_view>
+
+namespace {
+
+void NoteUnrecognised(const CString& raw)
+{
+    CString note;
+    note.Format("%s- Unrecognised IRC data [%s%s%s]", MessageColour(14), MessageColour(13), raw, MessageColour(14));
+    WriteToCurrentOutput(note);
+}
+
+}  // namespace
+
+void CIRCMessage::CopyParams(const CIRCMessage& from)
+{
+    for (int i = 0; i < MaxParams; ++i)
+        m_params[i] = from.m_params[i];
+}
+
+BOOL CIRCMessage::Parse()
+{
+    m_text.Empty();
+    m_sender.Empty();
+    m_command.Empty();
+    for (CString& p : m_params)
+        p.Empty();
+
+    // The IRC rules: the prefix runs to the first blank, the command to the
+    // next, and the trailing text starts at the first " :" after the command,
+    // so colons in the prefix or in middle parameters (IPv6 hosts, times) are
+    // just characters.
+    const std::string_view line = m_raw.view();
+    if (line.empty() || line[0] != ':')
+        return FALSE;
+    const std::size_t senderEnd = line.find(' ');
+    if (senderEnd == std::string_view::npos || senderEnd == 1)
+        return FALSE;
+    std::size_t commandEnd = line.find(' ', senderEnd + 1);
+    if (commandEnd == std::string_view::npos)
+        commandEnd = line.size();
+    if (commandEnd == senderEnd + 1)
+        return FALSE;
+    m_sender = CString(line.substr(1, senderEnd - 1));
+    m_command = CString(line.substr(senderEnd + 1, commandEnd - senderEnd - 1));
+    m_command.MakeUpper();
+
+    std::size_t middleEnd = line.size();
+    if (commandEnd < line.size()) {
+        const std::size_t colon = line.find(" :", commandEnd);
+        if (colon != std::string_view::npos) {
+            middleEnd = colon;
+            m_text = CString(line.substr(colon + 2));
+            if (StripColoursPreference())
+                StripColourCodes(m_text);
+        }
+    }
+
+    // Two blanks in a row give an empty parameter. Past MaxParams - 1 the rest
+    // is ignored: the last slot stays the empty end mark.
+    int count = 0;
+    for (std::size_t start = commandEnd + 1; start <= middleEnd && count < MaxParams - 1;) {
+        std::size_t blank = line.find(' ', start);
+        if (blank == std::string_view::npos || blank >= middleEnd) {
+            if (start < middleEnd)
+                m_params[count++] = CString(line.substr(start, middleEnd - start));
+            break;
+        }
+        m_params[count++] = CString(line.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return TRUE;
+}
+
+CIRCMessage* CIRCMessage::Classify()
+{
+    if (!Parse()) {
+        NoteUnrecognised(m_raw);
+        return nullptr;
+    }
+    if (m_sender.Find('!') >= 0)
+        g_recentSenders.Add(m_sender);
+
+    using Recogniser = CIRCMessage* (*)(CIRCMessage&);
+    static const Recogniser kinds[] = {
+        C_imPRIVMSG::Classify, C_imChannelEvent::Classify, C_imNotice::Classify, C_imGlobalEvent::Classify,
+        C_imInvite::Classify, C_imServerNumeric::Classify, C_imServerNotice::Classify, C_imKill::Classify,
+        C_imSilence::Classify, C_imWallops::Classify,
+    };
+    // The winner takes the parsed fields, the raw line and the handled flag with it.
+    for (Recogniser classify : kinds) {
+        if (CIRCMessage* m = classify(*this))
+            return m;
+    }
+    NoteUnrecognised(m_raw);
+    return nullptr;
+}
+
+void CIRCMessage::SetScriptVariables()
+{
+    ExportString("sSysRawMessage", m_raw);
+    ExportInteger("iSysHandled", m_handled);
+}
+
+void CIRCMessage::GetScriptVariables()
+{
+}

@@ -1,0 +1,22 @@
+// A CTCP request: a PRIVMSG whose text starts with 0x01.
+#pragma once
+
+#include "core/imPRIVMSG.h"
+
+class C_imCTCPMessage : public C_imPRIVMSG {
+public:
+    static constexpr int Type = 0x201;
+
+    explicit C_imCTCPMessage(C_imPRIVMSG&& parent);
+
+    // A new object of this kind (or a more specific one), or null with
+    // parent left as it was.
+    static CIRCMessage* Classify(C_imPRIVMSG& parent);
+
+    void SetScriptVariables() override;
+    void GetScriptVariables() override;
+    const CString* FilterText() const override { return &m_ctcpType; }
+
+    CString m_ctcpType;
+    CString m_ctcpArgs;
+};

@@ -1,0 +1,45 @@
+#include "core/imChannelEvent.h"
+
+#include "core/MessageExport.h"
+#include "core/imChannelJoin.h"
+#include "core/imChannelKick.h"
+#include "core/imChannelMode.h"
+#include "core/imChannelName.h"
+#include "core/imChannelPart.h"
+#include "core/imChannelTopic.h"
+
+#include <utility>
+
+C_imChannelEvent::C_imChannelEvent(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+{
+    m_type = Type;
+    m_channel = m_params[0].IsEmpty() ? m_text : m_params[0];
+    m_address.Parse(m_sender);
+}
+
+CIRCMessage* C_imChannelEvent::Classify(CIRCMessage& parent)
+{
+    const CString& c = parent.m_command;
+    if (c != "JOIN" && c != "PART" && c != "KICK" && c != "MODE" && c != "NAME" && c != "TOPIC")
+        return nullptr;
+    C_imChannelEvent self(std::move(parent));
+    using Recogniser = CIRCMessage* (*)(C_imChannelEvent&);
+    static const Recogniser kinds[] = {
+        C_imChannelJoin::Classify, C_imChannelPart::Classify, C_imChannelKick::Classify,
+        C_imChannelMode::Classify, C_imChannelName::Classify, C_imChannelTopic::Classify,
+    };
+    for (Recogniser classify : kinds) {
+        if (CIRCMessage* m = classify(self))
+            return m;
+    }
+    // A MODE for a user: the global events take it.
+    parent = std::move(self);
+    return nullptr;
+}
+
+void C_imChannelEvent::SetScriptVariables()
+{
+    ExportSender(m_address);
+    ExportString("sSysChannel", m_channel);
+    CIRCMessage::SetScriptVariables();
+}

@@ -1,0 +1,22 @@
+// Something that happens in a channel: join, part, kick, mode, name, topic.
+#pragma once
+
+#include "core/IRCMessage.h"
+#include "core/IRCAddress.h"
+
+class C_imChannelEvent : public CIRCMessage {
+public:
+    static constexpr int Type = 0x2;
+
+    explicit C_imChannelEvent(CIRCMessage&& parent);
+
+    // A new object of this kind (or a more specific one), or null with
+    // parent left as it was.
+    static CIRCMessage* Classify(CIRCMessage& parent);
+
+    void SetScriptVariables() override;
+    const CString* FilterText() const override { return &m_address.host; }
+
+    CString m_channel;
+    IRCAddress m_address;
+};

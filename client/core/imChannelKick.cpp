@@ -1,0 +1,26 @@
+#include "core/imChannelKick.h"
+
+#include "core/MessageExport.h"
+
+#include <utility>
+
+C_imChannelKick::C_imChannelKick(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+{
+    m_type = Type;
+    m_kickedNick = m_params[1];
+    m_reason = m_text;
+}
+
+CIRCMessage* C_imChannelKick::Classify(C_imChannelEvent& parent)
+{
+    if (parent.m_command != "KICK")
+        return nullptr;
+    return new C_imChannelKick(std::move(parent));
+}
+
+void C_imChannelKick::SetScriptVariables()
+{
+    ExportString("sSysTargetNick", m_kickedNick);
+    ExportString("sSysText", m_reason);
+    C_imChannelEvent::SetScriptVariables();
+}

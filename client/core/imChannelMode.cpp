@@ -1,0 +1,27 @@
+#include "core/imChannelMode.h"
+
+#include "core/MessageExport.h"
+#include "core/ModeParams.h"
+
+#include <utility>
+
+C_imChannelMode::C_imChannelMode(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+{
+    m_type = Type;
+    m_flags = m_params[1];
+    CopyModeParams(m_params, m_modeParams);
+}
+
+CIRCMessage* C_imChannelMode::Classify(C_imChannelEvent& parent)
+{
+    if (parent.m_command != "MODE" || !IsChannelChar(parent.m_params[0][0]))
+        return nullptr;
+    return new C_imChannelMode(std::move(parent));
+}
+
+void C_imChannelMode::SetScriptVariables()
+{
+    ExportString("sSysFlags", m_flags);
+    ExportParams(m_modeParams);
+    C_imChannelEvent::SetScriptVariables();
+}

@@ -1,0 +1,37 @@
+#include "core/imDCCResume.h"
+
+#include "core/CTCPText.h"
+#include "core/DCCArguments.h"
+#include "core/MessageExport.h"
+
+#include <climits>
+#include <utility>
+
+C_imDCCResume::C_imDCCResume(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+{
+    m_type = Type;
+}
+
+CIRCMessage* C_imDCCResume::Classify(C_imCTCPMessage& parent)
+{
+    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType.CompareNoCase("DCC") != 0)
+        return nullptr;
+    CString filename;
+    WORD port = 0;
+    LONGLONG position = 0;
+    if (!ParseResume(parent.m_ctcpArgs, "RESUME", filename, port, position))
+        return nullptr;
+    C_imDCCResume* m = new C_imDCCResume(std::move(parent));
+    m->m_filename = filename;
+    m->m_port = port;
+    m->m_position = position;
+    return m;
+}
+
+void C_imDCCResume::SetScriptVariables()
+{
+    ExportInteger("iSysDCCPort", m_port);
+    ExportString("sSysDCCFilename", m_filename);
+    ExportInteger("iSysDCCPosition", m_position > INT_MAX ? INT_MAX : static_cast<int>(m_position));
+    C_imCTCPMessage::SetScriptVariables();
+}

@@ -1,0 +1,22 @@
+// An invitation to a channel.
+#pragma once
+
+#include "core/IRCMessage.h"
+#include "core/IRCAddress.h"
+
+class C_imInvite : public CIRCMessage {
+public:
+    static constexpr int Type = 0x5;
+
+    explicit C_imInvite(CIRCMessage&& parent);
+
+    // A new object of this kind (or a more specific one), or null with
+    // parent left as it was.
+    static CIRCMessage* Classify(CIRCMessage& parent);
+
+    void SetScriptVariables() override;
+    const CString* FilterText() const override { return &m_channel; }
+
+    IRCAddress m_address;
+    CString m_channel;
+};

@@ -1,0 +1,6 @@
+#include "core/imServicesUp.h"
+
+C_imServicesUp::C_imServicesUp()
+{
+    m_type = Type;
+}

@@ -1,0 +1,26 @@
+#include "core/imWallops.h"
+
+#include "core/MessageExport.h"
+
+#include <utility>
+
+C_imWallops::C_imWallops(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+{
+    m_type = Type;
+    m_wallopsText = m_text;
+    m_address.Parse(m_sender);
+}
+
+CIRCMessage* C_imWallops::Classify(CIRCMessage& parent)
+{
+    if (parent.m_command != "WALLOPS")
+        return nullptr;
+    return new C_imWallops(std::move(parent));
+}
+
+void C_imWallops::SetScriptVariables()
+{
+    ExportString("sSysText", m_wallopsText);
+    ExportSender(m_address);
+    CIRCMessage::SetScriptVariables();
+}

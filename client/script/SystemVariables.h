@@ -1,0 +1,47 @@
+// The table of built-in script variables: the connection, the clock and the
+// IRC event being handled. Event variables are written by the IRC message
+// kinds just before scripts run; a few entries are computed when read.
+#pragma once
+
+#include "base/String.h"
+#include "core/vec.h"
+#include "script/Variable.h"
+
+enum VariableAccess {
+    accessReadOnly = 0,
+    accessModule = 1,
+    accessAny = 2,
+};
+
+class SystemVariables {
+public:
+    SystemVariables();
+
+    void AddString(const CString& name, int access, const CString& text);
+    void AddInteger(const CString& name, int access, int value);
+
+    // 1-based position of exactly that name (case-sensitive), 0 when unknown.
+    int FindIndex(const CString& name) const;
+    // n is 1-based. Refreshes a computed entry first; false when there is no entry n.
+    bool GetVariable(int n, CVariable** value, int* access);
+
+    // i is 0-based.
+    void SetString(int i, const CString& text);
+    void SetInteger(int i, int value);
+
+    // Unknown names are a bug report and change nothing.
+    void SetStringByName(const CString& name, const CString& text);
+    void SetIntegerByName(const CString& name, int value);
+    CString GetStringByName(const CString& name) const;
+
+private:
+    int Known(const CString& name) const;
+    void Refresh(int n);
+
+    vec<CString> m_names;
+    vec<int> m_access;
+    vec<CVariable> m_values;
+};
+
+// The one table, made at start-up; null before it (nothing is exported then).
+extern SystemVariables* g_systemVariables;

@@ -1,0 +1,285 @@
+#include "script/Variable.h"
+
+#include "base/File.h"
+#include "core/ReportBug.h"
+
+#include <cstdint>
+
+namespace {
+
+const char* const kEndOfFile = "Unexpected end of file when loading a module.";
+const char* const kCorrupt = "Loading module file failed because it is corrupt (not a valid module file).";
+
+const char* const kTypeLetters[] = {"s", "i", "f", "as", "ai", "af"};
+
+ULONGLONG Remaining(CFile& file)
+{
+    ULONGLONG length = file.GetLength();
+    ULONGLONG position = file.GetPosition();
+    return position < length ? length - position : 0;
+}
+
+int32_t ReadInt32(CFile& file)
+{
+    unsigned char b[4];
+    if (file.Read(b, 4) != 4)
+        throw CString(kEndOfFile);
+    return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+}
+
+// A length or count read from the file, each item taking at least itemBytes:
+// nothing is allocated for more than the file can still supply.
+int ReadCount(CFile& file, ULONGLONG itemBytes)
+{
+    int32_t n = ReadInt32(file);
+    if (n < 0 || ULONGLONG(n) * itemBytes > Remaining(file))
+        throw CString(kEndOfFile);
+    return n;
+}
+
+CString ReadString(CFile& file)
+{
+    int n = ReadCount(file, 1);
+    CString s;
+    if (n > 0) {
+        char* buffer = s.GetBufferSetLength(n);
+        UINT got = file.Read(buffer, UINT(n));
+        s.ReleaseBuffer(int(got));
+        if (got != UINT(n))
+            throw CString(kEndOfFile);
+    }
+    return s;
+}
+
+void WriteInt32(CFile& file, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    file.Write(b, 4);
+}
+
+void WriteString(CFile& file, const CString& s)
+{
+    WriteInt32(file, s.GetLength());
+    if (s.GetLength() > 0)
+        file.Write(s.c_str(), UINT(s.GetLength()));
+}
+
+void ReadStrings(CFile& file, vec<CString>& out)
+{
+    int n = ReadCount(file, 4);
+    for (int i = 0; i < n; ++i)
+        out.Add(ReadString(file));
+}
+
+void WriteStrings(CFile& file, const vec<CString>& items)
+{
+    WriteInt32(file, items.GetCount());
+    for (int i = 0; i < items.GetCount(); ++i)
+        WriteString(file, items.IsNull(i) ? CString() : items.GetAt(i));
+}
+
+}  // namespace
+
+CVariable& CVariable::operator=(const CVariable& other)
+{
+    if (this != &other) {
+        m_typed = other.m_typed;
+        m_text = other.m_text;
+        m_components.Assign(other.m_components);
+    }
+    return *this;
+}
+
+CString CVariable::GetText() const
+{
+    if (m_typed)
+        ReportBug("Variable", 100);
+    return m_text;
+}
+
+void CVariable::SetText(const CString& text)
+{
+    m_typed = 0;
+    m_text = text;
+}
+
+VariableComponent& CVariable::GetComponent(int index)
+{
+    if (index < 0 || index >= GetCount()) {
+        ReportBug("Variable", 112);
+        static VariableComponent fallback;
+        fallback = VariableComponent();
+        return fallback;
+    }
+    return m_components.GetAt(index);
+}
+
+const VariableComponent& CVariable::GetComponent(int index) const
+{
+    return const_cast<CVariable*>(this)->GetComponent(index);
+}
+
+int CVariable::GetComponentType(int index) const
+{
+    if (index < 0 || index >= GetCount()) {
+        ReportBug("Variable", 118);
+        return kindString;
+    }
+    return m_components.GetAt(index).kind;
+}
+
+CString CVariable::GetTypeString() const
+{
+    CString type;
+    for (int i = 0; i < GetCount(); ++i) {
+        int kind = m_components.GetAt(i).kind;
+        if (kind >= 0 && kind <= kindFunctionArray)
+            type += kTypeLetters[kind];
+    }
+    return type;
+}
+
+void CVariable::AddComponent()
+{
+    m_components.Add(VariableComponent());
+}
+
+void CVariable::AddString(const CString& text)
+{
+    VariableComponent c;
+    c.kind = kindString;
+    c.str = text;
+    m_components.Add(c);
+}
+
+void CVariable::AddInteger(int value)
+{
+    VariableComponent c;
+    c.kind = kindInteger;
+    c.num = value;
+    m_components.Add(c);
+}
+
+void CVariable::Append(const CVariable& other)
+{
+    // Counted first so that appending a value to itself stops at its old end.
+    const int n = other.GetCount();
+    for (int i = 0; i < n; ++i)
+        m_components.Add(VariableComponent(other.m_components.GetAt(i)));
+}
+
+CString CVariable::GetString() const
+{
+    if (GetCount() == 0 || m_components.GetAt(0).kind != kindString) {
+        ReportBug("Variable", 211);
+        return CString();
+    }
+    return m_components.GetAt(0).str;
+}
+
+CString CVariable::GetFunction() const
+{
+    if (GetCount() == 0 || m_components.GetAt(0).kind != kindFunction) {
+        ReportBug("Variable", 217);
+        return CString();
+    }
+    return m_components.GetAt(0).func;
+}
+
+int CVariable::GetInteger() const
+{
+    if (GetCount() == 0 || m_components.GetAt(0).kind != kindInteger) {
+        ReportBug("Variable", 223);
+        return 0;
+    }
+    return m_components.GetAt(0).num;
+}
+
+void CVariable::SetType(const CString& name)
+{
+    m_components.Assign(vec<VariableComponent>());
+    m_typed = 1;
+    int i = 0;
+    const int n = name.GetLength();
+    while (i < n) {
+        char ch = name[i];
+        VariableComponent c;
+        if (ch == 'a') {
+            char next = name[i + 1];
+            if (next == 'f')
+                c.kind = kindFunctionArray;
+            else if (next == 'i')
+                c.kind = kindIntegerArray;
+            else if (next == 's')
+                c.kind = kindStringArray;
+            else
+                throw CString("Invalid type in variable name; expecting i,f,or s after a.");
+            i += 2;
+        } else if (ch == 'f' || ch == 'i' || ch == 's') {
+            c.kind = ch == 'f' ? kindFunction : ch == 'i' ? kindInteger : kindString;
+            ++i;
+        } else {
+            throw CString("Invalid type in variable name; expecting i,f,s, or a.");
+        }
+        m_components.Add(c);
+        // The type is the run of lower-case letters; a capital starts the name proper.
+        if (i >= n || name[i] < 'a' || name[i] > 'z')
+            break;
+    }
+}
+
+void CVariable::Read(CFile& file)
+{
+    m_components.Assign(vec<VariableComponent>());
+    m_typed = 1;
+    int count = ReadCount(file, 4);
+    for (int i = 0; i < count; ++i) {
+        VariableComponent c;
+        c.kind = ReadInt32(file);
+        switch (c.kind) {
+        case kindString: c.str = ReadString(file); break;
+        case kindInteger: c.num = ReadInt32(file); break;
+        case kindFunction: c.func = ReadString(file); break;
+        case kindStringArray: ReadStrings(file, c.strs); break;
+        case kindFunctionArray: ReadStrings(file, c.funcs); break;
+        case kindIntegerArray: {
+            int n = ReadCount(file, 4);
+            for (int k = 0; k < n; ++k)
+                c.nums.Add(ReadInt32(file));
+            break;
+        }
+        default:
+            // Whatever follows would be read out of step; the loader drops the whole module.
+            throw CString(kCorrupt);
+        }
+        m_components.Add(c);
+    }
+}
+
+void CVariable::Write(CFile& file) const
+{
+    if (!m_typed)
+        ReportBug("Variable", 250);
+    WriteInt32(file, GetCount());
+    for (int i = 0; i < GetCount(); ++i) {
+        const VariableComponent& c = m_components.GetAt(i);
+        WriteInt32(file, c.kind);
+        switch (c.kind) {
+        case kindString: WriteString(file, c.str); break;
+        case kindInteger: WriteInt32(file, c.num); break;
+        case kindFunction: WriteString(file, c.func); break;
+        case kindStringArray: WriteStrings(file, c.strs); break;
+        case kindFunctionArray: WriteStrings(file, c.funcs); break;
+        case kindIntegerArray:
+            WriteInt32(file, c.nums.GetCount());
+            for (int k = 0; k < c.nums.GetCount(); ++k)
+                WriteInt32(file, c.nums.IsNull(k) ? 0 : c.nums.GetAt(k));
+            break;
+        default:
+            ReportBug("Variable", 408);
+            break;
+        }
+    }
+}

@@ -1,0 +1,52 @@
+// CVariable: the one value type of the script language. Either raw text (the
+// untouched words of a typed command line) or a list of typed components.
+#pragma once
+
+#include "base/String.h"
+#include "core/vec.h"
+#include "script/VariableComponent.h"
+
+class CFile;
+
+class CVariable {
+public:
+    CVariable() = default;
+    CVariable(const CVariable& other) { *this = other; }
+    CVariable& operator=(const CVariable& other);
+    ~CVariable() = default;
+
+    bool IsText() const { return m_typed == 0; }
+    CString GetText() const;
+    void SetText(const CString& text);
+
+    int GetCount() const { return m_components.GetCount(); }
+    VariableComponent& GetComponent(int index);
+    const VariableComponent& GetComponent(int index) const;
+    int GetComponentType(int index) const;
+    CString GetTypeString() const;
+
+    void AddComponent();
+    void AddString(const CString& text);
+    void AddInteger(int value);
+    void Append(const CVariable& other);
+
+    // Component 0 of the matching kind; an empty string or 0 after a report.
+    CString GetString() const;
+    CString GetFunction() const;
+    int GetInteger() const;
+
+    // Rebuilds the components from the type letters that begin name ("sisPair"
+    // gives s, i, s). A bad letter throws its message as a CString and keeps
+    // the components added before it.
+    void SetType(const CString& name);
+
+    // The module-file form. Read throws a CString when the file ends early or
+    // holds something no valid module file can.
+    void Read(CFile& file);
+    void Write(CFile& file) const;
+
+private:
+    int m_typed = 1;
+    CString m_text;
+    vec<VariableComponent> m_components;
+};
