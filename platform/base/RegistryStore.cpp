@@ -59,7 +59,8 @@ bool ReadFile(const std::string& path, std::string& out, int& err)
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        err = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        err = errno;
+        if (err == 0 || S_ISDIR(info.st_mode)) err = EISDIR;
         close(fd);
         return false;
     }
@@ -90,8 +91,9 @@ bool ReadFile(const std::string& path, std::string& out, int& err)
 // new file: write path.tmp, fsync it, rename it over path, fsync the folder.
 bool WriteAtomically(const std::string& folder, const std::string& path, const std::string& text, std::string& error)
 {
+    // The settings hold passwords: a folder we make is the user's alone.
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::create_directories(folder, ec)) chmod(folder.c_str(), 0700);
     std::string tmp = path + ".tmp";
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -650,10 +652,19 @@ bool RegistryStore::ImportFile(LPCTSTR path, bool stopAtBang, CString* error)
         std::lock_guard lock(store.m_mutex);
         for (int root = 0; root < RegistryFile::RootCount; ++root) {
             const RegistryKey& imported = *parsed.roots[root];
-            if (imported.Values().empty() && imported.SubKeys().empty()) continue;
-            store.m_roots[root]->Merge(imported);
+            changed[root] = !imported.Values().empty() || !imported.SubKeys().empty();
+            if (changed[root] && store.m_blocked[root]) {
+                if (error)
+                    *error = CString(ImportError(path, 0, std::string("the settings file of ") +
+                                                              RegistryFile::RootName(root) +
+                                                              " could not be read, so it is not changed in this run"));
+                return false;
+            }
+        }
+        for (int root = 0; root < RegistryFile::RootCount; ++root) {
+            if (!changed[root]) continue;
+            store.m_roots[root]->Merge(*parsed.roots[root]);
             store.ChangedLocked(root);
-            changed[root] = true;
         }
     }
     for (int root = 0; root < RegistryFile::RootCount; ++root)

@@ -10,8 +10,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+bool g_forkedChild = false;
+}
+
+// The leak checker cannot see the threads a forked child inherited only on
+// paper; the child's exit is checked for its file, not for leaks.
+extern "C" int __lsan_is_turned_off() { return g_forkedChild; }
 
 namespace {
 
@@ -404,6 +414,55 @@ TEST_F(RegistryTest, DamagedFileIsReportedKeptAndTheRestIsRead)
     NextRun();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Query(Open("Software\\Kept"), "Good").second, Bytes(std::string("still here") + '\0'));
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    std::filesystem::create_directory(m_config.CurrentUserFile());  // a folder where the file belongs
+    testing::internal::CaptureStderr();
+    RegistryStore::ResetForTests();
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(m_config.CurrentUserFile()), std::string::npos) << report;
+
+    HKEY key = Create("Software\\Unsaved");
+    SetDword(key, "Count", 1);
+    EXPECT_EQ(Query(key, "Count").second, (std::vector<BYTE>{1, 0, 0, 0})) << "the run goes on in memory";
+    EXPECT_NE(RegFlushKey(key), ERROR_SUCCESS);
+    EXPECT_FALSE(RegistryStore::FlushAll());
+    EXPECT_TRUE(std::filesystem::is_directory(m_config.CurrentUserFile()));
+
+    std::string path = m_config.Folder() + "/Kestrin.reg";
+    WriteText(path, "[HKEY_CURRENT_USER\\Software\\Imported]\n\"A\"=\"1\"\n");
+    CString error;
+    EXPECT_FALSE(RegistryStore::ImportFile(path.c_str(), false, &error));
+    EXPECT_NE(std::string(error.c_str()).find("HKEY_CURRENT_USER"), std::string::npos) << error.c_str();
+    HKEY imported = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Imported", 0, KEY_READ, &imported), ERROR_FILE_NOT_FOUND);
+    std::filesystem::remove(m_config.CurrentUserFile());
+}
+
+TEST_F(RegistryTest, ChangesAreWrittenWhenTheProcessExits)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        g_forkedChild = true;
+        HKEY key = nullptr;
+        RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Exit", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        DWORD value = 7;
+        RegSetValueEx(key, "Saved", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        std::exit(0);
+    }
+    int status = -1;
+    for (int i = 0; i < 2000 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!WIFEXITED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child did not exit within 20 s";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadText(m_config.CurrentUserFile()).find("\"Saved\"=dword:00000007"), std::string::npos);
 }
 
 TEST_F(RegistryTest, ConcurrentWritersLoseNothing)
