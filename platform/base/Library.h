@@ -6,7 +6,9 @@
 // Checked handles: a freed or made-up module is refused, never passed to the loader.
 struct HMODULE__;
 typedef HMODULE__* HMODULE;
-typedef INT_PTR (*FARPROC)();
+// Cast to the export's real type. void(*)() is the one function pointer type
+// that converts to any other without a cast warning.
+typedef void (*FARPROC)();
 
 // The path goes through MapPath. A bare name that is no file of the current
 // folder is looked for where the system keeps its libraries. Loading the same
