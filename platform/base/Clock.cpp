@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -14,6 +15,8 @@ struct Frozen {
 
 std::mutex g_lock;
 Frozen g_frozen;
+// Read without the lock on every call: the message loop asks for the time often.
+std::atomic<bool> g_anyFrozen{false};
 
 ULONGLONG RealTicks()
 {
@@ -30,7 +33,7 @@ ULONGLONG RealWallMilliseconds()
 // Wall time in milliseconds since 1970, driven or real.
 ULONGLONG WallMilliseconds()
 {
-    {
+    if (g_anyFrozen.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> guard(g_lock);
         if (g_frozen.on) return g_frozen.wallMilliseconds;
     }
@@ -61,7 +64,7 @@ void Fill(LPSYSTEMTIME out, bool local)
 
 ULONGLONG GetTickCount64()
 {
-    {
+    if (g_anyFrozen.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> guard(g_lock);
         if (g_frozen.on) return g_frozen.ticks;
     }
@@ -102,6 +105,7 @@ void ClockForTests::Freeze(ULONGLONG startTicks)
     if (!g_frozen.on) g_frozen.wallMilliseconds = RealWallMilliseconds();
     g_frozen.on = true;
     g_frozen.ticks = startTicks;
+    g_anyFrozen = true;
 }
 
 void ClockForTests::Advance(ULONGLONG milliseconds)
@@ -118,6 +122,7 @@ void ClockForTests::SetWallTime(time_t seconds)
     if (!g_frozen.on) {
         g_frozen.on = true;
         g_frozen.ticks = RealTicks();
+        g_anyFrozen = true;
     }
     g_frozen.wallMilliseconds = seconds > 0 ? ULONGLONG(seconds) * 1000 : 0;
 }
@@ -126,4 +131,5 @@ void ClockForTests::Release()
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_frozen = Frozen{};
+    g_anyFrozen = false;
 }

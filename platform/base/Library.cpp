@@ -71,8 +71,11 @@ HMODULE LoadLibrary(LPCTSTR path)
     if (!library) {
         const char* why = dlerror();
         struct stat st;
-        const bool isFile = name.find('/') != std::string::npos && stat(name.c_str(), &st) == 0;
-        SetLastErrorWithDetail(isFile ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND, why);
+        // A file that is there but will not load is no library, unless what is
+        // missing is a library it needs.
+        const bool badFile = name.find('/') != std::string::npos && stat(name.c_str(), &st) == 0 &&
+                             !(why && std::strstr(why, "cannot open shared object file"));
+        SetLastErrorWithDetail(badFile ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND, why);
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(g_lock);

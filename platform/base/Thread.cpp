@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <future>
 #include <system_error>
 #include <thread>
 
@@ -15,6 +14,27 @@ namespace {
 class ThreadObject : public WaitableObject {
 public:
     std::atomic<DWORD> exitCode{STILL_ACTIVE};
+
+    // The new thread reports its id before it runs its function.
+    void Started(DWORD id)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_startLock);
+            m_id = id;
+        }
+        m_started.notify_all();
+    }
+    DWORD WaitForId()
+    {
+        std::unique_lock<std::mutex> lock(m_startLock);
+        m_started.wait(lock, [this] { return m_id != 0; });
+        return m_id;
+    }
+
+private:
+    std::mutex m_startLock;
+    std::condition_variable m_started;
+    DWORD m_id = 0;
 };
 
 }  // namespace
@@ -26,12 +46,10 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID paramet
         return nullptr;
     }
     auto object = std::make_shared<ThreadObject>();
-    std::promise<DWORD> started;
-    std::future<DWORD> id = started.get_future();
     try {
         // The thread keeps its object alive, so closing the handle early is safe.
-        std::thread([object, start, parameter, &started] {
-            started.set_value(GetCurrentThreadId());
+        std::thread([object, start, parameter] {
+            object->Started(GetCurrentThreadId());
             object->exitCode = start(parameter);
             object->Signal();
         }).detach();
@@ -39,7 +57,7 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID paramet
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    const DWORD tid = id.get();
+    const DWORD tid = object->WaitForId();
     if (threadId) *threadId = tid;
     return NewHandle(object);
 }
