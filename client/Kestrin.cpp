@@ -1,5 +1,9 @@
-// The program's entry point.
-int main()
+// The program's entry point: the framework runs the one application object.
+#include "core/PlumwickApp.h"
+
+CPlumwickApp theApp;
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return AfxWinMain(argc, argv);
 }

@@ -1,0 +1,185 @@
+#include "core/PlumwickApp.h"
+
+#include "base/Clock.h"
+#include "base/FileSystem.h"
+#include "core/GlobalState.h"
+#include "core/RegistryMove.h"
+#include "core/Timer.h"
+#include "core/UserPrefs.h"
+#include "core/Utilities.h"
+#include "net/Sockets.h"
+#include "script/FilePlayer.h"
+#include "script/ScriptFiles.h"
+#include "ui/MessageBox.h"
+#include "ui/Wnd.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+int g_initialisationFailed = 0;
+int g_startupDone = 0;
+
+namespace {
+
+constexpr UINT KeyF1 = 0x70;
+// Marks the copy of an F1 key-up that the application posts to itself.
+constexpr LPARAM MarkedF1 = 0x12345678;
+constexpr ULONGLONG HelpInterval = 250;
+// The framework's help ids of the application and of the main frame.
+constexpr DWORD_PTR AppHelpId = 0x20000;
+constexpr DWORD_PTR MainFrameHelpId = 0x20080;
+
+template <typename T>
+void Delete(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+
+}  // namespace
+
+CPlumwickApp::CPlumwickApp()
+    : CWinApp("Kestrin")
+{
+}
+
+BOOL CPlumwickApp::InitInstance()
+{
+    if (!MoveRegistryData()) {
+        g_initialisationFailed = 1;
+        MessageBox(nullptr,
+                   "There was a problem moving registry data from the old to the new registry key. Kestrin's "
+                   "settings could not be initialised.\n\nIf this problem does not go away, uninstall or delete "
+                   "Kestrin and use RegEdit to delete the HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin folder "
+                   "from the registry. Then reinstall.",
+                   "Error!", MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    SetRegistryKey("Orvanne");
+    g_timer = new Timer;
+
+    // Help opens in the help file's window type "r".
+    if (m_pszHelpFilePath) {
+        CString path = CString(m_pszHelpFilePath) + ">r";
+        free(const_cast<char*>(m_pszHelpFilePath));
+        m_pszHelpFilePath = strdup(path);
+    }
+
+    SetUpProgramFolder();
+    srand(unsigned(GetWallTime()));
+
+    if (!StartSockets()) {
+        AfxMessageBox("Windows sockets initialization failed.", MB_OK);
+        return FALSE;
+    }
+    Enable3dControls();
+    LoadStdProfileSettings(4);
+
+    // Later: the global palette; the loader thread with its splash window
+    // (wait until it exists); COM; the network control; the scheme manager;
+    // the main frame (loaded from its resource, menu removed, not shown yet:
+    // FALSE when it cannot load); the command processor with the built-in
+    // commands; the system variables. Splash: "Loading settings...".
+
+    g_state.userPrefs = new CUserPrefs;
+    // Later: tell the splash that settings are loaded. Splash: "Initialising
+    // parser...". The script grammar; the recent senders; splash: "Loading
+    // help channels..."; the major channels; splash: "Kestrin v1.51 coming
+    // right up...".
+
+    g_scriptFiles = new ScriptFiles;
+    g_filePlayer = new FilePlayer;
+
+    // Later: the MOTD store; place the main frame from "Positions" and show
+    // it; the script-event window.
+
+    // With no main window there is no loop to run: ending here lets the
+    // framework go straight to ExitInstance, which saves and takes the
+    // objects down as on any other exit.
+    if (!m_pMainWnd) return FALSE;
+
+    g_startupDone = 1;
+    // Later: close the splash window.
+    return TRUE;
+}
+
+int CPlumwickApp::ExitInstance()
+{
+    // Later: uninitialise COM.
+    if (!g_initialisationFailed) {
+        Delete(g_filePlayer);
+        // Later, while the preferences exist: run the modules' "Shutdown"
+        // functions. Output with no pane left to show it is dropped.
+        Delete(g_state.userPrefs);
+        // Later: the network control, the command processor, the system
+        // variables, the script grammar, the recent senders, the major
+        // channels.
+        Delete(g_scriptFiles);
+        // Later: the MOTD store, the inter-client listener, the ident listener.
+        Delete(g_timer);
+        // Later: the scheme manager.
+    }
+    return CWinApp::ExitInstance();
+}
+
+BOOL CPlumwickApp::MoveRegistryData()
+{
+    return MoveOldSettings();
+}
+
+BOOL CPlumwickApp::StartSockets()
+{
+    return AfxSocketInit();
+}
+
+void CPlumwickApp::SetUpProgramFolder()
+{
+    SetCurrentDirectory(GetProgramFolder());
+    std::vector<char> buffer(MAX_PATH);
+    DWORD length = GetCurrentDirectory(DWORD(buffer.size()), buffer.data());
+    if (length >= buffer.size()) {
+        buffer.resize(length);
+        length = GetCurrentDirectory(DWORD(buffer.size()), buffer.data());
+    }
+    // The client writes its paths with backslashes; the case stays as it is
+    // (the file system tells case apart).
+    CString folder(buffer.data(), int(length));
+    folder.Replace('/', '\\');
+    folder.TrimRight('\\');
+    g_programFolder = folder + "\\";
+}
+
+bool CPlumwickApp::HelpAllowed() const
+{
+    return !m_lastHelpTime || GetTickCount64() - *m_lastHelpTime >= HelpInterval;
+}
+
+void CPlumwickApp::WinHelp(DWORD_PTR data, UINT command)
+{
+    if (!HelpAllowed()) return;
+    m_lastHelpTime = GetTickCount64();
+    if (data == AppHelpId || data == MainFrameHelpId)
+        OpenHelp(0, HELP_FINDER);
+    else
+        OpenHelp(data, command);
+}
+
+void CPlumwickApp::OpenHelp(DWORD_PTR data, UINT command)
+{
+    CWinApp::WinHelp(data, command);
+}
+
+BOOL CPlumwickApp::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYUP && msg->wParam == KeyF1) {
+        if (msg->lParam == MarkedF1) {
+            if (HelpAllowed()) WinHelp(0, HELP_FINDER);
+            return FALSE;
+        }
+        // Without a main window the copy comes back through the thread's queue.
+        ::PostMessage(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, WM_KEYUP, KeyF1, MarkedF1);
+    }
+    return CWinApp::PreTranslateMessage(msg);
+}

@@ -1,0 +1,38 @@
+// CPlumwickApp: the application object. InitInstance brings the client up,
+// creating the long-lived global objects in a fixed order; ExitInstance takes
+// them down again. Help requests are limited to one every 250 ms.
+#pragma once
+
+#include "base/Int64.h"
+#include "ui/WinApp.h"
+
+#include <optional>
+
+class CPlumwickApp : public CWinApp {
+public:
+    CPlumwickApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
+
+protected:
+    // Start-up steps that can fail; tests replace them to reach the failure paths.
+    virtual BOOL MoveRegistryData();
+    virtual BOOL StartSockets();
+    // Opens the help file; every help request that passes the rate limit ends here.
+    virtual void OpenHelp(DWORD_PTR data, UINT command);
+
+private:
+    // Makes the program folder the current one and records it in g_programFolder.
+    void SetUpProgramFolder();
+    bool HelpAllowed() const;
+
+    std::optional<ULONGLONG> m_lastHelpTime;   // none until help is first opened
+};
+
+// Set when moving the old settings failed: exit then deletes and saves nothing.
+extern int g_initialisationFailed;
+// Set as the last step of a successful start-up.
+extern int g_startupDone;

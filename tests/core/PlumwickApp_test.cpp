@@ -1,0 +1,271 @@
+#include "base/Clock.h"
+#include "base/File.h"
+#include "base/FileSystem.h"
+#include "base/Registry.h"
+#include "base/RegistryStore.h"
+#include "core/GlobalState.h"
+#include "core/PlumwickApp.h"
+#include "core/Timer.h"
+#include "core/UserPrefs.h"
+#include "core/Utilities.h"
+#include "script/FilePlayer.h"
+#include "script/ScriptFiles.h"
+#include "support/HeadlessBoxes.h"
+#include "support/TempConfig.h"
+#include "support/TempDir.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr UINT KeyF1 = 0x70;
+
+class TestApp : public CPlumwickApp {
+public:
+    bool failMove = false;
+    bool failSockets = false;
+    std::vector<std::pair<DWORD_PTR, UINT>> help;
+
+protected:
+    BOOL MoveRegistryData() override { return failMove ? FALSE : CPlumwickApp::MoveRegistryData(); }
+    BOOL StartSockets() override { return failSockets ? FALSE : CPlumwickApp::StartSockets(); }
+    void OpenHelp(DWORD_PTR data, UINT command) override
+    {
+        help.emplace_back(data, command);
+        CPlumwickApp::OpenHelp(data, command);
+    }
+};
+
+class PlumwickAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir.MakeCurrent();
+        m_dir.MakeFolder("Kestrin Home");
+        if (const char* home = std::getenv("KESTRIN_HOME")) m_savedHome = home;
+        setenv("KESTRIN_HOME", (m_dir / "Kestrin Home").c_str(), 1);
+        m_savedFolder = g_programFolder;
+        g_initialisationFailed = 0;
+        g_startupDone = 0;
+    }
+
+    void TearDown() override
+    {
+        if (m_savedHome.empty())
+            unsetenv("KESTRIN_HOME");
+        else
+            setenv("KESTRIN_HOME", m_savedHome.c_str(), 1);
+        g_programFolder = m_savedFolder;
+        g_initialisationFailed = 0;
+        ClockForTests::Release();
+    }
+
+    static bool KeyExists(const char* path)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+    static void SetString(const char* path, const char* name, const char* text)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(strlen(text) + 1));
+        RegCloseKey(key);
+    }
+
+    static void ExpectNothingCreated()
+    {
+        EXPECT_EQ(g_state.userPrefs, nullptr);
+        EXPECT_EQ(g_scriptFiles, nullptr);
+        EXPECT_EQ(g_filePlayer, nullptr);
+    }
+
+    // Offers every message waiting for this thread to the application, as its loop would.
+    static void Deliver(TestApp& app)
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app.PreTranslateMessage(&msg)) DispatchMessage(&msg);
+        }
+    }
+
+    static void PressF1(TestApp& app)
+    {
+        MSG msg{};
+        msg.message = WM_KEYUP;
+        msg.wParam = KeyF1;
+        msg.lParam = 0xC03B0001;
+        if (!app.PreTranslateMessage(&msg)) DispatchMessage(&msg);
+        Deliver(app);
+    }
+
+    TempConfig m_config;
+    TempDir m_dir;
+    HeadlessBoxes m_boxes;
+    std::string m_savedHome;
+    CString m_savedFolder;
+};
+
+TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigAndSavesOnExit)
+{
+    {
+        TestApp app;
+        // No main window yet: nothing to run, so start-up hands over to exit.
+        EXPECT_FALSE(app.InitInstance());
+        ASSERT_NE(g_state.userPrefs, nullptr);
+        EXPECT_EQ(g_state.userPrefs->m_FontName, "Fixedsys");
+        EXPECT_NE(g_timer, nullptr);
+        EXPECT_NE(g_scriptFiles, nullptr);
+        EXPECT_NE(g_filePlayer, nullptr);
+        EXPECT_EQ(g_startupDone, 0);
+        app.ExitInstance();
+        ExpectNothingCreated();
+        EXPECT_EQ(g_timer, nullptr);
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    ASSERT_TRUE(RegistryStore::FlushAll());
+    RegistryStore::ResetForTests();
+    CWinApp reader("Kestrin");
+    reader.SetRegistryKey("Orvanne");
+    EXPECT_EQ(reader.GetProfileString("Colours", "Font name"), "Fixedsys");
+    EXPECT_FALSE(reader.GetProfileString("Your info", "Username").IsEmpty());
+}
+
+TEST_F(PlumwickAppTest, OldSettingsAreMovedBeforeTheyAreRead)
+{
+    SetString("Software\\Software Brask\\Plumwick\\Nicknames", "Name1", "oldnick");
+    TestApp app;
+    app.InitInstance();
+    ASSERT_NE(g_state.userPrefs, nullptr);
+    EXPECT_EQ(g_state.userPrefs->m_Nickname[0], "oldnick");
+    EXPECT_FALSE(KeyExists("Software\\Software Brask\\Plumwick"));
+    app.ExitInstance();
+}
+
+TEST_F(PlumwickAppTest, FailedMoveShowsTheBoxAndExitTouchesNothing)
+{
+    SetString("Software\\Software Brask\\Plumwick\\Nicknames", "Name1", "oldnick");
+    m_boxes.ExpectBox(IDOK);
+    TestApp app;
+    app.failMove = true;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(g_initialisationFailed, 1);
+    EXPECT_EQ(g_timer, nullptr);
+    ExpectNothingCreated();
+    app.ExitInstance();
+
+    auto shown = m_boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Error!");
+    EXPECT_EQ(shown[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+    EXPECT_EQ(shown[0].text,
+              "There was a problem moving registry data from the old to the new registry key. Kestrin's settings "
+              "could not be initialised.\n\nIf this problem does not go away, uninstall or delete Kestrin and use "
+              "RegEdit to delete the HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin folder from the registry. Then "
+              "reinstall.");
+    // Nothing was saved over the settings, and the old ones are still there.
+    EXPECT_FALSE(KeyExists("Software\\Orvanne\\Kestrin"));
+    EXPECT_TRUE(KeyExists("Software\\Software Brask\\Plumwick\\Nicknames"));
+}
+
+TEST_F(PlumwickAppTest, FailedSocketsEndStartUpAndExitSkipsWhatWasNeverMade)
+{
+    m_boxes.ExpectBox(IDOK);
+    TestApp app;
+    app.failSockets = true;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_NE(g_timer, nullptr);
+    ExpectNothingCreated();
+    app.ExitInstance();
+    EXPECT_EQ(g_timer, nullptr);
+    ExpectNothingCreated();
+
+    auto shown = m_boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Windows sockets initialization failed.");
+    EXPECT_EQ(shown[0].type & MB_TYPEMASK, UINT(MB_OK));
+    EXPECT_FALSE(KeyExists("Software\\Orvanne\\Kestrin\\Your info"));
+}
+
+TEST_F(PlumwickAppTest, ProgramFolderKeepsItsCaseAndEndsInOneBackslash)
+{
+    m_dir.MakeFolder("Kestrin Home/MiXed Case");
+    const std::string folder = m_dir / "Kestrin Home/MiXed Case";
+    std::string expected = folder;
+    for (char& ch : expected)
+        if (ch == '/') ch = '\\';
+    expected += '\\';
+
+    for (const std::string& home : {folder, folder + "/", folder + "//"}) {
+        setenv("KESTRIN_HOME", home.c_str(), 1);
+        TestApp app;
+        app.InitInstance();
+        EXPECT_EQ(g_programFolder, expected.c_str()) << home;
+        app.ExitInstance();
+    }
+
+    // The current folder is the program folder, and the client's paths reach it.
+    char current[4096];
+    ASSERT_GT(GetCurrentDirectory(sizeof current, current), 0u);
+    EXPECT_EQ(std::string(current), folder);
+    {
+        CFile probe;
+        ASSERT_TRUE(probe.Open(g_programFolder + "Probe.txt", CFile::modeCreate | CFile::modeWrite));
+    }
+    EXPECT_TRUE(m_dir.Exists("Kestrin Home/MiXed Case/Probe.txt"));
+}
+
+TEST_F(PlumwickAppTest, F1TwiceWithinAQuarterSecondOpensHelpOnce)
+{
+    ClockForTests::Freeze(50000);
+    TestApp app;
+    app.m_pszHelpFilePath = strdup("/opt/kestrin/Kestrin.hlp");
+    auto* display = HeadlessDisplay::Active();
+    ASSERT_NE(display, nullptr);
+    const size_t documentsBefore = display->OpenedDocuments().size();
+
+    PressF1(app);
+    ClockForTests::Advance(100);
+    PressF1(app);
+    ASSERT_EQ(app.help.size(), 1u);
+    EXPECT_EQ(app.help[0], std::make_pair(DWORD_PTR(0), UINT(HELP_FINDER)));
+    auto documents = display->OpenedDocuments();
+    ASSERT_EQ(documents.size(), documentsBefore + 1);
+    EXPECT_EQ(documents.back(), "/opt/kestrin/Kestrin.hlp");
+
+    ClockForTests::Advance(300);
+    PressF1(app);
+    EXPECT_EQ(app.help.size(), 2u);
+}
+
+TEST_F(PlumwickAppTest, HelpRequestsAreRateLimitedAndTheFrameIdsOpenTheContents)
+{
+    ClockForTests::Freeze(50000);
+    TestApp app;
+    const std::pair<DWORD_PTR, UINT> cases[][2] = {
+        {{0x20080, HELP_CONTEXT}, {0, HELP_FINDER}},
+        {{0x20000, HELP_CONTEXT}, {0, HELP_FINDER}},
+        {{42, HELP_CONTEXT}, {42, HELP_CONTEXT}},
+    };
+    for (const auto& [request, opened] : cases) {
+        app.help.clear();
+        app.WinHelp(request.first, request.second);
+        app.WinHelp(request.first, request.second);   // too soon
+        ASSERT_EQ(app.help.size(), 1u) << request.first;
+        EXPECT_EQ(app.help[0], opened) << request.first;
+        ClockForTests::Advance(250);
+    }
+}
+
+}  // namespace
