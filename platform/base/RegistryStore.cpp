@@ -17,6 +17,7 @@
 namespace {
 
 constexpr auto kFlushDelay = std::chrono::milliseconds(200);
+constexpr auto kLongestDelay = std::chrono::seconds(2);
 constexpr auto kRetryDelay = std::chrono::seconds(2);
 constexpr std::size_t kMaxReportedErrors = 10;
 
@@ -166,13 +167,6 @@ RegistryStore::RegistryStore()
     LoadLocked();
 }
 
-std::string RegistryStore::Folder()
-{
-    RegistryStore& store = Instance();
-    std::lock_guard lock(store.m_mutex);
-    return store.m_folder;
-}
-
 bool RegistryStore::FlushAll() { return Instance().FlushRoots(-1); }
 
 void RegistryStore::ResetForTests()
@@ -282,8 +276,9 @@ bool RegistryStore::FlushRoots(int only)
 void RegistryStore::ChangedLocked(int root)
 {
     if (m_blocked[root]) return;
-    m_dirty[root] = true;
     m_lastChange = Clock::now();
+    if (!m_dirty[0] && !m_dirty[1] && !m_dirty[2]) m_firstChange = m_lastChange;
+    m_dirty[root] = true;
     if (!m_flusherRunning && !m_exited) StartFlusherLocked();
     m_wake.notify_one();
 }
@@ -315,7 +310,7 @@ void RegistryStore::FlusherLoop()
             m_wake.wait(lock);
             continue;
         }
-        Clock::time_point due = std::max(m_lastChange + kFlushDelay, m_retryAt);
+        Clock::time_point due = std::max(std::min(m_lastChange + kFlushDelay, m_firstChange + kLongestDelay), m_retryAt);
         if (Clock::now() < due) {
             m_wake.wait_until(lock, due);
             continue;

@@ -4,7 +4,8 @@
 //
 // Changes stay in memory and mark their root dirty. A dirty root is written by
 // RegFlushKey, by FlushAll, about 200 ms after the last change (so a burst of
-// writes costs one file write), and at process exit. Files are replaced
+// writes costs one file write; a steady stream of changes waits at most 2 s),
+// and at process exit. Files are replaced
 // atomically (temporary file, fsync, rename, fsync of the folder). A file that
 // fails to parse is reported on stderr, renamed aside to <name>.bad-<time>,
 // and the store goes on with the lines it could read. A file that cannot be
@@ -44,8 +45,6 @@ public:
     // stopAtBang is set and are skipped otherwise. A file with any bad line
     // changes nothing: *error (optional) gets the path, line and reason.
     static bool ImportFile(LPCTSTR path, bool stopAtBang, CString* error);
-    // The folder that holds the root files.
-    static std::string Folder();
 
     // The work behind the calls of Registry.h.
     LONG OpenKey(HKEY key, LPCTSTR subKey, REGSAM access, PHKEY result);
@@ -103,6 +102,7 @@ private:
     std::array<bool, 3> m_writeFailing{};   // reported once until a write succeeds
     std::unordered_map<uintptr_t, Handle> m_handles;
     uintptr_t m_nextHandle = 0x1000;
+    Clock::time_point m_firstChange;  // since the last write
     Clock::time_point m_lastChange;
     Clock::time_point m_retryAt;
 
