@@ -1,6 +1,8 @@
 #include "base/RegistryStore.h"
 #include "core/UserPrefs.h"
+#include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"
+#include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
 
@@ -222,6 +224,17 @@ TEST_F(UserPrefsTest, ColourCodeUsesTheSlotsColour)
     EXPECT_EQ(prefs.ColourCode(13), "\x03" "4");
     EXPECT_EQ(prefs.ColourCode(0), "\x03" "12");
     EXPECT_EQ(prefs.ColourCode(15), "\x03" "0");
+}
+
+TEST_F(UserPrefsTest, ColourCodeOfNoSlotIsReportedAndEmpty)
+{
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    boxes.ExpectBox(IDOK);
+    CUserPrefs prefs;
+    EXPECT_EQ(prefs.ColourCode(16), "");
+    EXPECT_EQ(prefs.ColourCode(-1), "");
+    EXPECT_EQ(boxes.Shown().size(), 2u);
 }
 
 TEST_F(UserPrefsTest, UnknownChannelGetsACascadedEntryThatIsSaved)
