@@ -1,6 +1,7 @@
 #include "ui/MessageLoop.h"
 
 #include "base/Cp1252.h"
+#include "base/Thread.h"
 #include "ui/Delivery.h"
 #include "ui/ThreadQueue.h"
 #include "ui/WindowTable.h"
@@ -108,7 +109,9 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<ThreadQueue> target = ThreadQueue::ForThread(threadId);
+    // The calling thread gets its queue on first use; other threads must have made theirs.
+    std::shared_ptr<ThreadQueue> target =
+        threadId == GetCurrentThreadId() ? ThreadQueue::CurrentShared() : ThreadQueue::ForThread(threadId);
     if (!target)
         return FALSE;
     return target->Post(MSG{nullptr, message, wParam, lParam, 0, {0, 0}});
