@@ -19,5 +19,5 @@ void SplitCTCP(const CString& text, CString& type, CString& args)
 
 bool IsPrivateCTCPTarget(const CString& target)
 {
-    return !target.IsEmpty() && !IsChannelChar(target[0]);
+    return !target.IsEmpty() && !IsChannelChar(target.c_str()[0]);
 }

@@ -67,14 +67,14 @@ BOOL IRCAddress::IsNumericHost() const
 IRCAddress IRCAddress::AnyNickMask() const
 {
     IRCAddress mask = *this;
-    mask.nick = "*";
+    mask.nick = CString('*');
     return mask;
 }
 
 IRCAddress IRCAddress::AnyUserMask() const
 {
     IRCAddress mask = *this;
-    mask.user = "*";
+    mask.user = CString('*');
     return mask;
 }
 

@@ -56,5 +56,5 @@ inline bool IsChannelChar(char ch)
 // "@" and then one (a message to a channel's operators), two characters at least.
 inline bool IsChannelTarget(const CString& target)
 {
-    return target.GetLength() >= 2 && (IsChannelChar(target[0]) || (target[0] == '@' && IsChannelChar(target[1])));
+    return target.GetLength() >= 2 && (IsChannelChar(target.c_str()[0]) || (target.c_str()[0] == '@' && IsChannelChar(target.c_str()[1])));
 }

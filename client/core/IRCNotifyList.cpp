@@ -95,14 +95,15 @@ void IRCNotifyList::RemoveWindow(HWND window)
         child->RemoveWindow(window);
 }
 
-void IRCNotifyList::Collect(const CIRCMessage& message, std::vector<IRCNotifyDelivery::Entry>& out) const
+void IRCNotifyList::Collect(const CIRCMessage& message, const CString* channel,
+                            std::vector<IRCNotifyDelivery::Entry>& out) const
 {
     // Each request goes after every entry of higher or equal priority already
     // there. Deeper nodes come first, so at equal priority a more specific
     // subscription is served before a more general one, and within a node the
     // order of arrival holds.
     for (const IRCNotifyRequest& r : m_requests) {
-        if (!r.Matches(message))
+        if (!r.Matches(message, channel))
             continue;
         auto at = std::find_if(out.begin(), out.end(),
                                [&](const IRCNotifyDelivery::Entry& e) { return e.priority < r.m_priority; });
@@ -124,8 +125,9 @@ IRCNotifyDelivery* IRCNotifyList::CollectTargets(const CIRCMessage& message) con
         node = b <= node->GetChildCount() ? node->m_children[std::size_t(b - 1)].get() : nullptr;
     }
     auto* cursor = new IRCNotifyDelivery;
+    const CString* channel = IRCNotifyRequest::MessageChannel(message);
     while (depth > 0)
-        path[--depth]->Collect(message, cursor->m_entries);
+        path[--depth]->Collect(message, channel, cursor->m_entries);
     return cursor;
 }
 

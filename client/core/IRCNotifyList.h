@@ -67,7 +67,7 @@ public:
 
 private:
     IRCNotifyList* Node(DWORD code);
-    void Collect(const CIRCMessage& message, std::vector<IRCNotifyDelivery::Entry>& out) const;
+    void Collect(const CIRCMessage& message, const CString* channel, std::vector<IRCNotifyDelivery::Entry>& out) const;
 
     DWORD m_code = 0;
     int m_level = 0;

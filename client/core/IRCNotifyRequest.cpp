@@ -1,32 +1,27 @@
 #include "core/IRCNotifyRequest.h"
 
+#include "base/Cp1252.h"
 #include "core/GlobalState.h"
 #include "core/IRCMessage.h"
 #include "core/PrivateMessages.h"
 #include "core/imServerNumeric.h"
 #include "ui/Wnd.h"
 
+#include <string_view>
+
 namespace {
 
-// The channel a message concerns: the first of its first three parameters
-// that names a channel ("@" before the mark allowed), or its trailing text
-// when it has no parameters (JOIN lines carry the channel there).
-bool FindChannel(const CIRCMessage& message, const CString** channel)
+// Equal without regard to case; most requests differ in length already.
+bool EqualNoCase(const CString& a, const CString& b)
 {
-    if (message.m_params[0].IsEmpty()) {
-        *channel = &message.m_text;
-        return true;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const CString& p = message.m_params[i];
-        if (p.IsEmpty())
+    const std::string_view x = a.view(), y = b.view();
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i] != y[i] && Cp1252ToLower(x[i]) != Cp1252ToLower(y[i]))
             return false;
-        if (p.GetLength() >= 2 && (IsChannelChar(p[0]) || (p[0] == '@' && IsChannelChar(p[1])))) {
-            *channel = &p;
-            return true;
-        }
     }
-    return false;
+    return true;
 }
 
 int Register(IRCNotifyRequest* request)
@@ -75,25 +70,38 @@ int IRCNotifyRequest::Add(DWORD type, CWnd* target, int flags, int priority, con
     return Register(request);
 }
 
-bool IRCNotifyRequest::Matches(const CIRCMessage& message) const
+const CString* IRCNotifyRequest::MessageChannel(const CIRCMessage& message)
 {
-    if ((m_flags & matchSender) && !m_mask.MatchesMask(message.m_sender))
-        return false;
-    if (m_flags & matchChannel) {
-        const CString* channel = nullptr;
-        if (!FindChannel(message, &channel) || m_channel.CompareNoCase(*channel) != 0)
-            return false;
+    if (message.m_params[0].IsEmpty())
+        return &message.m_text;
+    for (int i = 0; i < 3; ++i) {
+        const CString& p = message.m_params[i];
+        if (p.IsEmpty())
+            return nullptr;
+        const char* c = p.c_str();
+        if (p.GetLength() >= 2 && (IsChannelChar(c[0]) || (c[0] == '@' && IsChannelChar(c[1]))))
+            return &p;
     }
-    if (m_flags & matchText) {
-        // Kinds without a filter text never match a text filter.
-        const CString* text = message.FilterText();
-        if (text == nullptr || m_text.CompareNoCase(*text) != 0)
-            return false;
-    }
+    return nullptr;
+}
+
+bool IRCNotifyRequest::Matches(const CIRCMessage& message, const CString* channel) const
+{
+    // Cheapest filters first.
     if (m_flags & matchNumeric) {
         if ((message.m_type & 0xFF) != C_imServerNumeric::Type ||
             static_cast<const C_imServerNumeric&>(message).m_numeric != m_numeric)
             return false;
     }
+    if ((m_flags & matchChannel) && (channel == nullptr || !EqualNoCase(m_channel, *channel)))
+        return false;
+    if (m_flags & matchText) {
+        // Kinds without a filter text never match a text filter.
+        const CString* text = message.FilterText();
+        if (text == nullptr || !EqualNoCase(m_text, *text))
+            return false;
+    }
+    if ((m_flags & matchSender) && !m_mask.MatchesMask(message.m_sender))
+        return false;
     return true;
 }

@@ -30,7 +30,16 @@ public:
     static int Add(DWORD type, CWnd* target, int flags, int priority, const IRCAddress* mask, const CString* channel,
                    const CString* text, int numeric);
 
-    bool Matches(const CIRCMessage& message) const;
+    bool Matches(const CIRCMessage& message) const { return Matches(message, MessageChannel(message)); }
+    // channel: MessageChannel of the message, found once for all the requests
+    // that one message is matched against.
+    bool Matches(const CIRCMessage& message, const CString* channel) const;
+
+    // The channel a message concerns, null when it names none: the first of
+    // its first three parameters that is a channel ("@" before the mark
+    // allowed), or its trailing text when it has no parameters (JOIN lines
+    // carry the channel there).
+    static const CString* MessageChannel(const CIRCMessage& message);
 
     // The window is held by its handle, so a request (or a delivery) never
     // reaches a window object that has gone.

@@ -21,7 +21,7 @@ C_imCTCPMessage::C_imCTCPMessage(C_imPRIVMSG&& parent) : C_imPRIVMSG(std::move(p
 
 CIRCMessage* C_imCTCPMessage::Classify(C_imPRIVMSG& parent)
 {
-    if (parent.m_text.IsEmpty() || parent.m_text[0] != '\x01')
+    if (parent.m_text.IsEmpty() || parent.m_text.c_str()[0] != '\x01')
         return nullptr;
     C_imCTCPMessage self(std::move(parent));
     using Recogniser = CIRCMessage* (*)(C_imCTCPMessage&);

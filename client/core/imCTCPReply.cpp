@@ -13,7 +13,7 @@ C_imCTCPReply::C_imCTCPReply(C_imNotice&& parent) : C_imNotice(std::move(parent)
 
 CIRCMessage* C_imCTCPReply::Classify(C_imNotice& parent)
 {
-    if (parent.m_text.IsEmpty() || parent.m_text[0] != '\x01')
+    if (parent.m_text.IsEmpty() || parent.m_text.c_str()[0] != '\x01')
         return nullptr;
     return new C_imCTCPReply(std::move(parent));
 }

@@ -12,7 +12,7 @@ C_imChannelCTCP::C_imChannelCTCP(C_imCTCPMessage&& parent) : C_imCTCPMessage(std
 
 CIRCMessage* C_imChannelCTCP::Classify(C_imCTCPMessage& parent)
 {
-    if (!IsChannelChar(parent.m_params[0][0]) || parent.m_ctcpType == "ACTION")
+    if (!IsChannelChar(parent.m_params[0].c_str()[0]) || parent.m_ctcpType == "ACTION")
         return nullptr;
     return new C_imChannelCTCP(std::move(parent));
 }

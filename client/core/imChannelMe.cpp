@@ -12,7 +12,7 @@ C_imChannelMe::C_imChannelMe(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::mo
 
 CIRCMessage* C_imChannelMe::Classify(C_imCTCPMessage& parent)
 {
-    if (!IsChannelChar(parent.m_params[0][0]) || parent.m_ctcpType != "ACTION")
+    if (!IsChannelChar(parent.m_params[0].c_str()[0]) || parent.m_ctcpType != "ACTION")
         return nullptr;
     return new C_imChannelMe(std::move(parent));
 }

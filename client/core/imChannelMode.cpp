@@ -14,7 +14,7 @@ C_imChannelMode::C_imChannelMode(C_imChannelEvent&& parent) : C_imChannelEvent(s
 
 CIRCMessage* C_imChannelMode::Classify(C_imChannelEvent& parent)
 {
-    if (parent.m_command != "MODE" || !IsChannelChar(parent.m_params[0][0]))
+    if (parent.m_command != "MODE" || !IsChannelChar(parent.m_params[0].c_str()[0]))
         return nullptr;
     return new C_imChannelMode(std::move(parent));
 }

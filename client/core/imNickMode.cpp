@@ -14,7 +14,7 @@ C_imNickMode::C_imNickMode(C_imGlobalEvent&& parent) : C_imGlobalEvent(std::move
 
 CIRCMessage* C_imNickMode::Classify(C_imGlobalEvent& parent)
 {
-    if (parent.m_command != "MODE" || IsChannelChar(parent.m_params[0][0]))
+    if (parent.m_command != "MODE" || IsChannelChar(parent.m_params[0].c_str()[0]))
         return nullptr;
     return new C_imNickMode(std::move(parent));
 }

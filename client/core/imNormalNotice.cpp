@@ -14,7 +14,7 @@ C_imNormalNotice::C_imNormalNotice(C_imNotice&& parent) : C_imNotice(std::move(p
 
 CIRCMessage* C_imNormalNotice::Classify(C_imNotice& parent)
 {
-    if (!parent.m_text.IsEmpty() && parent.m_text[0] == '\x01')
+    if (!parent.m_text.IsEmpty() && parent.m_text.c_str()[0] == '\x01')
         return nullptr;
     C_imNormalNotice self(std::move(parent));
     if (CIRCMessage* m = C_imPrivateNotice::Classify(self))

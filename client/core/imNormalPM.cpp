@@ -14,7 +14,7 @@ C_imNormalPM::C_imNormalPM(C_imPRIVMSG&& parent) : C_imPRIVMSG(std::move(parent)
 
 CIRCMessage* C_imNormalPM::Classify(C_imPRIVMSG& parent)
 {
-    if (!parent.m_text.IsEmpty() && parent.m_text[0] == '\x01')
+    if (!parent.m_text.IsEmpty() && parent.m_text.c_str()[0] == '\x01')
         return nullptr;
     C_imNormalPM self(std::move(parent));
     if (CIRCMessage* m = C_imPrivateMessage::Classify(self))

@@ -10,7 +10,7 @@ C_imPrivateMessage::C_imPrivateMessage(C_imNormalPM&& parent) : C_imNormalPM(std
 CIRCMessage* C_imPrivateMessage::Classify(C_imNormalPM& parent)
 {
     const CString& target = parent.m_params[0];
-    if (target.IsEmpty() || IsChannelChar(target[0]) || target[0] == '@')
+    if (target.IsEmpty() || IsChannelChar(target.c_str()[0]) || target.c_str()[0] == '@')
         return nullptr;
     return new C_imPrivateMessage(std::move(parent));
 }

@@ -9,7 +9,7 @@ C_imPrivateNotice::C_imPrivateNotice(C_imNormalNotice&& parent) : C_imNormalNoti
 
 CIRCMessage* C_imPrivateNotice::Classify(C_imNormalNotice& parent)
 {
-    const char first = parent.m_params[0][0];
+    const char first = parent.m_params[0].c_str()[0];
     if (IsChannelChar(first) || first == '@')
         return nullptr;
     return new C_imPrivateNotice(std::move(parent));

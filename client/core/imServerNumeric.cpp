@@ -8,8 +8,9 @@ namespace {
 
 // The command's leading decimal number with an optional sign, read as atoi
 // reads it; anything too long to be a reply number gives 0.
-int LeadingNumber(const CString& command)
+int LeadingNumber(const CString& text)
 {
+    const char* command = text.c_str();
     int i = 0;
     bool negative = false;
     if (command[0] == '+' || command[0] == '-') {

@@ -8,7 +8,11 @@
 #include "core/imDCCOffer.h"
 #include "core/imNormalPM.h"
 #include "core/imServerNumeric.h"
+#include "core/GlobalState.h"
+#include "core/UserPrefs.h"
 #include "script/SystemVariables.h"
+#include "support/TempConfig.h"
+#include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +302,52 @@ TEST_F(MessageTest, WithoutVariablesTableNothingIsExported)
     m->SetScriptVariables();
     m->GetScriptVariables();
     EXPECT_EQ(static_cast<C_imNormalPM*>(m.get())->m_messageText, "hi");
+}
+
+// With the user's preferences: colours stripped from the text, and the note
+// written in the user's colours 14 and 13.
+class WithPreferences : public MessageTest {
+protected:
+    void SetUp() override
+    {
+        MessageTest::SetUp();
+        m_app.SetRegistryKey("Orvanne");
+        m_prefs = std::make_unique<CUserPrefs>();
+        m_prefs->m_Colour[14] = 4;
+        m_prefs->m_Colour[13] = 12;
+        g_state.userPrefs = m_prefs.get();
+    }
+    void TearDown() override
+    {
+        g_state.userPrefs = nullptr;
+        m_prefs.reset();
+        MessageTest::TearDown();
+    }
+
+    TempConfig m_config;
+    CWinApp m_app{"Kestrin"};
+    std::unique_ptr<CUserPrefs> m_prefs;
+};
+
+TEST_F(WithPreferences, NoteUsesTheUsersColours)
+{
+    EXPECT_EQ(Classify(":n!u@h AWAY"), nullptr);
+    ASSERT_EQ(m_output.size(), 1u);
+    EXPECT_EQ(m_output[0], "\x03" "4- Unrecognised IRC data [\x03" "12:n!u@h AWAY\x03" "4]");
+}
+
+TEST_F(WithPreferences, StripColoursOnlyWhenChosen)
+{
+    const char* raw = ":n!u@h PRIVMSG #x :\x03" "04,12red\x03 and \x03" "042 apples";
+    std::unique_ptr<CIRCMessage> m = Classify(raw);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->m_text, "\x03" "04,12red\x03 and \x03" "042 apples");
+    m_prefs->m_StripColours = 1;
+    m = Classify(raw);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->m_text, "red and 2 apples");
+    EXPECT_EQ(static_cast<C_imNormalPM*>(m.get())->m_messageText, "red and 2 apples");
+    EXPECT_EQ(m->m_raw, raw);
 }
 
 TEST(ColourCodes, StripReadsAtMostTwoDigitsEach)
