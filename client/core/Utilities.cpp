@@ -1,10 +1,65 @@
 #include "core/Utilities.h"
 
 #include "base/Cp1252.h"
+#include "base/File.h"
+#include "base/LastError.h"
+#include "core/GlobalState.h"
+#include "core/PrivateMessages.h"
+#include "ui/WindowApi.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageLoop.h"
+#include "ui/WinApp.h"
+#include "ui/Wnd.h"
 
 #include <climits>
 
 CString g_programFolder;
+
+void SendIRCLine(const CString& line)
+{
+    // The network window owns and frees the string once it has the message.
+    if (!IsWindow(g_state.networkWnd))
+        return;
+    ::SendMessage(g_state.networkWnd, UM_SendLine, 0, reinterpret_cast<LPARAM>(new CString(line)));
+}
+
+void ShowLastError()
+{
+    CString text = GetErrorText(GetLastError());
+    CWnd* main = AfxGetMainWnd();
+    MessageBox(main ? main->GetSafeHwnd() : nullptr, text, "GetLastError", MB_OK | MB_ICONINFORMATION);
+}
+
+namespace {
+
+const char* const UnexpectedEnd = "Unexpected end of file when loading a module.";
+
+}  // namespace
+
+void ReadPackedString(CFile& file, CString& out)
+{
+    unsigned char bytes[4];
+    if (file.Read(bytes, 4) != 4)
+        throw CString(UnexpectedEnd);
+    int32_t length = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                             uint32_t(bytes[3]) << 24);
+    // A length the file cannot supply is damage, not a reason to allocate.
+    if (length < 0 || ULONGLONG(length) > file.GetLength() - file.GetPosition())
+        throw CString(UnexpectedEnd);
+    std::string text(size_t(length), '\0');
+    if (length > 0 && file.Read(text.data(), UINT(length)) != UINT(length))
+        throw CString(UnexpectedEnd);
+    out = CString(std::move(text));
+}
+
+void WritePackedString(CFile& file, const CString& text)
+{
+    uint32_t length = uint32_t(text.GetLength());
+    unsigned char bytes[4] = {BYTE(length), BYTE(length >> 8), BYTE(length >> 16), BYTE(length >> 24)};
+    file.Write(bytes, 4);
+    if (length > 0)
+        file.Write(text.c_str(), length);
+}
 
 BOOL WildcardMatch(const CString& text, const CString& pattern)
 {

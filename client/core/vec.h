@@ -14,7 +14,11 @@ template <typename T>
 class vec {
 public:
     vec() = default;
-    ~vec() { Free(); }
+    ~vec()
+    {
+        Free();
+        delete m_fallback;
+    }
 
     // Copies would delete the same elements twice; Assign makes deep copies.
     vec(const vec&) = delete;
@@ -129,14 +133,17 @@ private:
 
     // What a reported bad read yields: a fresh default element, never memory
     // outside the array.
-    static T& Fallback()
+    T& Fallback()
     {
-        static T fallback;
-        fallback = T();
-        return fallback;
+        if (m_fallback == nullptr)
+            m_fallback = new T();
+        else
+            *m_fallback = T();
+        return *m_fallback;
     }
 
     int m_capacity = 0;
     T** m_items = nullptr;
     int m_count = 0;
+    T* m_fallback = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -11,6 +14,28 @@ struct MatchCase {
     const char* pattern;
     BOOL expected;
 };
+
+// Test names stay printable: bytes outside ASCII are shown as \xNN.
+std::string Printable(const char* text)
+{
+    std::string r;
+    for (const char* p = text; *p; ++p) {
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch >= 0x20 && ch < 0x7F) {
+            r += char(ch);
+        } else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02X", ch);
+            r += hex;
+        }
+    }
+    return r;
+}
+
+std::ostream& operator<<(std::ostream& os, const MatchCase& c)
+{
+    return os << '"' << Printable(c.text) << "\" ~ \"" << Printable(c.pattern) << '"';
+}
 
 class WildcardMatchTest : public ::testing::TestWithParam<MatchCase> {};
 
@@ -65,6 +90,11 @@ struct IntCase {
     const char* text;
     int expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const IntCase& c)
+{
+    return os << '"' << c.text << '"';
+}
 
 class ParseIntTest : public ::testing::TestWithParam<IntCase> {};
 

@@ -1,0 +1,187 @@
+#include "script/ScriptFiles.h"
+
+#include "base/File.h"
+#include "base/FileException.h"
+#include "base/FileSystem.h"
+#include "core/Utilities.h"
+
+ScriptFiles* g_scriptFiles = nullptr;
+
+namespace {
+
+const int PieceSize = 1024;
+
+}  // namespace
+
+ScriptFiles::~ScriptFiles()
+{
+    for (auto& [handle, file] : m_files)
+        Save(file);
+}
+
+// A script names a file inside the folder and nothing else: no separators,
+// no drive, no "." or "..", no control bytes.
+bool ScriptFiles::IsAllowedName(const CString& name)
+{
+    if (name.IsEmpty() || name == "." || name == "..")
+        return false;
+    for (char ch : name.view()) {
+        if (ch == '\\' || ch == '/' || ch == ':' || static_cast<unsigned char>(ch) < 0x20)
+            return false;
+    }
+    return true;
+}
+
+CString ScriptFiles::Folder()
+{
+    return g_programFolder + "Script files\\";
+}
+
+int ScriptFiles::New(const CString& name)
+{
+    if (!IsAllowedName(name))
+        return 0;
+    CString folder = Folder();
+    CreateDirectory(folder, nullptr);
+    CFile file;
+    if (!file.Open(folder + name, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        return 0;
+    file.Close();
+    int handle = m_nextHandle++;
+    m_files[handle] = File{folder + name, {}};
+    return handle;
+}
+
+int ScriptFiles::Open(const CString& name)
+{
+    if (!IsAllowedName(name))
+        return 0;
+    File held{Folder() + name, {}};
+    if (!Load(held.path, held.lines))
+        return 0;
+    int handle = m_nextHandle++;
+    m_files[handle] = std::move(held);
+    return handle;
+}
+
+// Lines end at CR LF, a lone LF or a lone CR, wherever the pieces are cut.
+bool ScriptFiles::Load(const CString& path, std::vector<CString>& lines)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    try {
+        std::string line;
+        bool afterCR = false;
+        char piece[PieceSize];
+        for (;;) {
+            UINT got = file.Read(piece, PieceSize);
+            if (got == 0)
+                break;
+            for (UINT i = 0; i < got; ++i) {
+                char ch = piece[i];
+                if (afterCR) {
+                    afterCR = false;
+                    if (ch == '\n')
+                        continue;
+                }
+                if (ch == '\r' || ch == '\n') {
+                    lines.emplace_back(std::move(line));
+                    line.clear();
+                    afterCR = ch == '\r';
+                } else {
+                    line += ch;
+                }
+            }
+        }
+        if (!line.empty())
+            lines.emplace_back(std::move(line));
+    } catch (CFileException* e) {
+        e->Delete();
+        lines.clear();
+        return false;
+    }
+    return true;
+}
+
+// Writes beside the file first, so a failed write leaves the old contents in
+// place; only a complete copy replaces them.
+bool ScriptFiles::Save(const File& held)
+{
+    CString temp = held.path + ".tmp";
+    CFile file;
+    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        return false;
+    try {
+        for (const CString& line : held.lines) {
+            file.Write(line.c_str(), line.GetLength());
+            file.Write("\r\n", 2);
+        }
+        file.Flush();
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        DeleteFile(temp);
+        return false;
+    }
+    DeleteFile(held.path);
+    if (!MoveFile(temp, held.path)) {
+        DeleteFile(temp);
+        return false;
+    }
+    return true;
+}
+
+int ScriptFiles::Close(int handle)
+{
+    auto it = m_files.find(handle);
+    if (it == m_files.end() || !Save(it->second))
+        return 0;
+    m_files.erase(it);
+    return 1;
+}
+
+CString ScriptFiles::ReadLine(int handle, int line) const
+{
+    auto it = m_files.find(handle);
+    if (it == m_files.end() || line < 0 || line >= int(it->second.lines.size()))
+        return CString();
+    return it->second.lines[line];
+}
+
+int ScriptFiles::WriteLine(int handle, int line, const CString& text)
+{
+    auto it = m_files.find(handle);
+    if (it == m_files.end())
+        return 0;
+    std::vector<CString>& lines = it->second.lines;
+    if (line < 0 || line > int(lines.size()))
+        return 0;
+    if (line == int(lines.size()))
+        lines.push_back(text);
+    else
+        lines[line] = text;
+    return 1;
+}
+
+int ScriptFiles::NumLines(int handle) const
+{
+    auto it = m_files.find(handle);
+    return it == m_files.end() ? 0 : int(it->second.lines.size());
+}
+
+int ScriptFiles::Rename(const CString& oldName, const CString& newName)
+{
+    if (!IsAllowedName(oldName) || !IsAllowedName(newName))
+        return 0;
+    CString folder = Folder();
+    return MoveFile(folder + oldName, folder + newName) ? 1 : 0;
+}
+
+int ScriptFiles::Delete(const CString& name)
+{
+    if (!IsAllowedName(name))
+        return 0;
+    return DeleteFile(Folder() + name) ? 1 : 0;
+}

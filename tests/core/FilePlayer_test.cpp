@@ -1,0 +1,101 @@
+#include "script/FilePlayer.h"
+
+#include "base/Clock.h"
+#include "core/Timer.h"
+#include "support/TempDir.h"
+
+#include "FakeNetworkWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FilePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClockForTests::Freeze(5000);
+        g_timer = &m_timer;
+    }
+    void TearDown() override
+    {
+        g_timer = nullptr;
+        ClockForTests::Release();
+    }
+
+    // Runs the clock for ms, ticking the timer manager as the main frame does.
+    void Run(ULONGLONG ms)
+    {
+        for (ULONGLONG t = 0; t < ms; t += 50) {
+            ClockForTests::Advance(50);
+            m_timer.Tick();
+        }
+    }
+
+    Timer m_timer;
+    FakeNetworkWindow m_network;
+    TempDir m_dir;
+};
+
+TEST_F(FilePlayerTest, SendsOneLineNowAndOneMorePerPeriod)
+{
+    m_dir.Write("song.txt", "first line\r\nsecond\nthird\r\n");
+    FilePlayer player;
+    ASSERT_TRUE(player.Start("#kestrin", 2, CString(m_dir / "song.txt")));
+    EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG #kestrin :first line"}));
+    EXPECT_NE(player.m_active, 0);
+
+    Run(2000);
+    EXPECT_EQ(m_network.lines.size(), 1u);  // due, but not yet past
+    Run(50);
+    EXPECT_EQ(m_network.lines.back(), "PRIVMSG #kestrin :second");
+    Run(2000);
+    EXPECT_EQ(m_network.lines.back(), "PRIVMSG #kestrin :third");
+    EXPECT_NE(player.m_active, 0);
+    Run(2000);  // the end of the file stops it
+    EXPECT_EQ(player.m_active, 0);
+    Run(10000);
+    EXPECT_EQ(m_network.lines.size(), 3u);
+}
+
+TEST_F(FilePlayerTest, MissingFileStartsNothing)
+{
+    FilePlayer player;
+    EXPECT_FALSE(player.Start("bob", 1, CString(m_dir / "missing.txt")));
+    EXPECT_EQ(player.m_active, 0);
+    Run(3000);
+    EXPECT_TRUE(m_network.lines.empty());
+}
+
+TEST_F(FilePlayerTest, EmptyFileEndsAtOnce)
+{
+    m_dir.Write("empty.txt", "");
+    FilePlayer player;
+    EXPECT_TRUE(player.Start("bob", 1, CString(m_dir / "empty.txt")));
+    EXPECT_EQ(player.m_active, 0);
+    Run(3000);
+    EXPECT_TRUE(m_network.lines.empty());
+}
+
+TEST_F(FilePlayerTest, StopAndDestructionEndThePlaying)
+{
+    m_dir.Write("long.txt", "1\n2\n3\n4\n5\n");
+    auto player = std::make_unique<FilePlayer>();
+    ASSERT_TRUE(player->Start("#a", 1, CString(m_dir / "long.txt")));
+    Run(1050);
+    EXPECT_EQ(m_network.lines.size(), 2u);
+    player->Stop();
+    EXPECT_EQ(player->m_active, 0);
+    Run(3000);
+    EXPECT_EQ(m_network.lines.size(), 2u);
+
+    ASSERT_TRUE(player->Start("#b", 1, CString(m_dir / "long.txt")));
+    EXPECT_EQ(m_network.lines.back(), "PRIVMSG #b :1");
+    player.reset();  // its timer must not call into the freed player
+    Run(3000);
+    EXPECT_EQ(m_network.lines.size(), 3u);
+}
+
+}  // namespace
