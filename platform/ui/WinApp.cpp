@@ -32,10 +32,12 @@ CWinApp* AfxGetApp()
 
 CWnd* AfxGetMainWnd()
 {
+    // A thread without a main window of its own (a worker) shares the application's.
     CWinThread* thread = AfxGetThread();
-    if (!thread)
-        thread = g_app;
-    return thread ? thread->GetMainWnd() : nullptr;
+    CWnd* main = thread ? thread->GetMainWnd() : nullptr;
+    if (!main && g_app && thread != g_app)
+        main = g_app->GetMainWnd();
+    return main;
 }
 
 CWinApp::CWinApp(LPCTSTR appName)

@@ -60,7 +60,7 @@ private:
 };
 
 CWinApp* AfxGetApp();
-// The application's main window (the calling thread's, on a user-interface thread).
+// The calling thread's main window; the application's when the thread has none.
 CWnd* AfxGetMainWnd();
 
 // The program's entry: the client's main() returns AfxWinMain(argc, argv).

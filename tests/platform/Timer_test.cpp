@@ -114,3 +114,30 @@ TEST(TimerTest, OnlyTheWindowsOwnThreadMaySetItsTimers)
 }
 
 }  // namespace
+
+namespace {
+
+int g_procCalls = 0;
+void CountingProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_procCalls;
+}
+
+TEST(TimerTest, TimerProcIsCalledOnlyForItsOwnTimer)
+{
+    TimerWnd w;
+    ASSERT_TRUE(w.CreateHidden());
+    g_procCalls = 0;
+    w.SetTimer(3, 10, CountingProc);
+    PumpUntil([] { return g_procCalls > 0; });
+    EXPECT_TRUE(w.fired.empty());  // the procedure, not the window, got it
+    w.KillTimer(3);
+    g_procCalls = 0;
+    // A posted WM_TIMER naming a procedure is not a way to call it.
+    w.PostMessage(WM_TIMER, 3, reinterpret_cast<LPARAM>(&CountingProc));
+    PumpPending();
+    EXPECT_EQ(g_procCalls, 0);
+    w.DestroyWindow();
+}
+
+}  // namespace
