@@ -266,7 +266,7 @@ bool ThreadQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove
             return true;
         if (!wait)
             return false;
-        Poll(MsUntilNextTimer());
+        Poll(MsUntilNextTimer(filter, first, last));
     }
 }
 
@@ -347,13 +347,16 @@ bool ThreadQueue::TakeTimer(MSG& msg, HWND filter, UINT first, UINT last, bool r
     return true;
 }
 
-int ThreadQueue::MsUntilNextTimer() const
+int ThreadQueue::MsUntilNextTimer(HWND filter, UINT first, UINT last) const
 {
-    if (m_timers.empty())
-        return -1;
+    // Timers the caller filters out must not wake it (a due one would make it spin).
     Clock::time_point next = Clock::time_point::max();
-    for (const Timer& t : m_timers)
-        next = std::min(next, t.due);
+    for (const Timer& t : m_timers) {
+        if (Matches(MSG{t.hwnd, WM_TIMER, t.id, 0, 0, {0, 0}}, filter, first, last))
+            next = std::min(next, t.due);
+    }
+    if (next == Clock::time_point::max())
+        return -1;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
     return int(std::clamp<long long>(ms, 0, 24LL * 3600 * 1000));
 }

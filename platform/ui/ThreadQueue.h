@@ -93,7 +93,7 @@ private:
     // Waits up to `timeout` (negative: no limit) for the wake-up descriptor, watched
     // descriptors and the display, and runs the handlers of what became ready.
     void Poll(int timeoutMs);
-    int MsUntilNextTimer() const;
+    int MsUntilNextTimer(HWND filter, UINT first, UINT last) const;
     void DrainWake();
 
     DWORD m_threadId;
