@@ -25,3 +25,97 @@ function(kestrin_test_folder label)
       PROPERTIES LABELS ${label} ENVIRONMENT "KESTRIN_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
 endfunction()
+
+# Compiles resources into a target (see platform/base/Resource.h):
+#   kestrin_add_resources(target  name type file ...  declarations.cpp ...)
+# Each "name type file" triple embeds a file from the source tree: the name is a word or a
+# number (an id below 65536); the type is ICON, CURSOR, BITMAP or a word of our own
+# ("PlumBitmap", "WAVE"). A .cpp file in the list holds C++-declared tables (strings, dialog
+# templates). The files are turned into arrays when CMake configures, again whenever one of
+# them changes. A static or interface library passes its resources to what links it, so that
+# nothing is dropped by the linker.
+function(kestrin_add_resources target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  else()
+    set(scope PRIVATE)
+  endif()
+  get_property(calls TARGET ${target} PROPERTY KESTRIN_RESOURCE_CALLS)
+  if(NOT calls)
+    set(calls 0)
+  endif()
+  math(EXPR calls "${calls} + 1")
+  set_property(TARGET ${target} PROPERTY KESTRIN_RESOURCE_CALLS ${calls})
+
+  set(arrays "")
+  set(entries "")
+  set(index 0)
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args first)
+    if(first MATCHES "\\.cpp$")
+      get_filename_component(source "${first}" ABSOLUTE)
+      target_sources(${target} ${scope} "${source}")
+      continue()
+    endif()
+    list(LENGTH args left)
+    if(left LESS 2)
+      message(FATAL_ERROR "kestrin_add_resources(${target}): \"${first}\" needs a type and a file")
+    endif()
+    list(POP_FRONT args kind file)
+    if(first MATCHES "^[0-9]+$")
+      if(first GREATER 65535)
+        message(FATAL_ERROR "kestrin_add_resources(${target}): id ${first} is above 65535")
+      endif()
+      set(name "${first}")
+    elseif(first MATCHES "^[A-Za-z_][A-Za-z0-9_.-]*$")
+      set(name "\"${first}\"")
+    else()
+      message(FATAL_ERROR "kestrin_add_resources(${target}): \"${first}\" is no resource name")
+    endif()
+    if(kind STREQUAL "ICON" OR kind STREQUAL "CURSOR" OR kind STREQUAL "BITMAP")
+      set(kind "RT_${kind}")
+    elseif(kind MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      set(kind "\"${kind}\"")
+    else()
+      message(FATAL_ERROR "kestrin_add_resources(${target}): \"${kind}\" is no resource type")
+    endif()
+    get_filename_component(path "${file}" ABSOLUTE)
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "kestrin_add_resources(${target}): ${path} does not exist")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+    file(SIZE "${path}" size)
+    file(READ "${path}" hex HEX)
+    if(size EQUAL 0)
+      set(hex "00")  # an empty file still gets an address
+    endif()
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REPEAT "0x..," 16 line)
+    string(REGEX REPLACE "(${line})" "\\1\n    " bytes "${bytes}")
+    file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${path}")
+    string(APPEND arrays "// ${shown}\nconst unsigned char r${index}[] = {\n    ${bytes}\n};\n")
+    string(APPEND entries "    {${kind}, ${name}, r${index}, ${size}},\n")
+    math(EXPR index "${index} + 1")
+  endwhile()
+
+  if(index GREATER 0)
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources${calls}.cpp")
+    file(CONFIGURE OUTPUT "${out}" @ONLY CONTENT
+"// Made by kestrin_add_resources from the files named below; edit those, not this.
+#include \"base/Resource.h\"
+
+namespace {
+
+@arrays@
+const ResourceEntry kEntries[] = {
+@entries@};
+
+const ResourceRegistration kRegistration(kEntries);
+
+}  // namespace
+")
+    target_sources(${target} ${scope} "${out}")
+  endif()
+endfunction()

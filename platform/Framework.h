@@ -39,3 +39,5 @@
 #include "base/Registry.h"
 #include "base/RegistryStore.h"
 #include "base/Profile.h"
+#include "base/Resource.h"
+#include "ui/DialogTemplate.h"

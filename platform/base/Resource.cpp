@@ -1,0 +1,183 @@
+#include "base/Resource.h"
+
+#include "base/Cp1252.h"
+#include "base/LastError.h"
+#include "base/String.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/auxv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One registered table and the module it lives in: the program (and this library) count as
+// the null module; any other object is found through its file name, which is what the loader
+// reports for the module handle of a library.
+struct Table {
+    const ResourceRegistration* owner;
+    std::span<const ResourceEntry> entries;
+    bool program;
+    std::string file;
+};
+
+struct Tables {
+    std::mutex lock;
+    std::vector<Table> tables;
+};
+
+Tables& Registry()
+{
+    // Never destroyed: plug-ins may unregister while the process exits.
+    static Tables* tables = new Tables;
+    return *tables;
+}
+
+const void* ObjectBase(const void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) ? info.dli_fbase : nullptr;
+}
+
+// Where a table lives. Data the loader cannot place (made at run time) is the program's.
+Table Locate(const ResourceRegistration* owner, std::span<const ResourceEntry> entries)
+{
+    static const void* program = ObjectBase(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
+    static const void* platform = ObjectBase(reinterpret_cast<const void*>(&ObjectBase));
+    Dl_info info{};
+    if (!dladdr(entries.data(), &info) || !info.dli_fname) return Table{owner, entries, true, ""};
+    return Table{owner, entries, info.dli_fbase == program || info.dli_fbase == platform, info.dli_fname};
+}
+
+const char* ProgramString(UINT id)
+{
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(id), RT_STRING);
+    return found ? static_cast<const char*>(LockResource(LoadResource(nullptr, found))) : nullptr;
+}
+
+const char* ResourceErrorText(DWORD code)
+{
+    switch (code) {
+    case ERROR_RESOURCE_TYPE_NOT_FOUND: return "The resource type cannot be found.";
+    case ERROR_RESOURCE_NAME_NOT_FOUND: return "The resource name cannot be found.";
+    }
+    return nullptr;
+}
+
+bool IsEntry(const ResourceEntry* entry)
+{
+    Tables& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    for (const Table& table : registry.tables) {
+        const ResourceEntry* first = table.entries.data();
+        if (std::less_equal<>()(first, entry) && std::less<>()(entry, first + table.entries.size())) return true;
+    }
+    return false;
+}
+
+const ResourceEntry* CheckedEntry(HRSRC resource)
+{
+    const auto* entry = reinterpret_cast<const ResourceEntry*>(resource);
+    if (!entry || !IsEntry(entry)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return entry;
+}
+
+}  // namespace
+
+ResourceName::ResourceName(LPCTSTR name)
+{
+    if (IS_INTRESOURCE(name))
+        m_id = WORD(reinterpret_cast<uintptr_t>(name));
+    else
+        m_text = name;
+}
+
+bool ResourceName::Matches(LPCTSTR name) const
+{
+    if (IS_INTRESOURCE(name)) return IsId() && m_id == WORD(reinterpret_cast<uintptr_t>(name));
+    if (IsId()) return false;
+    const char* a = m_text;
+    const char* b = name;
+    for (; *a && *b; ++a, ++b)
+        if (Cp1252ToUpper(*a) != Cp1252ToUpper(*b)) return false;
+    return *a == *b;
+}
+
+ResourceEntry StringResource(UINT id, const char* text)
+{
+    return ResourceEntry{RT_STRING, int(id), text, DWORD(std::strlen(text))};
+}
+
+ResourceRegistration::ResourceRegistration(std::span<const ResourceEntry> entries)
+{
+    Table table = Locate(this, entries);
+    Tables& registry = Registry();
+    {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        registry.tables.push_back(std::move(table));
+    }
+    RegisterStringTable(&ProgramString);
+    RegisterErrorTexts(&ResourceErrorText);
+}
+
+ResourceRegistration::~ResourceRegistration()
+{
+    Tables& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    auto found = std::find_if(registry.tables.begin(), registry.tables.end(),
+                              [this](const Table& t) { return t.owner == this; });
+    if (found != registry.tables.end()) registry.tables.erase(found);
+}
+
+HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type)
+{
+    if (!name || !type) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::string file;
+    if (module) {
+        char path[4096];
+        const DWORD length = GetModuleFileName(module, path, sizeof path);
+        if (length == 0 || length >= sizeof path) return nullptr;
+        file.assign(path, length);
+    }
+    Tables& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    bool typeSeen = false;
+    for (const Table& table : registry.tables) {
+        if (module ? table.program || table.file != file : !table.program) continue;
+        for (const ResourceEntry& entry : table.entries) {
+            if (!entry.type.Matches(type)) continue;
+            typeSeen = true;
+            if (entry.name.Matches(name)) return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(&entry));
+        }
+    }
+    SetLastError(typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return nullptr;
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource)
+{
+    const ResourceEntry* entry = CheckedEntry(resource);
+    return entry ? reinterpret_cast<HGLOBAL>(const_cast<void*>(entry->data)) : nullptr;
+}
+
+LPVOID LockResource(HGLOBAL data)
+{
+    return reinterpret_cast<LPVOID>(data);
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource)
+{
+    const ResourceEntry* entry = CheckedEntry(resource);
+    return entry ? entry->size : 0;
+}
