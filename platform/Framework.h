@@ -41,3 +41,5 @@
 #include "base/Profile.h"
 #include "base/Resource.h"
 #include "ui/DialogTemplate.h"
+#include "media/PlaySound.h"
+#include "media/Mci.h"

@@ -1,0 +1,36 @@
+// The audio device of tests: it plays nothing and keeps a record of every sound it was given.
+#pragma once
+
+#include "media/AudioDevice.h"
+
+#include <mutex>
+#include <vector>
+
+struct PlayedSound {
+    SoundSource source;
+    std::string name;
+    std::size_t bytes;  // of samples; of the file for MIDI
+    WaveFormat format;  // none for MIDI
+    bool waited;        // played synchronously
+};
+
+class NullAudio : public AudioDevice {
+public:
+    const char* Name() const override { return "null"; }
+    bool HasOutput(std::string&) override { return true; }
+    bool PlayWave(const WaveData& wave, const SoundOrigin& origin, bool wait, std::string& why) override;
+    void StopWave() override;
+    std::unique_ptr<MidiTune> OpenMidi(const MidiFile& file, std::string& why) override;
+
+    std::vector<PlayedSound> Played() const;
+    int Stops() const;
+    void Clear();
+
+private:
+    friend class NullTune;
+    void Record(PlayedSound sound);
+
+    mutable std::mutex m_lock;
+    std::vector<PlayedSound> m_played;
+    int m_stops = 0;
+};

@@ -1,0 +1,190 @@
+#include "media/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kChannel = 0;
+// A synchronous play gives up this long after its sound should have ended, so that a stalled
+// output never hangs the caller.
+constexpr auto kEndGrace = std::chrono::seconds(2);
+
+// The mixer's end-of-sound hook is a plain function: these wake a synchronous play.
+std::mutex g_endLock;
+std::condition_variable g_ended;
+std::atomic<unsigned> g_play{0};
+
+void ChannelFinished(int)
+{
+    // No lock: the mixer calls this with its own lock held, and a waiter holding g_endLock may
+    // be asking the mixer whether the channel still plays.
+    g_ended.notify_all();
+}
+
+// The samples as a plain 44-byte-header WAVE image, for the mixer to convert: it never sees
+// the caller's header, only what ReadWave checked.
+std::vector<BYTE> CanonicalImage(const WaveData& wave)
+{
+    const WaveFormat& f = wave.format;
+    const DWORD dataBytes = DWORD(wave.samples.size());
+    std::vector<BYTE> image(44 + wave.samples.size());
+    BYTE* p = image.data();
+    auto put32 = [&p](DWORD v) { for (int i = 0; i < 4; ++i) *p++ = BYTE(v >> (8 * i)); };
+    auto put16 = [&p](WORD v) { *p++ = BYTE(v); *p++ = BYTE(v >> 8); };
+    auto tag = [&p](const char* t) { std::memcpy(p, t, 4); p += 4; };
+    tag("RIFF");
+    put32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(WORD(f.channels));
+    put32(DWORD(f.samplesPerSec));
+    put32(DWORD(f.samplesPerSec * f.FrameBytes()));
+    put16(WORD(f.FrameBytes()));
+    put16(WORD(f.bitsPerSample));
+    tag("data");
+    put32(dataBytes);
+    if (dataBytes) std::memcpy(p, wave.samples.data(), dataBytes);
+    return image;
+}
+
+class SdlTune : public MidiTune {
+public:
+    explicit SdlTune(Mix_Music* music) : m_music(music) {}
+    ~SdlTune() override
+    {
+        Stop();
+        Mix_FreeMusic(m_music);
+    }
+
+    bool Play(std::string& why) override
+    {
+        if (Mix_PlayMusic(m_music, 0) != 0) {
+            why = std::string("the tune could not be played: ") + Mix_GetError();
+            return false;
+        }
+        s_playing = this;
+        return true;
+    }
+
+    void Stop() override
+    {
+        if (s_playing != this) return;
+        Mix_HaltMusic();
+        s_playing = nullptr;
+    }
+
+private:
+    // The mixer plays one tune at a time; only the one it plays may halt it.
+    static inline SdlTune* s_playing = nullptr;
+    Mix_Music* m_music;
+};
+
+}  // namespace
+
+SdlAudio::~SdlAudio()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_state != State::Open) return;
+    Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    if (m_chunk) Mix_FreeChunk(m_chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open(std::string& why)
+{
+    if (m_state == State::Failed) {
+        why = m_failure;
+        return false;
+    }
+    if (m_state == State::Open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m_failure = std::string("no audio device: ") + SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        m_failure = std::string("no audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        Mix_Init(MIX_INIT_MID);  // a MIDI synthesiser, when one is there
+        Mix_ChannelFinished(&ChannelFinished);
+        m_state = State::Open;
+        return true;
+    }
+    m_state = State::Failed;
+    why = m_failure;
+    return false;
+}
+
+bool SdlAudio::HasOutput(std::string& why)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return Open(why);
+}
+
+bool SdlAudio::PlayWave(const WaveData& wave, const SoundOrigin&, bool wait, std::string& why)
+{
+    unsigned play;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!Open(why)) return false;
+        const std::vector<BYTE> image = CanonicalImage(wave);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
+        if (!chunk) {
+            why = std::string("the sound could not be converted: ") + Mix_GetError();
+            return false;
+        }
+        Mix_HaltChannel(kChannel);
+        if (m_chunk) Mix_FreeChunk(m_chunk);
+        m_chunk = chunk;
+        play = ++g_play;
+        if (Mix_PlayChannel(kChannel, chunk, 0) < 0) {
+            why = std::string("the sound could not be played: ") + Mix_GetError();
+            return false;
+        }
+    }
+    if (wait) WaitForEnd(play, wave.samples.size() / std::size_t(wave.format.FrameBytes()), wave.format.samplesPerSec);
+    return true;
+}
+
+void SdlAudio::WaitForEnd(unsigned play, std::size_t frames, int rate)
+{
+    const auto length = std::chrono::milliseconds(frames * 1000 / std::size_t(rate));
+    const auto deadline = std::chrono::steady_clock::now() + length + kEndGrace;
+    std::unique_lock<std::mutex> lock(g_endLock);
+    // Another play replacing this one ends the wait too. The hook's wake-up may come just
+    // before the wait starts: the short slices bound that delay.
+    while (g_play == play && Mix_Playing(kChannel) && std::chrono::steady_clock::now() < deadline)
+        g_ended.wait_for(lock, std::chrono::milliseconds(20));
+}
+
+void SdlAudio::StopWave()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_state == State::Open) Mix_HaltChannel(kChannel);
+}
+
+std::unique_ptr<MidiTune> SdlAudio::OpenMidi(const MidiFile& file, std::string& why)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!Open(why)) return nullptr;
+    if (!Mix_HasMusicDecoder("MIDI")) {
+        why = "no MIDI synthesiser: the mixer has no MIDI decoder";
+        return nullptr;
+    }
+    Mix_Music* music = Mix_LoadMUS(file.path.c_str());
+    if (!music) {
+        why = std::string("no MIDI synthesiser for the tune: ") + Mix_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlTune>(music);
+}
