@@ -23,6 +23,7 @@ public:
 
     // The object of a live window, else null.
     static CWnd* FromHandle(HWND hwnd);
+    // Not through a null pointer: test the pointer first.
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
