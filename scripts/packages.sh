@@ -7,8 +7,10 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev
-  ngircd anope
+  zlib1g-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev
+  clang libclang-rt-14-dev
+  ngircd anope xvfb
 )
 
 missing=()
