@@ -1,6 +1,7 @@
 #include "core/ReportBug.h"
 
-#include "BoxCheck.h"
+#include "support/HeadlessBoxes.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,13 @@ std::ostream& operator<<(std::ostream& os, const ReportCase& c)
 
 class ReportBugTest : public ::testing::TestWithParam<ReportCase> {
 protected:
-    BoxCheck m_boxes;
+    HeadlessBoxes m_boxes;
 };
 
 TEST_P(ReportBugTest, ShowsTheCutFileNameAndLineThenReturns)
 {
     const ReportCase& c = GetParam();
-    m_boxes.Expect(IDOK);
+    m_boxes.ExpectBox(IDOK);
     ReportBug(c.file, c.line);
     auto shown = m_boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -52,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportBugTest, ::testing::Values(
 
 TEST(ReportBug, VecNameGetsTheCrashWarning)
 {
-    BoxCheck boxes;
-    boxes.Expect(IDOK);
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
     ReportBug("client\\core\\vec.h", 139);
     auto shown = boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);

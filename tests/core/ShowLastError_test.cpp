@@ -2,7 +2,8 @@
 
 #include "base/LastError.h"
 
-#include "BoxCheck.h"
+#include "support/HeadlessBoxes.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ namespace {
 
 TEST(ShowLastError, ShowsTheTextOfTheLastError)
 {
-    BoxCheck boxes;
-    boxes.Expect(IDOK);
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
     SetLastError(ERROR_FILE_NOT_FOUND);
     const CString expected = GetErrorText(ERROR_FILE_NOT_FOUND);
     SetLastError(ERROR_FILE_NOT_FOUND);

@@ -1,6 +1,7 @@
 #include "core/vec.h"
 
-#include "BoxCheck.h"
+#include "support/HeadlessBoxes.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
         }
     }
 
-    BoxCheck m_boxes;
+    HeadlessBoxes m_boxes;
 };
 
 TEST_F(VecTest, SetPastTheEndLeavesNullSlots)
@@ -61,7 +62,7 @@ TEST_F(VecTest, SetPastTheEndLeavesNullSlots)
     EXPECT_EQ(v.GetAt(5).name, "x");
     EXPECT_EQ(Item::live, 1);
 
-    m_boxes.Expect();
+    m_boxes.ExpectBox(IDOK);
     EXPECT_EQ(v.GetAt(2).name, "");  // a hole: reported, a default element comes back
     ExpectBugBoxes(1);
 }
@@ -112,7 +113,8 @@ TEST_F(VecTest, BadReadsAreReportedAndReadNothingOutside)
 {
     vec<Item> v;
     v.Add("a");
-    m_boxes.Expect(IDOK, 3);
+    for (int i = 0; i < 3; ++i)
+        m_boxes.ExpectBox(IDOK);
     EXPECT_EQ(v.GetAt(-1).name, "");
     EXPECT_EQ(v.GetAt(1).name, "");
     EXPECT_EQ(v.GetAt(1000000).name, "");
@@ -123,7 +125,8 @@ TEST_F(VecTest, BadReadsAreReportedAndReadNothingOutside)
 TEST_F(VecTest, FallbackElementIsFreshEachTime)
 {
     vec<Item> v;
-    m_boxes.Expect(IDOK, 2);
+    m_boxes.ExpectBox(IDOK);
+    m_boxes.ExpectBox(IDOK);
     v.GetAt(0).name = "scribbled";
     EXPECT_EQ(v.GetAt(0).name, "");
 }
@@ -132,7 +135,8 @@ TEST_F(VecTest, BadRemovalsAreReportedAndChangeNothing)
 {
     vec<Item> v;
     v.Set(1, Item("b"));
-    m_boxes.Expect(IDOK, 3);
+    for (int i = 0; i < 3; ++i)
+        m_boxes.ExpectBox(IDOK);
     v.Remove(-1);
     v.Remove(2);
     v.Remove(0);  // a hole
