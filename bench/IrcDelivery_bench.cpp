@@ -170,6 +170,9 @@ Setup& TheSetup()
 void Run(benchmark::State& state, bool deliver)
 {
     Setup& s = TheSetup();
+    long long servedBefore = 0;
+    for (const auto& w : s.windows)
+        servedBefore += w->served;
     std::size_t next = 0;
     for (auto _ : state) {
         CIRCMessage base;
@@ -184,7 +187,11 @@ void Run(benchmark::State& state, bool deliver)
         else
             delete m;
     }
+    long long served = -servedBefore;
+    for (const auto& w : s.windows)
+        served += w->served;
     state.SetItemsProcessed(state.iterations());
+    state.counters["targets/line"] = double(served) / double(state.iterations());
     state.counters["lines/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -125,6 +125,7 @@ IRCNotifyDelivery* IRCNotifyList::CollectTargets(const CIRCMessage& message) con
         node = b <= node->GetChildCount() ? node->m_children[std::size_t(b - 1)].get() : nullptr;
     }
     auto* cursor = new IRCNotifyDelivery;
+    cursor->m_entries.reserve(16);
     const CString* channel = IRCNotifyRequest::MessageChannel(message);
     while (depth > 0)
         path[--depth]->Collect(message, channel, cursor->m_entries);

@@ -11,6 +11,7 @@
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
 #include "script/SystemVariables.h"
+#include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"
 #include "ui/WinApp.h"
 
@@ -59,6 +60,8 @@ protected:
         return value->GetString();
     }
 
+    // Server input never opens a box: any box fails the test.
+    HeadlessBoxes m_boxes;
     SystemVariables m_variables;
     std::vector<CString> m_output;
 };

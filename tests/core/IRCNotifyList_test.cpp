@@ -9,6 +9,8 @@
 #include "core/imChannelMessage.h"
 #include "core/imConnect.h"
 #include "core/imServerNumeric.h"
+#include "support/HeadlessBoxes.h"
+#include "ui/MessageBox.h"
 #include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,7 @@ protected:
         return names;
     }
 
+    HeadlessBoxes m_boxes;
     IRCNotifyList m_tree;
     std::vector<HWND> m_windows;
     std::vector<Served> m_log;
@@ -254,6 +257,14 @@ TEST_F(DeliveryTest, RequestsChangedDuringADeliveryDoNotChangeIt)
     a->onNotify = nullptr;
     Deliver(new CountedMessage(C_imConnect::Type));
     EXPECT_EQ(Order(), (std::vector<std::string>{"a", "a"}));
+}
+
+TEST_F(DeliveryTest, ACodeBeyondTheTreeIsABug)
+{
+    m_boxes.ExpectBox(IDOK);
+    EXPECT_EQ(m_tree.FindNode(0x0D), nullptr);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(std::string(m_boxes.Shown()[0].text.c_str()).find("IRCNotifyList 389"), std::string::npos);
 }
 
 TEST_F(DeliveryTest, RemovingRequests)

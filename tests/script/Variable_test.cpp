@@ -1,6 +1,8 @@
 #include "script/Variable.h"
 
 #include "base/File.h"
+#include "support/HeadlessBoxes.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,17 @@ TEST(Variable, CopiesAreDeep)
     EXPECT_EQ(b.GetComponent(0).strs.GetCount(), 2);
     a.Append(a);
     EXPECT_EQ(a.GetTypeString(), "asas");
+}
+
+TEST(Variable, AReadOfTheWrongKindIsABugAndGivesNothing)
+{
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    CVariable v;
+    v.AddInteger(5);
+    EXPECT_EQ(v.GetString(), "");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(std::string(boxes.Shown()[0].text.c_str()).find("Variable 211"), std::string::npos);
 }
 
 TEST(Variable, ArrayEqualityIsContainment)
