@@ -125,8 +125,7 @@ bool ScriptFiles::Save(const File& held)
         DeleteFile(temp);
         return false;
     }
-    DeleteFile(held.path);
-    if (!MoveFile(temp, held.path)) {
+    if (!MoveFileEx(temp, held.path, MOVEFILE_REPLACE_EXISTING)) {
         DeleteFile(temp);
         return false;
     }

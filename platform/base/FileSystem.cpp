@@ -143,6 +143,17 @@ BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
     return FALSE;
 }
 
+BOOL MoveFileEx(LPCTSTR existingPath, LPCTSTR newPath, DWORD flags)
+{
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(existingPath, newPath);
+    const CString from = MapPath(existingPath);
+    const CString to = MapPath(newPath);
+    if (rename(from, to) == 0) return TRUE;
+    const int e = errno;
+    SetLastErrorForPath(e, Culprit(e, from, to));
+    return FALSE;
+}
+
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists)
 {
     const CString from = MapPath(existingPath);

@@ -25,6 +25,10 @@ BOOL DeleteFile(LPCTSTR path);
 // Never replaces an existing target (ERROR_ALREADY_EXISTS); a file moves to
 // another file system by copy and delete.
 BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath);
+enum : DWORD { MOVEFILE_REPLACE_EXISTING = 0x1 };
+// MoveFile, or with MOVEFILE_REPLACE_EXISTING an atomic replacement of the
+// target (same file system): a crash leaves the old or the new file.
+BOOL MoveFileEx(LPCTSTR existingPath, LPCTSTR newPath, DWORD flags);
 // An existing target is replaced unless failIfExists (then ERROR_FILE_EXISTS).
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists);
 // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for what we

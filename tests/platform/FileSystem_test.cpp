@@ -72,6 +72,17 @@ TEST_F(FileSystemTest, MoveFileNeverReplacesATarget)
     EXPECT_EQ(dir.Read("Files/Moved.txt"), "old contents");
 }
 
+TEST_F(FileSystemTest, MoveFileExReplacesTheTargetWhenAsked)
+{
+    EXPECT_TRUE(MoveFileEx("files\\old.txt", "files\\OTHER.TXT", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(dir.Read("Files/Other.txt"), "old contents");
+    EXPECT_FALSE(dir.Exists("Files/Old.txt"));
+
+    EXPECT_FALSE(MoveFileEx("files\\missing.txt", "files\\other.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(dir.Read("Files/Other.txt"), "old contents");
+}
+
 TEST_F(FileSystemTest, CopyFileReplacesOnlyWhenAllowed)
 {
     EXPECT_TRUE(CopyFile("files\\old.txt", "files\\Copy.txt", TRUE));
