@@ -13,31 +13,30 @@
 
 #include <utility>
 
-C_imCTCPMessage::C_imCTCPMessage(C_imPRIVMSG&& parent) : C_imPRIVMSG(std::move(parent))
+C_imCTCPMessage::C_imCTCPMessage(CIRCMessage&& base) : C_imPRIVMSG(std::move(base))
 {
     m_type = Type;
     SplitCTCP(m_text, m_ctcpType, m_ctcpArgs);
 }
 
-CIRCMessage* C_imCTCPMessage::Classify(C_imPRIVMSG& parent)
+CIRCMessage* C_imCTCPMessage::Classify(CIRCMessage& base)
 {
-    if (parent.m_text.IsEmpty() || parent.m_text.c_str()[0] != '\x01')
+    if (base.m_text.IsEmpty() || base.m_text.c_str()[0] != '\x01')
         return nullptr;
-    C_imCTCPMessage self(std::move(parent));
-    using Recogniser = CIRCMessage* (*)(C_imCTCPMessage&);
+    const CTCPView ctcp = ViewCTCP(base.m_text);
+    using Recogniser = CIRCMessage* (*)(CIRCMessage&, const CTCPView&);
     static const Recogniser kinds[] = {
         C_imPrivateMe::Classify, C_imChannelMe::Classify, C_imPrivateCTCP::Classify, C_imChannelCTCP::Classify,
         C_imDCCOffer::Classify, C_imDCCChat::Classify, C_imDCCResume::Classify, C_imDCCAccept::Classify,
     };
     for (Recogniser classify : kinds) {
-        if (CIRCMessage* m = classify(self))
+        if (CIRCMessage* m = classify(base, ctcp))
             return m;
     }
     // A DCC request that is none of the offers above (another subcommand, or
     // one that does not parse) is still a private CTCP request.
-    if (IsPrivateCTCPTarget(self.m_params[0]))
-        return new C_imPrivateCTCP(std::move(self));
-    parent = std::move(self);
+    if (IsPrivateCTCPTarget(base.m_params[0]))
+        return new C_imPrivateCTCP(std::move(base));
     return nullptr;
 }
 

@@ -5,17 +5,17 @@
 
 #include <utility>
 
-C_imCTCPReply::C_imCTCPReply(C_imNotice&& parent) : C_imNotice(std::move(parent))
+C_imCTCPReply::C_imCTCPReply(CIRCMessage&& base) : C_imNotice(std::move(base))
 {
     m_type = Type;
     SplitCTCP(m_text, m_ctcpType, m_ctcpArgs);
 }
 
-CIRCMessage* C_imCTCPReply::Classify(C_imNotice& parent)
+CIRCMessage* C_imCTCPReply::Classify(CIRCMessage& base)
 {
-    if (parent.m_text.IsEmpty() || parent.m_text.c_str()[0] != '\x01')
+    if (base.m_text.IsEmpty() || base.m_text.c_str()[0] != '\x01')
         return nullptr;
-    return new C_imCTCPReply(std::move(parent));
+    return new C_imCTCPReply(std::move(base));
 }
 
 void C_imCTCPReply::SetScriptVariables()

@@ -7,11 +7,11 @@ class C_imCTCPReply : public C_imNotice {
 public:
     static constexpr int Type = 0x203;
 
-    explicit C_imCTCPReply(C_imNotice&& parent);
+    explicit C_imCTCPReply(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imNotice& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 
     void SetScriptVariables() override;
     const CString* FilterText() const override { return &m_ctcpType; }

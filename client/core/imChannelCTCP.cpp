@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imChannelCTCP::C_imChannelCTCP(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imChannelCTCP::C_imChannelCTCP(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
     m_channel = m_params[0];
 }
 
-CIRCMessage* C_imChannelCTCP::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imChannelCTCP::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsChannelChar(parent.m_params[0].c_str()[0]) || parent.m_ctcpType == "ACTION")
+    if (!IsChannelChar(base.m_params[0].c_str()[0]) || ctcp.type == "ACTION")
         return nullptr;
-    return new C_imChannelCTCP(std::move(parent));
+    return new C_imChannelCTCP(std::move(base));
 }
 
 void C_imChannelCTCP::SetScriptVariables()

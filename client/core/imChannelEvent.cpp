@@ -10,30 +10,28 @@
 
 #include <utility>
 
-C_imChannelEvent::C_imChannelEvent(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imChannelEvent::C_imChannelEvent(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_channel = m_params[0].IsEmpty() ? m_text : m_params[0];
     m_address.Parse(m_sender);
 }
 
-CIRCMessage* C_imChannelEvent::Classify(CIRCMessage& parent)
+CIRCMessage* C_imChannelEvent::Classify(CIRCMessage& base)
 {
-    const CString& c = parent.m_command;
+    const CString& c = base.m_command;
     if (c != "JOIN" && c != "PART" && c != "KICK" && c != "MODE" && c != "NAME" && c != "TOPIC")
         return nullptr;
-    C_imChannelEvent self(std::move(parent));
-    using Recogniser = CIRCMessage* (*)(C_imChannelEvent&);
+    using Recogniser = CIRCMessage* (*)(CIRCMessage&);
     static const Recogniser kinds[] = {
         C_imChannelJoin::Classify, C_imChannelPart::Classify, C_imChannelKick::Classify,
         C_imChannelMode::Classify, C_imChannelName::Classify, C_imChannelTopic::Classify,
     };
     for (Recogniser classify : kinds) {
-        if (CIRCMessage* m = classify(self))
+        if (CIRCMessage* m = classify(base))
             return m;
     }
     // A MODE for a user: the global events take it.
-    parent = std::move(self);
     return nullptr;
 }
 

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-C_imChannelJoin::C_imChannelJoin(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+C_imChannelJoin::C_imChannelJoin(CIRCMessage&& base) : C_imChannelEvent(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imChannelJoin::Classify(C_imChannelEvent& parent)
+CIRCMessage* C_imChannelJoin::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "JOIN")
+    if (base.m_command != "JOIN")
         return nullptr;
-    return new C_imChannelJoin(std::move(parent));
+    return new C_imChannelJoin(std::move(base));
 }

@@ -7,9 +7,9 @@ class C_imChannelJoin : public C_imChannelEvent {
 public:
     static constexpr int Type = 0x102;
 
-    explicit C_imChannelJoin(C_imChannelEvent&& parent);
+    explicit C_imChannelJoin(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imChannelEvent& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 };

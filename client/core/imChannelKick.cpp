@@ -4,18 +4,18 @@
 
 #include <utility>
 
-C_imChannelKick::C_imChannelKick(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+C_imChannelKick::C_imChannelKick(CIRCMessage&& base) : C_imChannelEvent(std::move(base))
 {
     m_type = Type;
     m_kickedNick = m_params[1];
     m_reason = m_text;
 }
 
-CIRCMessage* C_imChannelKick::Classify(C_imChannelEvent& parent)
+CIRCMessage* C_imChannelKick::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "KICK")
+    if (base.m_command != "KICK")
         return nullptr;
-    return new C_imChannelKick(std::move(parent));
+    return new C_imChannelKick(std::move(base));
 }
 
 void C_imChannelKick::SetScriptVariables()

@@ -1,17 +1,18 @@
 // An action ("/me") in a channel.
 #pragma once
 
+#include "core/CTCPText.h"
 #include "core/imCTCPMessage.h"
 
 class C_imChannelMe : public C_imCTCPMessage {
 public:
     static constexpr int Type = 0x20201;
 
-    explicit C_imChannelMe(C_imCTCPMessage&& parent);
+    explicit C_imChannelMe(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imCTCPMessage& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base, const CTCPView& ctcp);
 
     void SetScriptVariables() override;
 

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imChannelMessage::C_imChannelMessage(C_imNormalPM&& parent) : C_imNormalPM(std::move(parent))
+C_imChannelMessage::C_imChannelMessage(CIRCMessage&& base) : C_imNormalPM(std::move(base))
 {
     m_type = Type;
     m_channel = m_params[0];
 }
 
-CIRCMessage* C_imChannelMessage::Classify(C_imNormalPM& parent)
+CIRCMessage* C_imChannelMessage::Classify(CIRCMessage& base)
 {
-    if (!IsChannelTarget(parent.m_params[0]))
+    if (!IsChannelTarget(base.m_params[0]))
         return nullptr;
-    return new C_imChannelMessage(std::move(parent));
+    return new C_imChannelMessage(std::move(base));
 }
 
 void C_imChannelMessage::SetScriptVariables()

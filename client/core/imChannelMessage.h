@@ -7,11 +7,11 @@ class C_imChannelMessage : public C_imNormalPM {
 public:
     static constexpr int Type = 0x20101;
 
-    explicit C_imChannelMessage(C_imNormalPM&& parent);
+    explicit C_imChannelMessage(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imNormalPM& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 
     void SetScriptVariables() override;
 

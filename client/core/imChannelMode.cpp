@@ -5,18 +5,18 @@
 
 #include <utility>
 
-C_imChannelMode::C_imChannelMode(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+C_imChannelMode::C_imChannelMode(CIRCMessage&& base) : C_imChannelEvent(std::move(base))
 {
     m_type = Type;
     m_flags = m_params[1];
     CopyModeParams(m_params, m_modeParams);
 }
 
-CIRCMessage* C_imChannelMode::Classify(C_imChannelEvent& parent)
+CIRCMessage* C_imChannelMode::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "MODE" || !IsChannelChar(parent.m_params[0].c_str()[0]))
+    if (base.m_command != "MODE" || !IsChannelChar(base.m_params[0].c_str()[0]))
         return nullptr;
-    return new C_imChannelMode(std::move(parent));
+    return new C_imChannelMode(std::move(base));
 }
 
 void C_imChannelMode::SetScriptVariables()

@@ -4,16 +4,16 @@
 
 #include <utility>
 
-C_imChannelName::C_imChannelName(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+C_imChannelName::C_imChannelName(CIRCMessage&& base) : C_imChannelEvent(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imChannelName::Classify(C_imChannelEvent& parent)
+CIRCMessage* C_imChannelName::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "NAME")
+    if (base.m_command != "NAME")
         return nullptr;
-    return new C_imChannelName(std::move(parent));
+    return new C_imChannelName(std::move(base));
 }
 
 void C_imChannelName::SetScriptVariables()

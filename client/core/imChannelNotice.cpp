@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imChannelNotice::C_imChannelNotice(C_imNormalNotice&& parent) : C_imNormalNotice(std::move(parent))
+C_imChannelNotice::C_imChannelNotice(CIRCMessage&& base) : C_imNormalNotice(std::move(base))
 {
     m_type = Type;
     m_channel = m_params[0];
 }
 
-CIRCMessage* C_imChannelNotice::Classify(C_imNormalNotice& parent)
+CIRCMessage* C_imChannelNotice::Classify(CIRCMessage& base)
 {
-    if (!IsChannelTarget(parent.m_params[0]))
+    if (!IsChannelTarget(base.m_params[0]))
         return nullptr;
-    return new C_imChannelNotice(std::move(parent));
+    return new C_imChannelNotice(std::move(base));
 }
 
 void C_imChannelNotice::SetScriptVariables()

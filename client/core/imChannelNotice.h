@@ -7,11 +7,11 @@ class C_imChannelNotice : public C_imNormalNotice {
 public:
     static constexpr int Type = 0x20103;
 
-    explicit C_imChannelNotice(C_imNormalNotice&& parent);
+    explicit C_imChannelNotice(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imNormalNotice& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 
     void SetScriptVariables() override;
 

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imChannelPart::C_imChannelPart(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+C_imChannelPart::C_imChannelPart(CIRCMessage&& base) : C_imChannelEvent(std::move(base))
 {
     m_type = Type;
     m_reason = m_text;
 }
 
-CIRCMessage* C_imChannelPart::Classify(C_imChannelEvent& parent)
+CIRCMessage* C_imChannelPart::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "PART")
+    if (base.m_command != "PART")
         return nullptr;
-    return new C_imChannelPart(std::move(parent));
+    return new C_imChannelPart(std::move(base));
 }
 
 void C_imChannelPart::SetScriptVariables()

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imChannelTopic::C_imChannelTopic(C_imChannelEvent&& parent) : C_imChannelEvent(std::move(parent))
+C_imChannelTopic::C_imChannelTopic(CIRCMessage&& base) : C_imChannelEvent(std::move(base))
 {
     m_type = Type;
     m_topic = m_text;
 }
 
-CIRCMessage* C_imChannelTopic::Classify(C_imChannelEvent& parent)
+CIRCMessage* C_imChannelTopic::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "TOPIC")
+    if (base.m_command != "TOPIC")
         return nullptr;
-    return new C_imChannelTopic(std::move(parent));
+    return new C_imChannelTopic(std::move(base));
 }
 
 void C_imChannelTopic::SetScriptVariables()

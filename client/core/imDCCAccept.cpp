@@ -7,21 +7,21 @@
 #include <climits>
 #include <utility>
 
-C_imDCCAccept::C_imDCCAccept(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imDCCAccept::C_imDCCAccept(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imDCCAccept::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imDCCAccept::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType.CompareNoCase("DCC") != 0)
+    if (!IsPrivateCTCPTarget(base.m_params[0]) || !EqualsWordNoCase(ctcp.type, "DCC"))
         return nullptr;
     CString filename;
     WORD port = 0;
     LONGLONG position = 0;
-    if (!ParseResume(parent.m_ctcpArgs, "ACCEPT", filename, port, position))
+    if (!ParseResume(CString(ctcp.args), "ACCEPT", filename, port, position))
         return nullptr;
-    C_imDCCAccept* m = new C_imDCCAccept(std::move(parent));
+    C_imDCCAccept* m = new C_imDCCAccept(std::move(base));
     m->m_filename = filename;
     m->m_port = port;
     m->m_position = position;

@@ -4,19 +4,20 @@
 #include "core/DCCArguments.h"
 #include "core/MessageExport.h"
 
+#include <algorithm>
 #include <utility>
 
-C_imDCCChat::C_imDCCChat(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imDCCChat::C_imDCCChat(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imDCCChat::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imDCCChat::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType.CompareNoCase("DCC") != 0 ||
-        parent.m_ctcpArgs.Left(4).CompareNoCase("CHAT") != 0)
+    if (!IsPrivateCTCPTarget(base.m_params[0]) || !EqualsWordNoCase(ctcp.type, "DCC") ||
+        !EqualsWordNoCase(ctcp.args.substr(0, 4), "CHAT"))
         return nullptr;
-    CString rest = parent.m_ctcpArgs.Mid(5);
+    CString rest = CString(ctcp.args.substr(std::min<std::size_t>(5, ctcp.args.size())));
     CString protocol, ip, port;
     if (!TakeWord(rest, protocol) || protocol.CompareNoCase("CHAT") != 0)
         return nullptr;
@@ -27,7 +28,7 @@ CIRCMessage* C_imDCCChat::Classify(C_imCTCPMessage& parent)
     WORD portNumber = 0;
     if (!ParseDCCPort(port, portNumber))
         return nullptr;
-    C_imDCCChat* chat = new C_imDCCChat(std::move(parent));
+    C_imDCCChat* chat = new C_imDCCChat(std::move(base));
     chat->m_ip = ip;
     chat->m_port = portNumber;
     return chat;

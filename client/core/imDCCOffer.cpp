@@ -4,20 +4,21 @@
 #include "core/DCCArguments.h"
 #include "core/MessageExport.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
-C_imDCCOffer::C_imDCCOffer(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imDCCOffer::C_imDCCOffer(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imDCCOffer::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imDCCOffer::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType.CompareNoCase("DCC") != 0 ||
-        parent.m_ctcpArgs.Left(4).CompareNoCase("SEND") != 0)
+    if (!IsPrivateCTCPTarget(base.m_params[0]) || !EqualsWordNoCase(ctcp.type, "DCC") ||
+        !EqualsWordNoCase(ctcp.args.substr(0, 4), "SEND"))
         return nullptr;
-    CString rest = parent.m_ctcpArgs.Mid(5);
+    CString rest = CString(ctcp.args.substr(std::min<std::size_t>(5, ctcp.args.size())));
     CString filename, ip, port;
     if (rest[0] == '"') {
         const int close = rest.Find("\" ", 1);
@@ -40,7 +41,7 @@ CIRCMessage* C_imDCCOffer::Classify(C_imCTCPMessage& parent)
     LONGLONG size = 0;
     if (!ParseDCCNumber(rest, size))
         size = 0;
-    C_imDCCOffer* offer = new C_imDCCOffer(std::move(parent));
+    C_imDCCOffer* offer = new C_imDCCOffer(std::move(base));
     offer->m_ip = ip;
     offer->m_port = portNumber;
     offer->m_filename = filename;

@@ -7,21 +7,21 @@
 #include <climits>
 #include <utility>
 
-C_imDCCResume::C_imDCCResume(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imDCCResume::C_imDCCResume(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imDCCResume::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imDCCResume::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType.CompareNoCase("DCC") != 0)
+    if (!IsPrivateCTCPTarget(base.m_params[0]) || !EqualsWordNoCase(ctcp.type, "DCC"))
         return nullptr;
     CString filename;
     WORD port = 0;
     LONGLONG position = 0;
-    if (!ParseResume(parent.m_ctcpArgs, "RESUME", filename, port, position))
+    if (!ParseResume(CString(ctcp.args), "RESUME", filename, port, position))
         return nullptr;
-    C_imDCCResume* m = new C_imDCCResume(std::move(parent));
+    C_imDCCResume* m = new C_imDCCResume(std::move(base));
     m->m_filename = filename;
     m->m_port = port;
     m->m_position = position;

@@ -1,6 +1,7 @@
 // A DCC RESUME ("RESUME file port position"): the peer asks to resume a file we offered.
 #pragma once
 
+#include "core/CTCPText.h"
 #include "core/imCTCPMessage.h"
 #include "base/Int64.h"
 
@@ -8,11 +9,11 @@ class C_imDCCResume : public C_imCTCPMessage {
 public:
     static constexpr int Type = 0x80201;
 
-    explicit C_imDCCResume(C_imCTCPMessage&& parent);
+    explicit C_imDCCResume(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imCTCPMessage& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base, const CTCPView& ctcp);
 
     void SetScriptVariables() override;
 

@@ -8,27 +8,25 @@
 
 #include <utility>
 
-C_imGlobalEvent::C_imGlobalEvent(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imGlobalEvent::C_imGlobalEvent(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_address.Parse(m_sender);
 }
 
-CIRCMessage* C_imGlobalEvent::Classify(CIRCMessage& parent)
+CIRCMessage* C_imGlobalEvent::Classify(CIRCMessage& base)
 {
-    const CString& c = parent.m_command;
+    const CString& c = base.m_command;
     if (c != "NICK" && c != "QUIT" && c != "MODE")
         return nullptr;
-    C_imGlobalEvent self(std::move(parent));
-    if (CIRCMessage* m = C_imNick::Classify(self))
+    if (CIRCMessage* m = C_imNick::Classify(base))
         return m;
-    if (CIRCMessage* m = C_imQuit::Classify(self))
+    if (CIRCMessage* m = C_imQuit::Classify(base))
         return m;
-    if (CIRCMessage* m = C_imNickMode::Classify(self))
+    if (CIRCMessage* m = C_imNickMode::Classify(base))
         return m;
     // Channel modes went to the channel events, so every MODE left is a user's.
     ReportBug("IRCMessage", 447);
-    parent = std::move(self);
     return nullptr;
 }
 

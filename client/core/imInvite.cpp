@@ -4,7 +4,7 @@
 
 #include <utility>
 
-C_imInvite::C_imInvite(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imInvite::C_imInvite(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_address.Parse(m_sender);
@@ -12,11 +12,11 @@ C_imInvite::C_imInvite(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
     m_channel = m_params[1].IsEmpty() ? m_text : m_params[1];
 }
 
-CIRCMessage* C_imInvite::Classify(CIRCMessage& parent)
+CIRCMessage* C_imInvite::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "INVITE")
+    if (base.m_command != "INVITE")
         return nullptr;
-    return new C_imInvite(std::move(parent));
+    return new C_imInvite(std::move(base));
 }
 
 void C_imInvite::SetScriptVariables()

@@ -4,18 +4,18 @@
 
 #include <utility>
 
-C_imKill::C_imKill(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imKill::C_imKill(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_reason = m_text;
     m_killer = m_sender;
 }
 
-CIRCMessage* C_imKill::Classify(CIRCMessage& parent)
+CIRCMessage* C_imKill::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "KILL")
+    if (base.m_command != "KILL")
         return nullptr;
-    return new C_imKill(std::move(parent));
+    return new C_imKill(std::move(base));
 }
 
 void C_imKill::SetScriptVariables()

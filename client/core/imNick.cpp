@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imNick::C_imNick(C_imGlobalEvent&& parent) : C_imGlobalEvent(std::move(parent))
+C_imNick::C_imNick(CIRCMessage&& base) : C_imGlobalEvent(std::move(base))
 {
     m_type = Type;
     m_newNick = m_params[0].IsEmpty() ? m_text : m_params[0];
 }
 
-CIRCMessage* C_imNick::Classify(C_imGlobalEvent& parent)
+CIRCMessage* C_imNick::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "NICK")
+    if (base.m_command != "NICK")
         return nullptr;
-    return new C_imNick(std::move(parent));
+    return new C_imNick(std::move(base));
 }
 
 void C_imNick::SetScriptVariables()

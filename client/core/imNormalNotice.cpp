@@ -6,23 +6,20 @@
 
 #include <utility>
 
-C_imNormalNotice::C_imNormalNotice(C_imNotice&& parent) : C_imNotice(std::move(parent))
+C_imNormalNotice::C_imNormalNotice(CIRCMessage&& base) : C_imNotice(std::move(base))
 {
     m_type = Type;
     m_noticeText = m_text;
 }
 
-CIRCMessage* C_imNormalNotice::Classify(C_imNotice& parent)
+CIRCMessage* C_imNormalNotice::Classify(CIRCMessage& base)
 {
-    if (!parent.m_text.IsEmpty() && parent.m_text.c_str()[0] == '\x01')
+    if (!base.m_text.IsEmpty() && base.m_text.c_str()[0] == '\x01')
         return nullptr;
-    C_imNormalNotice self(std::move(parent));
-    if (CIRCMessage* m = C_imPrivateNotice::Classify(self))
+    if (CIRCMessage* m = C_imPrivateNotice::Classify(base))
         return m;
-    if (CIRCMessage* m = C_imChannelNotice::Classify(self))
+    if (CIRCMessage* m = C_imChannelNotice::Classify(base))
         return m;
-    // "@" without a channel after it: nobody's notice.
-    parent = std::move(self);
     return nullptr;
 }
 

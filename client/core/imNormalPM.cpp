@@ -6,22 +6,20 @@
 
 #include <utility>
 
-C_imNormalPM::C_imNormalPM(C_imPRIVMSG&& parent) : C_imPRIVMSG(std::move(parent))
+C_imNormalPM::C_imNormalPM(CIRCMessage&& base) : C_imPRIVMSG(std::move(base))
 {
     m_type = Type;
     m_messageText = m_text;
 }
 
-CIRCMessage* C_imNormalPM::Classify(C_imPRIVMSG& parent)
+CIRCMessage* C_imNormalPM::Classify(CIRCMessage& base)
 {
-    if (!parent.m_text.IsEmpty() && parent.m_text.c_str()[0] == '\x01')
+    if (!base.m_text.IsEmpty() && base.m_text.c_str()[0] == '\x01')
         return nullptr;
-    C_imNormalPM self(std::move(parent));
-    if (CIRCMessage* m = C_imPrivateMessage::Classify(self))
+    if (CIRCMessage* m = C_imPrivateMessage::Classify(base))
         return m;
-    if (CIRCMessage* m = C_imChannelMessage::Classify(self))
+    if (CIRCMessage* m = C_imChannelMessage::Classify(base))
         return m;
-    parent = std::move(self);
     return nullptr;
 }
 

@@ -7,11 +7,11 @@ class C_imNormalPM : public C_imPRIVMSG {
 public:
     static constexpr int Type = 0x101;
 
-    explicit C_imNormalPM(C_imPRIVMSG&& parent);
+    explicit C_imNormalPM(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imPRIVMSG& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 
     void SetScriptVariables() override;
     void GetScriptVariables() override;

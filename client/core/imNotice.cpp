@@ -6,22 +6,20 @@
 
 #include <utility>
 
-C_imNotice::C_imNotice(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imNotice::C_imNotice(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_address.Parse(m_sender);
 }
 
-CIRCMessage* C_imNotice::Classify(CIRCMessage& parent)
+CIRCMessage* C_imNotice::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "NOTICE" || parent.m_sender.Find('@') < 0)
+    if (base.m_command != "NOTICE" || base.m_sender.Find('@') < 0)
         return nullptr;
-    C_imNotice self(std::move(parent));
-    if (CIRCMessage* m = C_imNormalNotice::Classify(self))
+    if (CIRCMessage* m = C_imNormalNotice::Classify(base))
         return m;
-    if (CIRCMessage* m = C_imCTCPReply::Classify(self))
+    if (CIRCMessage* m = C_imCTCPReply::Classify(base))
         return m;
-    parent = std::move(self);
     return nullptr;
 }
 

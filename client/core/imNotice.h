@@ -8,11 +8,11 @@ class C_imNotice : public CIRCMessage {
 public:
     static constexpr int Type = 0x3;
 
-    explicit C_imNotice(CIRCMessage&& parent);
+    explicit C_imNotice(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(CIRCMessage& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 
     void SetScriptVariables() override;
 

@@ -6,24 +6,20 @@
 
 #include <utility>
 
-C_imPRIVMSG::C_imPRIVMSG(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imPRIVMSG::C_imPRIVMSG(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_address.Parse(m_sender);
 }
 
-CIRCMessage* C_imPRIVMSG::Classify(CIRCMessage& parent)
+CIRCMessage* C_imPRIVMSG::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "PRIVMSG")
+    if (base.m_command != "PRIVMSG")
         return nullptr;
-    C_imPRIVMSG self(std::move(parent));
-    if (CIRCMessage* m = C_imNormalPM::Classify(self))
+    if (CIRCMessage* m = C_imNormalPM::Classify(base))
         return m;
-    if (CIRCMessage* m = C_imCTCPMessage::Classify(self))
+    if (CIRCMessage* m = C_imCTCPMessage::Classify(base))
         return m;
-    // No target that any kind takes (empty, or "@" without a channel): the
-    // parsed fields go back for the remaining kinds.
-    parent = std::move(self);
     return nullptr;
 }
 

@@ -4,14 +4,14 @@
 
 #include <utility>
 
-C_imPrivateCTCP::C_imPrivateCTCP(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imPrivateCTCP::C_imPrivateCTCP(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imPrivateCTCP::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imPrivateCTCP::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType == "ACTION" || parent.m_ctcpType == "DCC")
+    if (!IsPrivateCTCPTarget(base.m_params[0]) || ctcp.type == "ACTION" || ctcp.type == "DCC")
         return nullptr;
-    return new C_imPrivateCTCP(std::move(parent));
+    return new C_imPrivateCTCP(std::move(base));
 }

@@ -4,14 +4,14 @@
 
 #include <utility>
 
-C_imPrivateMe::C_imPrivateMe(C_imCTCPMessage&& parent) : C_imCTCPMessage(std::move(parent))
+C_imPrivateMe::C_imPrivateMe(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imPrivateMe::Classify(C_imCTCPMessage& parent)
+CIRCMessage* C_imPrivateMe::Classify(CIRCMessage& base, const CTCPView& ctcp)
 {
-    if (!IsPrivateCTCPTarget(parent.m_params[0]) || parent.m_ctcpType != "ACTION")
+    if (!IsPrivateCTCPTarget(base.m_params[0]) || ctcp.type != "ACTION")
         return nullptr;
-    return new C_imPrivateMe(std::move(parent));
+    return new C_imPrivateMe(std::move(base));
 }

@@ -2,15 +2,15 @@
 
 #include <utility>
 
-C_imPrivateMessage::C_imPrivateMessage(C_imNormalPM&& parent) : C_imNormalPM(std::move(parent))
+C_imPrivateMessage::C_imPrivateMessage(CIRCMessage&& base) : C_imNormalPM(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imPrivateMessage::Classify(C_imNormalPM& parent)
+CIRCMessage* C_imPrivateMessage::Classify(CIRCMessage& base)
 {
-    const CString& target = parent.m_params[0];
+    const CString& target = base.m_params[0];
     if (target.IsEmpty() || IsChannelChar(target.c_str()[0]) || target.c_str()[0] == '@')
         return nullptr;
-    return new C_imPrivateMessage(std::move(parent));
+    return new C_imPrivateMessage(std::move(base));
 }

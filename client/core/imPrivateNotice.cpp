@@ -2,15 +2,15 @@
 
 #include <utility>
 
-C_imPrivateNotice::C_imPrivateNotice(C_imNormalNotice&& parent) : C_imNormalNotice(std::move(parent))
+C_imPrivateNotice::C_imPrivateNotice(CIRCMessage&& base) : C_imNormalNotice(std::move(base))
 {
     m_type = Type;
 }
 
-CIRCMessage* C_imPrivateNotice::Classify(C_imNormalNotice& parent)
+CIRCMessage* C_imPrivateNotice::Classify(CIRCMessage& base)
 {
-    const char first = parent.m_params[0].c_str()[0];
+    const char first = base.m_params[0].c_str()[0];
     if (IsChannelChar(first) || first == '@')
         return nullptr;
-    return new C_imPrivateNotice(std::move(parent));
+    return new C_imPrivateNotice(std::move(base));
 }

@@ -7,9 +7,9 @@ class C_imPrivateNotice : public C_imNormalNotice {
 public:
     static constexpr int Type = 0x10103;
 
-    explicit C_imPrivateNotice(C_imNormalNotice&& parent);
+    explicit C_imPrivateNotice(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(C_imNormalNotice& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 };

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imQuit::C_imQuit(C_imGlobalEvent&& parent) : C_imGlobalEvent(std::move(parent))
+C_imQuit::C_imQuit(CIRCMessage&& base) : C_imGlobalEvent(std::move(base))
 {
     m_type = Type;
     m_quitMessage = m_text;
 }
 
-CIRCMessage* C_imQuit::Classify(C_imGlobalEvent& parent)
+CIRCMessage* C_imQuit::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "QUIT")
+    if (base.m_command != "QUIT")
         return nullptr;
-    return new C_imQuit(std::move(parent));
+    return new C_imQuit(std::move(base));
 }
 
 void C_imQuit::SetScriptVariables()

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imServerNotice::C_imServerNotice(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imServerNotice::C_imServerNotice(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_noticeText = m_text;
 }
 
-CIRCMessage* C_imServerNotice::Classify(CIRCMessage& parent)
+CIRCMessage* C_imServerNotice::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "NOTICE" || parent.m_sender.Find('@') >= 0)
+    if (base.m_command != "NOTICE" || base.m_sender.Find('@') >= 0)
         return nullptr;
-    return new C_imServerNotice(std::move(parent));
+    return new C_imServerNotice(std::move(base));
 }
 
 void C_imServerNotice::SetScriptVariables()

@@ -28,7 +28,7 @@ int LeadingNumber(const CString& text)
 
 }  // namespace
 
-C_imServerNumeric::C_imServerNumeric(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imServerNumeric::C_imServerNumeric(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_sendingServer = m_sender;
@@ -37,12 +37,12 @@ C_imServerNumeric::C_imServerNumeric(CIRCMessage&& parent) : CIRCMessage(std::mo
         m_replyParams[i] = m_params[i + 1];
 }
 
-CIRCMessage* C_imServerNumeric::Classify(CIRCMessage& parent)
+CIRCMessage* C_imServerNumeric::Classify(CIRCMessage& base)
 {
-    const int numeric = LeadingNumber(parent.m_command);
+    const int numeric = LeadingNumber(base.m_command);
     if (numeric < 1 || numeric > 999)
         return nullptr;
-    C_imServerNumeric* m = new C_imServerNumeric(std::move(parent));
+    C_imServerNumeric* m = new C_imServerNumeric(std::move(base));
     m->m_numeric = numeric;
     return m;
 }

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-C_imSilence::C_imSilence(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imSilence::C_imSilence(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_silenceText = m_text;
 }
 
-CIRCMessage* C_imSilence::Classify(CIRCMessage& parent)
+CIRCMessage* C_imSilence::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "SILENCE")
+    if (base.m_command != "SILENCE")
         return nullptr;
-    return new C_imSilence(std::move(parent));
+    return new C_imSilence(std::move(base));
 }
 
 void C_imSilence::SetScriptVariables()

@@ -4,18 +4,18 @@
 
 #include <utility>
 
-C_imWallops::C_imWallops(CIRCMessage&& parent) : CIRCMessage(std::move(parent))
+C_imWallops::C_imWallops(CIRCMessage&& base) : CIRCMessage(std::move(base))
 {
     m_type = Type;
     m_wallopsText = m_text;
     m_address.Parse(m_sender);
 }
 
-CIRCMessage* C_imWallops::Classify(CIRCMessage& parent)
+CIRCMessage* C_imWallops::Classify(CIRCMessage& base)
 {
-    if (parent.m_command != "WALLOPS")
+    if (base.m_command != "WALLOPS")
         return nullptr;
-    return new C_imWallops(std::move(parent));
+    return new C_imWallops(std::move(base));
 }
 
 void C_imWallops::SetScriptVariables()

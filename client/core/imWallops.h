@@ -8,11 +8,11 @@ class C_imWallops : public CIRCMessage {
 public:
     static constexpr int Type = 0xC;
 
-    explicit C_imWallops(CIRCMessage&& parent);
+    explicit C_imWallops(CIRCMessage&& base);
 
-    // A new object of this kind (or a more specific one), or null with
-    // parent left as it was.
-    static CIRCMessage* Classify(CIRCMessage& parent);
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
 
     void SetScriptVariables() override;
     const CString* FilterText() const override { return &m_address.host; }
