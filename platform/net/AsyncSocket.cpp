@@ -1,0 +1,570 @@
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "net/AsyncSocket.h"
+
+#include "net/NameLookup.h"
+#include "ui/FdWatch.h"
+
+static_assert(SO_DONTLINGER != SO_LINGER && SO_DONTLINGER < 0, "SO_DONTLINGER must not name a system option");
+
+namespace {
+
+int LastErrno()
+{
+    return SocketErrorFromErrno(errno);
+}
+
+// host: dotted text or a name; null or empty is any address.
+int ResolveIPv4(LPCTSTR host, UINT port, sockaddr_in& sa)
+{
+    sa = sockaddr_in{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(uint16_t(port));
+    if (!host || !*host) {
+        sa.sin_addr.s_addr = htonl(INADDR_ANY);
+        return 0;
+    }
+    if (inet_pton(AF_INET, host, &sa.sin_addr) == 1)
+        return 0;
+    HostEntry entry;
+    if (!GetHostByName(host, entry))
+        return WSAGetLastError();
+    sa.sin_addr.s_addr = entry.addresses.front();
+    return 0;
+}
+
+BOOL AddressText(const sockaddr_storage& sa, CString& address, UINT& port)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (sa.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(sa);
+        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    } else if (sa.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(sa);
+        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    } else {
+        WSASetLastError(WSAEAFNOSUPPORT);
+        return FALSE;
+    }
+    address = text;
+    return TRUE;
+}
+
+// Failures that a connection attempt reports through OnConnect rather than at once.
+bool IsConnectOutcome(int e)
+{
+    return e == ECONNREFUSED || e == ETIMEDOUT || e == ENETUNREACH || e == EHOSTUNREACH || e == ECONNRESET;
+}
+
+}  // namespace
+
+CAsyncSocket::CAsyncSocket() : m_life(std::make_shared<Life>(Life{this})) {}
+
+CAsyncSocket::~CAsyncSocket()
+{
+    CAsyncSocket::Close();
+    m_life->socket = nullptr;
+}
+
+BOOL CAsyncSocket::Fail(int socketError)
+{
+    WSASetLastError(socketError);
+    return FALSE;
+}
+
+int CAsyncSocket::FailCount(int socketError)
+{
+    WSASetLastError(socketError);
+    return SOCKET_ERROR;
+}
+
+int CAsyncSocket::GetLastError()
+{
+    return WSAGetLastError();
+}
+
+BOOL CAsyncSocket::Create(UINT port, int type, long events, LPCTSTR address)
+{
+    if (m_hSocket != INVALID_SOCKET)
+        return Fail(WSAEINVAL);
+    if (type != SOCK_STREAM)
+        return Fail(WSAESOCKTNOSUPPORT);
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Fail(LastErrno());
+    Adopt(fd, State::created, events);
+    if (!Bind(port, address)) {
+        int error = WSAGetLastError();
+        CAsyncSocket::Close();
+        return Fail(error);
+    }
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Bind(UINT port, LPCTSTR address)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    if (port > 65535)
+        return Fail(WSAEINVAL);
+    sockaddr_in sa;
+    if (int error = ResolveIPv4(address, port, sa))
+        return Fail(error);
+    if (bind(m_hSocket, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0)
+        return Fail(LastErrno());
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Connect(LPCTSTR host, UINT port)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    switch (m_state) {
+    case State::connecting: return Fail(WSAEALREADY);
+    case State::connected: return Fail(WSAEISCONN);
+    case State::listening: return Fail(WSAEINVAL);
+    default: break;
+    }
+    if (!host || !*host)
+        return Fail(WSAEDESTADDRREQ);
+    if (port == 0 || port > 65535)
+        return Fail(WSAEADDRNOTAVAIL);
+    sockaddr_in sa;
+    if (int error = ResolveIPv4(host, port, sa))
+        return Fail(error);
+
+    int e = 0;
+    if (connect(m_hSocket, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0)
+        e = errno;
+    if (e && e != EINPROGRESS && e != EINTR && !IsConnectOutcome(e))
+        return Fail(SocketErrorFromErrno(e));
+    // Every outcome, even an immediate one, reaches OnConnect from the loop.
+    m_state = State::connecting;
+    m_connectError = IsConnectOutcome(e) ? SocketErrorFromErrno(e) : 0;
+    UpdateWatch();
+    if (!e)
+        return TRUE;
+    return Fail(WSAEWOULDBLOCK);
+}
+
+BOOL CAsyncSocket::Listen(int backlog)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    if (m_state == State::connecting || m_state == State::connected)
+        return Fail(WSAEISCONN);
+    if (listen(m_hSocket, backlog) != 0)
+        return Fail(LastErrno());
+    m_state = State::listening;
+    m_acceptArmed = true;
+    UpdateWatch();
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* addressLength)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    if (m_state != State::listening || connected.m_hSocket != INVALID_SOCKET || &connected == this)
+        return Fail(WSAEINVAL);
+    if (address && (!addressLength || *addressLength < 0))
+        return Fail(WSAEFAULT);
+    // Accepting re-enables OnAccept for the connections still waiting.
+    if (!m_acceptArmed) {
+        m_acceptArmed = true;
+        UpdateWatch();
+    }
+    socklen_t length = address ? socklen_t(*addressLength) : 0;
+    int fd = accept4(m_hSocket, address, address ? &length : nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0)
+        return Fail(LastErrno());
+    if (address)
+        *addressLength = int(length);
+    connected.Adopt(fd, State::connected, m_events);
+    return TRUE;
+}
+
+int CAsyncSocket::Send(const void* data, int length, int flags)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return FailCount(WSAENOTSOCK);
+    if (m_state != State::connected)
+        return FailCount(WSAENOTCONN);
+    if (m_shutSends)
+        return FailCount(WSAESHUTDOWN);
+    if (length < 0 || (!data && length > 0))
+        return FailCount(WSAEFAULT);
+    if (length == 0)
+        return 0;
+    ssize_t sent = send(m_hSocket, data, size_t(length), MSG_NOSIGNAL | (flags & MSG_OOB));
+    if (sent < 0 && errno != EAGAIN)
+        return FailCount(LastErrno());
+    if (sent < length) {
+        // The rest waits for room: OnSend tells when there is some.
+        m_writeArmed = true;
+        UpdateWatch();
+    }
+    if (sent < 0)
+        return FailCount(WSAEWOULDBLOCK);
+    return int(sent);
+}
+
+int CAsyncSocket::Receive(void* buffer, int length, int flags)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return FailCount(WSAENOTSOCK);
+    if (m_state != State::connected)
+        return FailCount(WSAENOTCONN);
+    if (length < 0 || (!buffer && length > 0))
+        return FailCount(WSAEFAULT);
+    ssize_t got = recv(m_hSocket, buffer, size_t(length), MSG_DONTWAIT | (flags & (MSG_OOB | MSG_PEEK)));
+    int e = errno;
+    // Reading re-enables OnReceive (and lets OnClose come once all is read).
+    if (!m_readArmed && !m_closed) {
+        m_readArmed = true;
+        UpdateWatch();
+    }
+    if (got < 0)
+        return FailCount(SocketErrorFromErrno(e));
+    return int(got);
+}
+
+void CAsyncSocket::Close()
+{
+    if (m_watch)
+        UnwatchFd(m_watch);
+    if (m_hSocket != INVALID_SOCKET)
+        ::close(m_hSocket);
+    m_hSocket = INVALID_SOCKET;
+    m_watch = 0;
+    m_watched = 0;
+    m_state = State::none;
+    m_readArmed = m_writeArmed = m_acceptArmed = m_closed = m_shutSends = false;
+    m_connectError = 0;
+    ++m_generation;
+}
+
+BOOL CAsyncSocket::ShutDown(int how)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    int mode = how == receives ? SHUT_RD : how == sends ? SHUT_WR : how == both ? SHUT_RDWR : -1;
+    if (mode < 0)
+        return Fail(WSAEINVAL);
+    if (shutdown(m_hSocket, mode) != 0)
+        return Fail(LastErrno());
+    if (how != receives)
+        m_shutSends = true;
+    return TRUE;
+}
+
+BOOL CAsyncSocket::AsyncSelect(long events)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    m_events = events;
+    m_acceptArmed = m_state == State::listening;
+    if (m_state == State::connected) {
+        m_readArmed = !m_closed;
+        m_writeArmed = true;
+    }
+    UpdateWatch();
+    return TRUE;
+}
+
+BOOL CAsyncSocket::GetSockName(CString& address, UINT& port)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    sockaddr_storage sa{};
+    socklen_t length = sizeof sa;
+    if (getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
+        return Fail(LastErrno());
+    return AddressText(sa, address, port);
+}
+
+BOOL CAsyncSocket::GetPeerName(CString& address, UINT& port)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    sockaddr_storage sa{};
+    socklen_t length = sizeof sa;
+    if (getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
+        return Fail(LastErrno());
+    return AddressText(sa, address, port);
+}
+
+BOOL CAsyncSocket::Attach(SOCKET socket, long events)
+{
+    if (m_hSocket != INVALID_SOCKET)
+        return Fail(WSAEINVAL);
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (socket < 0 || getsockopt(socket, SOL_SOCKET, SO_TYPE, &type, &length) != 0)
+        return Fail(WSAENOTSOCK);
+    if (type != SOCK_STREAM)
+        return Fail(WSAESOCKTNOSUPPORT);
+    int flags = fcntl(socket, F_GETFL);
+    if (flags < 0 || fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
+        return Fail(LastErrno());
+    int listening = 0;
+    length = sizeof listening;
+    getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length);
+    sockaddr_storage peer{};
+    length = sizeof peer;
+    State state = listening ? State::listening
+                : getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0 ? State::connected
+                : State::created;
+    Adopt(socket, state, events);
+    return TRUE;
+}
+
+SOCKET CAsyncSocket::Detach()
+{
+    SOCKET socket = m_hSocket;
+    m_hSocket = INVALID_SOCKET;
+    CAsyncSocket::Close();
+    return socket;
+}
+
+BOOL CAsyncSocket::SetSockOpt(int option, const void* value, int length, int level)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    if (!value || length < 0)
+        return Fail(WSAEFAULT);
+    if (level == SOL_SOCKET && option == SO_DONTLINGER) {
+        int dontLinger = 0;
+        if (length < int(sizeof dontLinger))
+            return Fail(WSAEFAULT);
+        std::memcpy(&dontLinger, value, sizeof dontLinger);
+        linger l{};
+        socklen_t size = sizeof l;
+        getsockopt(m_hSocket, SOL_SOCKET, SO_LINGER, &l, &size);
+        l.l_onoff = dontLinger ? 0 : 1;
+        if (setsockopt(m_hSocket, SOL_SOCKET, SO_LINGER, &l, sizeof l) != 0)
+            return Fail(LastErrno());
+        return TRUE;
+    }
+    if (setsockopt(m_hSocket, level, option, value, socklen_t(length)) != 0)
+        return Fail(LastErrno());
+    return TRUE;
+}
+
+BOOL CAsyncSocket::GetSockOpt(int option, void* value, int* length, int level)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    if (!value || !length || *length < 0)
+        return Fail(WSAEFAULT);
+    if (level == SOL_SOCKET && option == SO_DONTLINGER) {
+        if (*length < int(sizeof(int)))
+            return Fail(WSAEFAULT);
+        linger l{};
+        socklen_t size = sizeof l;
+        if (getsockopt(m_hSocket, SOL_SOCKET, SO_LINGER, &l, &size) != 0)
+            return Fail(LastErrno());
+        int dontLinger = l.l_onoff ? 0 : 1;
+        std::memcpy(value, &dontLinger, sizeof dontLinger);
+        *length = sizeof dontLinger;
+        return TRUE;
+    }
+    socklen_t size = socklen_t(*length);
+    if (getsockopt(m_hSocket, level, option, value, &size) != 0)
+        return Fail(LastErrno());
+    *length = int(size);
+    return TRUE;
+}
+
+BOOL CAsyncSocket::IOCtl(long command, DWORD* argument)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return Fail(WSAENOTSOCK);
+    if (command != FIONREAD || !argument)
+        return Fail(argument ? WSAEINVAL : WSAEFAULT);
+    int available = 0;
+    if (m_state == State::listening)
+        return Fail(WSAEINVAL);
+    if (ioctl(m_hSocket, FIONREAD, &available) != 0)
+        return Fail(LastErrno());
+    *argument = DWORD(available);
+    return TRUE;
+}
+
+void CAsyncSocket::OnReceive(int) {}
+void CAsyncSocket::OnSend(int) {}
+void CAsyncSocket::OnOutOfBandData(int) {}
+void CAsyncSocket::OnAccept(int) {}
+void CAsyncSocket::OnConnect(int) {}
+void CAsyncSocket::OnClose(int) {}
+
+void CAsyncSocket::Adopt(SOCKET socket, State state, long events)
+{
+    m_hSocket = socket;
+    m_state = state;
+    m_events = events;
+    m_readArmed = m_writeArmed = state == State::connected;
+    m_acceptArmed = state == State::listening;
+    m_closed = m_shutSends = false;
+    m_connectError = 0;
+    ++m_generation;
+    UpdateWatch();
+}
+
+// Whether a handler deleted, closed or replaced the socket it was called for.
+bool CAsyncSocket::Gone(const std::shared_ptr<Life>& life, unsigned generation)
+{
+    return !life->socket || life->socket->m_generation != generation;
+}
+
+// Only what can be reported is watched, so that a condition that persists
+// (a hang-up, unread data during a handler) never makes the loop spin.
+void CAsyncSocket::UpdateWatch()
+{
+    unsigned mask = 0;
+    if (m_hSocket != INVALID_SOCKET) {
+        switch (m_state) {
+        case State::connecting:
+            mask = FdWrite;
+            break;
+        case State::listening:
+            if (m_acceptArmed && (m_events & FD_ACCEPT))
+                mask = FdRead;
+            break;
+        case State::connected:
+            if (m_readArmed && !m_closed && (m_events & (FD_READ | FD_CLOSE)))
+                mask |= FdRead;
+            if (m_writeArmed && (m_events & FD_WRITE))
+                mask |= FdWrite;
+            break;
+        default:
+            break;
+        }
+    }
+    if (mask == m_watched)
+        return;
+    if (!m_watch) {
+        m_watch = WatchFd(m_hSocket, mask, [life = m_life](unsigned ready) {
+            std::shared_ptr<Life> keep = life;
+            if (keep->socket)
+                keep->socket->Ready(ready);
+        });
+    } else {
+        ChangeFdWatch(m_watch, mask);
+    }
+    m_watched = mask;
+}
+
+void CAsyncSocket::Ready(unsigned ready)
+{
+    std::shared_ptr<Life> life = m_life;
+    unsigned generation = m_generation;
+    switch (m_state) {
+    case State::connecting: {
+        int error = m_connectError;
+        if (!error) {
+            int pending = 0;
+            socklen_t length = sizeof pending;
+            getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, &pending, &length);
+            error = SocketErrorFromErrno(pending);
+        }
+        if (!error) {
+            sockaddr_storage peer{};
+            socklen_t length = sizeof peer;
+            if (getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+                if (!(ready & (FdError | FdHangup)))
+                    return;  // not decided yet
+                error = WSAECONNREFUSED;
+            }
+        }
+        m_connectError = 0;
+        if (error) {
+            m_state = State::created;
+        } else {
+            m_state = State::connected;
+            m_readArmed = m_writeArmed = true;
+        }
+        UpdateWatch();
+        if (m_events & FD_CONNECT)
+            OnConnect(error);
+        return;
+    }
+    case State::listening:
+        if (!m_acceptArmed || !(m_events & FD_ACCEPT))
+            return;
+        m_acceptArmed = false;
+        UpdateWatch();
+        OnAccept(0);
+        if (Gone(life, generation))
+            return;
+        m_acceptArmed = true;
+        UpdateWatch();
+        return;
+    case State::connected:
+        if ((ready & (FdRead | FdError | FdHangup)) && m_readArmed && !m_closed) {
+            ReadyToRead(ready);
+            if (Gone(life, generation))
+                return;
+        }
+        if ((ready & (FdWrite | FdError | FdHangup)) && m_writeArmed && (m_events & FD_WRITE)) {
+            m_writeArmed = false;
+            UpdateWatch();
+            OnSend(0);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CAsyncSocket::ReadyToRead(unsigned ready)
+{
+    std::shared_ptr<Life> life = m_life;
+    unsigned generation = m_generation;
+    char byte;
+    ssize_t got = recv(m_hSocket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    int error = 0;
+    if (got > 0) {
+        // One notification at a time: the next waits for a Receive or for the handler's return.
+        m_readArmed = false;
+        UpdateWatch();
+        if (!(m_events & FD_READ))
+            return;
+        OnReceive(0);
+        if (Gone(life, generation))
+            return;
+        if (!m_readArmed && !m_closed) {
+            m_readArmed = true;
+            UpdateWatch();
+        }
+        return;
+    }
+    if (got < 0) {
+        if (errno != EAGAIN && errno != EINTR) {
+            error = LastErrno();
+        } else {
+            if (!(ready & (FdError | FdHangup)))
+                return;
+            int pending = 0;
+            socklen_t length = sizeof pending;
+            getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, &pending, &length);
+            error = pending ? SocketErrorFromErrno(pending) : WSAECONNRESET;
+        }
+    }
+    // The peer's end: every byte has been read.
+    m_closed = true;
+    if (error)
+        m_writeArmed = false;
+    UpdateWatch();
+    if (m_events & FD_CLOSE)
+        OnClose(error);
+}

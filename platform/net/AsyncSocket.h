@@ -1,0 +1,97 @@
+// CAsyncSocket: a non-blocking IPv4 socket whose readiness arrives as virtual
+// notifications from the message loop of the thread that created it.
+//
+// Notification rules the client relies on:
+// - Connect reports through OnConnect, also when it succeeded at once, and with
+//   the error number when it failed; OnSend follows once a connection stands.
+// - OnReceive repeats while unread data remains; while one runs, the next waits
+//   until the handler calls Receive or returns.
+// - OnClose comes once, after every received byte has been read.
+// - OnSend comes again after a Send that could not take everything.
+// - OnAccept repeats while connections wait to be accepted.
+// - A handler may delete its socket (or Close it); nothing touches it afterwards.
+// Urgent data is not reported apart: OnOutOfBandData never comes.
+#pragma once
+
+#include "base/String.h"
+#include "base/Types.h"
+#include "net/Sockets.h"
+
+#include <memory>
+
+class CAsyncSocket {
+public:
+    CAsyncSocket();
+    virtual ~CAsyncSocket();
+    CAsyncSocket(const CAsyncSocket&) = delete;
+    CAsyncSocket& operator=(const CAsyncSocket&) = delete;
+
+    enum { receives = 0, sends = 1, both = 2 };
+
+    // Makes the socket and binds it to port (0: any) on address (null or "": any).
+    BOOL Create(UINT port = 0, int type = SOCK_STREAM,
+                long events = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE,
+                LPCTSTR address = nullptr);
+    BOOL Bind(UINT port, LPCTSTR address = nullptr);
+    // host is a name or dotted text. Returns FALSE with WSAEWOULDBLOCK while the
+    // attempt goes on; OnConnect tells the outcome.
+    BOOL Connect(LPCTSTR host, UINT port);
+    BOOL Listen(int backlog = 5);
+    // connected must not hold a socket; it takes the listener's notification kinds.
+    virtual BOOL Accept(CAsyncSocket& connected, SOCKADDR* address = nullptr, int* addressLength = nullptr);
+    virtual int Send(const void* data, int length, int flags = 0);
+    virtual int Receive(void* buffer, int length, int flags = 0);
+    virtual void Close();
+    BOOL ShutDown(int how = sends);
+    BOOL AsyncSelect(long events = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE);
+
+    BOOL GetSockName(CString& address, UINT& port);
+    BOOL GetPeerName(CString& address, UINT& port);
+
+    BOOL Attach(SOCKET socket, long events = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE);
+    SOCKET Detach();
+
+    BOOL SetSockOpt(int option, const void* value, int length, int level = SOL_SOCKET);
+    BOOL GetSockOpt(int option, void* value, int* length, int level = SOL_SOCKET);
+    // FIONREAD: the bytes that can be read at once.
+    BOOL IOCtl(long command, DWORD* argument);
+
+    static int GetLastError();
+
+    // Notifications; the error number is 0 or one of the WSAE... numbers.
+    virtual void OnReceive(int errorCode);
+    virtual void OnSend(int errorCode);
+    virtual void OnOutOfBandData(int errorCode);
+    virtual void OnAccept(int errorCode);
+    virtual void OnConnect(int errorCode);
+    virtual void OnClose(int errorCode);
+
+    SOCKET m_hSocket = INVALID_SOCKET;
+
+private:
+    enum class State { none, created, connecting, connected, listening };
+    struct Life {
+        CAsyncSocket* socket;
+    };
+
+    void Adopt(SOCKET socket, State state, long events);
+    void Ready(unsigned ready);
+    void ReadyToRead(unsigned ready);
+    static bool Gone(const std::shared_ptr<Life>& life, unsigned generation);
+    void UpdateWatch();
+    static BOOL Fail(int socketError);
+    static int FailCount(int socketError);
+
+    State m_state = State::none;
+    long m_events = 0;
+    int m_watch = 0;
+    unsigned m_watched = 0;
+    unsigned m_generation = 0;
+    bool m_readArmed = false;    // a read (or close) may be reported
+    bool m_writeArmed = false;   // a write may be reported
+    bool m_acceptArmed = false;
+    bool m_closed = false;       // the peer's end was reported (OnClose)
+    bool m_shutSends = false;
+    int m_connectError = 0;      // a failure found before the loop reports it
+    std::shared_ptr<Life> m_life;
+};
