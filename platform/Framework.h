@@ -61,3 +61,7 @@
 #include "gfx/SysColors.h"
 #include "gfx/Cp1252Unicode.h"
 #include "gfx/Png.h"
+#include "net/SocketError.h"
+#include "net/Sockets.h"
+#include "net/NameLookup.h"
+#include "net/AsyncSocket.h"
