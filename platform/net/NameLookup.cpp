@@ -7,10 +7,23 @@
 
 #include "net/NameLookup.h"
 
+namespace {
+
+// Names under "invalid" never exist (RFC 6761): no need to ask, or to wait for, the resolver.
+bool IsReservedInvalid(const char* name)
+{
+    CString lower(name);
+    lower.TrimRight('.');
+    lower.MakeLower();
+    return lower == "invalid" || (lower.GetLength() > 8 && lower.Right(8) == ".invalid");
+}
+
+}  // namespace
+
 BOOL GetHostByName(LPCTSTR name, HostEntry& host)
 {
     host = HostEntry();
-    if (!name || !*name) {
+    if (!name || !*name || IsReservedInvalid(name)) {
         WSASetLastError(WSAHOST_NOT_FOUND);
         return FALSE;
     }

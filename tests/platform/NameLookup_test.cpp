@@ -26,8 +26,8 @@ TEST(NameLookup, DottedTextNeedsNoResolver)
 
 TEST(NameLookup, UnknownNamesFailWithTheirNumber)
 {
-    // .invalid never resolves; the empty name is refused before asking.
-    for (const char* name : {"kestrin-no-such-host.invalid", ""}) {
+    // Names under .invalid never exist; the empty name names nothing.
+    for (const char* name : {"kestrin-no-such-host.invalid", "Other.INVALID.", ""}) {
         HostEntry host;
         WSASetLastError(0);
         EXPECT_FALSE(GetHostByName(name, host)) << name;
@@ -71,8 +71,9 @@ TEST(SocketErrors, EveryNumberTheClientShowsHasItsOwnText)
                            WSAENETUNREACH, WSAEADDRINUSE, WSAHOST_NOT_FOUND, WSAENOTCONN, WSAEINVAL};
     for (int a : numbers) {
         for (int b : numbers) {
-            if (a != b)
+            if (a != b) {
                 EXPECT_NE(GetSocketErrorText(a), GetSocketErrorText(b)) << a << " " << b;
+            }
         }
     }
     EXPECT_EQ(GetSocketErrorText(12345), "Socket error 12345.");
