@@ -1,5 +1,6 @@
 // CAsyncSocket: a non-blocking IPv4 socket whose readiness arrives as virtual
-// notifications from the message loop of the thread that created it.
+// notifications from the message loop of the thread that uses it (the one that
+// connects, listens or accepts), also inside modal loops.
 //
 // Notification rules the client relies on:
 // - Connect reports through OnConnect, also when it succeeded at once, and with
