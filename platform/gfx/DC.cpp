@@ -248,7 +248,8 @@ void CDC::DPtoLP(LPRECT rect) const { DPtoLP(reinterpret_cast<LPPOINT>(rect), 2)
 
 POINT CDC::ToSurface(int x, int y) const
 {
-    return POINT{x + m_state.viewportOrg.x + m_origin.x, y + m_state.viewportOrg.y + m_origin.y};
+    return POINT{Saturate((long long)x + m_state.viewportOrg.x + m_origin.x),
+                 Saturate((long long)y + m_state.viewportOrg.y + m_origin.y)};
 }
 
 RECT CDC::ToSurface(const RECT& r) const

@@ -205,6 +205,9 @@ private:
     // The clip as rectangles in surface co-ordinates.
     const std::vector<RECT>& ClipRects() const;
     bool Visible(int sx, int sy) const;
+    // Co-ordinates far outside any surface are held at a bound, so that no sum overflows.
+    static int Saturate(long long v) { return int(v < -kFar ? -kFar : v > kFar ? kFar : v); }
+    static constexpr long long kFar = 1 << 29;
     POINT ToSurface(int x, int y) const;
     RECT ToSurface(const RECT& r) const;
     Region DeviceArea() const;

@@ -154,7 +154,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
         return FALSE;
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return TRUE;
-    const RECT dest = ToSurface(RECT{x, y, x + width, y + height});
+    const RECT dest = ToSurface(RECT{x, y, Saturate((long long)x + width), Saturate((long long)y + height)});
     const POINT origin = source->ToSurface(xSrc, ySrc);
 
     // Reading from the surface being written (scrolling) goes through a copy of the source area.
@@ -198,7 +198,7 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
     const long long firstScan = startScan;
     const long long lastScan = std::min<long long>(dib.height, firstScan + scanLines);  // exclusive
     const int w = ClampSize(width), h = ClampSize(height);
-    const RECT dest = ToSurface(RECT{x, y, LONG(std::min<long long>(INT_MAX, (long long)x + w)), LONG(std::min<long long>(INT_MAX, (long long)y + h))});
+    const RECT dest = ToSurface(RECT{x, y, Saturate((long long)x + w), Saturate((long long)y + h)});
     BlitPixels(dest, SRCCOPY, [&](int dx, int dy, BYTE rgb[3]) {
         const long long i = dx - dest.left, j = dy - dest.top;
         const long long column = (long long)xSrc + i;
@@ -222,7 +222,7 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, 
         return 0;
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
         return 0;
-    const RECT dest = ToSurface(RECT{x, y, LONG(std::min<long long>(INT_MAX, (long long)x + width)), LONG(std::min<long long>(INT_MAX, (long long)y + height))});
+    const RECT dest = ToSurface(RECT{x, y, Saturate((long long)x + width), Saturate((long long)y + height)});
     BlitPixels(dest, rop, [&](int dx, int dy, BYTE rgb[3]) {
         const long long i = dx - dest.left, j = dy - dest.top;
         const long long column = xSrc + (2 * i + 1) * srcWidth / (2LL * width);
@@ -249,7 +249,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height)
     const int w = width ? width : sw, h = height ? height : sh;
     if (!m_target)
         return TRUE;
-    const RECT dest = ToSurface(RECT{x, y, x + w, y + h});
+    const RECT dest = ToSurface(RECT{x, y, Saturate((long long)x + w), Saturate((long long)y + h)});
     for (const RECT& clip : ClipRects()) {
         const RECT part = Intersect(dest, clip);
         for (int dy = part.top; dy < part.bottom; ++dy) {

@@ -54,7 +54,7 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF colour)
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour)
 {
-    const RECT r{x, y, x + cx, y + cy};
+    const RECT r{x, y, Saturate((long long)x + cx), Saturate((long long)y + cy)};
     FillSolidRect(&r, colour);
 }
 
@@ -102,6 +102,10 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight)
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight)
 {
     // Four solid fills: like them, this leaves the last colour as the background colour.
+    x = Saturate(x);
+    y = Saturate(y);
+    cx = Saturate(cx);
+    cy = Saturate(cy);
     FillSolidRect(x, y, cx - 1, 1, topLeft);
     FillSolidRect(x, y, 1, cy - 1, topLeft);
     FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
@@ -138,7 +142,7 @@ void CDC::DrawFocusRect(LPCRECT rect)
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
 {
-    RECT r{x, y, x + width, y + height};
+    RECT r{x, y, Saturate((long long)x + width), Saturate((long long)y + height)};
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
     const RECT s = ToSurface(r);

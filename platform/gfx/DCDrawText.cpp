@@ -127,7 +127,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
     }
     FontFace& face = Font().Face();
     const Layout layout(face, format);
-    const int rectWidth = rect->right - rect->left;
+    const int rectWidth = Saturate((long long)rect->right - rect->left);
 
     int underline = -1;
     const std::string plain = (format & DT_NOPREFIX) ? std::string(text, std::size_t(count)) : StripPrefixes(text, count, underline);
@@ -155,27 +155,27 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
             layout.Ellipsis(line, rectWidth);
 
     const int lineHeight = face.Height();
-    const int total = lineHeight * int(lines.size());
+    const int total = Saturate((long long)lineHeight * (long long)lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& line : lines)
             widest = std::max(widest, layout.Width(line.text));
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = Saturate((long long)rect->left + widest);
+        rect->bottom = Saturate((long long)rect->top + total);
         return total;
     }
 
     int y = rect->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+            y = Saturate(rect->top + ((long long)rect->bottom - rect->top - lineHeight) / 2);
         else if (format & DT_BOTTOM)
-            y = rect->bottom - lineHeight;
+            y = Saturate((long long)rect->bottom - lineHeight);
     }
     const RECT limit = ToSurface(*rect);
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : &limit;
     const COLORREF colour = Resolve(m_state.textColour);
-    for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
+    for (std::size_t i = 0; i < lines.size(); ++i, y = Saturate((long long)y + lineHeight)) {
         const Line& line = lines[i];
         const std::vector<int> advances = layout.Advances(line.text);
         int width = 0;
@@ -183,9 +183,9 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
             width += a;
         int x = rect->left;
         if (format & DT_CENTER)
-            x = rect->left + (rectWidth - width) / 2;
+            x = Saturate(rect->left + ((long long)rectWidth - width) / 2);
         else if (format & DT_RIGHT)
-            x = rect->right - width;
+            x = Saturate((long long)rect->right - width);
         std::string shown = line.text;
         if (format & DT_EXPANDTABS)
             std::replace(shown.begin(), shown.end(), '\t', ' ');
@@ -203,6 +203,6 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
             FillSurface(mark, colour);
         }
     }
-    const int offset = y - lineHeight * int(lines.size()) - rect->top;
-    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? offset + total : total;
+    const long long offset = (long long)y - (long long)lineHeight * (long long)lines.size() - rect->top;
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? Saturate(offset + total) : total;
 }

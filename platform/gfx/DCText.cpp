@@ -70,31 +70,33 @@ void CDC::DrawRun(int sx, int sy, const char* text, int count, const int* widths
         return;
     FontData& font = Font();
     FontFace& face = font.Face();
-    int width = 0;
+    long long total = 0;
     for (int i = 0; i < count; ++i)
-        width += widths ? widths[i] : face.Advance(static_cast<BYTE>(text[i]));
+        total += widths ? widths[i] : face.Advance(static_cast<BYTE>(text[i]));
+    const int width = Saturate(total);
     auto fill = [&](RECT r, COLORREF c) {
         FillSurface(limit ? Intersect(r, *limit) : r, c);
     };
     if (opaque)
-        fill(RECT{sx, sy, sx + width, sy + face.Height()}, Resolve(m_state.bkColour));
+        fill(RECT{sx, sy, Saturate((long long)sx + width), sy + face.Height()}, Resolve(m_state.bkColour));
 
     const COLORREF colour = Resolve(m_state.textColour);
     const int baseline = sy + face.Ascent();
-    int pen = sx;
+    long long pen = sx;
     for (int i = 0; i < count; ++i) {
         const Glyph& g = face.GetGlyph(static_cast<BYTE>(text[i]));
         if (g.width > 0)
-            BlendSurface(pen + g.left, baseline - g.top, g.coverage.data(), g.width, g.height, colour, limit);
+            BlendSurface(Saturate(pen + g.left), baseline - g.top, g.coverage.data(), g.width, g.height, colour, limit);
         pen += widths ? widths[i] : g.advance;
     }
+    const int end = Saturate((long long)sx + width);
     if (font.Underline()) {
         const int top = baseline + face.UnderlineOffset();
-        fill(RECT{sx, top, sx + width, top + face.LineThickness()}, colour);
+        fill(RECT{sx, top, end, top + face.LineThickness()}, colour);
     }
     if (font.StrikeOut()) {
         const int top = baseline + face.StrikeOffset();
-        fill(RECT{sx, top, sx + width, top + face.LineThickness()}, colour);
+        fill(RECT{sx, top, end, top + face.LineThickness()}, colour);
     }
 }
 

@@ -96,6 +96,25 @@ INSTANTIATE_TEST_SUITE_P(Lines, DCLine,
                                            LineCase{"zero_length", {5, 5}, {5, 5}, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DCFill, ExtremeCoordinatesDrawNothingAndNeverOverflow)
+{
+    constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+    dc.FillSolidRect(kMax - 5, 0, kMax, 10, kRed);
+    dc.FillSolidRect(kMin, kMin, kMax, kMax, kRed);  // ends at (-1, -1)
+    dc.Draw3dRect(kMax - 1, kMax - 1, kMax, kMax, kRed, kRed);
+    dc.TextOut(kMax - 3, 0, "overflow", -1);
+    CRect huge(kMin, kMin, kMax, kMax);
+    dc.DrawText("centred", -1, &huge, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.SetViewportOrg(kMax, kMax);
+    dc.FillSolidRect(kMax, kMax, 5, 5, kRed);
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(CountPixels(image, kRed), 0);
+    dc.FillSolidRect(kMin, 0, kMax, 20, kRed);  // from far left to x = -1... and nothing visible
+    EXPECT_EQ(CountPixels(image, kRed), 0);
+    dc.FillSolidRect(kMin / 2, 0, kMax, 20, kRed);  // reaches across the image
+    EXPECT_EQ(CountPixels(image, kRed), 400);
+}
+
 TEST_F(DCFill, SelectedClipRegionLimitsDrawingAndNullRemovesIt)
 {
     CRgn region;
