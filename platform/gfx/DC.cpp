@@ -194,6 +194,33 @@ CGdiObject* CDC::SelectStockObject(int index)
     return data ? SelectObject(Wrapper(data)) : nullptr;
 }
 
+HGDIOBJ CDC::SelectObject(HGDIOBJ object)
+{
+    auto data = GdiObjectData::Lookup(object);
+    if (!data)
+        return nullptr;
+    std::shared_ptr<GdiObjectData>* slot = nullptr;
+    switch (data->kind) {
+    case GdiKind::Pen: slot = &m_state.pen; break;
+    case GdiKind::Brush: slot = &m_state.brush; break;
+    case GdiKind::Font: slot = &m_state.font; break;
+    case GdiKind::Palette: slot = &m_state.palette; break;
+    case GdiKind::Bitmap: slot = m_memory ? &m_state.bitmap : nullptr; break;
+    case GdiKind::Region: break;
+    }
+    if (!slot)
+        return nullptr;
+    const auto old = Select(*slot, data);
+    UseBitmapTarget();
+    return old ? old->Handle() : nullptr;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->SelectObject(object) : nullptr;
+}
+
 CPen* CDC::GetCurrentPen() { return static_cast<CPen*>(Wrapper(m_state.pen)); }
 CBrush* CDC::GetCurrentBrush() { return static_cast<CBrush*>(Wrapper(m_state.brush)); }
 CFont* CDC::GetCurrentFont() { return static_cast<CFont*>(Wrapper(m_state.font)); }

@@ -61,6 +61,9 @@ public:
     int SelectObject(CRgn* region) { return SelectClipRgn(region); }
     CGdiObject* SelectObject(CGdiObject* object);
     CGdiObject* SelectStockObject(int index);
+    // By handle: the previous object's handle, or null for a stale handle (nothing changes). The
+    // previous object stays alive only while something else holds it.
+    HGDIOBJ SelectObject(HGDIOBJ object);
     CPen* GetCurrentPen();
     CBrush* GetCurrentBrush();
     CFont* GetCurrentFont();
@@ -236,6 +239,7 @@ private:
 };
 
 // The same calls by handle, as code written against the plain API makes them.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,

@@ -56,6 +56,22 @@ BOOL CGdiObject::DeleteObject()
     return TRUE;
 }
 
+BOOL CGdiObject::Attach(HGDIOBJ handle)
+{
+    auto data = GdiObjectData::Lookup(handle);
+    if (!data)
+        return FALSE;
+    SetData(std::move(data));
+    return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach()
+{
+    HGDIOBJ handle = m_hObject;
+    SetData(nullptr);
+    return handle;
+}
+
 BOOL CGdiObject::CreateStockObject(int index)
 {
     auto data = GetStockData(index);

@@ -55,6 +55,10 @@ public:
 
     // Lets go of the object; it lives on while a device context has it selected.
     BOOL DeleteObject();
+    // Shares the object behind a live handle (FALSE for a stale one); Detach lets go of it and
+    // gives its handle, which stays valid only while something else holds the object.
+    BOOL Attach(HGDIOBJ handle);
+    HGDIOBJ Detach();
     // One of the stock objects (WHITE_BRUSH, BLACK_PEN, DEFAULT_GUI_FONT, ...).
     BOOL CreateStockObject(int index);
 

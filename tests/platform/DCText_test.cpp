@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -171,6 +175,30 @@ TEST_F(DCText, DrawingWithoutATargetDoesNothing)
     none.FillSolidRect(0, 0, 10, 10, kRed);
     EXPECT_EQ(none.GetPixel(0, 0), CLR_INVALID);
     EXPECT_GT(none.GetTextExtent("x", 1).cx, 0);
+}
+
+TEST(DCTextThreads, ThreadsShareOneFontAndItsGlyphs)
+{
+    // A size no other test uses, so the glyphs are first made while the threads race.
+    CFont font;
+    font.CreateFont(-17, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier New");
+    std::string all;
+    for (int c = 32; c < 256; ++c)
+        all += char(c);
+    std::vector<Surface> images(4, Surface(2200, 30, kWhite));
+    std::vector<std::thread> threads;
+    for (Surface& image : images)
+        threads.emplace_back([&font, &all, &image] {
+            CDC dc;
+            dc.AttachSurface(&image);
+            dc.SelectObject(&font);
+            dc.TextOut(0, 0, all.c_str(), int(all.size()));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_GT(CountPixels(images[0], RGB(0, 0, 0)), 500);
+    for (std::size_t i = 1; i < images.size(); ++i)
+        EXPECT_TRUE(std::equal(images[i].Data(), images[i].Data() + images[i].Stride() * images[i].Height(), images[0].Data()));
 }
 
 } // namespace

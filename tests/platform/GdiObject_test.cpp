@@ -51,6 +51,32 @@ TEST(GdiObject, HandlesOfDeletedObjectsAreRecognised)
     EXPECT_EQ(GetObject(&notAnObject, sizeof lb, &lb), 0);
 }
 
+TEST(GdiObject, SelectingByHandleChecksTheHandle)
+{
+    Surface image(10, 10, RGB(255, 255, 255));
+    CDC dc;
+    dc.AttachSurface(&image);
+    CBrush red(RGB(255, 0, 0));
+    const HGDIOBJ previous = SelectObject(dc.GetSafeHdc(), red.GetSafeHandle());
+    EXPECT_EQ(previous, GetStockObject(WHITE_BRUSH));
+    dc.Rectangle(0, 0, 4, 4);
+    EXPECT_EQ(image.GetPixel(1, 1), RGB(255, 0, 0));
+
+    HGDIOBJ stale;
+    {
+        CBrush gone(RGB(0, 255, 0));
+        stale = gone.GetSafeHandle();
+    }
+    EXPECT_EQ(dc.SelectObject(stale), nullptr);
+    EXPECT_EQ(dc.SelectObject(previous), red.GetSafeHandle());
+
+    CFont shared;
+    ASSERT_TRUE(shared.Attach(GetStockObject(DEFAULT_GUI_FONT)));
+    EXPECT_EQ(shared.Detach(), GetStockObject(DEFAULT_GUI_FONT));
+    EXPECT_EQ(shared.GetSafeHandle(), nullptr);
+    EXPECT_FALSE(shared.Attach(stale));
+}
+
 TEST(GdiObject, StockObjectsAreSharedAndNeverDeleted)
 {
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
