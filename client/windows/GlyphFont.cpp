@@ -1,0 +1,175 @@
+#include "windows/GlyphFont.h"
+
+#include "gfx/FontFace.h"
+#include "windows/AlphaImage.h"
+#include "windows/GlyphBatch.h"
+#include "windows/GlyphCoverage.h"
+#include "windows/RgbImage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kNone = COLORREF(-1);
+
+}  // namespace
+
+GlyphFont::GlyphFont(LPCTSTR faceName, int size, BOOL oversampled, BOOL italic, BOOL bold, BOOL underline)
+    : m_oversampled(oversampled ? TRUE : FALSE)
+{
+    CreateFont(oversampled ? -3 * size : -size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, BYTE(italic ? 1 : 0),
+               BYTE(underline ? 1 : 0), 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+               DEFAULT_PITCH, faceName);
+    TEXTMETRIC metrics{};
+    if (GetTextMetrics(&metrics))
+        m_lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+GlyphFont::~GlyphFont()
+{
+    // Pending text in this font is drawn while the font can still draw it.
+    GlyphBatch::FlushFont(this);
+}
+
+int GlyphFont::GetCharWidth(BYTE c) const
+{
+    if (m_rendered)
+        return c < 32 ? 0 : m_advances[c];
+    if (Font() == nullptr)
+        return 0;
+    const int advance = Font()->Face().Advance(c);
+    return m_oversampled ? advance / 3 : advance;
+}
+
+int GlyphFont::GetTextWidth(const char* text, int count) const
+{
+    if (text == nullptr || count <= 0)
+        return 0;
+    int width = 0;
+    if (m_rendered) {
+        for (int i = 0; i < count; ++i) {
+            const BYTE c = BYTE(text[i]);
+            if (c > 31)
+                width += m_advances[c];
+        }
+        return width;
+    }
+    if (Font() == nullptr)
+        return 0;
+    FontFace& face = Font()->Face();
+    for (int i = 0; i < count; ++i)
+        width += face.Advance(BYTE(text[i]));
+    return m_oversampled ? width / 3 : width;
+}
+
+void GlyphFont::RenderGlyphs()
+{
+    if (m_rendered)
+        return;
+    m_masks.clear();
+    m_masks.reserve(224);
+    for (int c = 32; c < 256; ++c) {
+        const char ch = char(c);
+        int advance = 0;
+        GlyphCoverage coverage = GlyphCoverage::OfRun(*this, &ch, 1, &advance);
+        if (m_oversampled) {
+            coverage = coverage.Reduced();
+            advance /= 3;
+        }
+        coverage = coverage.Trimmed();
+        MaskImage mask(coverage.width, coverage.height);
+        for (int r = 0; r < coverage.height; ++r)
+            std::copy_n(coverage.bits.begin() + std::ptrdiff_t(std::size_t(r) * coverage.width), coverage.width,
+                        mask.GetBits() + std::size_t(r) * coverage.width);
+        m_advances[std::size_t(c)] = advance;
+        m_offsets[std::size_t(c)] = coverage.width > 0 ? coverage.left : 0;
+        m_masks.push_back(std::move(mask));
+    }
+    m_rendered = TRUE;
+}
+
+void GlyphFont::DrawGlyphs(RgbImage& image, int x, int y, const CString& text, COLORREF colour) const
+{
+    if (colour == kNone)
+        return;
+    int pen = x;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const BYTE c = BYTE(text[i]);
+        if (c < 32)
+            continue;
+        const MaskImage& mask = m_masks[std::size_t(c - 32)];
+        if (mask.GetWidth() > 0)
+            mask.DrawColoured(image, pen + m_offsets[c], y, 0, 0, mask.GetWidth(), mask.GetHeight(), colour, kNone);
+        pen += m_advances[c];
+    }
+}
+
+int GlyphFont::DrawText(RgbImage& image, int x, int y, const char* text, int count, COLORREF foreground,
+                        COLORREF background, BOOL now)
+{
+    if (text == nullptr || count <= 0)
+        return 0;
+    if (!m_rendered)
+        return DrawUncached(image, x, y, text, count, foreground, background);
+
+    const int width = GetTextWidth(text, count);
+    if (background != kNone)
+        image.Fill(x, y, width, GetHeight(), background);
+    GlyphBatch* batch = GlyphBatch::Current();
+    if (batch == nullptr || now) {
+        if (batch != nullptr)
+            batch->Flush();
+        DrawGlyphs(image, x, y, CString(text, count), foreground);
+    } else {
+        batch->Defer(*this, image, x, y, CString(text, count), foreground);
+    }
+    return width;
+}
+
+void GlyphFont::Flush()
+{
+    if (GlyphBatch* batch = GlyphBatch::Current())
+        batch->Flush();
+}
+
+int GlyphFont::DrawUncached(RgbImage& image, int x, int y, const char* text, int count, COLORREF foreground,
+                            COLORREF background) const
+{
+    int advance = 0;
+    GlyphCoverage coverage = GlyphCoverage::OfRun(*this, text, count, &advance);
+    if (m_oversampled) {
+        coverage = coverage.Reduced();
+        advance /= 3;
+    }
+    if (foreground == kNone && background == kNone)
+        return advance;
+
+    // Coloured text alone may overhang its box; with a background the box is painted exactly.
+    const bool textOnly = background == kNone;
+    const int left = textOnly ? std::min(0, coverage.left) : 0;
+    const int right = textOnly ? std::max(advance, coverage.left + coverage.width) : advance;
+    AlphaImage alpha(right - left, coverage.height);
+    const COLORREF colour = foreground != kNone ? foreground : background;
+    BYTE* p = alpha.GetBits();
+    for (int row = 0; row < alpha.GetHeight(); ++row)
+        for (int column = left; column < right; ++column, p += 4) {
+            const int c = column - coverage.left;
+            const int m = c >= 0 && c < coverage.width ? coverage.At(c, row) : 0;
+            if (foreground != kNone && background != kNone) {
+                p[0] = 255;
+                p[1] = BYTE((m * GetBValue(foreground) + (255 - m) * GetBValue(background)) / 255);
+                p[2] = BYTE((m * GetGValue(foreground) + (255 - m) * GetGValue(background)) / 255);
+                p[3] = BYTE((m * GetRValue(foreground) + (255 - m) * GetRValue(background)) / 255);
+            } else {
+                p[0] = BYTE(m);
+                p[1] = GetBValue(colour);
+                p[2] = GetGValue(colour);
+                p[3] = GetRValue(colour);
+            }
+        }
+    if (foreground != kNone)
+        alpha.DrawOnto(image, x + left, y, 0, 0, alpha.GetWidth(), alpha.GetHeight());
+    else
+        alpha.DrawOntoInverse(image, x + left, y, 0, 0, alpha.GetWidth(), alpha.GetHeight());
+    return advance;
+}
