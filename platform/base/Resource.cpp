@@ -5,7 +5,6 @@
 #include "base/String.h"
 
 #include <dlfcn.h>
-#include <link.h>
 #include <sys/auxv.h>
 
 #include <algorithm>
@@ -54,10 +53,30 @@ Table Locate(const ResourceRegistration* owner, std::span<const ResourceEntry> e
     return Table{owner, entries, info.dli_fbase == program || info.dli_fbase == platform, info.dli_fname};
 }
 
+// The entry of a module's tables (file nullptr: the program's), or nullptr with the reason.
+const ResourceEntry* Search(const std::string* file, LPCTSTR name, LPCTSTR type, DWORD& error)
+{
+    Tables& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    bool typeSeen = false;
+    for (const Table& table : registry.tables) {
+        if (file ? table.program || table.file != *file : !table.program) continue;
+        for (const ResourceEntry& entry : table.entries) {
+            if (!entry.type.Matches(type)) continue;
+            typeSeen = true;
+            if (entry.name.Matches(name)) return &entry;
+        }
+    }
+    error = typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND;
+    return nullptr;
+}
+
+// Loading a string leaves the last error alone: callers load a message to show with it.
 const char* ProgramString(UINT id)
 {
-    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(id), RT_STRING);
-    return found ? static_cast<const char*>(LockResource(LoadResource(nullptr, found))) : nullptr;
+    DWORD error = 0;
+    const ResourceEntry* entry = Search(nullptr, MAKEINTRESOURCE(id), RT_STRING, error);
+    return entry ? static_cast<const char*>(entry->data) : nullptr;
 }
 
 const char* ResourceErrorText(DWORD code)
@@ -150,19 +169,10 @@ HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type)
         if (length == 0 || length >= sizeof path) return nullptr;
         file.assign(path, length);
     }
-    Tables& registry = Registry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    bool typeSeen = false;
-    for (const Table& table : registry.tables) {
-        if (module ? table.program || table.file != file : !table.program) continue;
-        for (const ResourceEntry& entry : table.entries) {
-            if (!entry.type.Matches(type)) continue;
-            typeSeen = true;
-            if (entry.name.Matches(name)) return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(&entry));
-        }
-    }
-    SetLastError(typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
-    return nullptr;
+    DWORD error = 0;
+    const ResourceEntry* entry = Search(module ? &file : nullptr, name, type, error);
+    if (!entry) SetLastError(error);
+    return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource)

@@ -83,8 +83,12 @@ TEST(Resource, StringTableThroughLoadString)
     EXPECT_EQ(text, "Windows sockets initialization failed.");
     EXPECT_TRUE(text.LoadString(0xE000));
     EXPECT_EQ(text, "Kestrin");
+    // A message loaded to show with the last error leaves that error alone.
+    SetLastError(ERROR_ACCESS_DENIED);
     EXPECT_FALSE(text.LoadString(105));
     EXPECT_EQ(text, "");
+    EXPECT_TRUE(text.LoadString(104));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     // The plug-in's string is its own, never the program's, even while it is loaded.
     HMODULE plugin = LoadLibrary(RESOURCE_TEST_PLUGIN);
     ASSERT_NE(plugin, nullptr) << GetErrorText(GetLastError()).c_str();
