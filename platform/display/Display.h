@@ -4,7 +4,12 @@
 
 #include "base/Types.h"
 
+#include <memory>
 #include <optional>
+#include <string>
+
+class Surface;
+struct HICON__;
 
 class Display {
 public:
@@ -20,6 +25,20 @@ public:
     virtual void MoveSurface(HWND window, const RECT& rect) = 0;
     virtual void ShowSurface(HWND window, bool visible) = 0;
     virtual void DestroySurface(HWND window) = 0;
+    virtual void MinimizeSurface(HWND, bool) {}
+    // The window's title as the desktop lists it (the window draws its own caption).
+    virtual void SetSurfaceTitle(HWND, const char*) {}
+    // Brings the window to the front of the desktop.
+    virtual void RaiseSurface(HWND) {}
+    // The window's composed image, as large as the window. Called on the window's own thread
+    // whenever what it shows has changed; the display keeps the image and may show it later.
+    virtual void Present(HWND window, std::shared_ptr<const Surface> image) = 0;
+    // The mouse pointer's picture (null: none). From any thread.
+    virtual void SetCursor(HICON__*) {}
+
+    // The clipboard's text, in code page 1252 with CR LF line ends. From any thread.
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    virtual std::optional<std::string> GetClipboardText() = 0;
 
     // A descriptor that is readable while input waits, or -1. Message loops poll it and call
     // ProcessEvents, which turns what arrived into messages posted to the windows' threads.
@@ -35,5 +54,6 @@ public:
 };
 
 // The process's display: chosen on first use from KESTRIN_DISPLAY ("headless", "sdl"); without
-// that variable, headless unless a desktop display is configured.
+// that variable, sdl when a desktop display is configured (DISPLAY or WAYLAND_DISPLAY), else
+// headless. When sdl cannot start, headless, with a note on stderr.
 Display& GetDisplay();

@@ -16,6 +16,8 @@
 
 class CWnd;
 class CDC;
+class CScrollBar;
+struct MINMAXINFO;
 
 using MessageThunk = LRESULT (*)(CWnd* wnd, WPARAM wParam, LPARAM lParam);
 
@@ -47,6 +49,7 @@ template <auto F>
 ClassOf<F>* Target(CWnd* wnd) { return static_cast<ClassOf<F>*>(wnd); }
 
 CWnd* WndFromHandle(HWND hwnd);
+HWND HandleOf(const CWnd* wnd);
 
 template <auto F> LRESULT Void(CWnd* w, WPARAM, LPARAM) { (Target<F>(w)->*F)(); return 0; }
 template <auto F> LRESULT Create(CWnd* w, WPARAM, LPARAM lp) { return (Target<F>(w)->*F)(reinterpret_cast<LPCREATESTRUCT>(lp)); }
@@ -60,6 +63,24 @@ template <auto F> LRESULT Mouse(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->
 template <auto F> LRESULT ShowWindow(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(BOOL(wp), UINT(lp)); return 0; }
 template <auto F> LRESULT Activate(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(UINT(LOWORD(wp)), WndFromHandle(reinterpret_cast<HWND>(lp)), BOOL(HIWORD(wp))); return 0; }
 template <auto F> LRESULT Message(CWnd* w, WPARAM wp, LPARAM lp) { return (Target<F>(w)->*F)(wp, lp); }
+template <auto F> LRESULT Bool(CWnd* w, WPARAM, LPARAM) { return (Target<F>(w)->*F)(); }
+template <auto F> LRESULT Point(CWnd* w, WPARAM, LPARAM lp) { return LRESULT((Target<F>(w)->*F)(CPoint::FromLParam(lp))); }
+template <auto F> LRESULT SetCursor(CWnd* w, WPARAM wp, LPARAM lp) { return (Target<F>(w)->*F)(WndFromHandle(reinterpret_cast<HWND>(wp)), UINT(short(LOWORD(lp))), UINT(HIWORD(lp))); }
+template <auto F> LRESULT MouseActivate(CWnd* w, WPARAM wp, LPARAM lp) { return (Target<F>(w)->*F)(WndFromHandle(reinterpret_cast<HWND>(wp)), UINT(short(LOWORD(lp))), UINT(HIWORD(lp))); }
+template <auto F> LRESULT NcActivate(CWnd* w, WPARAM wp, LPARAM) { return (Target<F>(w)->*F)(BOOL(wp != 0)); }
+template <auto F> LRESULT ActivateApp(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(BOOL(wp != 0), DWORD(lp)); return 0; }
+template <auto F> LRESULT Wnd(CWnd* w, WPARAM, LPARAM lp) { (Target<F>(w)->*F)(WndFromHandle(reinterpret_cast<HWND>(lp))); return 0; }
+template <auto F> LRESULT MinMax(CWnd* w, WPARAM, LPARAM lp) { (Target<F>(w)->*F)(reinterpret_cast<MINMAXINFO*>(lp)); return 0; }
+// The bar is null for a window's own scroll bars; a scroll-bar control is a CWnd subclass
+// that adds no base of its own, so the window object is the control object.
+template <auto F> LRESULT Scroll(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(UINT(LOWORD(wp)), UINT(HIWORD(wp)), reinterpret_cast<CScrollBar*>(WndFromHandle(reinterpret_cast<HWND>(lp)))); return 0; }
+template <auto F> LRESULT SysCommand(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(UINT(wp), lp); return 0; }
+// WM_MDIACTIVATE comes to both children: wParam the one losing, lParam the one gaining.
+template <auto F> LRESULT MdiActivate(CWnd* w, WPARAM wp, LPARAM lp) { HWND gaining = reinterpret_cast<HWND>(lp); (Target<F>(w)->*F)(BOOL(gaining == HandleOf(w)), WndFromHandle(gaining), WndFromHandle(reinterpret_cast<HWND>(wp))); return 0; }
+template <auto F> LRESULT ParentNotify(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(UINT(wp), lp); return 0; }
+template <auto F> LRESULT Wheel(CWnd* w, WPARAM wp, LPARAM lp) { return (Target<F>(w)->*F)(UINT(LOWORD(wp)), short(HIWORD(wp)), CPoint::FromLParam(lp)); }
+template <auto F> LRESULT Move(CWnd* w, WPARAM, LPARAM lp) { (Target<F>(w)->*F)(int(short(LOWORD(lp))), int(short(HIWORD(lp)))); return 0; }
+template <auto F> LRESULT NcMouse(CWnd* w, WPARAM wp, LPARAM lp) { (Target<F>(w)->*F)(UINT(wp), CPoint::FromLParam(lp)); return 0; }
 template <auto F> LRESULT CommandId(CWnd* w, WPARAM wp, LPARAM) { (Target<F>(w)->*F)(UINT(wp)); return 0; }
 
 }  // namespace MessageMapDetail
@@ -109,6 +130,29 @@ protected:                                             \
 #define ON_WM_MBUTTONUP() ON_MESSAGE_ENTRY_(WM_MBUTTONUP, Mouse, OnMButtonUp)
 #define ON_WM_SHOWWINDOW() ON_MESSAGE_ENTRY_(WM_SHOWWINDOW, ShowWindow, OnShowWindow)
 #define ON_WM_ACTIVATE() ON_MESSAGE_ENTRY_(WM_ACTIVATE, Activate, OnActivate)
+#define ON_WM_MBUTTONDBLCLK() ON_MESSAGE_ENTRY_(WM_MBUTTONDBLCLK, Mouse, OnMButtonDblClk)
+#define ON_WM_MOVE() ON_MESSAGE_ENTRY_(WM_MOVE, Move, OnMove)
+#define ON_WM_SYSKEYDOWN() ON_MESSAGE_ENTRY_(WM_SYSKEYDOWN, Key, OnSysKeyDown)
+#define ON_WM_SYSKEYUP() ON_MESSAGE_ENTRY_(WM_SYSKEYUP, Key, OnSysKeyUp)
+#define ON_WM_NCHITTEST() ON_MESSAGE_ENTRY_(WM_NCHITTEST, Point, OnNcHitTest)
+#define ON_WM_NCPAINT() ON_MESSAGE_ENTRY_(WM_NCPAINT, Void, OnNcPaint)
+#define ON_WM_NCACTIVATE() ON_MESSAGE_ENTRY_(WM_NCACTIVATE, NcActivate, OnNcActivate)
+#define ON_WM_NCLBUTTONDOWN() ON_MESSAGE_ENTRY_(WM_NCLBUTTONDOWN, NcMouse, OnNcLButtonDown)
+#define ON_WM_NCLBUTTONDBLCLK() ON_MESSAGE_ENTRY_(WM_NCLBUTTONDBLCLK, NcMouse, OnNcLButtonDblClk)
+#define ON_WM_SETCURSOR() ON_MESSAGE_ENTRY_(WM_SETCURSOR, SetCursor, OnSetCursor)
+#define ON_WM_MOUSEACTIVATE() ON_MESSAGE_ENTRY_(WM_MOUSEACTIVATE, MouseActivate, OnMouseActivate)
+#define ON_WM_ACTIVATEAPP() ON_MESSAGE_ENTRY_(WM_ACTIVATEAPP, ActivateApp, OnActivateApp)
+#define ON_WM_CAPTURECHANGED() ON_MESSAGE_ENTRY_(WM_CAPTURECHANGED, Wnd, OnCaptureChanged)
+#define ON_WM_CANCELMODE() ON_MESSAGE_ENTRY_(WM_CANCELMODE, Void, OnCancelMode)
+#define ON_WM_GETMINMAXINFO() ON_MESSAGE_ENTRY_(WM_GETMINMAXINFO, MinMax, OnGetMinMaxInfo)
+#define ON_WM_VSCROLL() ON_MESSAGE_ENTRY_(WM_VSCROLL, Scroll, OnVScroll)
+#define ON_WM_HSCROLL() ON_MESSAGE_ENTRY_(WM_HSCROLL, Scroll, OnHScroll)
+#define ON_WM_SYSCOMMAND() ON_MESSAGE_ENTRY_(WM_SYSCOMMAND, SysCommand, OnSysCommand)
+#define ON_WM_MDIACTIVATE() ON_MESSAGE_ENTRY_(WM_MDIACTIVATE, MdiActivate, OnMDIActivate)
+#define ON_WM_CHILDACTIVATE() ON_MESSAGE_ENTRY_(WM_CHILDACTIVATE, Void, OnChildActivate)
+#define ON_WM_PARENTNOTIFY() ON_MESSAGE_ENTRY_(WM_PARENTNOTIFY, ParentNotify, OnParentNotify)
+#define ON_WM_MOUSEWHEEL() ON_MESSAGE_ENTRY_(WM_MOUSEWHEEL, Wheel, OnMouseWheel)
+#define ON_WM_QUERYNEWPALETTE() ON_MESSAGE_ENTRY_(WM_QUERYNEWPALETTE, Bool, OnQueryNewPalette)
 
 // LRESULT fn(WPARAM, LPARAM)
 #define ON_MESSAGE(message, fn) ON_MESSAGE_ENTRY_(message, Message, fn)

@@ -21,14 +21,41 @@ enum : UINT {
     WM_QUIT = 0x0012,
     WM_ERASEBKGND = 0x0014,
     WM_SHOWWINDOW = 0x0018,
+    WM_ACTIVATEAPP = 0x001C,
+    WM_CANCELMODE = 0x001F,
+    WM_SETCURSOR = 0x0020,
+    WM_MOUSEACTIVATE = 0x0021,
+    WM_CHILDACTIVATE = 0x0022,
+    WM_GETMINMAXINFO = 0x0024,
+    WM_GETICON = 0x007F,
+    WM_SETICON = 0x0080,
     WM_NCDESTROY = 0x0082,
+    WM_NCHITTEST = 0x0084,
+    WM_NCPAINT = 0x0085,
+    WM_NCACTIVATE = 0x0086,
+    WM_NCMOUSEMOVE = 0x00A0,
+    WM_NCLBUTTONDOWN = 0x00A1,
+    WM_NCLBUTTONUP = 0x00A2,
+    WM_NCLBUTTONDBLCLK = 0x00A3,
+    WM_NCRBUTTONDOWN = 0x00A4,
+    WM_NCRBUTTONUP = 0x00A5,
+    WM_NCRBUTTONDBLCLK = 0x00A6,
+    WM_NCMBUTTONDOWN = 0x00A7,
+    WM_NCMBUTTONUP = 0x00A8,
+    WM_NCMBUTTONDBLCLK = 0x00A9,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_CHAR = 0x0102,
+    WM_SYSKEYDOWN = 0x0104,
+    WM_SYSKEYUP = 0x0105,
+    WM_SYSCHAR = 0x0106,
     WM_KEYFIRST = WM_KEYDOWN,
     WM_KEYLAST = 0x0109,
     WM_COMMAND = 0x0111,
+    WM_SYSCOMMAND = 0x0112,
     WM_TIMER = 0x0113,
+    WM_HSCROLL = 0x0114,
+    WM_VSCROLL = 0x0115,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
@@ -38,8 +65,26 @@ enum : UINT {
     WM_RBUTTONDBLCLK = 0x0206,
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
+    WM_MBUTTONDBLCLK = 0x0209,
+    WM_MOUSEWHEEL = 0x020A,
     WM_MOUSEFIRST = WM_MOUSEMOVE,
     WM_MOUSELAST = 0x020D,
+    WM_PARENTNOTIFY = 0x0210,
+    WM_CAPTURECHANGED = 0x0215,
+    WM_MDICREATE = 0x0220,
+    WM_MDIDESTROY = 0x0221,
+    WM_MDIACTIVATE = 0x0222,
+    WM_MDIRESTORE = 0x0223,
+    WM_MDINEXT = 0x0224,
+    WM_MDIMAXIMIZE = 0x0225,
+    WM_MDITILE = 0x0226,
+    WM_MDICASCADE = 0x0227,
+    WM_MDIICONARRANGE = 0x0228,
+    WM_MDIGETACTIVE = 0x0229,
+    WM_QUERYNEWPALETTE = 0x030F,
+    // The frame asks its children for the room they take (control bars) before placing the
+    // MDI client; lParam is a SIZEPARENTPARAMS.
+    WM_SIZEPARENT = 0x0361,
     WM_USER = 0x0400,
     WM_APP = 0x8000,
 };
@@ -47,11 +92,75 @@ enum : UINT {
 // WM_ACTIVATE states.
 enum : UINT { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
 
+// WM_MOUSEACTIVATE answers.
+enum : int { MA_ACTIVATE = 1, MA_ACTIVATEANDEAT = 2, MA_NOACTIVATE = 3, MA_NOACTIVATEANDEAT = 4 };
+
+// WM_NCHITTEST answers: the part of the window under a point.
+enum : int {
+    HTERROR = -2,
+    HTTRANSPARENT = -1,
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTCAPTION = 2,
+    HTSYSMENU = 3,
+    HTGROWBOX = 4,
+    HTSIZE = HTGROWBOX,
+    HTMENU = 5,
+    HTHSCROLL = 6,
+    HTVSCROLL = 7,
+    HTMINBUTTON = 8,
+    HTREDUCE = HTMINBUTTON,
+    HTMAXBUTTON = 9,
+    HTZOOM = HTMAXBUTTON,
+    HTLEFT = 10,
+    HTRIGHT = 11,
+    HTTOP = 12,
+    HTTOPLEFT = 13,
+    HTTOPRIGHT = 14,
+    HTBOTTOM = 15,
+    HTBOTTOMLEFT = 16,
+    HTBOTTOMRIGHT = 17,
+    HTBORDER = 18,
+    HTCLOSE = 20,
+};
+
+// WM_SYSCOMMAND commands; the low four bits of wParam are the system's own.
+enum : UINT {
+    SC_SIZE = 0xF000,
+    SC_MOVE = 0xF010,
+    SC_MINIMIZE = 0xF020,
+    SC_MAXIMIZE = 0xF030,
+    SC_NEXTWINDOW = 0xF040,
+    SC_PREVWINDOW = 0xF050,
+    SC_CLOSE = 0xF060,
+    SC_RESTORE = 0xF120,
+};
+
+// WM_SETICON/WM_GETICON kinds.
+enum : WPARAM { ICON_SMALL = 0, ICON_BIG = 1 };
+
+// WM_MDITILE and WM_MDICASCADE flags.
+enum : UINT { MDITILE_VERTICAL = 0x0000, MDITILE_HORIZONTAL = 0x0001, MDITILE_SKIPDISABLED = 0x0002 };
+
+// One notch of the mouse wheel.
+enum : int { WHEEL_DELTA = 120 };
+
 // WM_SIZE kinds.
 enum : UINT { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 
 // Mouse-message key flags.
 enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010 };
+
+// Window placement limits asked for with WM_GETMINMAXINFO before a window is sized by the
+// user or maximised.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+typedef MINMAXINFO* LPMINMAXINFO;
 
 // Window styles.
 enum : DWORD {
@@ -81,7 +190,9 @@ enum : DWORD {
 };
 
 enum : DWORD {
+    WS_EX_NOPARENTNOTIFY = 0x00000004,
     WS_EX_TOPMOST = 0x00000008,
+    WS_EX_MDICHILD = 0x00000040,
     WS_EX_TOOLWINDOW = 0x00000080,
     WS_EX_WINDOWEDGE = 0x00000100,
     WS_EX_CLIENTEDGE = 0x00000200,

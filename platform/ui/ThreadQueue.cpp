@@ -2,7 +2,9 @@
 
 #include "base/Thread.h"
 #include "display/Display.h"
+#include "ui/Compose.h"
 #include "ui/Delivery.h"
+#include "ui/InputInternal.h"
 #include "ui/Wnd.h"
 #include "ui/WindowTable.h"
 
@@ -133,6 +135,7 @@ void ThreadQueue::End()
         sends.swap(m_sends);
         m_posted.clear();
         m_paint.clear();
+        m_input.clear();
     }
     for (auto& send : sends) {
         send->done.store(true, std::memory_order_release);
@@ -211,6 +214,32 @@ void ThreadQueue::AddPaint(HWND hwnd)
         Wake();
 }
 
+bool ThreadQueue::PostInput(const RawInput& input)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_ended)
+            return false;
+        m_input.push_back(input);
+    }
+    Wake();
+    return true;
+}
+
+bool ThreadQueue::PopInput(RawInput& input)
+{
+    std::lock_guard lock(m_mutex);
+    while (!m_input.empty()) {
+        input = m_input.front();
+        m_input.pop_front();
+        const bool superseded = input.kind == RawInput::Kind::MouseMove && !m_input.empty() &&
+                                m_input.front().kind == RawInput::Kind::MouseMove;
+        if (!superseded)
+            return true;
+    }
+    return false;
+}
+
 void ThreadQueue::PostQuit(int exitCode)
 {
     m_quit = true;
@@ -260,8 +289,13 @@ bool ThreadQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove
                 m_quit = false;
             return true;
         }
+        // Input is turned into messages only for a loop that takes every message: what it
+        // becomes depends on the windows as they are when it is taken.
+        if (remove && !filter && first == 0 && last == 0 && TakeInput(*this, msg))
+            return true;
         if (TakePaint(msg, filter, first, last, remove))
             return true;
+        PresentDirtyWindows();
         if (TakeTimer(msg, filter, first, last, remove))
             return true;
         if (!wait)
@@ -303,7 +337,7 @@ bool ThreadQueue::TakePaint(MSG& msg, HWND filter, UINT first, UINT last, bool r
     std::lock_guard tableLock(table.mutex);
     for (auto it = m_paint.begin(); it != m_paint.end();) {
         WindowRecord* rec = table.FindLive(*it);
-        if (!rec || RectEmpty(rec->invalid)) {
+        if (!rec || rec->update.IsEmpty()) {
             if (rec)
                 rec->paintQueued = false;
             it = m_paint.erase(it);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/FdWatch.h"
+#include "ui/Input.h"
 #include "ui/Messages.h"
 #include "ui/Timers.h"
 
@@ -48,6 +49,8 @@ public:
     bool QueueSend(const std::shared_ptr<CrossThreadSend>& send);
     void AddPaint(HWND hwnd);
     void Wake();
+    // Raw input for this thread's windows, turned into messages by Next.
+    bool PostInput(const RawInput& input);
 
     // --- owning thread only ---
     void PostQuit(int exitCode);
@@ -58,6 +61,8 @@ public:
     // Blocks until `send` (queued on another thread) is answered, serving sends to this thread.
     void WaitForReply(const CrossThreadSend& send);
     void ServeSends();
+    // The next raw input event; a mouse move followed by another one is skipped.
+    bool PopInput(RawInput& input);
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
@@ -69,6 +74,8 @@ public:
     void Unwatch(int id);
 
     HWND m_focus = nullptr;
+    HWND m_active = nullptr;     // the thread's active top-level window
+    bool m_activeShown = false;  // ... and it is drawn active (it has the input)
 
 private:
     struct Timer {
@@ -103,6 +110,7 @@ private:
     std::deque<MSG> m_posted;
     std::deque<std::shared_ptr<CrossThreadSend>> m_sends;
     std::deque<HWND> m_paint;
+    std::deque<RawInput> m_input;
     bool m_ended = false;
 
     bool m_quit = false;

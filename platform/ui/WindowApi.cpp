@@ -1,10 +1,16 @@
 #include "ui/WindowApi.h"
 
 #include "display/Display.h"
+#include "gfx/Rgn.h"
+#include "gfx/SysColors.h"
+#include "ui/ActivationInternal.h"
+#include "ui/CaptureInternal.h"
+#include "ui/Compose.h"
 #include "ui/Delivery.h"
 #include "ui/MessageLoop.h"
+#include "ui/NonClient.h"
 #include "ui/ThreadQueue.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowInternal.h"
 #include "ui/Wnd.h"
 
 #include <algorithm>
@@ -12,40 +18,16 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::mutex>;
+using Lock = TableLock;
 
 WindowTable& Table()
 {
     return WindowTable::Get();
 }
 
-// Runs f on the live record of hwnd under the table lock; `otherwise` when there is none.
-template <typename F, typename R>
-R WithLive(HWND hwnd, R otherwise, F f)
-{
-    Lock lock(Table().mutex);
-    WindowRecord* rec = Table().FindLive(hwnd);
-    return rec ? f(*rec) : otherwise;
-}
-
-bool IsSelfOrDescendant(HWND candidate, HWND ancestor)
-{
-    Lock lock(Table().mutex);
-    for (WindowRecord* rec = Table().FindLive(candidate); rec; rec = rec->parent ? Table().FindLive(rec->parent) : nullptr) {
-        if (rec->hwnd == ancestor)
-            return true;
-    }
-    return false;
-}
-
 std::vector<HWND> Children(HWND hwnd)
 {
-    return WithLive(hwnd, std::vector<HWND>{}, [](WindowRecord& rec) { return rec.children; });
-}
-
-bool IsTopLevel(HWND hwnd)
-{
-    return WithLive(hwnd, false, [](WindowRecord& rec) { return !(rec.style & WS_CHILD); });
+    return ChildrenOf(hwnd);
 }
 
 // Takes the focus away when it is in hwnd or below it.
@@ -86,7 +68,8 @@ void Finish(HWND hwnd)
         if (!rec)
             return;
         rec->state = WindowState::Gone;
-        rec->invalid = RECT{0, 0, 0, 0};
+        rec->update = Region();
+        rec->buffer.reset();
         wnd = rec->wnd;
         if (wnd && wnd->m_hWnd == hwnd)
             wnd->m_hWnd = nullptr;
@@ -105,6 +88,8 @@ void Finish(HWND hwnd)
     ThreadQueue& queue = ThreadQueue::Current();
     if (queue.m_focus == hwnd)
         queue.m_focus = nullptr;
+    ForgetCapture(hwnd);
+    ForgetActivation(hwnd);
     if (topLevel)
         GetDisplay().DestroySurface(hwnd);
     if (wnd)
@@ -149,6 +134,8 @@ void Notify(HWND hwnd, const RECT& before, bool redraw)
         return;
     const bool moved = after.left != before.left || after.top != before.top;
     const bool sized = after.right - after.left != before.right - before.left || after.bottom - after.top != before.bottom - before.top;
+    if (moved || sized)
+        MarkComposeDirty(hwnd);
     if (topLevel && (moved || sized))
         GetDisplay().MoveSurface(hwnd, after);
     if (sized || (style & (WS_MINIMIZE | WS_MAXIMIZE)))
@@ -159,34 +146,146 @@ void Notify(HWND hwnd, const RECT& before, bool redraw)
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// Minimises, maximises (to the parent's client area, or the screen) or restores.
+// Where the next minimised child of a parent goes: along the bottom of its client area, in
+// the first place no other minimised child takes.
+RECT IconSlot(WindowRecord& parent, HWND self, DWORD exStyle)
+{
+    const RECT client = Table().ClientRect(parent);
+    const int height = MinimizedHeight(exStyle);
+    const int perRow = std::max(1, int(client.right / kMinimizedWidth));
+    for (int slot = 0;; ++slot) {
+        const int x = (slot % perRow) * kMinimizedWidth;
+        const int y = client.bottom - height * (1 + slot / perRow);
+        const RECT r{x, y, x + kMinimizedWidth, y + height};
+        bool taken = false;
+        for (HWND other : parent.children) {
+            WindowRecord* o = Table().FindLive(other);
+            if (o && other != self && (o->style & WS_MINIMIZE) && o->rect.left == r.left && o->rect.top == r.top)
+                taken = true;
+        }
+        if (!taken || slot > 1000)
+            return r;
+    }
+}
+
+// Minimises (a child to a caption bar at the bottom of its parent), maximises (to what
+// WM_GETMINMAXINFO gives: the parent's client area, or the screen) or restores.
 void SetPlacement(HWND hwnd, DWORD state)
 {
-    const RECT screen = GetDisplay().ScreenRect();
+    const DWORD current = DWORD(GetWindowStyle(hwnd)) & (WS_MINIMIZE | WS_MAXIMIZE);
+    if (!IsWindow(hwnd) || current == state)
+        return;
+    RECT maximised{};
+    if (state == WS_MAXIMIZE) {
+        const MINMAXINFO info = QueryMinMaxInfo(hwnd);
+        const int width = std::min(info.ptMaxSize.x, std::max(info.ptMaxTrackSize.x, info.ptMinTrackSize.x));
+        const int height = std::min(info.ptMaxSize.y, std::max(info.ptMaxTrackSize.y, info.ptMinTrackSize.y));
+        maximised = RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + width, info.ptMaxPosition.y + height};
+    }
     RECT before{};
+    bool topLevel = false;
     bool changed = WithLive(hwnd, false, [&](WindowRecord& rec) {
-        const DWORD current = rec.style & (WS_MINIMIZE | WS_MAXIMIZE);
-        if (current == state)
+        if ((rec.style & (WS_MINIMIZE | WS_MAXIMIZE)) == state)
             return false;
         before = rec.rect;
-        if (!current)
+        if (!(rec.style & (WS_MINIMIZE | WS_MAXIMIZE)))
             rec.normalRect = rec.rect;
         rec.style = (rec.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
-        if (state == WS_MAXIMIZE) {
-            WindowRecord* parent = (rec.style & WS_CHILD) ? Table().FindLive(rec.parent) : nullptr;
-            rec.rect = parent ? Table().ClientRect(*parent) : screen;
-        } else if (state == 0) {
+        topLevel = !(rec.style & WS_CHILD);
+        WindowRecord* parent = (rec.style & WS_CHILD) ? Table().FindLive(rec.parent) : nullptr;
+        if (state == WS_MAXIMIZE)
+            rec.rect = maximised;
+        else if (state == WS_MINIMIZE && parent)
+            rec.rect = IconSlot(*parent, hwnd, rec.exStyle);
+        else if (state == 0)
             rec.rect = rec.normalRect;
-        }
+        rec.frameDirty = true;
         return true;
     });
     if (changed) {
+        if (topLevel)
+            GetDisplay().MinimizeSurface(hwnd, state == WS_MINIMIZE);
         Notify(hwnd, before, true);
+        MarkComposeDirty(hwnd);
         InvalidateTree(hwnd);
     }
 }
 
 }  // namespace
+
+bool IsOwnWindow(HWND hwnd)
+{
+    return WithLive(hwnd, false, [](WindowRecord& rec) { return rec.queue->IsCurrent(); });
+}
+
+HWND TopLevelWindow(HWND hwnd)
+{
+    Lock lock(Table().mutex);
+    WindowRecord* rec = Table().FindLive(hwnd);
+    WindowRecord* top = rec ? Table().TopLevelOf(*rec) : nullptr;
+    return top ? top->hwnd : nullptr;
+}
+
+std::vector<HWND> ChildrenOf(HWND hwnd)
+{
+    return WithLive(hwnd, std::vector<HWND>{}, [](WindowRecord& rec) { return rec.children; });
+}
+
+bool IsSelfOrDescendant(HWND candidate, HWND ancestor)
+{
+    Lock lock(Table().mutex);
+    for (WindowRecord* rec = Table().FindLive(candidate); rec; rec = rec->parent ? Table().FindLive(rec->parent) : nullptr) {
+        if (rec->hwnd == ancestor)
+            return true;
+    }
+    return false;
+}
+
+BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool exStyle)
+{
+    RECT clientBefore{};
+    bool changed = false;
+    const bool live = WithLive(hwnd, false, [&](WindowRecord& rec) {
+        clientBefore = Table().ClientRect(rec);
+        DWORD& bits = exStyle ? rec.exStyle : rec.style;
+        const DWORD next = (bits & ~remove) | add;
+        changed = next != bits;
+        bits = next;
+        if (changed)
+            rec.frameDirty = true;
+        return true;
+    });
+    if (!live)
+        return FALSE;
+    if (!changed)
+        return TRUE;
+    MarkComposeDirty(hwnd);
+    RECT clientAfter{};
+    GetClientRect(hwnd, &clientAfter);
+    if (clientAfter.right != clientBefore.right || clientAfter.bottom != clientBefore.bottom) {
+        SendMessage(hwnd, WM_SIZE, SizeType(DWORD(GetWindowStyle(hwnd))), MAKELPARAM(clientAfter.right, clientAfter.bottom));
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+MINMAXINFO QueryMinMaxInfo(HWND hwnd)
+{
+    MINMAXINFO info{};
+    const RECT screen = GetDisplay().ScreenRect();
+    RECT area = screen;
+    WithLive(hwnd, 0, [&](WindowRecord& rec) {
+        if (WindowRecord* parent = (rec.style & WS_CHILD) ? Table().FindLive(rec.parent) : nullptr)
+            area = Table().ClientRect(*parent);
+        return 0;
+    });
+    info.ptMaxSize = POINT{area.right - area.left, area.bottom - area.top};
+    info.ptMaxPosition = POINT{area.left, area.top};
+    info.ptMinTrackSize = POINT{112, kCaptionHeight + 2 * kThickFrame + 1};
+    info.ptMaxTrackSize = POINT{screen.right - screen.left + 2 * kThickFrame, screen.bottom - screen.top + 2 * kThickFrame};
+    SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
 
 HWND AddWindow(CWnd* wnd, const CREATESTRUCT& cs)
 {
@@ -196,6 +295,7 @@ HWND AddWindow(CWnd* wnd, const CREATESTRUCT& cs)
     rec->queue = ThreadQueue::CurrentShared();
     rec->style = DWORD(cs.style) & ~WS_VISIBLE;
     rec->exStyle = cs.dwExStyle;
+    rec->background = GetSysColor(COLOR_WINDOW);
     rec->text = cs.lpszName;
     const bool child = (cs.style & WS_CHILD) != 0;
     int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
@@ -249,14 +349,24 @@ BOOL DestroyWindow(HWND hwnd)
         return FALSE;
     for (HWND owned : [&] { Lock lock(Table().mutex); return Table().OwnedBy(hwnd); }())
         DestroyWindow(owned);
-    ok = WithLive(hwnd, false, [](WindowRecord& rec) {
+    // Activation moves on while the window can still hear that it lost it.
+    PassActivationOn(hwnd);
+    HWND notifyParent = nullptr;
+    ok = WithLive(hwnd, false, [&](WindowRecord& rec) {
         if (rec.state != WindowState::Alive)
             return false;
         rec.state = WindowState::Destroying;
+        WindowRecord* parent = (rec.style & WS_CHILD) ? Table().FindLive(rec.parent) : nullptr;
+        if (parent && parent->state == WindowState::Alive && !(rec.exStyle & WS_EX_NOPARENTNOTIFY))
+            notifyParent = parent->hwnd;
         return true;
     });
     if (!ok)
         return FALSE;
+    if (notifyParent) {
+        SendMessage(notifyParent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, GetDlgCtrlID(hwnd)), reinterpret_cast<LPARAM>(hwnd));
+        MarkComposeDirty(notifyParent);
+    }
     DropFocusFrom(hwnd);
     SendDestroy(hwnd);
     SendNcDestroy(hwnd);
@@ -280,14 +390,25 @@ HWND GetWindow(HWND hwnd, UINT relation)
         return nullptr;
     if (relation == GW_CHILD)
         return rec->children.empty() ? nullptr : rec->children.front();
-    if (relation == GW_HWNDNEXT) {
-        WindowRecord* parent = (rec->style & WS_CHILD) ? Table().FindLive(rec->parent) : nullptr;
-        const std::vector<HWND>& siblings = parent ? parent->children : Table().topLevel;
-        auto it = std::find(siblings.begin(), siblings.end(), hwnd);
-        if (it != siblings.end() && ++it != siblings.end())
-            return *it;
+    if (relation == GW_OWNER)
+        return (rec->style & WS_CHILD) ? nullptr : rec->owner;
+    WindowRecord* parent = (rec->style & WS_CHILD) ? Table().FindLive(rec->parent) : nullptr;
+    const std::vector<HWND>& siblings = parent ? parent->children : Table().topLevel;
+    auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (it == siblings.end())
+        return nullptr;
+    switch (relation) {
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return ++it != siblings.end() ? *it : nullptr;
+    case GW_HWNDPREV:
+        return it != siblings.begin() ? *--it : nullptr;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 BOOL ShowWindow(HWND hwnd, int command)
@@ -296,30 +417,42 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (!WithLive(hwnd, false, [&](WindowRecord& rec) { style = rec.style; return true; }))
         return FALSE;
     const BOOL wasVisible = (style & WS_VISIBLE) != 0;
+    const bool topLevel = !(style & WS_CHILD);
+    bool activate = false;
     switch (command) {
     case SW_HIDE:
         if (!wasVisible)
             return FALSE;
+        if (topLevel)
+            PassActivationOn(hwnd);
         SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
         WithLive(hwnd, 0, [](WindowRecord& rec) { rec.style &= ~WS_VISIBLE; return 0; });
-        if (IsTopLevel(hwnd))
+        if (topLevel)
             GetDisplay().ShowSurface(hwnd, false);
+        else
+            MarkComposeDirty(hwnd);
         DropFocusFrom(hwnd);
         return TRUE;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
         SetPlacement(hwnd, WS_MINIMIZE);
+        if (topLevel)
+            PassActivationOn(hwnd);
         break;
     case SW_MAXIMIZE:
         SetPlacement(hwnd, WS_MAXIMIZE);
+        activate = true;
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
         SetPlacement(hwnd, 0);
+        activate = true;
         break;
     case SW_SHOW:
+        activate = true;
+        break;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
         break;
@@ -328,11 +461,19 @@ BOOL ShowWindow(HWND hwnd, int command)
     }
     if (!wasVisible && IsWindow(hwnd)) {
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-        WithLive(hwnd, 0, [](WindowRecord& rec) { rec.style |= WS_VISIBLE; return 0; });
-        if (IsTopLevel(hwnd))
+        WithLive(hwnd, 0, [](WindowRecord& rec) {
+            rec.style |= WS_VISIBLE;
+            rec.composeDirty = true;
+            return 0;
+        });
+        if (topLevel)
             GetDisplay().ShowSurface(hwnd, true);
+        MarkComposeDirty(hwnd);
         InvalidateTree(hwnd);
     }
+    // Showing a top-level window makes it the active one, as the desktop does.
+    if (activate && topLevel && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+        ActivateWindow(hwnd, WA_ACTIVE, true);
     return wasVisible;
 }
 
@@ -382,6 +523,12 @@ HWND SetFocus(HWND hwnd)
 {
     ThreadQueue& queue = ThreadQueue::Current();
     if (hwnd && !WithLive(hwnd, false, [&](WindowRecord& rec) { return rec.queue.get() == &queue && rec.state == WindowState::Alive; }))
+        return nullptr;
+    // The focus lives in the active window: a visible top-level window that is not active yet
+    // is activated first.
+    if (HWND top = hwnd ? TopLevelWindow(hwnd) : nullptr; top && IsWindowVisible(top) && (queue.m_active != top || !queue.m_activeShown))
+        ActivateForFocus(top);
+    if (hwnd && !IsWindow(hwnd))
         return nullptr;
     HWND old = queue.m_focus;
     if (old && !IsWindow(old))
@@ -453,7 +600,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     if (!rect)
         return FALSE;
     return WithLive(hwnd, FALSE, [&](WindowRecord& rec) {
-        POINT o = Table().ClientOrigin(rec);
+        POINT o = Table().WindowOrigin(rec);
         *rect = RECT{o.x, o.y, o.x + rec.rect.right - rec.rect.left, o.y + rec.rect.bottom - rec.rect.top};
         return TRUE;
     });
@@ -491,8 +638,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     RECT before{};
+    RECT clientBefore{};
+    bool child = false;
     bool live = WithLive(hwnd, false, [&](WindowRecord& rec) {
         before = rec.rect;
+        clientBefore = Table().ClientRect(rec);
+        child = (rec.style & WS_CHILD) != 0;
         RECT r = rec.rect;
         if (!(flags & SWP_NOMOVE)) {
             r.right += x - r.left;
@@ -518,15 +669,31 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             }
             order.insert(at, hwnd);
         }
+        if (flags & SWP_FRAMECHANGED)
+            rec.frameDirty = true;
         return true;
     });
     if (!live)
         return FALSE;
+    if (!(flags & SWP_NOZORDER) || (flags & SWP_FRAMECHANGED))
+        MarkComposeDirty(hwnd);
     Notify(hwnd, before, !(flags & SWP_NOREDRAW));
+    if (flags & SWP_FRAMECHANGED) {
+        RECT clientAfter{};
+        GetClientRect(hwnd, &clientAfter);
+        if (clientAfter.right != clientBefore.right || clientAfter.bottom != clientBefore.bottom)
+            InvalidateRect(hwnd, nullptr, TRUE);
+    }
     if (flags & SWP_SHOWWINDOW)
         ShowWindow(hwnd, SW_SHOWNA);
     else if (flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
+    if (!(flags & SWP_NOACTIVATE) && IsWindowVisible(hwnd)) {
+        if (child)
+            SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
+        else
+            ActivateWindow(hwnd, WA_ACTIVE, true);
+    }
     return TRUE;
 }
 
@@ -542,7 +709,7 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
         const RECT area = rect ? RectIntersect(*rect, client) : client;
         if (RectEmpty(area))
             return TRUE;
-        rec->invalid = RectUnion(rec->invalid, area);
+        rec->update |= Region(area);
         rec->erase = rec->erase || erase;
         // One queue entry per window, however many areas collect before it is painted.
         if (!rec->paintQueued) {
@@ -558,10 +725,12 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
 BOOL ValidateRect(HWND hwnd, LPCRECT rect)
 {
     return WithLive(hwnd, FALSE, [&](WindowRecord& rec) {
-        if (!rect || RectContains(*rect, rec.invalid)) {
-            rec.invalid = RECT{0, 0, 0, 0};
+        if (rect)
+            rec.update -= Region(*rect);
+        else
+            rec.update = Region();
+        if (rec.update.IsEmpty())
             rec.erase = false;
-        }
         return TRUE;
     });
 }
@@ -570,48 +739,29 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
 {
     return WithLive(hwnd, FALSE, [&](WindowRecord& rec) {
         if (rect)
-            *rect = rec.invalid;
-        return BOOL(!RectEmpty(rec.invalid));
+            *rect = rec.update.Bounds();
+        return BOOL(!rec.update.IsEmpty());
+    });
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL)
+{
+    std::shared_ptr<GdiObjectData> data = GdiObjectData::Lookup(region);
+    auto* target = data && data->kind == GdiKind::Region ? static_cast<RegionData*>(data.get()) : nullptr;
+    return WithLive(hwnd, int(ERROR), [&](WindowRecord& rec) {
+        if (!target)
+            return int(ERROR);
+        target->region = rec.update;
+        return rec.update.Complexity();
     });
 }
 
 BOOL UpdateWindow(HWND hwnd)
 {
     bool paint = false;
-    if (!WithLive(hwnd, false, [&](WindowRecord& rec) { paint = !RectEmpty(rec.invalid) && Table().IsVisible(rec); return true; }))
+    if (!WithLive(hwnd, false, [&](WindowRecord& rec) { paint = !rec.update.IsEmpty() && Table().IsVisible(rec); return true; }))
         return FALSE;
     if (paint)
         SendMessage(hwnd, WM_PAINT, 0, 0);
     return TRUE;
-}
-
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_PAINT:
-        ValidateRect(hwnd, nullptr);
-        return 0;
-    case WM_SETTEXT:
-        return WithLive(hwnd, LRESULT(FALSE), [&](WindowRecord& rec) {
-            rec.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            return LRESULT(TRUE);
-        });
-    case WM_GETTEXT:
-        return WithLive(hwnd, LRESULT(0), [&](WindowRecord& rec) {
-            char* buffer = reinterpret_cast<char*>(lParam);
-            if (!buffer || wParam == 0)
-                return LRESULT(0);
-            const size_t n = std::min<size_t>(size_t(rec.text.GetLength()), wParam - 1);
-            std::memcpy(buffer, rec.text.c_str(), n);
-            buffer[n] = '\0';
-            return LRESULT(n);
-        });
-    case WM_GETTEXTLENGTH:
-        return WithLive(hwnd, LRESULT(0), [](WindowRecord& rec) { return LRESULT(rec.text.GetLength()); });
-    default:
-        return 0;
-    }
 }

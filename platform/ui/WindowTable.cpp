@@ -1,5 +1,7 @@
 #include "ui/WindowTable.h"
 
+#include "ui/NonClient.h"
+
 #include <algorithm>
 
 WindowTable& WindowTable::Get()
@@ -53,15 +55,18 @@ bool WindowTable::IsVisible(const WindowRecord& rec)
     return true;
 }
 
-RECT WindowTable::ClientRect(const WindowRecord& rec)
+RECT WindowTable::ClientArea(const WindowRecord& rec)
 {
-    // No non-client frame yet: the client area is the whole window; a minimised window has none.
-    if (rec.style & WS_MINIMIZE)
-        return RECT{0, 0, 0, 0};
-    return RECT{0, 0, rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top};
+    return FrameOf(rec).client;
 }
 
-POINT WindowTable::ClientOrigin(const WindowRecord& rec)
+RECT WindowTable::ClientRect(const WindowRecord& rec)
+{
+    const RECT area = ClientArea(rec);
+    return RECT{0, 0, area.right - area.left, area.bottom - area.top};
+}
+
+POINT WindowTable::WindowOrigin(const WindowRecord& rec)
 {
     POINT p{rec.rect.left, rec.rect.top};
     if (rec.parent) {
@@ -72,6 +77,21 @@ POINT WindowTable::ClientOrigin(const WindowRecord& rec)
         }
     }
     return p;
+}
+
+POINT WindowTable::ClientOrigin(const WindowRecord& rec)
+{
+    POINT p = WindowOrigin(rec);
+    const RECT area = ClientArea(rec);
+    return POINT{p.x + area.left, p.y + area.top};
+}
+
+WindowRecord* WindowTable::TopLevelOf(WindowRecord& rec)
+{
+    WindowRecord* r = &rec;
+    while (r && (r->style & WS_CHILD))
+        r = FindLive(r->parent);
+    return r;
 }
 
 std::vector<HWND> WindowTable::WindowsOfQueue(const ThreadQueue* queue)
@@ -118,4 +138,14 @@ RECT RectIntersect(const RECT& a, const RECT& b)
 bool RectContains(const RECT& outer, const RECT& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+bool RectHas(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+RECT RectOffset(const RECT& r, int dx, int dy)
+{
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }

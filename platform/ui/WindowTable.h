@@ -3,6 +3,8 @@
 #pragma once
 
 #include "base/String.h"
+#include "gfx/Region.h"
+#include "gfx/Surface.h"
 #include "ui/Messages.h"
 
 #include <memory>
@@ -14,6 +16,18 @@ class CWnd;
 class ThreadQueue;
 
 enum class WindowState { Alive, Destroying, Gone };
+
+struct HICON__;
+
+// A window's own scroll bar (WS_VSCROLL, WS_HSCROLL).
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;  // the thumb is being dragged: drawn at trackPos
+};
 
 struct WindowRecord {
     HWND hwnd = nullptr;
@@ -29,9 +43,23 @@ struct WindowRecord {
     RECT rect{};        // in the parent's client co-ordinates; screen co-ordinates for top-level windows
     RECT normalRect{};  // the restored rectangle while minimised or maximised
     CString text;
-    RECT invalid{};     // client co-ordinates; empty when valid
+    Region update;      // the invalid part of the client area, client co-ordinates
     bool erase = false;
     bool paintQueued = false;
+
+    // Drawing: every window paints into a back buffer as large as the whole window; the
+    // manager composes a top-level window from its buffer and those of its descendants.
+    std::shared_ptr<Surface> buffer;  // made on first use
+    bool frameDirty = true;    // the non-client frame needs drawing
+    bool composeDirty = true;  // top-level windows: the composed image is out of date
+    bool ncActive = false;     // frame drawn as active
+    int ncPressed = 0;         // the caption button drawn pushed in (a hit-test code)
+    HICON__* iconSmall = nullptr;
+    HICON__* iconBig = nullptr;
+    HICON__* cursor = nullptr;     // shown over the client area; null: the arrow
+    COLORREF background = 0xFFFFFFFF;  // WM_ERASEBKGND fill (CLR_INVALID: none); set at creation
+    ScrollBarState vscroll;
+    ScrollBarState hscroll;
     int deliveries = 0;      // messages being handled by the window right now
     bool postNcDestroy = false;  // PostNcDestroy waits for the deliveries to end
 };
@@ -52,7 +80,10 @@ public:
     // Requires the lock.
     bool IsVisible(const WindowRecord& rec);
     RECT ClientRect(const WindowRecord& rec);       // client co-ordinates
+    RECT ClientArea(const WindowRecord& rec);       // window co-ordinates
     POINT ClientOrigin(const WindowRecord& rec);    // screen co-ordinates
+    POINT WindowOrigin(const WindowRecord& rec);    // screen co-ordinates
+    WindowRecord* TopLevelOf(WindowRecord& rec);
     std::vector<HWND> WindowsOfQueue(const ThreadQueue* queue);
     std::vector<HWND> OwnedBy(HWND owner);
 
@@ -74,3 +105,5 @@ bool RectEmpty(const RECT& r);
 RECT RectUnion(const RECT& a, const RECT& b);
 RECT RectIntersect(const RECT& a, const RECT& b);
 bool RectContains(const RECT& outer, const RECT& inner);
+bool RectHas(const RECT& r, POINT p);
+RECT RectOffset(const RECT& r, int dx, int dy);

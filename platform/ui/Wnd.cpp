@@ -1,8 +1,17 @@
 #include "ui/Wnd.h"
 
 #include "display/Display.h"
+#include "gfx/DC.h"
+#include "gfx/Rgn.h"
+#include "ui/Activation.h"
+#include "ui/Capture.h"
 #include "ui/Delivery.h"
 #include "ui/ModalLoop.h"
+#include "ui/Paint.h"
+#include "ui/ScrollBar.h"
+#include "ui/ScrollBarLayout.h"
+#include "ui/WindowFromPoint.h"
+#include "ui/WindowInternal.h"
 #include "ui/WindowTable.h"
 
 #include <map>
@@ -10,6 +19,11 @@
 CWnd* MessageMapDetail::WndFromHandle(HWND hwnd)
 {
     return CWnd::FromHandle(hwnd);
+}
+
+HWND MessageMapDetail::HandleOf(const CWnd* wnd)
+{
+    return wnd ? wnd->m_hWnd : nullptr;
 }
 
 CWnd::CWnd() = default;
@@ -271,3 +285,111 @@ void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+void CWnd::OnMButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSysKeyUp(UINT, UINT, UINT) { Default(); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+void CWnd::OnNcPaint() { Default(); }
+BOOL CWnd::OnNcActivate(BOOL) { return BOOL(Default()); }
+void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonDblClk(UINT, CPoint) { Default(); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return int(Default()); }
+void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+void CWnd::OnCancelMode() { Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
+void CWnd::OnMDIActivate(BOOL, CWnd*, CWnd*) { Default(); }
+void CWnd::OnChildActivate() { Default(); }
+void CWnd::OnParentNotify(UINT, LPARAM) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
+BOOL CWnd::OnQueryNewPalette() { return BOOL(Default()); }
+
+CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
+CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
+CWnd* CWnd::GetForegroundWindow() { return FromHandle(::GetForegroundWindow()); }
+BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
+CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
+CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
+CWnd* CWnd::GetTopLevelParent() const { return FromHandle(TopLevelWindow(m_hWnd)); }
+CWnd* CWnd::GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
+CWnd* CWnd::ChildWindowFromPoint(POINT client, UINT flags) const { return FromHandle(::ChildWindowFromPointEx(m_hWnd, client, flags)); }
+CWnd* CWnd::WindowFromPoint(POINT screen) { return FromHandle(::WindowFromPoint(screen)); }
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags)
+{
+    const DWORD before = GetStyle();
+    if (!ModifyWindowStyle(m_hWnd, remove, add))
+        return FALSE;
+    if (swpFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return before != GetStyle();
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags)
+{
+    const DWORD before = GetExStyle();
+    if (!ModifyWindowStyle(m_hWnd, remove, add, true))
+        return FALSE;
+    if (swpFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return before != GetExStyle();
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL big)
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL big) const
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
+
+BOOL CWnd::SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw)
+{
+    if (!info || !::IsWindow(m_hWnd))
+        return FALSE;
+    ::SetScrollInfo(m_hWnd, bar, info, redraw);
+    return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int bar, SCROLLINFO* info, UINT mask)
+{
+    if (!info)
+        return FALSE;
+    info->fMask = mask;
+    return ::GetScrollInfo(m_hWnd, bar, info);
+}
+
+int CWnd::SetScrollPos(int bar, int pos, BOOL redraw) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
+int CWnd::GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+void CWnd::SetScrollRange(int bar, int min, int max, BOOL redraw) { ::SetScrollRange(m_hWnd, bar, min, max, redraw); }
+void CWnd::GetScrollRange(int bar, int* min, int* max) const { ::GetScrollRange(m_hWnd, bar, min, max); }
+void CWnd::ShowScrollBar(UINT bar, BOOL show) { ::ShowScrollBar(m_hWnd, int(bar), show); }
+
+int CWnd::GetScrollLimit(int bar)
+{
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    if (!::GetScrollInfo(m_hWnd, bar, &info))
+        return 0;
+    ScrollBarState state;
+    state.min = info.nMin;
+    state.max = info.nMax;
+    state.page = int(info.nPage);
+    return ScrollLimit(state);
+}
+
+int CWnd::GetUpdateRgn(CRgn* region, BOOL erase)
+{
+    return region ? ::GetUpdateRgn(m_hWnd, *region, erase) : ERROR;
+}
+
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "gfx/Icon.h"
 #include "ui/MessageLoop.h"
 #include "ui/MessageMap.h"
 #include "ui/Messages.h"
@@ -10,6 +11,9 @@
 #include "ui/WindowApi.h"
 
 class CDC;
+class CRgn;
+class CScrollBar;
+struct SCROLLINFO;
 
 class CWnd {
 public:
@@ -66,6 +70,32 @@ public:
 
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    static CWnd* GetForegroundWindow();
+    BOOL SetForegroundWindow();
+    void BringWindowToTop();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetWindow(UINT relation) const;
+    CWnd* ChildWindowFromPoint(POINT client, UINT flags = 0) const;
+    static CWnd* WindowFromPoint(POINT screen);
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
+
+    // Icons shown in the caption (the small one) and the switch bar; big: ICON_BIG.
+    HICON SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const;
+
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = 0x17);
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* min, int* max) const;
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    int GetScrollLimit(int bar);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessage(m_hWnd, message, wParam, lParam); }
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
@@ -76,7 +106,13 @@ public:
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
     void ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
     BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) { return ::GetUpdateRect(m_hWnd, rect, erase); }
+    int GetUpdateRgn(CRgn* region, BOOL erase = FALSE);
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
+
+    // A context on the client area (GetDC) or the whole window; give it back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
 
     // A message box owned by this window; a null caption reads as the application's name.
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
@@ -131,4 +167,27 @@ protected:
     void OnMButtonUp(UINT flags, CPoint point);
     void OnShowWindow(BOOL show, UINT status);
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    void OnMButtonDblClk(UINT flags, CPoint point);
+    void OnMove(int x, int y);
+    void OnSysKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnSysKeyUp(UINT ch, UINT repeat, UINT flags);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnNcPaint();
+    BOOL OnNcActivate(BOOL active);
+    void OnNcLButtonDown(UINT hitTest, CPoint point);
+    void OnNcLButtonDblClk(UINT hitTest, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message);
+    void OnActivateApp(BOOL active, DWORD threadId);
+    void OnCaptureChanged(CWnd* wnd);
+    void OnCancelMode();
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+    void OnChildActivate();
+    void OnParentNotify(UINT message, LPARAM lParam);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    BOOL OnQueryNewPalette();
 };

@@ -1,5 +1,8 @@
 #include "display/headless/HeadlessDisplay.h"
 
+#include "gfx/Png.h"
+#include "ui/Activation.h"
+#include "ui/Input.h"
 #include "ui/MessageBox.h"
 
 #include <cstdio>
@@ -12,7 +15,7 @@ HeadlessDisplay* HeadlessDisplay::Active()
 void HeadlessDisplay::CreateSurface(HWND window, const RECT& rect)
 {
     std::lock_guard lock(m_mutex);
-    m_surfaces[window] = Surface{rect, false};
+    m_surfaces[window] = Surface{rect, false, false, CString()};
 }
 
 void HeadlessDisplay::MoveSurface(HWND window, const RECT& rect)
@@ -33,6 +36,172 @@ void HeadlessDisplay::DestroySurface(HWND window)
 {
     std::lock_guard lock(m_mutex);
     m_surfaces.erase(window);
+    m_images.erase(window);
+}
+
+void HeadlessDisplay::MinimizeSurface(HWND window, bool minimized)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_surfaces.find(window); it != m_surfaces.end())
+        it->second.minimized = minimized;
+}
+
+void HeadlessDisplay::SetSurfaceTitle(HWND window, const char* title)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_surfaces.find(window); it != m_surfaces.end())
+        it->second.title = title;
+}
+
+void HeadlessDisplay::Present(HWND window, std::shared_ptr<const ::Surface> image)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_surfaces.count(window))
+        m_images[window] = std::move(image);
+}
+
+::Surface HeadlessDisplay::Snapshot(HWND window) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_images.find(window);
+    return it == m_images.end() || !it->second ? ::Surface() : *it->second;
+}
+
+BOOL HeadlessDisplay::SaveSnapshot(HWND window, const char* path, CString* error) const
+{
+    const ::Surface image = Snapshot(window);
+    if (image.IsEmpty()) {
+        if (error)
+            *error = "the window has shown nothing yet";
+        return FALSE;
+    }
+    return WritePng(image, path, error);
+}
+
+void HeadlessDisplay::SetCursor(HICON__* cursor)
+{
+    std::lock_guard lock(m_mutex);
+    m_cursor = cursor;
+}
+
+HICON__* HeadlessDisplay::Cursor() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cursor;
+}
+
+bool HeadlessDisplay::SetClipboardText(const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    m_clipboard = text;
+    m_clipboardFull = true;
+    return true;
+}
+
+std::optional<std::string> HeadlessDisplay::GetClipboardText()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_clipboardFull)
+        return std::nullopt;
+    return m_clipboard;
+}
+
+namespace {
+
+void Post(RawInput::Kind kind, POINT pt, int button = 0, int wheel = 0)
+{
+    RawInput input;
+    input.kind = kind;
+    input.pt = pt;
+    input.button = button;
+    input.wheel = wheel;
+    PostRawInput(input);
+}
+
+void PostKey(RawInput::Kind kind, UINT key)
+{
+    RawInput input;
+    input.kind = kind;
+    input.key = key;
+    PostRawInput(input);
+}
+
+}  // namespace
+
+void HeadlessDisplay::MouseMove(POINT screen)
+{
+    Post(RawInput::Kind::MouseMove, screen);
+}
+
+void HeadlessDisplay::MouseDown(POINT screen, int button)
+{
+    Post(RawInput::Kind::MouseMove, screen);
+    Post(RawInput::Kind::MouseDown, screen, button);
+}
+
+void HeadlessDisplay::MouseUp(POINT screen, int button)
+{
+    Post(RawInput::Kind::MouseMove, screen);
+    Post(RawInput::Kind::MouseUp, screen, button);
+}
+
+void HeadlessDisplay::Click(POINT screen, int button)
+{
+    MouseDown(screen, button);
+    MouseUp(screen, button);
+}
+
+void HeadlessDisplay::Wheel(POINT screen, int delta)
+{
+    Post(RawInput::Kind::MouseMove, screen);
+    Post(RawInput::Kind::Wheel, screen, 0, delta);
+}
+
+void HeadlessDisplay::KeyDown(UINT vk)
+{
+    PostKey(RawInput::Kind::KeyDown, vk);
+}
+
+void HeadlessDisplay::KeyUp(UINT vk)
+{
+    PostKey(RawInput::Kind::KeyUp, vk);
+}
+
+void HeadlessDisplay::Key(UINT vk)
+{
+    KeyDown(vk);
+    KeyUp(vk);
+}
+
+void HeadlessDisplay::Type(const char* text)
+{
+    for (const char* p = text; p && *p; ++p)
+        PostKey(RawInput::Kind::Char, BYTE(*p));
+}
+
+void HeadlessDisplay::SwitchAway()
+{
+    RawInput input;
+    input.kind = RawInput::Kind::Deactivate;
+    input.window = GetForegroundWindow();
+    if (input.window)
+        PostRawInput(input);
+}
+
+void HeadlessDisplay::SwitchBack(HWND window)
+{
+    RawInput input;
+    input.kind = RawInput::Kind::Activate;
+    input.window = window;
+    PostRawInput(input);
+}
+
+void HeadlessDisplay::CloseFromDesktop(HWND window)
+{
+    RawInput input;
+    input.kind = RawInput::Kind::Close;
+    input.window = window;
+    PostRawInput(input);
 }
 
 std::optional<int> HeadlessDisplay::AnswerMessageBox(HWND, const char* text, const char* caption, UINT type)

@@ -1,10 +1,12 @@
 // The headless display: nothing is shown. It keeps what a test needs to check: the top-level
-// surfaces, the message boxes shown (answered from a queue the test fills) and the documents
-// opened.
+// surfaces with their last composed images, the message boxes shown (answered from a queue the
+// test fills), the documents opened, the cursor and the clipboard; and it lets a test act as
+// the user, with mouse and keyboard input at screen points.
 #pragma once
 
 #include "base/String.h"
 #include "display/Display.h"
+#include "gfx/Surface.h"
 
 #include <deque>
 #include <functional>
@@ -31,6 +33,12 @@ public:
     void MoveSurface(HWND window, const RECT& rect) override;
     void ShowSurface(HWND window, bool visible) override;
     void DestroySurface(HWND window) override;
+    void MinimizeSurface(HWND window, bool minimized) override;
+    void SetSurfaceTitle(HWND window, const char* title) override;
+    void Present(HWND window, std::shared_ptr<const Surface> image) override;
+    void SetCursor(HICON__* cursor) override;
+    bool SetClipboardText(const std::string& text) override;
+    std::optional<std::string> GetClipboardText() override;
     std::optional<int> AnswerMessageBox(HWND owner, const char* text, const char* caption, UINT type) override;
     void OpenDocument(const char* path) override;
 
@@ -49,13 +57,44 @@ public:
     struct Surface {
         RECT rect;
         bool visible;
+        bool minimized = false;
+        CString title;
     };
     // The top-level windows that exist, by handle.
     std::map<HWND, Surface> Surfaces() const;
 
+    // The window's image as last composed (the window's thread composes when its queue runs
+    // dry, so pump first); empty when the window has shown nothing yet.
+    ::Surface Snapshot(HWND window) const;
+    // Writes the snapshot as a PNG file; FALSE with the reason when it cannot.
+    BOOL SaveSnapshot(HWND window, const char* path, CString* error = nullptr) const;
+    HICON__* Cursor() const;
+
+    // The user's hand: input at points on the screen (buttons 0 left, 1 right, 2 middle), keys
+    // by VK_ code and typed text in code page 1252. It reaches the windows when their thread
+    // next takes messages.
+    void MouseMove(POINT screen);
+    void MouseDown(POINT screen, int button = 0);
+    void MouseUp(POINT screen, int button = 0);
+    void Click(POINT screen, int button = 0);
+    void Wheel(POINT screen, int delta);
+    void KeyDown(UINT vk);
+    void KeyUp(UINT vk);
+    void Key(UINT vk);  // down and up
+    void Type(const char* text);
+    // Another program takes the input, and gives it back to a window.
+    void SwitchAway();
+    void SwitchBack(HWND window);
+    // The close button of the desktop's own frame.
+    void CloseFromDesktop(HWND window);
+
 private:
     mutable std::mutex m_mutex;
     std::map<HWND, Surface> m_surfaces;
+    std::map<HWND, std::shared_ptr<const ::Surface>> m_images;
+    HICON__* m_cursor = nullptr;
+    std::string m_clipboard;
+    bool m_clipboardFull = false;
     std::deque<int> m_answers;
     std::vector<HeadlessBox> m_boxes;
     std::vector<CString> m_documents;
