@@ -3,6 +3,7 @@
 #include "base/Cp1252.h"
 #include "base/Thread.h"
 #include "ui/Delivery.h"
+#include "ui/Keyboard.h"
 #include "ui/ThreadQueue.h"
 #include "ui/WindowTable.h"
 #include "ui/Wnd.h"
@@ -133,11 +134,28 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags)
     return ThreadQueue::Current().Next(*msg, hwnd, first, last, (removeFlags & PM_REMOVE) != 0, false);
 }
 
-BOOL TranslateMessage(const MSG*)
+BOOL TranslateMessage(const MSG* msg)
 {
-    // The display posts WM_CHAR itself, from the text it receives, so there is nothing to
-    // derive from key messages here.
-    return FALSE;
+    // Printable characters come from the display's text input as WM_CHAR of their own; the
+    // keys that type control characters (Enter, Tab, Backspace, Escape, Ctrl+letter) give
+    // theirs here.
+    if (!msg || msg->message != WM_KEYDOWN)
+        return FALSE;
+    const bool control = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    UINT ch = 0;
+    switch (msg->wParam) {
+    case VK_BACK: ch = control ? 0x7F : 0x08; break;
+    case VK_TAB: ch = control ? 0 : 0x09; break;
+    case VK_RETURN: ch = control ? 0x0A : 0x0D; break;
+    case VK_ESCAPE: ch = 0x1B; break;
+    default:
+        if (control && msg->wParam >= 'A' && msg->wParam <= 'Z')
+            ch = UINT(msg->wParam - 'A' + 1);
+        break;
+    }
+    if (!ch)
+        return FALSE;
+    return PostMessage(msg->hwnd, WM_CHAR, ch, msg->lParam);
 }
 
 LRESULT DispatchMessage(const MSG* msg)
