@@ -4,6 +4,7 @@
 #include "core/ReportBug.h"
 #include "gfx/DC.h"
 #include "gfx/Palette.h"
+#include "ui/ClientDC.h"
 
 #include <cstring>
 #include <memory>
@@ -36,4 +37,13 @@ void SelectAppPalette(CDC* dc)
 {
     if (dc != nullptr && g_globalPalette != nullptr)
         dc->SelectPalette(g_globalPalette, TRUE);
+}
+
+void RealizeAppPalette(CWnd* window)
+{
+    if (window == nullptr || g_globalPalette == nullptr)
+        return;
+    CClientDC dc(window);
+    dc.SelectPalette(g_globalPalette, FALSE);
+    dc.RealizePalette();
 }

@@ -7,6 +7,7 @@
 
 class CDC;
 class CPalette;
+class CWnd;
 
 // Null until the application creates it at start-up; the main frame deletes it.
 extern CPalette* g_globalPalette;
@@ -17,3 +18,5 @@ CPalette* CreateGlobalPalette();
 
 // Selects the global palette into a context (as a background palette); nothing while there is none.
 void SelectAppPalette(CDC* dc);
+// Selects and realises the global palette in the window's client context.
+void RealizeAppPalette(CWnd* window);

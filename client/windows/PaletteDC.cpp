@@ -1,0 +1,9 @@
+#include "windows/PaletteDC.h"
+
+#include "windows/GlobalPalette.h"
+
+CPaletteDC::CPaletteDC(CWnd* wnd) : CPaintDC(wnd)
+{
+    RealizeAppPalette(wnd);
+    SelectAppPalette(this);
+}
