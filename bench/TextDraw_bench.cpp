@@ -18,7 +18,7 @@ constexpr int kRows = 50;
 std::vector<std::string> PaneText()
 {
     static const char* words[] = {"hello", "kestrin", "channel", "#linux", "nick", "the", "quick", "brown", "fox",
-                                  "caf\xE9", "na\xEFve", "\x80" "5", "ok", "!", "what's", "up?", "[12:34]", "<bob>"};
+                                  "caf\xE9", "na\xEFve", "\x80\x35", "ok", "!", "what's", "up?", "[12:34]", "<bob>"};
     std::vector<std::string> lines;
     unsigned seed = 12345;
     for (int r = 0; r < kRows; ++r) {
