@@ -1,0 +1,47 @@
+// CPlumWnd: the base of every document window of the client, an MDI child of the main frame.
+// It ties the window to the switch bar (a button while it exists, minimising into the bar,
+// activity marks) and paints all of its client itself. Derived classes add their own Create,
+// which opens the MDI child with CMDIChildWnd::Create, the window's title, one of the styles
+// below, rectDefault and the main frame as parent.
+#pragma once
+
+#include "base/Int64.h"
+#include "base/Types.h"
+#include "ui/MDIChildWnd.h"
+
+// The styles of the client's document windows.
+enum : DWORD {
+    PLUMWND_HIDDEN = 0x40ce0000,          // child, caption, system menu, thick frame, minimise box
+    PLUMWND_VISIBLE = 0x50ce0000,         // the same, visible
+    PLUMWND_FIXED_VISIBLE = 0x50ca0000,   // visible, without the thick frame
+    PLUMWND_FIXED_HIDDEN = 0x40ca0000,
+};
+
+class CPlumWnd : public CMDIChildWnd {
+public:
+    // New text arrived for the window: its border flashes (at most every 500 ms, only while it
+    // is visible, not active, the user allows it and the program is in front) and its switch-bar
+    // button is marked.
+    void FlashActivity();
+    // Moves the window back inside the main frame far enough to be caught with the mouse:
+    // 70 pixels at the left, 42 at the right, 60 below the top, 34 above the bottom.
+    void KeepInsideClient();
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSysCommand(UINT id, LPARAM lParam);
+    // Menu and keyboard commands with the numbers of system commands take the same path.
+    void OnSystemCommandItem(UINT id);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Inverts a 2-pixel outline along the window's edges; a second call restores them.
+    void InvertOutline();
+
+    ULONGLONG m_lastFlash = 0;
+    int m_registered = 0;
+};
