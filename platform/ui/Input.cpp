@@ -197,7 +197,7 @@ bool ConvertKey(const RawInput& in, MSG& msg)
     const HWND target = focus ? focus : GetActiveWindow();
     if (!target)
         return false;
-    const bool alt = ThreadKeyDown(VK_MENU);
+    const bool alt = ThreadKeyDown(VK_MENU) || in.key == VK_MENU;
     // Without a focus window the active window gets the keys as system keys.
     const bool system = !focus || (alt && !ThreadKeyDown(VK_CONTROL)) || in.key == VK_F10;
     const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -288,9 +288,15 @@ void PostRawInput(const RawInput& input)
 bool TakeInput(ThreadQueue& queue, MSG& msg)
 {
     RawInput input;
+    bool consumed = false;
     while (queue.PopInput(input)) {
         if (Convert(input, msg))
             return true;
+        consumed = true;
     }
-    return false;
+    // Input handled without a message of its own (activation, tracking) still ends the wait,
+    // so that loops see what it changed.
+    if (consumed)
+        msg = MSG{nullptr, WM_NULL, 0, 0, MessageTime(), LastMousePoint()};
+    return consumed;
 }

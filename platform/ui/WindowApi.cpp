@@ -13,6 +13,8 @@
 #include "ui/WindowInternal.h"
 #include "ui/Wnd.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -571,6 +573,14 @@ int GetWindowText(HWND hwnd, LPTSTR buffer, int size)
 int GetWindowTextLength(HWND hwnd)
 {
     return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId)
+{
+    const DWORD thread = WithLive(hwnd, DWORD(0), [](WindowRecord& rec) { return rec.queue->ThreadId(); });
+    if (processId)
+        *processId = thread ? DWORD(getpid()) : 0;
+    return thread;
 }
 
 LONG GetWindowStyle(HWND hwnd)

@@ -43,6 +43,10 @@ BOOL SetWindowText(HWND hwnd, LPCTSTR text);
 int GetWindowText(HWND hwnd, LPTSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
 
+// The id of the thread that owns the window (0 when it is gone); the process id goes to
+// processId when given.
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+
 LONG GetWindowStyle(HWND hwnd);
 LONG GetWindowExStyle(HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
