@@ -127,10 +127,13 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT NcDoubleClick(HWND hwnd, WPARAM hit)
+LRESULT NcDoubleClick(HWND hwnd, WPARAM hit, LPARAM lParam)
 {
     const DWORD style = GetWindowStyle(hwnd);
-    if (hit == HTSYSMENU)
+    // On buttons and scroll bars the second press of a double click is a press like the first.
+    if (hit != HTCAPTION && hit != HTSYSMENU)
+        StartTracking(hwnd, int(hit), ScreenPoint(lParam));
+    else if (hit == HTSYSMENU)
         SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     else if (hit == HTCAPTION && (style & WS_MINIMIZE))
         SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -228,7 +231,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         StartTracking(hwnd, int(wParam), ScreenPoint(lParam));
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        return NcDoubleClick(hwnd, wParam);
+        return NcDoubleClick(hwnd, wParam, lParam);
     case WM_SYSCOMMAND:
         return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:

@@ -59,8 +59,9 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     return TRUE;
 }
 
-void CFrameWnd::OnSize(UINT type, int, int)
+void CFrameWnd::OnSize(UINT type, int cx, int cy)
 {
+    CWnd::OnSize(type, cx, cy);
     if (type != SIZE_MINIMIZED)
         RecalcLayout();
 }

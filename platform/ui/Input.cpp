@@ -16,6 +16,7 @@
 #include "ui/WindowInternal.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -265,8 +266,19 @@ void PostRawInput(const RawInput& input)
         SetLastMousePoint(input.pt);
         if (input.kind == Kind::MouseDown || input.kind == Kind::MouseUp)
             SetAsyncKey(ButtonKey(input.button), input.kind == Kind::MouseDown);
-        const HWND capture = ProcessCapture();
-        target = QueueOfWindow(capture ? capture : TopLevelAt(input.pt));
+        // While a button is held, the mouse stays with the window it was pressed on (the
+        // desktop does the same), so a drag that leaves the window still reaches its thread.
+        static std::mutex mutex;
+        static HWND pressedOn = nullptr;
+        HWND hwnd = ProcessCapture();
+        {
+            std::lock_guard lock(mutex);
+            if (!hwnd)
+                hwnd = pressedOn && IsWindow(pressedOn) ? pressedOn : TopLevelAt(input.pt);
+            const bool anyHeld = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0;
+            pressedOn = anyHeld ? hwnd : nullptr;
+        }
+        target = QueueOfWindow(hwnd);
         break;
     }
     case Kind::KeyDown:

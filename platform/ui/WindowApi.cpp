@@ -117,7 +117,8 @@ UINT SizeType(DWORD style)
 }
 
 // Tells the window what changed after its rectangle moved from `before`.
-void Notify(HWND hwnd, const RECT& before, bool redraw)
+// A change of placement (minimised, maximised, restored) is told even when the size stays.
+void Notify(HWND hwnd, const RECT& before, bool redraw, bool placementChanged = false)
 {
     RECT after{};
     RECT client{};
@@ -127,7 +128,9 @@ void Notify(HWND hwnd, const RECT& before, bool redraw)
     bool live = WithLive(hwnd, false, [&](WindowRecord& rec) {
         after = rec.rect;
         client = Table().ClientRect(rec);
-        origin = POINT{rec.rect.left, rec.rect.top};
+        // WM_MOVE tells where the client area now begins, in the parent's client co-ordinates.
+        const RECT area = Table().ClientArea(rec);
+        origin = POINT{rec.rect.left + area.left, rec.rect.top + area.top};
         style = rec.style;
         topLevel = !(rec.style & WS_CHILD);
         return true;
@@ -140,7 +143,7 @@ void Notify(HWND hwnd, const RECT& before, bool redraw)
         MarkComposeDirty(hwnd);
     if (topLevel && (moved || sized))
         GetDisplay().MoveSurface(hwnd, after);
-    if (sized || (style & (WS_MINIMIZE | WS_MAXIMIZE)))
+    if (sized || placementChanged)
         SendMessage(hwnd, WM_SIZE, SizeType(style), MAKELPARAM(client.right, client.bottom));
     if (moved)
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
@@ -207,7 +210,7 @@ void SetPlacement(HWND hwnd, DWORD state)
     if (changed) {
         if (topLevel)
             GetDisplay().MinimizeSurface(hwnd, state == WS_MINIMIZE);
-        Notify(hwnd, before, true);
+        Notify(hwnd, before, true, true);
         MarkComposeDirty(hwnd);
         InvalidateTree(hwnd);
     }
