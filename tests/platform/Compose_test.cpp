@@ -1,0 +1,238 @@
+// Painting into back buffers and composing top-level windows: invalid regions, clipping of
+// children to their parents, frames and their colours, and snapshots.
+#include "Framework.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "support/Pump.h"
+#include "support/SurfaceCheck.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+HeadlessDisplay& Screen()
+{
+    return *HeadlessDisplay::Active();
+}
+
+const COLORREF kRed = RGB(220, 0, 0);
+const COLORREF kBlue = RGB(0, 0, 200);
+const COLORREF kGreen = RGB(0, 180, 0);
+const COLORREF kGrey = RGB(90, 90, 90);
+
+// Paints its whole client area in one colour, through CPaintDC.
+class SolidWnd : public CWnd {
+public:
+    explicit SolidWnd(COLORREF colour) : colour(colour) {}
+    COLORREF colour;
+    int paints = 0;
+    RECT lastPaint{};
+    BOOL lastErase = FALSE;
+    bool refuseErase = false;
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        lastPaint = dc.m_ps.rcPaint;
+        lastErase = dc.m_ps.fErase;
+        RECT r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, colour);
+    }
+    BOOL OnEraseBkgnd(CDC* dc) { return refuseErase ? FALSE : CWnd::OnEraseBkgnd(dc); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SolidWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+class ComposeTest : public ::testing::Test {
+protected:
+    void SetUp() override { PumpPending(); }
+    void TearDown() override { PumpPending(); }
+};
+
+TEST_F(ComposeTest, InvalidAreasCollectAsTheirUnionAndOnlyThatIsPainted)
+{
+    SolidWnd w(kBlue);
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    PumpPending();
+    ASSERT_EQ(w.paints, 1);
+
+    const RECT first{10, 10, 30, 30}, second{100, 50, 120, 70};
+    w.InvalidateRect(&first, FALSE);
+    w.InvalidateRect(&second, FALSE);
+    CRgn update;
+    update.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(w.GetUpdateRgn(&update), COMPLEXREGION);
+    EXPECT_TRUE(update.PtInRegion(15, 15));
+    EXPECT_TRUE(update.PtInRegion(105, 55));
+    EXPECT_FALSE(update.PtInRegion(60, 40));
+
+    w.colour = kRed;
+    PumpPending();
+    EXPECT_EQ(w.paints, 2);
+    EXPECT_EQ(std::vector<LONG>({w.lastPaint.left, w.lastPaint.top, w.lastPaint.right, w.lastPaint.bottom}),
+              std::vector<LONG>({10, 10, 120, 70}));
+    const Surface image = Screen().Snapshot(w.m_hWnd);
+    ASSERT_EQ(image.Width(), 200);
+    EXPECT_EQ(CountPixels(image, kRed), 2 * 20 * 20);
+    EXPECT_EQ(image.GetPixel(60, 40), kBlue);
+    w.DestroyWindow();
+}
+
+TEST_F(ComposeTest, ValidatingPartOfTheAreaLeavesTheRest)
+{
+    SolidWnd w(kBlue);
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+    w.Invalidate();
+    const RECT left{0, 0, 50, 100};
+    w.ValidateRect(&left);
+    RECT r;
+    ASSERT_TRUE(w.GetUpdateRect(&r));
+    EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({50, 0, 100, 100}));
+    w.ValidateRect(nullptr);
+    EXPECT_FALSE(w.GetUpdateRect(&r));
+    w.DestroyWindow();
+}
+
+TEST_F(ComposeTest, ChildrenLieOverTheirParentClippedToItsClientArea)
+{
+    SolidWnd top(kBlue), box(kGrey), inner(kGreen);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    ASSERT_TRUE(box.Create(nullptr, "box", WS_CHILD | WS_VISIBLE, RECT{50, 50, 150, 150}, &top, 1));
+    ASSERT_TRUE(inner.Create(nullptr, "inner", WS_CHILD | WS_VISIBLE, RECT{80, 80, 200, 200}, &box, 2));
+    PumpPending();
+    Surface image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(image.GetPixel(40, 40), kBlue);
+    EXPECT_EQ(image.GetPixel(60, 60), kGrey);
+    EXPECT_EQ(image.GetPixel(135, 135), kGreen);
+    EXPECT_EQ(image.GetPixel(149, 149), kGreen);
+    // The part of inner that reaches past box is cut off.
+    EXPECT_EQ(image.GetPixel(160, 160), kBlue);
+    EXPECT_EQ(CountPixels(image, kGreen), 20 * 20);
+
+    inner.ShowWindow(SW_HIDE);
+    PumpPending();
+    EXPECT_EQ(Screen().Snapshot(top.m_hWnd).GetPixel(135, 135), kGrey);
+
+    // Moving a child shows the parent's own picture where it was, without painting the parent.
+    const int topPaints = top.paints;
+    box.MoveWindow(150, 50, 100, 100);
+    PumpPending();
+    image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(image.GetPixel(60, 60), kBlue);
+    EXPECT_EQ(image.GetPixel(160, 60), kGrey);
+    EXPECT_EQ(top.paints, topPaints);
+    top.DestroyWindow();
+}
+
+TEST_F(ComposeTest, TheBackgroundIsErasedUnlessTheWindowDoesItItself)
+{
+    SolidWnd w(kBlue);
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 0));
+    PumpPending();
+    EXPECT_FALSE(w.lastErase);
+    w.refuseErase = true;
+    w.Invalidate(TRUE);
+    PumpPending();
+    EXPECT_TRUE(w.lastErase);
+    w.DestroyWindow();
+}
+
+TEST_F(ComposeTest, DrawingOutsidePaintShowsOnceComposed)
+{
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{0, 0, 60, 40}, nullptr, 0));
+    PumpPending();
+    EXPECT_EQ(Screen().Snapshot(w.m_hWnd).GetPixel(5, 5), GetSysColor(COLOR_WINDOW));
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(0, 0, 10, 10, kRed);
+    }
+    PumpPending();
+    EXPECT_EQ(Screen().Snapshot(w.m_hWnd).GetPixel(5, 5), kRed);
+    CDC* dc = w.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 10, 10, kGreen);
+    w.ReleaseDC(dc);
+    PumpPending();
+    EXPECT_EQ(Screen().Snapshot(w.m_hWnd).GetPixel(5, 5), kGreen);
+    w.DestroyWindow();
+}
+
+// Pixels of the title strip with the red of white text over the dark caption: full and
+// partly covered (smoothed edges).
+std::pair<int, int> TextPixels(const Surface& image, const RECT& strip)
+{
+    int full = 0, partial = 0;
+    for (int y = strip.top; y < strip.bottom; ++y) {
+        for (int x = strip.left; x < strip.right; ++x) {
+            const int red = GetRValue(image.GetPixel(x, y));
+            full += red == 255;
+            partial += red > 40 && red < 215;
+        }
+    }
+    return {full, partial};
+}
+
+TEST_F(ComposeTest, FramesShowTheirCaptionInTheActivationColoursWithSmoothText)
+{
+    CWnd first, second;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, "Kestrin window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    PumpPending();
+    Surface image = Screen().Snapshot(first.m_hWnd);
+    ASSERT_EQ(image.Width(), 300);
+    ASSERT_EQ(image.Height(), 200);
+    EXPECT_EQ(image.GetPixel(4, 5), GetSysColor(COLOR_ACTIVECAPTION));
+    const auto [full, partial] = TextPixels(image, RECT{26, 4, 200, 22});
+    EXPECT_GT(full, 20);
+    EXPECT_GT(partial, 20);
+    // The close button: face colour with a dark cross.
+    EXPECT_GT(CountPixels(image, GetSysColor(COLOR_BTNFACE), RECT{278, 6, 294, 20}), 50);
+    EXPECT_GT(CountPixels(image, RGB(0, 0, 0), RECT{278, 6, 294, 20}), 10);
+
+    // A new title shows.
+    const int before = TextPixels(Screen().Snapshot(first.m_hWnd), RECT{26, 4, 200, 22}).second;
+    first.SetWindowText("K");
+    PumpPending();
+    EXPECT_LT(TextPixels(Screen().Snapshot(first.m_hWnd), RECT{26, 4, 200, 22}).second, before);
+    EXPECT_EQ(Screen().Surfaces().at(first.m_hWnd).title, "K");
+
+    ASSERT_TRUE(second.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{400, 0, 600, 200}, nullptr, 0));
+    PumpPending();
+    EXPECT_EQ(Screen().Snapshot(first.m_hWnd).GetPixel(4, 5), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(Screen().Snapshot(second.m_hWnd).GetPixel(4, 5), GetSysColor(COLOR_ACTIVECAPTION));
+
+    first.DestroyWindow();
+    second.DestroyWindow();
+}
+
+TEST_F(ComposeTest, SnapshotsAreWrittenAsPngFiles)
+{
+    TempDir dir;
+    SolidWnd w(kGreen);
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{0, 0, 64, 48}, nullptr, 0));
+    PumpPending();
+    const std::string path = dir / "w.png";
+    CString error;
+    ASSERT_TRUE(Screen().SaveSnapshot(w.m_hWnd, path.c_str(), &error)) << error.c_str();
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(BYTE(bytes[19]), 64);  // IHDR width, big-endian
+    EXPECT_EQ(BYTE(bytes[23]), 48);
+    w.DestroyWindow();
+    // A window that is gone has no picture to save.
+    EXPECT_FALSE(Screen().SaveSnapshot(w.m_hWnd, path.c_str(), &error));
+}
+
+}  // namespace
