@@ -19,9 +19,10 @@ class TestChild : public CPlumWnd {
 public:
     std::vector<UINT>* systemCommands = nullptr;  // when set, system commands are recorded and not carried out
 
-    BOOL Create(CMDIFrameWnd* frame, DWORD style = PLUMWND_VISIBLE)
+    // Each document window has a Create of its own that opens the MDI child.
+    BOOL CreateIn(CMDIFrameWnd* frame)
     {
-        return CMDIChildWnd::Create(nullptr, "#kestrin", style, rectDefault, frame);
+        return CMDIChildWnd::Create(nullptr, "#kestrin", PLUMWND_VISIBLE, rectDefault, frame);
     }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -42,7 +43,7 @@ protected:
         frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 80, 900, 680)));
         child = new TestChild;
-        ASSERT_TRUE(child->Create(frame));
+        ASSERT_TRUE(child->CreateIn(frame));
         PumpPending();
     }
     void TearDown() override
@@ -170,7 +171,7 @@ TEST_F(PlumWndTest, AFlashLeavesTheBorderAsItWas)
     };
     // Another child takes the activation: only windows that are not active flash.
     auto* other = new TestChild;
-    ASSERT_TRUE(other->Create(frame));
+    ASSERT_TRUE(other->CreateIn(frame));
     PumpPending();
     const auto before = corner();
     child->FlashActivity();
