@@ -13,6 +13,8 @@ FilePlayer::~FilePlayer()
 bool FilePlayer::Start(const CString& target, int seconds, const CString& path)
 {
     Stop();
+    if (seconds <= 0)
+        return true;  // a start without a period is how playback is stopped
     if (!m_file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return false;
     m_target = target;

@@ -60,6 +60,17 @@ TEST_F(FilePlayerTest, SendsOneLineNowAndOneMorePerPeriod)
     EXPECT_EQ(m_network.lines.size(), 3u);
 }
 
+TEST_F(FilePlayerTest, StartWithoutAPeriodStopsPlayback)
+{
+    m_dir.Write("song.txt", "one\ntwo\nthree\n");
+    FilePlayer player;
+    ASSERT_TRUE(player.Start("#kestrin", 1, CString(m_dir / "song.txt")));
+    EXPECT_TRUE(player.Start("#kestrin", 0, CString(m_dir / "song.txt")));
+    EXPECT_EQ(player.m_active, 0);
+    Run(5000);
+    EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG #kestrin :one"}));
+}
+
 TEST_F(FilePlayerTest, MissingFileStartsNothing)
 {
     FilePlayer player;
