@@ -1,6 +1,7 @@
 // Text from any peer through the cell conversion, address and highlight
 // marking, searching and joining. Nothing may crash or read past a line, and
 // no character may come out as a control cell.
+// Label: windows
 #include "windows/CellText.h"
 
 #include <cstdint>
