@@ -157,10 +157,12 @@ Surface ComposeWindow(HWND topLevel)
         layers.push_back(Layer{rec->buffer, POINT{0, 0}, RECT{0, 0, width, height}});
         CollectChildren(*rec, POINT{0, 0}, RECT{0, 0, width, height}, layers);
     }
-    Surface image(width, height, RGB(255, 255, 255));
-    for (const Layer& layer : layers) {
-        if (layer.buffer)
-            CopyInto(image, *layer.buffer, layer.at, layer.clip);
+    // The top-level window's own buffer is the bottom layer and covers the whole image.
+    const bool whole = layers[0].buffer && layers[0].buffer->Width() == width && layers[0].buffer->Height() == height;
+    Surface image = whole ? *layers[0].buffer : Surface(width, height, RGB(255, 255, 255));
+    for (size_t i = whole ? 1 : 0; i < layers.size(); ++i) {
+        if (layers[i].buffer)
+            CopyInto(image, *layers[i].buffer, layers[i].at, layers[i].clip);
     }
     return image;
 }

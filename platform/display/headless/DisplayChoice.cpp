@@ -1,17 +1,33 @@
 #include "display/Display.h"
 #include "display/headless/HeadlessDisplay.h"
+#include "display/sdl/SdlDisplay.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
+
+bool DesktopConfigured()
+{
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
 
 Display* Choose()
 {
     const char* wanted = getenv("KESTRIN_DISPLAY");
-    if (wanted && *wanted && strcmp(wanted, "headless") != 0)
-        fprintf(stderr, "kestrin: display \"%s\" is not available, using headless\n", wanted);
+    const std::string name = wanted && *wanted ? wanted : DesktopConfigured() ? "sdl" : "headless";
+    if (name == "sdl") {
+        std::string error;
+        if (Display* sdl = SdlDisplay::Start(&error))
+            return sdl;
+        fprintf(stderr, "kestrin: %s; using the headless display\n", error.c_str());
+    } else if (name != "headless") {
+        fprintf(stderr, "kestrin: display \"%s\" is not available, using headless\n", name.c_str());
+    }
     return new HeadlessDisplay;
 }
 

@@ -1,0 +1,131 @@
+// The desktop's input, as the display thread receives it, turned into raw input for the
+// windows' threads.
+#include "display/sdl/SdlDisplay.h"
+
+#include "display/sdl/SdlKeys.h"
+#include "ui/Input.h"
+
+#include <SDL.h>
+
+namespace {
+
+void Post(RawInput::Kind kind, HWND window)
+{
+    RawInput input;
+    input.kind = kind;
+    input.window = window;
+    PostRawInput(input);
+}
+
+// Where the pointer is on the screen: asked of the desktop, not worked out from the window's
+// place, which lags behind while the window is being dragged.
+POINT PointerAt(int x, int y, const RECT& window)
+{
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    if (gx == 0 && gy == 0)
+        return POINT{window.left + x, window.top + y};
+    return POINT{gx, gy};
+}
+
+int ButtonOf(Uint8 button)
+{
+    return button == SDL_BUTTON_RIGHT ? RawInput::Right : button == SDL_BUTTON_MIDDLE ? RawInput::Middle : RawInput::Left;
+}
+
+}  // namespace
+
+void SdlDisplay::HandleEvent(const SDL_Event& e)
+{
+    auto windowOf = [&](Uint32 id) -> std::pair<HWND, Window*> {
+        auto it = m_byId.find(id);
+        if (it == m_byId.end())
+            return {nullptr, nullptr};
+        return {it->second, Find(it->second)};
+    };
+    switch (e.type) {
+    case SDL_WINDOWEVENT: {
+        auto [hwnd, window] = windowOf(e.window.windowID);
+        if (!window)
+            break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            Post(RawInput::Kind::Close, hwnd);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focusLost = false;
+            Post(RawInput::Kind::Activate, hwnd);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_focusLost = true;
+            m_lostFrom = hwnd;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            window->dirty = true;
+            break;
+        default:
+            // The windows' places are the window manager's: the desktop only follows them.
+            break;
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        auto [hwnd, window] = windowOf(e.motion.windowID);
+        if (!window)
+            break;
+        RawInput input;
+        input.kind = RawInput::Kind::MouseMove;
+        input.pt = PointerAt(e.motion.x, e.motion.y, window->rect);
+        PostRawInput(input);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        auto [hwnd, window] = windowOf(e.button.windowID);
+        if (!window)
+            break;
+        RawInput input;
+        input.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::MouseDown : RawInput::Kind::MouseUp;
+        input.button = ButtonOf(e.button.button);
+        input.pt = PointerAt(e.button.x, e.button.y, window->rect);
+        PostRawInput(input);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        auto [hwnd, window] = windowOf(e.wheel.windowID);
+        if (!window || e.wheel.y == 0)
+            break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        RawInput input;
+        input.kind = RawInput::Kind::Wheel;
+        input.wheel = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * WHEEL_DELTA;
+        input.pt = PointerAt(x, y, window->rect);
+        PostRawInput(input);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
+        if (!vk)
+            break;
+        RawInput input;
+        input.kind = e.type == SDL_KEYDOWN ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
+        input.key = vk;
+        PostRawInput(input);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (char c : Cp1252FromUtf8(e.text.text)) {
+            RawInput input;
+            input.kind = RawInput::Kind::Char;
+            input.key = BYTE(c);
+            PostRawInput(input);
+        }
+        break;
+    default:
+        break;
+    }
+}
