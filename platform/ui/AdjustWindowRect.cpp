@@ -1,0 +1,22 @@
+#include "ui/AdjustWindowRect.h"
+
+#include "ui/NonClient.h"
+
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
+{
+    if (!rect)
+        return FALSE;
+    // The frame's parts have fixed sizes, so a large window shows them all.
+    constexpr int kProbe = 4000;
+    const FrameLayout frame = ComputeFrame(style & ~(WS_MINIMIZE | WS_MAXIMIZE), exStyle, kProbe, kProbe);
+    rect->left -= frame.client.left;
+    rect->top -= frame.client.top;
+    rect->right += kProbe - frame.client.right;
+    rect->bottom += kProbe - frame.client.bottom;
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu)
+{
+    return AdjustWindowRectEx(rect, style, menu, 0);
+}

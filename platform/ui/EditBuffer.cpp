@@ -1,0 +1,158 @@
+#include "ui/EditBuffer.h"
+
+#include "base/Cp1252.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsWordChar(char ch)
+{
+    return IsCharAlphaNumeric(ch) || ch == '_';
+}
+
+}  // namespace
+
+void EditBuffer::SetText(std::string text)
+{
+    m_text = std::move(text);
+    m_anchor = m_caret = 0;
+}
+
+void EditBuffer::SetSel(int start, int end)
+{
+    const int length = Length();
+    if (start < 0) {
+        m_anchor = m_caret = std::clamp(m_caret, 0, length);
+        return;
+    }
+    if (end < 0)
+        end = length;
+    m_anchor = std::clamp(start, 0, length);
+    m_caret = std::clamp(end, 0, length);
+}
+
+void EditBuffer::MoveCaret(int to, bool extend)
+{
+    m_caret = std::clamp(to, 0, Length());
+    if (!extend)
+        m_anchor = m_caret;
+}
+
+void EditBuffer::SetLimit(int limit)
+{
+    m_limit = limit <= 0 ? 0x7FFFFFFE : limit;
+}
+
+bool EditBuffer::ReplaceSelection(const std::string& text)
+{
+    const int start = SelStart(), end = SelEnd();
+    const long long room = static_cast<long long>(m_limit) - (Length() - (end - start));
+    std::string insert = text;
+    bool whole = true;
+    if (room < static_cast<long long>(insert.size())) {
+        insert.resize(std::size_t(std::max<long long>(0, room)));
+        // Never split a CR LF pair.
+        if (!insert.empty() && insert.back() == '\r')
+            insert.pop_back();
+        whole = false;
+    }
+    m_text.replace(std::size_t(start), std::size_t(end - start), insert);
+    m_anchor = m_caret = start + int(insert.size());
+    return whole;
+}
+
+int EditBuffer::WordStart(int offset) const
+{
+    offset = std::clamp(offset, 0, Length());
+    while (offset > 0 && IsWordChar(m_text[std::size_t(offset - 1)]))
+        --offset;
+    return offset;
+}
+
+int EditBuffer::WordEnd(int offset) const
+{
+    offset = std::clamp(offset, 0, Length());
+    while (offset < Length() && IsWordChar(m_text[std::size_t(offset)]))
+        ++offset;
+    return offset;
+}
+
+int EditBuffer::PreviousWord(int offset) const
+{
+    offset = std::clamp(offset, 0, Length());
+    while (offset > 0 && !IsWordChar(m_text[std::size_t(offset - 1)]))
+        --offset;
+    return WordStart(offset);
+}
+
+int EditBuffer::NextWord(int offset) const
+{
+    offset = WordEnd(offset);
+    while (offset < Length() && !IsWordChar(m_text[std::size_t(offset)]))
+        ++offset;
+    return offset;
+}
+
+int EditBuffer::BreakAt(int offset) const
+{
+    if (offset < 0 || offset >= Length())
+        return 0;
+    if (m_text[std::size_t(offset)] == '\n')
+        return 1;
+    if (m_text[std::size_t(offset)] == '\r' && offset + 1 < Length() && m_text[std::size_t(offset + 1)] == '\n')
+        return 2;
+    return 0;
+}
+
+int EditBuffer::BreakBefore(int offset) const
+{
+    if (offset <= 0 || offset > Length() || m_text[std::size_t(offset - 1)] != '\n')
+        return 0;
+    return offset >= 2 && m_text[std::size_t(offset - 2)] == '\r' ? 2 : 1;
+}
+
+void EditBuffer::Layout(bool multiLine, int width, const Advance& advance)
+{
+    m_lines.clear();
+    if (!multiLine) {
+        m_lines.push_back(Line{0, Length()});
+        return;
+    }
+    int start = 0;
+    while (true) {
+        int x = 0;
+        int lastBlank = -1;  // offset after the last blank that still fitted
+        int i = start;
+        bool wrapped = false;
+        while (i < Length() && !BreakAt(i)) {
+            const char ch = m_text[std::size_t(i)];
+            const int next = advance(x, ch);
+            if (width > 0 && next > width && i > start && ch != ' ') {
+                const int cut = lastBlank > start ? lastBlank : i;
+                m_lines.push_back(Line{start, cut});
+                start = cut;
+                wrapped = true;
+                break;
+            }
+            x = next;
+            ++i;
+            if (ch == ' ')
+                lastBlank = i;
+        }
+        if (wrapped)
+            continue;
+        m_lines.push_back(Line{start, i});
+        const int brk = BreakAt(i);
+        if (!brk)
+            break;
+        start = i + brk;
+    }
+}
+
+int EditBuffer::LineOf(int offset) const
+{
+    // The last line that starts at or before offset; a wrap point belongs to the next line.
+    auto it = std::upper_bound(m_lines.begin(), m_lines.end(), offset, [](int value, const Line& line) { return value < line.start; });
+    return it == m_lines.begin() ? 0 : int(it - m_lines.begin()) - 1;
+}

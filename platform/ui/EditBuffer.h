@@ -1,0 +1,65 @@
+// EditBuffer: the text of an edit control with its selection, its limit and its lines, apart
+// from any window. Offsets are byte offsets into the text; a multi-line text breaks its lines
+// at CR LF (or a lone LF) and, when wrapping, at the last blank that fits.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class EditBuffer {
+public:
+    struct Line {
+        int start = 0;
+        int end = 0;  // the line's last character + 1, without the line break
+    };
+
+    const std::string& Text() const { return m_text; }
+    int Length() const { return int(m_text.size()); }
+    // Replaces everything; the caret goes to the start, nothing selected.
+    void SetText(std::string text);
+
+    // The selection runs from the anchor to the caret (either way round).
+    int Anchor() const { return m_anchor; }
+    int Caret() const { return m_caret; }
+    int SelStart() const { return std::min(m_anchor, m_caret); }
+    int SelEnd() const { return std::max(m_anchor, m_caret); }
+    bool HasSelection() const { return m_anchor != m_caret; }
+    // Offsets are clamped to the text; a start of -1 removes the selection, an end of -1 is the
+    // end of the text.
+    void SetSel(int start, int end);
+    // Moves the caret; with `extend` the anchor stays.
+    void MoveCaret(int to, bool extend);
+
+    // The most bytes the text may hold.
+    int Limit() const { return m_limit; }
+    void SetLimit(int limit);
+
+    // Puts `text` in place of the selection, cut to what the limit leaves room for; the caret
+    // ends after it. Returns false when something had to be cut off.
+    bool ReplaceSelection(const std::string& text);
+
+    // Word boundaries for Ctrl+arrows and double clicks.
+    int WordStart(int offset) const;
+    int WordEnd(int offset) const;
+    int PreviousWord(int offset) const;
+    int NextWord(int offset) const;
+    // The length of the line break starting at offset (2 for CR LF, 1 for LF, else 0).
+    int BreakAt(int offset) const;
+    // The length of the line break ending at offset.
+    int BreakBefore(int offset) const;
+
+    // Lines. Multi-line texts wrap at `width` when it is above 0 (`advance` gives the pen
+    // position after a character drawn at x); a single-line text is one line.
+    using Advance = std::function<int(int x, char ch)>;
+    void Layout(bool multiLine, int width, const Advance& advance);
+    const std::vector<Line>& Lines() const { return m_lines; }
+    int LineOf(int offset) const;
+
+private:
+    std::string m_text;
+    int m_anchor = 0;
+    int m_caret = 0;
+    int m_limit = 0x7FFFFFFE;
+    std::vector<Line> m_lines{Line{}};
+};

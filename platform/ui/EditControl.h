@@ -1,0 +1,57 @@
+// The behaviour of edit windows: typing, selecting with keys and mouse, the clipboard, the
+// limit, read-only text, line queries, scrolling and drawing.
+#pragma once
+
+#include "ui/Control.h"
+#include "ui/EditBuffer.h"
+#include "ui/FlatScrollBar.h"
+
+struct TextMeasure;
+
+class EditControl : public Control {
+public:
+    const char* ClassName() const override { return "Edit"; }
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    const EditBuffer& Buffer() const { return m_buffer; }
+
+private:
+    bool MultiLine() const;
+    bool ReadOnly() const;
+    const TextMeasure& Measure() const;
+    RECT TextArea() const;
+    int LineHeight() const;
+    int VisibleLines() const;
+    // The x of each offset of a line, relative to the line's start.
+    int XOf(int offset) const;
+    int OffsetAt(POINT client) const;
+    void Relayout();
+    void ScrollToCaret();
+    void UpdateScrollBar();
+    void ScrollLines(int first);
+
+    // An edit made by the user (or EM_REPLACESEL): EN_UPDATE and EN_CHANGE follow.
+    void UserReplace(std::string text);
+    void Changed();
+    void Select(int start, int end);
+    void KeyDown(UINT key);
+    void Char(UINT ch);
+    void Copy();
+    void Paste();
+    void Cut();
+    void Clear();
+    std::string Selected() const;
+    void Paint();
+    UINT DlgCode(const MSG* msg) const;
+    void OnVScroll(UINT code, int position);
+
+    EditBuffer m_buffer;
+    bool m_modified = false;
+    bool m_dragging = false;
+    int m_firstLine = 0;
+    int m_scrollX = 0;
+    int m_layoutWidth = -1;
+    char m_password = 0;
+    bool m_passwordSet = false;
+    FlatScrollBar m_vbar;
+};
