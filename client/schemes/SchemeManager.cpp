@@ -1,0 +1,300 @@
+#include "schemes/SchemeManager.h"
+
+#include "core/ReportBug.h"
+#include "core/Utilities.h"
+#include "schemes/Scheme.h"
+#include "ui/MessageBox.h"
+#include "ui/WinApp.h"
+#include "windows/OutputWnd.h"
+
+#include <algorithm>
+#include <utility>
+
+CSchemeManager* g_schemeManager = nullptr;
+
+namespace {
+
+constexpr const char* kSection = "Scheme manager";
+constexpr const char* kExtension = ".KestrinScheme";
+
+CString Numbered(int i)
+{
+    CString name;
+    name.Format("%08i", i);
+    return name;
+}
+
+// Stored paths inside the program folder are relative to it.
+CString FullPath(const CString& path)
+{
+    const bool absolute = path[0] == '\\' || path[0] == '/' || (path.GetLength() >= 2 && path[1] == ':');
+    return absolute ? path : g_programFolder + path;
+}
+
+void Warn(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+void LoadProblem(const CString& path, const CString& reason)
+{
+    Warn("Problem loading scheme file " + path + ": " + reason);
+}
+
+}  // namespace
+
+CSchemeManager::CSchemeManager()
+{
+    Load();
+}
+
+CSchemeManager::~CSchemeManager()
+{
+    Save();
+}
+
+void CSchemeManager::Load()
+{
+    m_schemes.push_back(std::make_unique<CScheme>());
+    m_paths.emplace_back();
+    CWinApp* app = AfxGetApp();
+    const int count = app ? int(app->GetProfileInt(kSection, "Count", 0)) : 0;
+    bool lost = false;
+    for (int i = 0; i < count; ++i) {
+        const CString path = app->GetProfileString(kSection, Numbered(i), "");
+        if (path.IsEmpty()) {
+            // A damaged entry must not cost the schemes listed after it.
+            lost = true;
+            m_dirty = true;
+            continue;
+        }
+        if (!RoomForOneMore()) {
+            m_dirty = true;
+            break;
+        }
+        try {
+            m_schemes.push_back(std::make_unique<CScheme>(FullPath(path)));
+            m_paths.push_back(path);
+        } catch (const CString& reason) {
+            LoadProblem(path, reason);
+            m_dirty = true;
+        }
+    }
+    if (lost)
+        Warn("There was a problem loading scheme settings from the registry - some of the schemes that were  "
+             "installed appear to have been lost.");
+}
+
+void CSchemeManager::Save()
+{
+    CWinApp* app = AfxGetApp();
+    if (!m_dirty || !app)
+        return;
+    app->WriteProfileInt(kSection, "Count", GetCount() - 1);
+    for (int slot = 1; slot < GetCount(); ++slot)
+        app->WriteProfileString(kSection, Numbered(slot - 1), m_paths[slot]);
+    m_dirty = false;
+}
+
+void CSchemeManager::AddWindow(COutputWnd* pane)
+{
+    m_panes.push_back(pane);
+}
+
+void CSchemeManager::RemoveWindow(COutputWnd* pane)
+{
+    const auto it = std::find(m_panes.begin(), m_panes.end(), pane);
+    if (it == m_panes.end()) {
+        ReportBug(__FILE__, __LINE__);
+        return;
+    }
+    m_panes.erase(it);
+}
+
+CScheme* CSchemeManager::FindSchemeFor(const CWnd* window) const
+{
+    return FindSchemeFor(SchemeTargetOf(window));
+}
+
+CScheme* CSchemeManager::FindSchemeFor(const SchemeTarget& target) const
+{
+    for (int slot = GetCount() - 1; slot > 0; --slot) {
+        if (m_schemes[slot]->GetUsage().Matches(target))
+            return m_schemes[slot].get();
+    }
+    return m_schemes[0].get();
+}
+
+bool CSchemeManager::CheckSlot(int slot) const
+{
+    if (slot >= 1 && slot < GetCount())
+        return true;
+    ReportBug(__FILE__, __LINE__);
+    return false;
+}
+
+CScheme* CSchemeManager::GetScheme(int slot) const
+{
+    if (slot < 0 || slot >= GetCount()) {
+        ReportBug(__FILE__, __LINE__);
+        return nullptr;
+    }
+    return m_schemes[slot].get();
+}
+
+CString CSchemeManager::GetPath(int slot) const
+{
+    return CheckSlot(slot) ? m_paths[slot] : CString();
+}
+
+CString CSchemeManager::GetDisplayName(int slot) const
+{
+    CString name = GetPath(slot);
+    const int extension = name.GetLength() - int(std::char_traits<char>::length(kExtension));
+    if (extension >= 0 && name.Mid(extension).CompareNoCase(kExtension) == 0)
+        name = name.Left(extension);
+    const int folder = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
+    return name.Mid(folder + 1);
+}
+
+void CSchemeManager::MoveUp(int slot)
+{
+    if (slot < 2 || slot >= GetCount()) {
+        ReportBug(__FILE__, __LINE__);
+        return;
+    }
+    std::swap(m_schemes[slot], m_schemes[slot - 1]);
+    std::swap(m_paths[slot], m_paths[slot - 1]);
+    m_dirty = true;
+    RecheckAllPanes();
+}
+
+void CSchemeManager::MoveDown(int slot)
+{
+    if (slot < 1 || slot >= GetCount() - 1) {
+        ReportBug(__FILE__, __LINE__);
+        return;
+    }
+    std::swap(m_schemes[slot], m_schemes[slot + 1]);
+    std::swap(m_paths[slot], m_paths[slot + 1]);
+    m_dirty = true;
+    RecheckAllPanes();
+}
+
+bool CSchemeManager::RoomForOneMore() const
+{
+    return GetCount() < MaxSchemes;
+}
+
+void CSchemeManager::Append(std::unique_ptr<CScheme> scheme, const CString& path)
+{
+    m_schemes.push_back(std::move(scheme));
+    m_paths.push_back(path);
+    m_dirty = true;
+    RecheckAllPanes();
+}
+
+BOOL CSchemeManager::Install(const CString& path)
+{
+    if (!RoomForOneMore()) {
+        Warn("No more schemes can be installed; remove one first.");
+        return FALSE;
+    }
+    // The case of the name is kept: file names differ by case here.
+    const CString stored = StripPrefix(path);
+    try {
+        Append(std::make_unique<CScheme>(FullPath(stored)), stored);
+    } catch (const CString& reason) {
+        LoadProblem(path, reason);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CSchemeManager::Remove(int slot)
+{
+    if (!CheckSlot(slot))
+        return;
+    std::unique_ptr<CScheme> gone = std::move(m_schemes[slot]);
+    m_schemes.erase(m_schemes.begin() + slot);
+    m_paths.erase(m_paths.begin() + slot);
+    m_dirty = true;
+    RecheckAllPanes();
+}
+
+BOOL CSchemeManager::SaveNew(std::unique_ptr<CScheme> scheme, const CString& path)
+{
+    if (!RoomForOneMore()) {
+        Warn("No more schemes can be installed; remove one first.");
+        return FALSE;
+    }
+    const CString stored = StripPrefix(path);
+    try {
+        scheme->Save(FullPath(stored));
+    } catch (const CString& reason) {
+        Warn("Problem saving scheme file " + path + ": " + reason);
+        return FALSE;
+    }
+    Append(std::move(scheme), stored);
+    return TRUE;
+}
+
+BOOL CSchemeManager::CreateNew(const CString& path)
+{
+    return SaveNew(std::make_unique<CScheme>(), path);
+}
+
+BOOL CSchemeManager::SaveCopyAs(int slot, const CString& path)
+{
+    if (slot < 0 || slot >= GetCount()) {
+        ReportBug(__FILE__, __LINE__);
+        return FALSE;
+    }
+    return SaveNew(std::make_unique<CScheme>(*m_schemes[slot]), path);
+}
+
+CScheme* CSchemeManager::BeginEdit(int slot)
+{
+    if (!CheckSlot(slot))
+        return nullptr;
+    m_editing = TRUE;
+    return new CScheme(*m_schemes[slot]);
+}
+
+void CSchemeManager::Replace(int slot, CScheme* scheme)
+{
+    std::unique_ptr<CScheme> old = std::exchange(m_schemes[slot], std::unique_ptr<CScheme>(scheme));
+    RecheckAllPanes();
+}
+
+CScheme* CSchemeManager::ApplyEdit(int slot, CScheme* scheme)
+{
+    if (!CheckSlot(slot)) {
+        delete scheme;
+        return nullptr;
+    }
+    Replace(slot, scheme);
+    return new CScheme(*scheme);
+}
+
+void CSchemeManager::EndEdit(int slot, CScheme* scheme)
+{
+    m_editing = FALSE;
+    if (!CheckSlot(slot)) {
+        delete scheme;
+        return;
+    }
+    Replace(slot, scheme);
+    try {
+        scheme->Save(FullPath(m_paths[slot]));
+    } catch (const CString& reason) {
+        Warn("Problem saving scheme file " + m_paths[slot] + ": " + reason);
+    }
+}
+
+void CSchemeManager::RecheckAllPanes()
+{
+    // A pane may go away while another repaints; the list is walked by index.
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        m_panes[i]->CheckScheme();
+}

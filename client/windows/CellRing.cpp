@@ -1,0 +1,179 @@
+#include "windows/CellRing.h"
+
+#include <algorithm>
+#include <string>
+
+CellRing::CellRing() : m_cells(new Cell[CellCapacity]), m_lines(new int[LineCapacity])
+{
+    Clear();
+}
+
+void CellRing::Clear()
+{
+    m_write = 0;
+    m_oldest = CellCapacity - 1;
+    m_first = m_next = 0;
+    m_discarded = 0;
+    m_lines[0] = 0;
+    m_cells[CellCapacity - 1] = Cell{CellEndCode, CellControl, 1};
+}
+
+void CellRing::SetLayout(const WidthTable* widths, int textWidth, int continuationIndent)
+{
+    m_widths = widths;
+    m_textWidth = textWidth;
+    m_indent = continuationIndent;
+}
+
+int CellRing::FontVariant(const Cell& cell)
+{
+    const bool bold = cell.style & CellBold, underline = cell.style & CellUnderline;
+    if (bold && underline)
+        return 3;
+    if (bold)
+        return 2;
+    if (underline)
+        return 1;
+    return (cell.style & CellLink) ? 4 : 0;
+}
+
+int CellRing::Width(const Cell& cell) const
+{
+    return m_widths ? (*m_widths)[FontVariant(cell)][cell.ch] : 0;
+}
+
+bool CellRing::IsContinuation(int row) const
+{
+    const int start = RowStart(row);
+    return start != m_oldest && !IsEndCell(At(start - 1));
+}
+
+// Rows are first .. next - 1; the entry at next is where the row being filled
+// starts (the write index between lines).
+void CellRing::OpenRow(int start)
+{
+    m_next = Wrap(m_next + 1, LineCapacity);
+    if (m_next == m_first) {
+        m_first = Wrap(m_first + 1, LineCapacity);
+        ++m_discarded;
+    }
+    m_lines[m_next] = Wrap(start, CellCapacity);
+    m_rowCells = 0;
+    m_break = -1;
+}
+
+void CellRing::DiscardHistory()
+{
+    // The row being filled stays: it is shorter than the ring.
+    const int complete = GetRowCount();
+    const int n = std::min(std::max(1, (complete + 1) / 20), complete);
+    m_first = Wrap(m_first + n, LineCapacity);
+    m_oldest = m_lines[m_first];
+    m_discarded += n;
+}
+
+void CellRing::Store(const Cell& cell)
+{
+    m_cells[m_write] = cell;
+    m_write = Wrap(m_write + 1, CellCapacity);
+    if (m_write == m_oldest)
+        DiscardHistory();
+}
+
+void CellRing::Measure(const Cell& cell, int after)
+{
+    if (IsControlCell(cell))
+        return;
+    m_width += Width(cell);
+    ++m_rowCells;
+    if (cell.ch == ' ') {
+        m_break = after;
+        m_breakWidth = m_width;
+    }
+    if (m_width >= m_textWidth) {
+        if (m_break >= 0) {
+            const int start = m_break;
+            const int carried = Distance(start, after);
+            m_width = m_width + m_indent - m_breakWidth;
+            OpenRow(start);
+            m_rowCells = carried;
+        } else {
+            OpenRow(after);
+            m_width = m_indent;
+        }
+    } else if (m_rowCells >= MaxRowCells) {
+        OpenRow(after);
+        m_width = m_indent;
+    }
+}
+
+void CellRing::Append(const CellText& line)
+{
+    int length = line.GetLength();
+    while (length > 0 && line.GetCell(length - 1)->ch == ' ' && !IsControlCell(*line.GetCell(length - 1)))
+        --length;
+    m_width = 0;
+    m_rowCells = 0;
+    m_break = -1;
+    for (int i = 0; i < length; ++i) {
+        const Cell& cell = *line.GetCell(i);
+        if (IsEndCell(cell))
+            break;
+        Store(cell);
+        Measure(cell, m_write);
+    }
+    Store(Cell{CellEndCode, CellControl, 1});
+    OpenRow(m_write);
+}
+
+void CellRing::Rewrap()
+{
+    const int start = RowStart(0);
+    m_width = IsContinuation(0) ? m_indent : 0;
+    m_first = m_next = 0;
+    m_lines[0] = start;
+    m_rowCells = 0;
+    m_break = -1;
+    for (int i = start; i != m_write; i = Wrap(i + 1, CellCapacity)) {
+        const Cell& cell = m_cells[i];
+        if (IsEndCell(cell)) {
+            OpenRow(i + 1);
+            m_width = 0;
+        } else {
+            Measure(cell, Wrap(i + 1, CellCapacity));
+        }
+    }
+}
+
+CString CellRing::Text(int first, int last) const
+{
+    std::string text;
+    const int count = Distance(first, last) + 1;
+    text.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const Cell& cell = At(first + k);
+        if (IsEndCell(cell))
+            text += "\r\n";
+        else if (!IsControlCell(cell))
+            text += char(cell.ch);
+    }
+    return CString(std::move(text));
+}
+
+int CellRing::GetText(char* buffer, int size) const
+{
+    int used = 0;
+    for (int i = RowStart(0); i != m_write; i = Wrap(i + 1, CellCapacity)) {
+        const Cell& cell = m_cells[i];
+        const int need = IsEndCell(cell) ? 2 : IsControlCell(cell) ? 0 : 1;
+        if (used + need > size - 2)
+            break;
+        if (need == 2) {
+            buffer[used++] = '\r';
+            buffer[used++] = '\n';
+        } else if (need == 1) {
+            buffer[used++] = char(cell.ch);
+        }
+    }
+    return used;
+}

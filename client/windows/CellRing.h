@@ -1,0 +1,84 @@
+// CellRing: the history of a text pane: a ring of cells and a ring of the
+// cell indices where display rows start, wrapped to a width with a hanging
+// indent. When the cells run out, about a twentieth of the rows go at once;
+// the rows dropped since the start are counted (the scroll range's minimum).
+#pragma once
+
+#include "base/String.h"
+#include "windows/CellText.h"
+
+#include <memory>
+
+class CellRing {
+public:
+    enum {
+        CellCapacity = 65536,
+        LineCapacity = 16384,
+        // Rows of cells that take no room never reach the width; a row this
+        // long breaks anyway, so one line can never fill the whole ring.
+        MaxRowCells = 2048,
+    };
+
+    // Widths in pixels of the 256 characters in each of the five font variants.
+    using WidthTable = int[5][256];
+
+    CellRing();
+    CellRing(const CellRing&) = delete;
+    CellRing& operator=(const CellRing&) = delete;
+
+    void Clear();
+    // widths must stay valid until the next call; rows break once they reach
+    // textWidth, and continuation rows start continuationIndent further right.
+    void SetLayout(const WidthTable* widths, int textWidth, int continuationIndent);
+    // Appends a line (trailing blanks dropped).
+    void Append(const CellText& line);
+    // Wraps the whole history again with the current layout.
+    void Rewrap();
+
+    // Rows held, and rows dropped from the front since the start.
+    int GetRowCount() const { return Wrap(m_next - m_first, LineCapacity); }
+    int GetDiscarded() const { return m_discarded; }
+    // Cell index where row r (0 the oldest held) starts; r == GetRowCount()
+    // gives the write index.
+    int RowStart(int row) const { return m_lines[Wrap(m_first + row, LineCapacity)]; }
+    // A row that continues the line of the row before it.
+    bool IsContinuation(int row) const;
+    int GetWriteIndex() const { return m_write; }
+    const Cell& At(int index) const { return m_cells[Wrap(index, CellCapacity)]; }
+    int Width(const Cell& cell) const;
+
+    // Cells from first to last inclusive (ring order) as plain text: an end
+    // cell gives CR LF, other control cells nothing.
+    CString Text(int first, int last) const;
+    // The whole history as Text gives it, cut before size - 2 bytes.
+    int GetText(char* buffer, int size) const;
+    // Cells from a to b the short way round the ring.
+    static int Distance(int from, int to) { return Wrap(to - from, CellCapacity); }
+
+    static int Wrap(int value, int capacity) { return value & (capacity - 1); }
+    static int FontVariant(const Cell& cell);
+
+private:
+    void Store(const Cell& cell);
+    void Measure(const Cell& cell, int index);
+    void OpenRow(int start);
+    void DiscardHistory();
+
+    std::unique_ptr<Cell[]> m_cells;
+    std::unique_ptr<int[]> m_lines;
+    int m_write = 0;
+    int m_oldest = CellCapacity - 1;
+    int m_first = 0;
+    int m_next = 0;
+    int m_discarded = 0;
+
+    const WidthTable* m_widths = nullptr;
+    int m_textWidth = 1;
+    int m_indent = 0;
+
+    // The row being filled.
+    int m_width = 0;
+    int m_rowCells = 0;
+    int m_break = -1;
+    int m_breakWidth = 0;
+};

@@ -1,0 +1,216 @@
+#include "schemes/SchemeManager.h"
+
+#include "core/Utilities.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeURL.h"
+#include "support/HeadlessBoxes.h"
+#include "support/TempConfig.h"
+#include "support/TempDir.h"
+#include "ui/MessageBox.h"
+#include "ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const SchemeTarget kChannel{SchemeTarget::Channel, "#kestrin"};
+
+class SchemeManagerTest : public ::testing::Test {
+protected:
+    SchemeManagerTest()
+    {
+        m_app.SetRegistryKey("Orvanne");
+        g_programFolder = CString(m_home.Path().c_str()) + "\\";
+        m_home.MakeFolder("schemes");
+    }
+    ~SchemeManagerTest() override { g_programFolder.Empty(); }
+
+    // A scheme file for channels matching mask, told apart by its background.
+    std::string Write(const std::string& name, const char* mask, COLORREF background)
+    {
+        CScheme scheme;
+        scheme.GetUsage().SetMode(CSchemeUsage::Channels, mask);
+        scheme.SetBackgroundColour(background);
+        scheme.Save((m_home / name).c_str());
+        return m_home / name;
+    }
+    void List(std::initializer_list<const char*> paths)
+    {
+        m_app.WriteProfileInt("Scheme manager", "Count", int(paths.size()));
+        int i = 0;
+        for (const char* path : paths) {
+            CString name;
+            name.Format("%08i", i++);
+            m_app.WriteProfileString("Scheme manager", name, path);
+        }
+    }
+    CString Stored(int i)
+    {
+        CString name;
+        name.Format("%08i", i);
+        return m_app.GetProfileString("Scheme manager", name, "(none)");
+    }
+
+    TempConfig m_config;
+    CWinApp m_app{"Kestrin"};
+    TempDir m_home;
+    HeadlessBoxes m_boxes;
+};
+
+TEST_F(SchemeManagerTest, TheNewestMatchingSchemeWinsAndMovingChangesThat)
+{
+    Write("schemes/a.KestrinScheme", "#kest*", RGB(1, 0, 0));
+    Write("schemes/b.KestrinScheme", "#*", RGB(2, 0, 0));
+    CSchemeManager manager;
+    ASSERT_TRUE(manager.Install((m_home / "schemes/a.KestrinScheme").c_str()));
+    ASSERT_TRUE(manager.Install((m_home / "schemes/b.KestrinScheme").c_str()));
+    EXPECT_EQ(manager.GetCount(), 3);
+    EXPECT_EQ(manager.FindSchemeFor(kChannel)->GetBackgroundColour(), RGB(2, 0, 0));
+    manager.MoveUp(2);
+    EXPECT_EQ(manager.FindSchemeFor(kChannel)->GetBackgroundColour(), RGB(1, 0, 0));
+    EXPECT_EQ(manager.FindSchemeFor(SchemeTarget{SchemeTarget::Channel, "#other"})->GetBackgroundColour(),
+              RGB(2, 0, 0));
+    manager.MoveDown(1);
+    EXPECT_EQ(manager.FindSchemeFor(kChannel)->GetBackgroundColour(), RGB(2, 0, 0));
+    // Removing the scheme in use falls back to the next that matches, at worst the default.
+    manager.Remove(2);
+    EXPECT_EQ(manager.FindSchemeFor(kChannel)->GetBackgroundColour(), RGB(1, 0, 0));
+    manager.Remove(1);
+    EXPECT_EQ(manager.FindSchemeFor(kChannel), manager.GetScheme(0));
+    EXPECT_EQ(manager.FindSchemeFor(static_cast<const CWnd*>(nullptr)), manager.GetScheme(0));
+}
+
+TEST_F(SchemeManagerTest, TheListIsKeptRelativeToTheProgramFolderWithItsCase)
+{
+    Write("schemes/My Scheme.KestrinScheme", "#*", RGB(3, 0, 0));
+    {
+        CSchemeManager manager;
+        ASSERT_TRUE(manager.Install((m_home / "schemes/My Scheme.KestrinScheme").c_str()));
+        EXPECT_EQ(manager.GetPath(1), "schemes/My Scheme.KestrinScheme");
+        EXPECT_EQ(manager.GetDisplayName(1), "My Scheme");
+    }
+    EXPECT_EQ(m_app.GetProfileInt("Scheme manager", "Count", 0), 1u);
+    EXPECT_EQ(Stored(0), "schemes/My Scheme.KestrinScheme");
+    CSchemeManager again;
+    ASSERT_EQ(again.GetCount(), 2);
+    EXPECT_EQ(again.GetScheme(1)->GetBackgroundColour(), RGB(3, 0, 0));
+}
+
+TEST_F(SchemeManagerTest, DisplayNamesLoseFolderAndExtension)
+{
+    Write("schemes/Word.KestrinScheme", "#*", 0);
+    Write("plain", "#*", 0);
+    List({"schemes\\Word.kestrinscheme", "plain"});
+    CSchemeManager manager;
+    ASSERT_EQ(manager.GetCount(), 3);
+    EXPECT_EQ(manager.GetDisplayName(1), "Word");
+    EXPECT_EQ(manager.GetDisplayName(2), "plain");
+}
+
+TEST_F(SchemeManagerTest, ADamagedListEntryIsReportedAndTheRestStillLoads)
+{
+    Write("one.KestrinScheme", "#*", RGB(1, 0, 0));
+    Write("three.KestrinScheme", "#*", RGB(3, 0, 0));
+    List({"one.KestrinScheme", "", "three.KestrinScheme"});
+    m_boxes.ExpectBox(IDOK);
+    {
+        CSchemeManager manager;
+        EXPECT_EQ(manager.GetCount(), 3);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, "There was a problem loading scheme settings from the registry - some of "
+                                           "the schemes that were  installed appear to have been lost.");
+    }
+    EXPECT_EQ(m_app.GetProfileInt("Scheme manager", "Count", 0), 2u);
+    EXPECT_EQ(Stored(1), "three.KestrinScheme");
+}
+
+TEST_F(SchemeManagerTest, AnUnreadableSchemeIsReportedWithItsPathAndDroppedFromTheList)
+{
+    m_home.Write("bad.KestrinScheme", "not a scheme at all");
+    Write("good.KestrinScheme", "#*", RGB(5, 0, 0));
+    List({"bad.KestrinScheme", "good.KestrinScheme"});
+    m_boxes.ExpectBox(IDOK);
+    {
+        CSchemeManager manager;
+        EXPECT_EQ(manager.GetCount(), 2);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, "Problem loading scheme file bad.KestrinScheme: Not a valid scheme file");
+    }
+    EXPECT_EQ(m_app.GetProfileInt("Scheme manager", "Count", 0), 1u);
+    EXPECT_EQ(Stored(0), "good.KestrinScheme");
+    // The file itself is left as it was.
+    EXPECT_EQ(m_home.Read("bad.KestrinScheme"), "not a scheme at all");
+}
+
+TEST_F(SchemeManagerTest, AFailedInstallShowsTheReasonAndAddsNothing)
+{
+    CSchemeManager manager;
+    m_boxes.ExpectBox(IDOK);
+    EXPECT_FALSE(manager.Install((m_home / "missing.KestrinScheme").c_str()));
+    EXPECT_EQ(manager.GetCount(), 1);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text,
+              CString(("Problem loading scheme file " + (m_home / "missing.KestrinScheme") + ": Error loading scheme file").c_str()));
+}
+
+TEST_F(SchemeManagerTest, NoMoreThanHundredTwentyEightSchemes)
+{
+    Write("s.KestrinScheme", "#*", 0);
+    CSchemeManager manager;
+    for (int i = 1; i < CSchemeManager::MaxSchemes; ++i)
+        ASSERT_TRUE(manager.Install((m_home / "s.KestrinScheme").c_str()));
+    m_boxes.ExpectBox(IDOK);
+    EXPECT_FALSE(manager.Install((m_home / "s.KestrinScheme").c_str()));
+    EXPECT_EQ(manager.GetCount(), CSchemeManager::MaxSchemes);
+    m_boxes.ExpectBox(IDOK);
+    EXPECT_FALSE(manager.CreateNew((m_home / "t.KestrinScheme").c_str()));
+    EXPECT_FALSE(m_home.Exists("t.KestrinScheme"));
+}
+
+TEST_F(SchemeManagerTest, NewAndCopiedSchemesAreSavedAtOnce)
+{
+    Write("a.KestrinScheme", "#a*", RGB(7, 0, 0));
+    CSchemeManager manager;
+    ASSERT_TRUE(manager.Install((m_home / "a.KestrinScheme").c_str()));
+    ASSERT_TRUE(manager.CreateNew((m_home / "new.KestrinScheme").c_str()));
+    ASSERT_TRUE(manager.SaveCopyAs(1, (m_home / "copy.KestrinScheme").c_str()));
+    EXPECT_EQ(manager.GetCount(), 4);
+    EXPECT_EQ(manager.GetPath(3), "copy.KestrinScheme");
+    EXPECT_EQ(CScheme((m_home / "copy.KestrinScheme").c_str()).GetBackgroundColour(), RGB(7, 0, 0));
+    EXPECT_EQ(CScheme((m_home / "new.KestrinScheme").c_str()).GetBackgroundColour(), 0xFFFFFFu);
+}
+
+TEST_F(SchemeManagerTest, AnEditIsAppliedToTheSlotAndSavedAtTheEnd)
+{
+    Write("a.KestrinScheme", "#*", RGB(1, 0, 0));
+    CSchemeManager manager;
+    ASSERT_TRUE(manager.Install((m_home / "a.KestrinScheme").c_str()));
+    CScheme* work = manager.BeginEdit(1);
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(manager.IsEditing());
+    work->SetBackgroundColour(RGB(2, 0, 0));
+    work = manager.ApplyEdit(1, work);
+    EXPECT_EQ(manager.GetScheme(1)->GetBackgroundColour(), RGB(2, 0, 0));
+    EXPECT_NE(work, manager.GetScheme(1));
+    EXPECT_EQ(CScheme((m_home / "a.KestrinScheme").c_str()).GetBackgroundColour(), RGB(1, 0, 0));
+    work->SetBackgroundColour(RGB(3, 0, 0));
+    manager.EndEdit(1, work);
+    EXPECT_FALSE(manager.IsEditing());
+    EXPECT_EQ(CScheme((m_home / "a.KestrinScheme").c_str()).GetBackgroundColour(), RGB(3, 0, 0));
+}
+
+TEST_F(SchemeManagerTest, TheDefaultSchemeCannotBeEditedOrRemoved)
+{
+    CSchemeManager manager;
+    m_boxes.ExpectBox(IDOK);
+    EXPECT_EQ(manager.BeginEdit(0), nullptr);
+    EXPECT_FALSE(manager.IsEditing());
+    m_boxes.ExpectBox(IDOK);
+    manager.Remove(0);
+    EXPECT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(m_boxes.Shown().size(), 2u);
+}
+
+}  // namespace

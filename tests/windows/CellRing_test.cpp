@@ -1,0 +1,134 @@
+#include "windows/CellRing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every character 10 pixels wide in every variant, except codes 27-31.
+class CellRingTest : public ::testing::Test {
+protected:
+    CellRingTest()
+    {
+        for (auto& variant : m_widths)
+            for (int c = 0; c < 256; ++c)
+                variant[c] = c >= 27 && c < 32 ? 0 : 10;
+        m_ring.SetLayout(&m_widths, 100, 30);
+    }
+
+    // Each row's text, "+" in front of a continuation row.
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (int r = 0; r < m_ring.GetRowCount(); ++r) {
+            std::string text = m_ring.IsContinuation(r) ? "+" : "";
+            for (int i = m_ring.RowStart(r); i != m_ring.RowStart(r + 1); i = CellRing::Wrap(i + 1, CellRing::CellCapacity))
+                if (!IsControlCell(m_ring.At(i)))
+                    text += char(m_ring.At(i).ch);
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    std::string All() const
+    {
+        std::string text(200000, '\0');
+        text.resize(m_ring.GetText(text.data(), int(text.size())));
+        return text;
+    }
+
+    CellRing::WidthTable m_widths;
+    CellRing m_ring;
+};
+
+TEST_F(CellRingTest, ALongWordBreaksAfterTheCellThatReachesTheWidth)
+{
+    m_ring.Append(CellText("abcdefghijklmnopqrstuvwxyz"));
+    // 10 cells fill the first row; continuation rows have 70 pixels.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdefghij", "+klmnopq", "+rstuvwx", "+yz"}));
+}
+
+TEST_F(CellRingTest, WordsBreakAfterTheLastBlankBeforeTheWidth)
+{
+    m_ring.Append(CellText("one two three four five"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one two ", "+three ", "+four ", "+five"}));
+    EXPECT_EQ(All(), "one two three four five\r\n");
+}
+
+TEST_F(CellRingTest, TrailingBlanksGoAndABlankLineIsEmpty)
+{
+    m_ring.Append(CellText("ab   "));
+    m_ring.Append(CellText("     "));
+    m_ring.Append(CellText(""));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ab", "", ""}));
+    EXPECT_EQ(All(), "ab\r\n\r\n\r\n");
+}
+
+TEST_F(CellRingTest, RewrappingFollowsANewWidthAndKeepsTheLines)
+{
+    m_ring.Append(CellText("one two three four five"));
+    m_ring.Append(CellText("six"));
+    m_ring.SetLayout(&m_widths, 1000, 30);
+    m_ring.Rewrap();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one two three four five", "six"}));
+    m_ring.SetLayout(&m_widths, 50, 0);
+    m_ring.Rewrap();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one ", "+two ", "+three", "+ ", "+four ", "+five", "six"}));
+}
+
+TEST_F(CellRingTest, AFullRingDropsATwentiethOfTheRowsAtOnce)
+{
+    // Ten cells a line: the 6554th line meets the oldest cell.
+    for (int i = 0; i < 6553; ++i)
+        m_ring.Append(CellText("123456789"));
+    EXPECT_EQ(m_ring.GetDiscarded(), 0);
+    EXPECT_EQ(m_ring.GetRowCount(), 6553);
+    m_ring.Append(CellText("last line"));
+    EXPECT_EQ(m_ring.GetDiscarded(), (6553 + 1) / 20);
+    EXPECT_EQ(m_ring.GetRowCount(), 6554 - 327);
+    EXPECT_FALSE(m_ring.IsContinuation(0));
+    // Another round: history keeps moving, the newest line is whole.
+    for (int i = 0; i < 10000; ++i)
+        m_ring.Append(CellText("123456789"));
+    m_ring.Append(CellText("newest"));
+    const std::string all = All();
+    EXPECT_EQ(all.substr(all.size() - 8), "newest\r\n");
+    EXPECT_EQ(all.substr(0, 11), "123456789\r\n");
+    EXPECT_EQ(m_ring.GetDiscarded() + m_ring.GetRowCount(), 16555);
+}
+
+TEST_F(CellRingTest, TheLineRingDropsTheOldestRowWhenFull)
+{
+    for (int i = 0; i < CellRing::LineCapacity + 5; ++i)
+        m_ring.Append(CellText("x"));
+    EXPECT_EQ(m_ring.GetRowCount(), CellRing::LineCapacity - 1);
+    EXPECT_EQ(m_ring.GetDiscarded(), 6);
+}
+
+TEST_F(CellRingTest, ALineOfCellsWithoutWidthLongerThanTheRingBreaksIntoRows)
+{
+    // Such cells never reach the width; the line must not overwrite itself.
+    const std::string line(100000, '\x1e');
+    m_ring.Append(CellText(line.c_str()));
+    m_ring.Append(CellText("after"));
+    const std::vector<std::string> rows = Rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows.back(), "after");
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r)
+        EXPECT_LE(rows[r].size(), std::size_t(CellRing::MaxRowCells) + 1) << r;
+    EXPECT_GT(m_ring.GetDiscarded(), 0);
+}
+
+TEST_F(CellRingTest, TextBetweenTwoCellsTakesLineEndsAsCrLf)
+{
+    m_ring.Append(CellText("ab"));
+    m_ring.Append(CellText("cd"));
+    EXPECT_EQ(m_ring.Text(1, 4), "b\r\ncd");
+    char small[6];
+    EXPECT_EQ(m_ring.GetText(small, sizeof small), 4);
+    EXPECT_EQ(std::string(small, 4), "ab\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+#include "windows/OutputWnd.h"
+
+#include "Framework.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "media/NullAudio.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeHotspot.h"
+#include "schemes/SchemeImage.h"
+#include "schemes/SchemeManager.h"
+#include "schemes/SchemeURL.h"
+#include "schemes/SoundSystem.h"
+#include "support/HeadlessBoxes.h"
+#include "support/MessageRecorder.h"
+#include "support/Pump.h"
+#include "support/SurfaceCheck.h"
+#include "windows/GlyphFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+HeadlessDisplay& Screen()
+{
+    return *HeadlessDisplay::Active();
+}
+
+std::string Clipboard()
+{
+    if (!OpenClipboard(nullptr))
+        return "(not open)";
+    HANDLE data = GetClipboardData(CF_TEXT);
+    std::string text = data ? static_cast<const char*>(GlobalLock(data)) : "(none)";
+    if (data)
+        GlobalUnlock(data);
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboard(const char* text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+    std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+}
+
+// A pane filling a 400 x 300 popup, drawn with the built-in default scheme:
+// text box 8 pixels in from each side, continuation rows 32 further right.
+class PaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PumpPending();
+        ASSERT_TRUE(m_top.CreateTop(RECT{0, 0, 400, 300}, WS_POPUP | WS_VISIBLE));
+        ASSERT_TRUE(m_pane.Create(RECT{0, 0, 400, 300}, &m_top, 1));
+        PumpPending();
+        m_log.Clear();
+    }
+    void TearDown() override
+    {
+        m_pane.DestroyWindow();
+        m_top.DestroyWindow();
+        PumpPending();
+        g_suppressOutput = 0;
+    }
+
+    GlyphFont* Font() const { return m_scheme.GetFont(0); }
+    int LineHeight() const { return Font()->GetHeight(); }
+    // The screen point in the middle of character `index` of `text`, shown
+    // as the first row of a line on row `row` of a pane that is not full.
+    POINT At(const std::string& text, int index, int row)
+    {
+        const int x = 8 + Font()->GetTextWidth(text.substr(0, index).c_str()) + Font()->GetCharWidth(BYTE(text[index])) / 2;
+        const int y = 8 - 1 + row * LineHeight() + LineHeight() / 2;
+        POINT p{x, y};
+        m_pane.ClientToScreen(&p);
+        return p;
+    }
+    SCROLLINFO Bar()
+    {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        m_pane.GetScrollInfo(SB_VERT, &info, SIF_ALL);
+        return info;
+    }
+    // The position that shows the last page.
+    int Bottom()
+    {
+        const SCROLLINFO b = Bar();
+        return std::max(b.nMin, b.nMax - int(b.nPage) + 1);
+    }
+    std::string History()
+    {
+        std::string text(1 << 20, '\0');
+        text.resize(m_pane.GetText(text.data(), int(text.size())));
+        return text;
+    }
+    void Drag(POINT from, POINT to)
+    {
+        Screen().MouseMove(from);
+        Screen().MouseDown(from);
+        Screen().MouseMove(to);
+        Screen().MouseUp(to);
+        PumpPending();
+    }
+
+    CScheme m_scheme;  // the default: metrics as the pane's
+    MessageLog m_log{{WM_RBUTTONUP}};
+    RecordingWnd m_top{m_log, "top"};
+    COutputWnd m_pane{1};
+    HeadlessBoxes m_boxes;
+};
+
+TEST_F(PaneTest, SelectingForwardsAndBackwardsCopiesTheSameText)
+{
+    const std::string first = "first line here", second = "second line";
+    m_pane.AddText(CellText(first.c_str()));
+    m_pane.AddText(CellText(second.c_str()));
+    PumpPending();
+
+    Drag(At(first, 6, 0), At(second, 3, 1));
+    EXPECT_EQ(Clipboard(), "line here\r\nseco");
+    SetClipboard("");
+    Drag(At(second, 3, 1), At(first, 6, 0));
+    EXPECT_EQ(Clipboard(), "line here\r\nseco");
+    // Past the end of a row the selection ends at its last character.
+    POINT beyond = At(first, 2, 0);
+    beyond.x += 300;
+    Drag(At(first, 2, 0), beyond);
+    EXPECT_EQ(Clipboard(), "rst line here");
+}
+
+TEST_F(PaneTest, ALinkOpensAtReleaseAndADragFromItSelectsNothing)
+{
+    const std::string line = "see http://kestrin.example/a now", www = "www.kestrin.example";
+    m_pane.AddText(CellText(line.c_str()));
+    m_pane.AddText(CellText(www.c_str()));
+    PumpPending();
+    Screen().ResetRecords();
+
+    Screen().MouseMove(At(line, 10, 0));
+    Screen().MouseDown(At(line, 10, 0));
+    PumpPending();
+    EXPECT_TRUE(Screen().OpenedDocuments().empty());
+    Screen().MouseUp(At(line, 10, 0));
+    PumpPending();
+    EXPECT_EQ(Screen().OpenedDocuments(), (std::vector<CString>{"http://kestrin.example/a"}));
+
+    Screen().Click(At(www, 4, 1));
+    PumpPending();
+    EXPECT_EQ(Screen().OpenedDocuments().back(), "http://www.kestrin.example");
+
+    SetClipboard("before");
+    Screen().ResetRecords();
+    Drag(At(line, 10, 0), At(line, 1, 0));
+    EXPECT_EQ(Clipboard(), "before");
+    EXPECT_TRUE(Screen().OpenedDocuments().empty());
+}
+
+TEST_F(PaneTest, TheViewFollowsNewLinesOnlyWhileAtTheBottom)
+{
+    for (int i = 0; i < 100; ++i)
+        m_pane.AddText(CellText(("line " + std::to_string(i)).c_str()));
+    EXPECT_EQ(Bar().nPos, Bottom());
+
+    m_pane.PageUp();
+    const int back = Bar().nPos;
+    EXPECT_LT(back, Bottom());
+    for (int i = 0; i < 10; ++i)
+        m_pane.AddText(CellText("more"));
+    EXPECT_EQ(Bar().nPos, back);
+
+    m_pane.ScrollToBottom();
+    m_pane.AddText(CellText("newest"));
+    EXPECT_EQ(Bar().nPos, Bottom());
+    EXPECT_EQ(Bar().nMax, 110);
+}
+
+TEST_F(PaneTest, AHistoryShorterThanAPageKeepsFollowingAfterScrolling)
+{
+    m_pane.AddText(CellText("one"));
+    m_pane.AddText(CellText("two"));
+    m_pane.SendMessage(WM_VSCROLL, SB_LINEUP);
+    m_pane.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    for (int i = 0; i < 100; ++i)
+        m_pane.AddText(CellText("later"));
+    EXPECT_EQ(Bar().nPos, Bottom());
+}
+
+TEST_F(PaneTest, AFullHistoryDropsATwentiethAndRaisesTheScrollMinimum)
+{
+    for (int i = 0; i < 6554; ++i)
+        m_pane.AddText(CellText("123456789"));
+    const SCROLLINFO bar = Bar();
+    EXPECT_EQ(bar.nMin, 327);
+    EXPECT_EQ(bar.nMax, 6553);
+    m_pane.ScrollToTop();
+    EXPECT_EQ(Bar().nPos, 327);
+    m_pane.SendMessage(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(Bar().nPos, 327);
+}
+
+TEST_F(PaneTest, SuppressedOutputLeavesThePaneUnchanged)
+{
+    m_pane.AddText(CellText("kept"));
+    g_suppressOutput = 1;
+    m_pane.AddText(CellText("dropped"));
+    g_suppressOutput = 0;
+    EXPECT_EQ(History(), "kept\r\n");
+    EXPECT_EQ(Bar().nMax, 0);
+}
+
+TEST_F(PaneTest, ResizingWrapsTheHistoryAgain)
+{
+    const std::string words = "the quick brown fox jumps over the lazy dog and keeps running far away";
+    for (int i = 0; i < 3; ++i)
+        m_pane.AddText(CellText(words.c_str()));
+    PumpPending();
+    const int wide = Bar().nMax;
+    m_pane.MoveWindow(0, 0, 150, 300);
+    PumpPending();
+    EXPECT_GT(Bar().nMax, wide);
+    m_pane.MoveWindow(0, 0, 400, 300);
+    PumpPending();
+    EXPECT_EQ(Bar().nMax, wide);
+    EXPECT_EQ(History(), words + "\r\n" + words + "\r\n" + words + "\r\n");
+}
+
+TEST_F(PaneTest, ControlCharactersTakeTheRoomOfTheLettersShown)
+{
+    // Shown as "A": a row of them wraps like a row of letters.
+    m_pane.AddText(CellText(std::string(200, '\x01').c_str()));
+    PumpPending();
+    EXPECT_GT(Bar().nMax, 3);
+    m_pane.Clear();
+    EXPECT_EQ(History(), "");
+    EXPECT_EQ(Bar().nMax, 0);
+}
+
+TEST_F(PaneTest, ColoursComeFromTheSchemesMap)
+{
+    m_pane.AddText(CellText("\x03" "4,12WWWW\x03 \x16reversed"));
+    PumpPending();
+    const Surface image = Screen().Snapshot(m_top.m_hWnd);
+    const RECT row{8, 7, 200, 7 + LineHeight()};
+    // Blue behind the red letters, and black behind the reversed ones.
+    EXPECT_GT(CountPixels(image, RGB(0, 0, 252), row), 20);
+    int red = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+        for (int x = row.left; x < row.right; ++x) {
+            const COLORREF c = image.GetPixel(x, y);
+            red += GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
+        }
+    EXPECT_GT(red, 5);
+    EXPECT_GT(CountPixels(image, RGB(0, 0, 0), row), 20 * LineHeight() / 2);
+}
+
+TEST_F(PaneTest, ARightClickOutsideANickGoesToTheParent)
+{
+    const std::string line = "\x08nick\x08 says hi";
+    m_pane.AddText(CellText(line.c_str()));
+    PumpPending();
+    Screen().Click(At("nick says hi", 1, 0), 1);
+    PumpPending();
+    EXPECT_TRUE(m_log.Of(WM_RBUTTONUP).empty());
+    Screen().Click(At("nick says hi", 7, 0), 1);
+    PumpPending();
+    ASSERT_EQ(m_log.Of(WM_RBUTTONUP).size(), 1u);
+}
+
+// A pane whose scheme has a hot spot in its bottom-right corner, with a
+// picture for mouse-over and a web address as its action.
+class HotspotTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        m_audio = &dynamic_cast<NullAudio&>(SelectAudioDevice("null"));
+        g_soundSystem = new CSoundSystem;
+        g_soundSystem->SetBuiltInEnabled(1);
+        g_soundSystem->SetEventBuiltIn(2, 0);  // "Mouse over button": "Click"
+        g_soundSystem->SetEventBuiltIn(0, 1);  // "Button down": "Tock"
+        g_soundSystem->SetEventBuiltIn(1, 2);  // "Button up": "Quiet swoosh"
+        g_schemeManager = new CSchemeManager;
+        CScheme& scheme = *g_schemeManager->GetScheme(0);
+        auto* picture = new CSchemeImage("glow", &scheme);
+        AlphaImage green(1, 1);
+        green.GetBits()[0] = 255;
+        green.GetBits()[2] = 255;
+        picture->SetImage(green);
+        picture->GetTopLeft() = CSchemePlacement(-60, 256, 0, -60, 0, 256);
+        picture->GetBottomRight() = CSchemePlacement(-10, 256, 0, -10, 0, 256);
+        scheme.AddItem(picture);
+        auto* url = new CSchemeURL("home", &scheme);
+        url->SetAddress("http://kestrin.example/");
+        scheme.AddItem(url);
+        auto* hotspot = new CSchemeHotspot("button", &scheme);
+        hotspot->GetTopLeft() = picture->GetTopLeft();
+        hotspot->GetBottomRight() = picture->GetBottomRight();
+        scheme.AddItem(hotspot);
+        hotspot->SetImage(1, "glow");
+        hotspot->SetAction("home");
+        scheme.GetDrawOrder().Add("button");
+        PaneTest::SetUp();
+        m_audio->Clear();
+        Screen().ResetRecords();
+    }
+    void TearDown() override
+    {
+        PaneTest::TearDown();
+        delete g_schemeManager;
+        g_schemeManager = nullptr;
+        delete g_soundSystem;
+        g_soundSystem = nullptr;
+    }
+    POINT Corner(int dx, int dy)
+    {
+        RECT client;
+        m_pane.GetClientRect(&client);
+        POINT p{client.right + dx, client.bottom + dy};
+        m_pane.ClientToScreen(&p);
+        return p;
+    }
+    std::vector<std::string> Sounds() const
+    {
+        std::vector<std::string> names;
+        for (const PlayedSound& s : m_audio->Played())
+            names.push_back(s.name);
+        return names;
+    }
+
+    NullAudio* m_audio = nullptr;
+};
+
+TEST_F(HotspotTest, OverDownAndUpPlayTheirSoundsAndAClickRunsTheAction)
+{
+    const POINT inside = Corner(-30, -30);
+    Screen().MouseMove(inside);
+    PumpPending();
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"#5123"}));
+    RECT client;
+    m_pane.GetClientRect(&client);
+    EXPECT_EQ(Screen().Snapshot(m_top.m_hWnd).GetPixel(client.right - 30, client.bottom - 30), RGB(0, 255, 0));
+
+    Screen().MouseDown(inside);
+    Screen().MouseUp(inside);
+    PumpPending();
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"#5123", "#5125", "#5124"}));
+    EXPECT_EQ(Screen().OpenedDocuments(), (std::vector<CString>{"http://kestrin.example/"}));
+
+    // Pressed, then the mouse leaves: no click.
+    Screen().MouseDown(inside);
+    Screen().MouseMove(Corner(-200, -200));
+    Screen().MouseUp(Corner(-200, -200));
+    PumpPending();
+    EXPECT_EQ(Screen().OpenedDocuments().size(), 1u);
+    EXPECT_EQ(Sounds().back(), "#5124");
+    EXPECT_EQ(Screen().Snapshot(m_top.m_hWnd).GetPixel(client.right - 30, client.bottom - 30), RGB(255, 255, 255));
+}
+
+}  // namespace
