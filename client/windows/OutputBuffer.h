@@ -1,0 +1,44 @@
+// Output sinks: commands and scripts write their lines of cell text into a
+// sink that the caller chose: COutputBuffer itself swallows them,
+// ob<COutputWnd> appends them to a text pane, obp<COutputBuffer> puts a fixed
+// prefix in front and hands them on. Sinks are small values made for one
+// call; the pane or target must outlive them.
+#pragma once
+
+#include "windows/CellText.h"
+
+class COutputWnd;
+
+class COutputBuffer {
+public:
+    virtual ~COutputBuffer() = default;
+    // The sink owns the line from here on.
+    virtual void Write(CellText line);
+};
+
+template <typename T>
+class ob;
+
+template <>
+class ob<COutputWnd> : public COutputBuffer {
+public:
+    explicit ob(COutputWnd* pane) : m_pane(pane) {}
+    void Write(CellText line) override;
+
+private:
+    COutputWnd* m_pane;
+};
+
+template <typename T>
+class obp;
+
+template <>
+class obp<COutputBuffer> : public COutputBuffer {
+public:
+    obp(COutputBuffer* target, CellText prefix) : m_target(target), m_prefix(std::move(prefix)) {}
+    void Write(CellText line) override;
+
+private:
+    COutputBuffer* m_target;
+    CellText m_prefix;
+};

@@ -1,0 +1,46 @@
+#include "windows/OutputBuffer.h"
+
+#include "windows/OutputWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string History(const COutputWnd& pane)
+{
+    std::string text(4096, '\0');
+    text.resize(pane.GetText(text.data(), int(text.size())));
+    return text;
+}
+
+TEST(OutputSinks, APaneSinkAppendsEveryLineEvenAnEmptyOne)
+{
+    COutputWnd pane(1);
+    ob<COutputWnd> sink(&pane);
+    sink.Write(CellText("\x02hello"));
+    sink.Write(CellText());
+    EXPECT_EQ(History(pane), "hello\r\n\r\n");
+}
+
+TEST(OutputSinks, NestedPrefixesComeInnerFirst)
+{
+    COutputWnd pane(1);
+    ob<COutputWnd> sink(&pane);
+    obp<COutputBuffer> inner(&sink, CellText("[inner] "));
+    obp<COutputBuffer> outer(&inner, CellText("\x03" "4[outer] "));
+    outer.Write(CellText("line"));
+    EXPECT_EQ(History(pane), "[inner] [outer] line\r\n");
+}
+
+TEST(OutputSinks, ThePlainSinkSwallowsOutput)
+{
+    COutputBuffer nowhere;
+    obp<COutputBuffer> prefixed(&nowhere, CellText("x "));
+    prefixed.Write(CellText("lost"));
+    nowhere.Write(CellText("lost too"));
+    SUCCEED();
+}
+
+}  // namespace
