@@ -103,3 +103,7 @@
 #include "ui/Dialog.h"
 #include "ui/Menu.h"
 #include "ui/ModalAutomation.h"
+#include "ui/PropertyPage.h"
+#include "ui/PropertySheet.h"
+#include "ui/FileDialog.h"
+#include "ui/ColorDialog.h"

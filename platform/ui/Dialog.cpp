@@ -120,6 +120,11 @@ const DialogTemplate* CDialog::Template() const
     return found;
 }
 
+HWND CDialog::InitialFocus() const
+{
+    return GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+}
+
 HWND CDialog::ModalOwner() const
 {
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
@@ -129,11 +134,13 @@ HWND CDialog::ModalOwner() const
     return owner && IsWindow(owner) ? owner : nullptr;
 }
 
-BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool modal)
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, Shape shape)
 {
     DWORD style = t.style & ~WS_VISIBLE;
-    if (modal)
+    if (shape == Shape::Modal)
         style = (style & ~WS_CHILD) | WS_POPUP;
+    else if (shape == Shape::Page)
+        style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) | WS_CHILD;
     const bool child = (style & WS_CHILD) != 0;
     if (child && !parent)
         return FALSE;
@@ -143,6 +150,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool moda
     m_font.CreatePointFont(points * 10, face);
     m_base = DialogBaseUnits(static_cast<HFONT>(m_font));
     RECT rect = DialogUnitsToPixels(RECT{t.x, t.y, t.x + t.cx, t.y + t.cy}, m_base);
+    if (shape == Shape::Page)
+        rect = RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top};
     if (child) {
         AdjustWindowRectEx(&rect, style, FALSE, t.exStyle);
         const int dx = DialogXToPixels(t.x, m_base.cx) - rect.left, dy = DialogYToPixels(t.y, m_base.cy) - rect.top;
@@ -189,7 +198,7 @@ INT_PTR CDialog::DoModal()
     m_modal = true;
     m_ended = false;
     m_result = IDCANCEL;
-    if (!CreateFromTemplate(*t, owner, true)) {
+    if (!CreateFromTemplate(*t, owner, Shape::Modal)) {
         m_modal = false;
         if (m_hWnd)
             DestroyWindow();
@@ -206,7 +215,7 @@ INT_PTR CDialog::RunModal(HWND owner)
     if (!m_ended && IsWindow(self)) {
         ::ShowWindow(self, SW_SHOW);
         if (m_initFocus && IsWindow(self)) {
-            if (HWND first = GetNextDlgTabItem(self, nullptr, FALSE))
+            if (HWND first = InitialFocus())
                 GotoDlgItem(first);
         }
         CModalLoop loop(owner);
@@ -255,7 +264,7 @@ BOOL CDialog::CreateIndirect(const DialogTemplate* t, CWnd* parent)
     CWnd* host = parent ? parent : ((t->style & WS_CHILD) ? nullptr : AfxGetMainWnd());
     m_modal = false;
     m_ended = false;
-    if (!CreateFromTemplate(*t, host ? host->m_hWnd : nullptr, false))
+    if (!CreateFromTemplate(*t, host ? host->m_hWnd : nullptr, Shape::AsTemplate))
         return FALSE;
     if (t->style & WS_VISIBLE) {
         ::ShowWindow(m_hWnd, (t->style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);

@@ -97,13 +97,18 @@ protected:
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
+    // How a template's window is made: as it says, as a modal popup, or as a child at (0, 0)
+    // without caption or frame (a page in a sheet).
+    enum class Shape { AsTemplate, Modal, Page };
     // Makes the window (hidden) and its controls from the template and sends WM_INITDIALOG.
     // `parent` is the parent of a child template, else the owner.
-    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND parent, bool modal);
+    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND parent, Shape shape);
     // Runs the modal loop of a dialog made hidden for DoModal, then destroys it.
     INT_PTR RunModal(HWND owner);
     // The top-level window a modal dialog disables.
     HWND ModalOwner() const;
+    // Where the focus goes when the dialog shows (OnInitDialog returned TRUE).
+    virtual HWND InitialFocus() const;
     const DialogTemplate* Template() const;
     bool IsModal() const { return m_modal; }
 

@@ -2,6 +2,8 @@
 
 #include "base/String.h"
 #include "display/Display.h"
+#include "ui/MessageBoxDialog.h"
+#include "ui/ModalAutomation.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
 
@@ -47,6 +49,9 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
         text = "";
     if (!caption)
         caption = "Error";
+    // Displays that show windows get a box drawn as a dialog of our own.
+    if (ModalBoxesShown())
+        return ShowMessageBoxDialog(owner, text, caption, type);
     if (std::optional<int> answer = GetDisplay().AnswerMessageBox(owner, text, caption, type))
         return *answer;
     // A display that draws boxes runs them itself; until then say what was asked.

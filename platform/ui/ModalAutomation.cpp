@@ -30,6 +30,11 @@ bool ModalIsAutomated()
     return GetModalAutomation() || std::strcmp(GetDisplay().Name(), "headless") == 0;
 }
 
+bool ModalBoxesShown()
+{
+    return g_interactive || std::strcmp(GetDisplay().Name(), "headless") != 0;
+}
+
 void SetModalInteractive(bool interactive)
 {
     g_interactive = interactive;

@@ -77,5 +77,8 @@ bool ModalIsAutomated();
 // Interactive mode: modal interfaces run for real even under the headless display, so that a
 // test can work them with the display's mouse and keys. Off by default.
 void SetModalInteractive(bool interactive);
+// Message boxes are drawn as dialogs: the display shows windows, or interactive mode is on.
+// Otherwise the headless display answers them from its queue.
+bool ModalBoxesShown();
 // Says on stderr that a modal interface found no answer and was closed.
 void ReportUnansweredModal(const char* kind, const char* caption);
