@@ -3,6 +3,9 @@
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "core/GlobalState.h"
+#include "core/IdentListener.h"
+#include "core/InterClientListener.h"
+#include "core/NetworkControl.h"
 #include "core/RegistryMove.h"
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
@@ -78,7 +81,9 @@ BOOL CPlumwickApp::InitInstance()
     LoadStdProfileSettings(4);
 
     // Later: the global palette; the loader thread with its splash window
-    // (wait until it exists); COM; the network control; the scheme manager;
+    // (wait until it exists); COM.
+    g_networkControl = new CNetworkControl;
+    // Later: the scheme manager;
     // the main frame (loaded from its resource, menu removed, not shown yet:
     // FALSE when it cannot load); the command processor with the built-in
     // commands; the system variables. Splash: "Loading settings...".
@@ -113,11 +118,14 @@ int CPlumwickApp::ExitInstance()
         // Later, while the preferences exist: run the modules' "Shutdown"
         // functions. Output with no pane left to show it is dropped.
         Delete(g_state.userPrefs);
-        // Later: the network control, the command processor, the system
+        Delete(g_networkControl);
+        // Later: the command processor, the system
         // variables, the script grammar, the recent senders, the major
         // channels.
         Delete(g_scriptFiles);
-        // Later: the MOTD store, the inter-client listener, the ident listener.
+        // Later: the MOTD store.
+        Delete(g_interClientListener);
+        Delete(g_identListener);
         Delete(g_timer);
         // Later: the scheme manager.
     }

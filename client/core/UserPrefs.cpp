@@ -115,8 +115,9 @@ CUserPrefs::CUserPrefs()
 
     // The owned lists, in this order, join here as their classes land: the
     // four user menus (background, channel, user, both), the module list, the
-    // reactions, the notify list, the DCC control, the ignore list, the
-    // friends, the favourites,
+    // reactions, the notify list, the DCC control,
+    m_idiots = std::make_unique<Idiots>();
+    // the friends, the favourites,
     m_channels = std::make_unique<ChannelSettings>();
     // the run-security list, the sound system and the SC plug-in list.
 }
@@ -125,8 +126,9 @@ CUserPrefs::~CUserPrefs()
 {
     Save();
     // Deleted in this order: the three run-time objects, the four user menus,
-    // the reactions, the notify list, the DCC control, the ignore list, the
-    // friends, the favourites,
+    // the reactions, the notify list, the DCC control,
+    m_idiots.reset();
+    // the friends, the favourites,
     m_channels.reset();
     // the sound system, the run-security list and last the module list.
 }
@@ -224,8 +226,9 @@ void CUserPrefs::Save()
 
     // Each owned list saves once, in this order, as its class lands: the four
     // user menus, the reactions, the module list (its list only; changed
-    // modules are written when it is destroyed), the notify list, the ignore
-    // list, the friends, the favourites,
+    // modules are written when it is destroyed), the notify list,
+    m_idiots->Save();
+    // the friends, the favourites,
     m_channels->Save();
     // the run-security list, the sound system, the DCC control and the SC
     // plug-in list (when it exists). Lists with a changed flag write only when

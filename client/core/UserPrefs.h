@@ -7,6 +7,7 @@
 #include "base/String.h"
 #include "base/Types.h"
 #include "core/ChannelSettings.h"
+#include "core/Idiots.h"
 
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
     void SetChannelPassword(const CString& channel, const CString& password) { m_channels->SetPassword(channel, password); }
     void SetChannelPosition(const CString& channel, const RECT& rect) { m_channels->SetPosition(channel, rect); }
     void SetChannelLogging(const CString& channel, int logging) { m_channels->SetLogging(channel, logging); }
+
+    // The ignore list ("Idiots").
+    Idiots* GetIdiots() { return m_idiots.get(); }
 
     // "Nicknames": nickname 1 is the user's own (empty on a first run), 2 and 3
     // the alternatives, each with its NickServ password.
@@ -76,5 +80,6 @@ public:
 private:
     void Load();
 
+    std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
 };

@@ -1,0 +1,268 @@
+#include "core/IRCClientSocket.h"
+
+#include "core/ConnectProgress.h"
+#include "core/CurrentOutput.h"
+#include "core/GlobalState.h"
+#include "core/IdentListener.h"
+#include "core/InterClientListener.h"
+#include "core/MessagePrefs.h"
+#include "core/NetworkControl.h"
+#include "core/NetworkWnd.h"
+#include "core/PrivateMessages.h"
+#include "core/ReportBug.h"
+#include "core/SilenceList.h"
+#include "core/UserPrefs.h"
+#include "core/Utilities.h"
+#include "core/imDisconnect.h"
+#include "ui/MessageLoop.h"
+#include "ui/WindowApi.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Set while a read is being cut into lines: a modal loop started inside it
+// (a bug report, say) must not start a second one.
+bool g_receiving = false;
+
+struct ConnectError {
+    int code;
+    const char* text;
+};
+
+const ConnectError ConnectErrors[] = {
+    {WSAEFAULT, "The lpSockAddrLen argument is incorrect."},
+    {WSAEINVAL, "The socket is already bound to an address."},
+    {WSAEMFILE, "No more file descriptors are available."},
+    {WSAENOTSOCK, "The descriptor is a file, not a socket."},
+    {WSAEDESTADDRREQ, "A destination address is required."},
+    {WSAEAFNOSUPPORT, "Addresses in the specified family cannot be used with this socket."},
+    {WSAEADDRINUSE, "The specified address is already in use."},
+    {WSAEADDRNOTAVAIL, "Address is not available from local machine."},
+    {WSAENETUNREACH, "The network cannot be reached."},
+    {WSAENOBUFS, "Out of buffer space."},
+    {WSAEISCONN, "The socket is already connected."},
+    {WSAENOTCONN, "The socket is not connected."},
+    {WSAETIMEDOUT, "Connection timed out."},
+    {WSAECONNREFUSED, "Connection rejected by server."},
+};
+
+HWND NetworkWindow(CNetworkControl* control)
+{
+    if (control && control->GetNetworkWnd())
+        return control->GetNetworkWnd()->GetSafeHwnd();
+    return g_state.networkWnd;
+}
+
+}  // namespace
+
+CIRCClientSocket::CIRCClientSocket(CNetworkControl* control) : m_control(control) {}
+
+CIRCClientSocket::~CIRCClientSocket() = default;
+
+CString CIRCClientSocket::ConnectErrorText(int errorCode)
+{
+    for (const ConnectError& e : ConnectErrors) {
+        if (e.code == errorCode)
+            return e.text;
+    }
+    CString text;
+    text.Format("Connection failed (socket error %i).", errorCode);
+    return text;
+}
+
+void CIRCClientSocket::OnReceive(int)
+{
+    if (g_receiving)
+        ReportBug("IRCClientSocket", 43);
+    struct Guard {
+        Guard() { g_receiving = true; }
+        ~Guard() { g_receiving = false; }
+    } guard;
+
+    const int from = m_fill;
+    const int got = Receive(m_buffer + m_fill, BufferSize - m_fill);
+    // 0: the server closed; the close notification follows.
+    if (got == SOCKET_ERROR || got <= 0)
+        return;
+    m_fill += got;
+    CutLines(from);
+}
+
+void CIRCClientSocket::CutLines(int from)
+{
+    int start = 0;
+    for (int scan = from;;) {
+        const void* found = std::memchr(m_buffer + scan, '\n', std::size_t(m_fill - scan));
+        if (found == nullptr)
+            break;
+        const int end = int(static_cast<const char*>(found) - m_buffer);
+        if (m_skipping) {
+            m_skipping = false;
+        } else {
+            int length = end - start;
+            if (length > 0 && m_buffer[end - 1] == '\r')
+                --length;
+            Deliver(m_buffer + start, length);
+        }
+        start = scan = end + 1;
+    }
+    if (start > 0) {
+        std::memmove(m_buffer, m_buffer + start, std::size_t(m_fill - start));
+        m_fill -= start;
+    }
+    if (m_fill == BufferSize) {
+        // A line that the buffer cannot hold: it is skipped up to its line
+        // feed, so that the lines after it still arrive.
+        if (!m_skipping) {
+            CString note;
+            note.Format("%s! A line from the server longer than %i bytes was skipped.", MessageColour(14),
+                        BufferSize - 1);
+            WriteToCurrentOutput(note);
+        }
+        m_skipping = true;
+        m_fill = 0;
+    }
+}
+
+void CIRCClientSocket::Deliver(const char* text, int length)
+{
+    // A zero byte ends the line's text.
+    length = int(strnlen(text, std::size_t(length)));
+    if (length == 0)
+        return;
+    auto* line = new CString(text, length);
+    if (!::PostMessage(NetworkWindow(m_control), UM_ReceivedLine, reinterpret_cast<WPARAM>(line), 0))
+        delete line;
+}
+
+void CIRCClientSocket::HandlePostedLines()
+{
+    const HWND window = NetworkWindow(m_control);
+    if (!IsWindow(window))
+        return;
+    MSG msg;
+    while (::PeekMessage(&msg, window, UM_ReceivedLine, UM_ReceivedLine, PM_REMOVE))
+        ::DispatchMessage(&msg);
+}
+
+void CIRCClientSocket::OnConnect(int errorCode)
+{
+    if (errorCode != 0) {
+        // The dialog may move on to the next server and drop this socket:
+        // nothing here touches it afterwards.
+        ReportConnectFailure(ConnectErrorText(errorCode));
+        return;
+    }
+    m_connected = true;
+    ShowConnectStatus("Connected: negotiating...");
+    Register();
+}
+
+void CIRCClientSocket::Register()
+{
+    CUserPrefs* prefs = g_state.userPrefs;
+    CString password;
+    if (g_connectProgress && g_connectProgress->AskServerPassword(password))
+        SendIRCLine("PASS " + password);
+    SendIRCLine("NICK " + (prefs ? prefs->m_Nickname[0] : g_state.currentNick) + "\r\n");
+
+    CString address;
+    UINT port = 0;
+    if (GetSockName(address, port))
+        g_state.localAddress = address;
+    CString note;
+    note.Format("[Local IP address %s]", g_state.localAddress);
+    WriteToCurrentOutput(note);
+
+    if (g_interClientListener)
+        ReportBug("IRCClientSocket", 255);
+    else
+        CInterClientListener::Start(g_state.localAddress);
+    if (g_identListener)
+        ReportBug("IRCClientSocket", 262);
+    else
+        CIdentListener::Start(g_state.localAddress);
+
+    CString user;
+    user.Format("USER %s blah blah :[IS%04X] %s\r\n", g_state.userName, unsigned(g_state.interClientPort & 0xFFFF),
+                prefs ? prefs->m_Tagline : CString());
+    SendIRCLine(user);
+}
+
+void CIRCClientSocket::OnClose(int errorCode)
+{
+    if (errorCode != Dropped) {
+        // A last line without its line end still counts.
+        if (m_fill > 0 && !m_skipping) {
+            int length = m_fill;
+            if (m_buffer[length - 1] == '\r')
+                --length;
+            Deliver(m_buffer, length);
+        }
+        m_fill = 0;
+        HandlePostedLines();
+    }
+    m_connected = false;
+    m_outgoing.clear();
+    m_written = 0;
+    Close();
+    delete g_interClientListener;
+    delete g_identListener;
+    g_silenceList.Clear();
+    if (g_state.connected) {
+        g_state.connected = 0;
+        const HWND window = NetworkWindow(m_control);
+        if (IsWindow(window))
+            ::SendMessage(window, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imDisconnect(1)), 0);
+    }
+    if (errorCode != Dropped)
+        CAsyncSocket::OnClose(errorCode);
+}
+
+void CIRCClientSocket::OnSend(int)
+{
+    Flush();
+}
+
+BOOL CIRCClientSocket::Write(const CString& wire)
+{
+    if (!m_connected)
+        return FALSE;
+    if (m_outgoing.size() - m_written + std::size_t(wire.GetLength()) > MaxQueuedBytes) {
+        CString note;
+        note.Format("%s! The server has not read what was sent for a long while; a line was not sent.",
+                    MessageColour(14));
+        WriteToCurrentOutput(note);
+        return TRUE;
+    }
+    m_outgoing += wire.str();
+    return Flush();
+}
+
+BOOL CIRCClientSocket::Flush()
+{
+    while (m_written < m_outgoing.size()) {
+        const std::size_t left = m_outgoing.size() - m_written;
+        const int sent = Send(m_outgoing.data() + m_written, int(left > INT_MAX ? INT_MAX : left));
+        if (sent == SOCKET_ERROR) {
+            if (GetLastError() == WSAEWOULDBLOCK)
+                break;
+            // The connection is gone; its close notification follows.
+            m_outgoing.clear();
+            m_written = 0;
+            m_connected = false;
+            return FALSE;
+        }
+        m_written += std::size_t(sent);
+    }
+    if (m_written == m_outgoing.size()) {
+        m_outgoing.clear();
+        m_written = 0;
+    } else if (m_written >= 65536) {
+        m_outgoing.erase(0, m_written);
+        m_written = 0;
+    }
+    return TRUE;
+}

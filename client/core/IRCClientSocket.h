@@ -1,0 +1,59 @@
+// CIRCClientSocket: the one TCP connection to the IRC server. It cuts the
+// received bytes into lines and posts each to the network window; once
+// connected it registers (PASS, NICK, USER) and starts the ident responder and
+// the inter-client listener; when the connection ends it stops them and
+// dispatches a Disconnect message. Lines to the server are queued here and
+// written as fast as the socket takes them.
+#pragma once
+
+#include "base/String.h"
+#include "net/AsyncSocket.h"
+
+#include <string>
+
+class CNetworkControl;
+
+class CIRCClientSocket : public CAsyncSocket {
+public:
+    static constexpr int BufferSize = 8192;
+    // The close code with which the network window drops a socket itself: no
+    // socket error has this number.
+    static constexpr int Dropped = 1234;
+    // Lines that the server leaves unread beyond this many bytes are refused.
+    static constexpr std::size_t MaxQueuedBytes = 1 << 20;
+
+    explicit CIRCClientSocket(CNetworkControl* control);
+    ~CIRCClientSocket() override;
+
+    void OnReceive(int errorCode) override;
+    void OnConnect(int errorCode) override;
+    void OnClose(int errorCode) override;
+    void OnSend(int errorCode) override;
+
+    // Queues one finished line (CR LF included) and writes what the socket
+    // takes. FALSE when there is no connection to write to.
+    BOOL Write(const CString& wire);
+    BOOL IsConnected() const { return m_connected; }
+
+    // The text that a failed connection attempt shows for a socket error.
+    static CString ConnectErrorText(int errorCode);
+
+private:
+    void Register();
+    // Cuts complete lines from the buffer, scanning from `from` on.
+    void CutLines(int from);
+    void Deliver(const char* text, int length);
+    // Handles the lines already posted, so that nothing received comes after
+    // the Disconnect message.
+    void HandlePostedLines();
+    BOOL Flush();
+
+    CNetworkControl* m_control;
+    char m_buffer[BufferSize];
+    int m_fill = 0;
+    // The rest of a line longer than the buffer is being skipped.
+    bool m_skipping = false;
+    bool m_connected = false;
+    std::string m_outgoing;
+    std::size_t m_written = 0;  // bytes of m_outgoing already written
+};

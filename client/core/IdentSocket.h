@@ -1,0 +1,29 @@
+// CIdentSocket: one ident query. It reads one line, answers it with the user
+// name of the connection and closes; it deletes itself when done.
+#pragma once
+
+#include "core/IdleTimeout.h"
+#include "net/AsyncSocket.h"
+
+class CIdentSocket : public CAsyncSocket {
+public:
+    // Longer queries are dropped without an answer.
+    static constexpr int MaxQuery = 30;
+    // A query that does not arrive within this many milliseconds is dropped.
+    static constexpr UINT IdleMilliseconds = 30000;
+
+    CIdentSocket() = default;
+
+    // Called once the connection is accepted: starts the wait for the query.
+    void Accepted();
+
+    void OnReceive(int errorCode) override;
+    void OnClose(int errorCode) override;
+
+private:
+    void Finish();
+
+    int m_received = 0;
+    char m_query[64];
+    IdleTimeout m_idle;
+};

@@ -1,0 +1,3 @@
+#include "core/SuppressOutput.h"
+
+int g_suppressOutput = 0;
