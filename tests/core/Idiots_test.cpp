@@ -1,0 +1,335 @@
+// The ignore list and the flood guard: what passes, what is dropped, what the server is asked
+// to silence, and what the settings keep.
+#include "FakeNetworkWindow.h"
+
+#include "base/Clock.h"
+#include "base/RegistryStore.h"
+#include "core/CurrentOutput.h"
+#include "core/FriendLevel.h"
+#include "core/GlobalState.h"
+#include "core/IRCMessage.h"
+#include "core/IRCNotifyList.h"
+#include "core/IRCNotifyRequest.h"
+#include "core/Idiots.h"
+#include "core/MessageTree.h"
+#include "core/SilenceList.h"
+#include "support/HeadlessBoxes.h"
+#include "support/TempConfig.h"
+#include "ui/MessageBox.h"
+#include "ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr time_t Start = 1700000000;
+
+// Hands its deliveries to the ignore list, as the main window does.
+class FilterWnd : public CWnd {
+public:
+    explicit FilterWnd(Idiots& idiots) : m_idiots(idiots) { CreateEx(0, nullptr, "filter", WS_POPUP, 0, 0, 1, 1, nullptr, 0); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
+        return m_idiots.FilterMessage(reinterpret_cast<CIRCMessage*>(wParam), reinterpret_cast<IRCNotifyDelivery*>(lParam));
+    }
+
+private:
+    Idiots& m_idiots;
+};
+
+// Stands for every window after the ignore list.
+class LaterWnd : public CWnd {
+public:
+    LaterWnd() { CreateEx(0, nullptr, "later", WS_POPUP, 0, 0, 1, 1, nullptr, 0); }
+    std::vector<std::string> seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
+        auto* m = reinterpret_cast<CIRCMessage*>(wParam);
+        seen.push_back(m->m_raw.str());
+        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), m);
+    }
+};
+
+class IdiotsTest : public ::testing::Test {
+protected:
+    IdiotsTest()
+    {
+        m_app.SetRegistryKey("Orvanne");
+        ClockForTests::SetWallTime(Start);
+        BuildMessageTree(m_tree);
+        idiots = std::make_unique<Idiots>();
+        m_filter = std::make_unique<FilterWnd>(*idiots);
+        for (DWORD kind : {0x1, 0x3, 0x4}) {
+            IRCNotifyRequest filter(kind, m_filter->GetSafeHwnd(), 0, 31000);
+            m_tree.AddRequest(filter);
+        }
+        IRCNotifyRequest later(0, m_later.GetSafeHwnd(), 0, 0);
+        m_tree.AddRequest(later);
+        SetCurrentOutputObserver([this](const CString& text) { notes.push_back(text.str()); });
+    }
+
+    ~IdiotsTest() override
+    {
+        SetCurrentOutputObserver(nullptr);
+        SetFriendLevelLookup(nullptr);
+        ClockForTests::Release();
+        g_silenceList.Clear();
+        g_state.connected = 0;
+    }
+
+    // Delivers a raw server line through the ignore list to the later window.
+    void Deliver(const std::string& line)
+    {
+        CIRCMessage base;
+        base.m_raw = line.c_str();
+        CIRCMessage* m = base.Classify();
+        ASSERT_NE(m, nullptr) << line;
+        IRCNotifyList::DeliverNext(m_tree.CollectTargets(*m), m);
+    }
+
+    const std::vector<std::string>& Seen() const { return m_later.seen; }
+
+    TempConfig m_config;
+    CWinApp m_app{"Kestrin"};
+    HeadlessBoxes boxes;
+    std::unique_ptr<Idiots> idiots;
+    std::vector<std::string> notes;
+    FakeNetworkWindow network;
+
+private:
+    IRCNotifyList m_tree;
+    std::unique_ptr<FilterWnd> m_filter;
+    LaterWnd m_later;
+};
+
+const std::string Ctcp = ":bob!b@dsl-1.example.net PRIVMSG kestrin :\x01VERSION\x01";
+
+TEST_F(IdiotsTest, FiveCTCPsWithinTenSecondsAddAnEntryAndDropTheFifth)
+{
+    for (int i = 0; i < 5; ++i) {
+        Deliver(Ctcp);
+        ClockForTests::Advance(2000);
+    }
+    EXPECT_EQ(Seen().size(), 4u);
+    ASSERT_EQ(idiots->GetCount(), 1);
+    IdiotEntry& entry = idiots->GetAt(0);
+    EXPECT_EQ(entry.m_reason, "Automatic flood detect");
+    EXPECT_EQ(entry.MasksText(), "*!b@*.example.net");
+    EXPECT_EQ(entry.NicksText(), "bob");
+    EXPECT_EQ(notes, (std::vector<std::string>{"\x03" "0- Flooding: \x08\x03" "0bob\x03" "0\x08 (b@dsl-1.example.net) added to idiot-list in Prefs."}));
+    // From now on the list catches bob, and the server is asked to silence him.
+    Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :hello");
+    EXPECT_EQ(Seen().size(), 4u);
+    EXPECT_EQ(network.lines, (std::vector<std::string>{"SILENCE +*!b@dsl-1.example.net"}));
+}
+
+TEST_F(IdiotsTest, CTCPsSpreadOverMoreThanTenSecondsPass)
+{
+    for (int i = 0; i < 8; ++i) {
+        Deliver(Ctcp);
+        ClockForTests::Advance(3000);
+    }
+    EXPECT_EQ(Seen().size(), 8u);
+    EXPECT_EQ(idiots->GetCount(), 0);
+}
+
+struct FloodCase {
+    std::string line;
+    bool counts;
+};
+
+class FloodKindTest : public IdiotsTest, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(FloodKindTest, OnlyNickChangesAndCTCPsCount)
+{
+    for (int i = 0; i < 10; ++i) Deliver(GetParam().line);
+    EXPECT_EQ(Seen().size(), GetParam().counts ? 4u : 10u) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FloodKindTest,
+    ::testing::Values(FloodCase{":bob!b@h.example.net PRIVMSG kestrin :hello", false},
+                      FloodCase{":bob!b@h.example.net PRIVMSG #k :hello", false},
+                      FloodCase{":bob!b@h.example.net NOTICE kestrin :hello", false},
+                      FloodCase{":bob!b@h.example.net QUIT :bye", false},
+                      FloodCase{":bob!b@h.example.net NICK :bobby", true},
+                      FloodCase{":bob!b@h.example.net PRIVMSG #k :\x01" "ACTION waves\x01", true},
+                      FloodCase{":bob!b@h.example.net PRIVMSG kestrin :\x01PING 123\x01", true},
+                      FloodCase{":bob!b@h.example.net NOTICE kestrin :\x01VERSION xyz\x01", true}));
+
+TEST_F(IdiotsTest, FloodsAreCountedPerUserAndHost)
+{
+    for (int i = 0; i < 4; ++i) {
+        Deliver(Ctcp);
+        Deliver(":eve!e@dsl-1.example.net PRIVMSG kestrin :\x01VERSION\x01");
+    }
+    EXPECT_EQ(Seen().size(), 8u);
+}
+
+TEST_F(IdiotsTest, FriendsPassEvenWhenAnEntryWouldCatchThem)
+{
+    IRCAddress bob;
+    bob.Parse("bob!b@dsl-1.example.net");
+    idiots->AddAddress(bob, "User-specified /ignore", FALSE);
+    SetFriendLevelLookup([](const CString& address) { return address == "bob!b@dsl-1.example.net" ? 1 : 0; });
+    Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :hello");
+    Deliver(":bob2!b@dsl-2.example.net PRIVMSG kestrin :hello");
+    EXPECT_EQ(Seen(), (std::vector<std::string>{":bob!b@dsl-1.example.net PRIVMSG kestrin :hello"}));
+}
+
+TEST_F(IdiotsTest, AMaskIsSilencedOncePerConnection)
+{
+    IRCAddress bob;
+    bob.Parse("bob!b@dsl-1.example.net");
+    idiots->AddAddress(bob, "User-specified /ignore", FALSE);
+    Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :one");
+    Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :two");
+    Deliver(":bobby!b@dsl-1.example.net PRIVMSG kestrin :three");
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_EQ(network.lines, (std::vector<std::string>{"SILENCE +*!b@dsl-1.example.net"}));
+    g_silenceList.Clear();  // a new connection
+    Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :four");
+    EXPECT_EQ(network.lines.size(), 2u);
+}
+
+TEST_F(IdiotsTest, RemovingAnEntryWhileConnectedLiftsItsSilences)
+{
+    IRCAddress bob, eve;
+    bob.Parse("bob!b@dsl-1.example.net");
+    eve.Parse("eve!e@elsewhere.org");
+    idiots->AddAddress(bob, "r", FALSE);
+    idiots->AddAddress(eve, "r", FALSE);
+    Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :one");
+    Deliver(":eve!e@elsewhere.org PRIVMSG kestrin :one");
+    g_state.connected = 1;
+    network.lines.clear();
+    idiots->RemoveEntry(0);
+    EXPECT_EQ(network.lines, (std::vector<std::string>{"SILENCE -*!b@dsl-1.example.net"}));
+    EXPECT_EQ(g_silenceList.Masks(), (std::vector<CString>{"*!e@elsewhere.org"}));
+    ASSERT_EQ(idiots->GetCount(), 1);
+    EXPECT_EQ(idiots->GetAt(0).NicksText(), "eve");
+
+    g_state.connected = 0;
+    network.lines.clear();
+    idiots->RemoveEntry(0);
+    EXPECT_TRUE(network.lines.empty());
+    EXPECT_EQ(idiots->GetCount(), 0);
+}
+
+TEST_F(IdiotsTest, TheWatchCatchesAnotherUserNameOnTheSameHostsAndToughensTheMask)
+{
+    IRCAddress bob;
+    bob.Parse("bob!b@dsl-1.example.net");
+    idiots->AddAddress(bob, "r", FALSE);
+    ClockForTests::Advance(899 * 1000);
+    Deliver(":carl!c@dsl-9.example.net PRIVMSG kestrin :hi");
+    EXPECT_TRUE(Seen().empty());
+    IdiotEntry& entry = idiots->GetAt(0);
+    EXPECT_EQ(entry.MasksText(), "*!*@*.example.net");
+    EXPECT_EQ(entry.NicksText(), "bob, carl");
+    EXPECT_NE(entry.m_history.Find("\r\nToughened mask: *!*@*.example.net\r\nIdiot: carl!c@dsl-9.example.net\r\n\r\n"), -1);
+}
+
+TEST_F(IdiotsTest, TheWatchEndsAfterFifteenMinutes)
+{
+    IRCAddress bob;
+    bob.Parse("bob!b@dsl-1.example.net");
+    idiots->AddAddress(bob, "r", FALSE);
+    ClockForTests::Advance(901 * 1000);
+    Deliver(":carl!c@dsl-9.example.net PRIVMSG kestrin :hi");
+    EXPECT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(idiots->GetAt(0).MasksText(), "*!b@*.example.net");
+}
+
+TEST_F(IdiotsTest, AddingAnAddressTheListHoldsMergesIntoItsEntry)
+{
+    IRCAddress bob, bob2;
+    bob.Parse("bob!b@dsl-1.example.net");
+    bob2.Parse("robert!b@dsl-7.example.net");
+    idiots->AddAddress(bob, "User-specified /ignore", FALSE);
+    idiots->AddAddress(bob2, "another reason", FALSE);
+    ASSERT_EQ(idiots->GetCount(), 1);
+    const IdiotEntry& entry = idiots->GetAt(0);
+    EXPECT_EQ(entry.m_reason, "User-specified /ignore");
+    EXPECT_EQ(entry.NicksText(), "bob, robert");
+    EXPECT_EQ(entry.m_history.Find("\r\nIgnored mask: *!b@*.example.net\r\nIdiot: bob!b@dsl-1.example.net\r\nReason: User-specified /ignore\r\n\r\n") > 0, true);
+}
+
+TEST_F(IdiotsTest, ANickMaskIsKeptAsItIs)
+{
+    IRCAddress mask;
+    mask.Parse("pest!*@*");
+    idiots->AddAddress(mask, "Ignore during DCC", TRUE);
+    ASSERT_EQ(idiots->GetCount(), 1);
+    EXPECT_EQ(idiots->GetAt(0).MasksText(), "pest!*@*");
+    Deliver(":pest!any@where.org PRIVMSG kestrin :hi");
+    Deliver(":other!any@where.org PRIVMSG kestrin :hi");
+    EXPECT_EQ(Seen(), (std::vector<std::string>{":other!any@where.org PRIVMSG kestrin :hi"}));
+}
+
+TEST_F(IdiotsTest, TheListIsSavedAndOldEntriesWithoutHoldAreDropped)
+{
+    IRCAddress a, b, c;
+    a.Parse("old!o@old.example.net");
+    b.Parse("kept!k@kept.example.org");
+    c.Parse("new!n@new.example.com");
+    idiots->AddAddress(a, "old one", FALSE);
+    idiots->AddAddress(b, "kept one", FALSE);
+    idiots->GetAt(1).m_hold = 1;
+    ClockForTests::Advance((9 * 86400 + 10) * 1000ULL);
+    idiots->AddAddress(c, "new one", FALSE);
+    idiots->Save();
+
+    // Nine whole days and a bit: still there. Ten: gone, unless held.
+    {
+        Idiots loaded;
+        ASSERT_EQ(loaded.GetCount(), 3);
+    }
+    ClockForTests::Advance(86400 * 1000ULL);
+    Idiots loaded;
+    ASSERT_EQ(loaded.GetCount(), 2);
+    EXPECT_EQ(loaded.GetAt(0).m_reason, "kept one");
+    EXPECT_EQ(loaded.GetAt(0).m_hold, 1);
+    EXPECT_EQ(loaded.GetAt(0).MasksText(), "*!k@*.example.org");
+    EXPECT_EQ(loaded.GetAt(0).m_history, idiots->GetAt(1).m_history);
+    EXPECT_EQ(loaded.GetAt(1).NicksText(), "new");
+    EXPECT_EQ(loaded.GetAt(1).m_date, int(Start + 9 * 86400 + 10));
+    EXPECT_EQ(AfxGetApp()->GetProfileString("Idiots", "002Mask00"), "*!n@*.example.com");
+    EXPECT_EQ(int(AfxGetApp()->GetProfileInt("Idiots", "Count", 0)), 3);
+}
+
+TEST_F(IdiotsTest, AnUnchangedListIsNotWritten)
+{
+    idiots->Save();
+    EXPECT_EQ(int(AfxGetApp()->GetProfileInt("Idiots", "Count", -1)), -1);
+}
+
+TEST_F(IdiotsTest, AKindWithoutASenderIsABugAndPassesOn)
+{
+    boxes.ExpectBox(IDOK);
+    CIRCMessage base;
+    base.m_raw = ":irc.example.net 001 kestrin :Welcome";
+    CIRCMessage* m = base.Classify();
+    ASSERT_NE(m, nullptr);
+    IRCNotifyList tree;
+    BuildMessageTree(tree);
+    LaterWnd later;
+    IRCNotifyRequest request(0, later.GetSafeHwnd(), 0, 0);
+    tree.AddRequest(request);
+    idiots->FilterMessage(m, tree.CollectTargets(*m));
+    EXPECT_EQ(later.seen.size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find("Idiots 561"), -1);
+}
+
+}  // namespace
