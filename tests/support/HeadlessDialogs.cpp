@@ -230,14 +230,18 @@ void DialogDriver::SelectTreeItem(int id, const char* text)
     SendMessage(hwnd, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(found));
 }
 
-void DialogDriver::Key(UINT vk)
+void DialogDriver::Key(UINT vk, UINT modifier)
 {
     HeadlessDisplay* display = HeadlessDisplay::Active();
     if (!display) {
         ADD_FAILURE() << "keys need the headless display";
         return;
     }
+    if (modifier)
+        display->KeyDown(modifier);
     display->Key(vk);
+    if (modifier)
+        display->KeyUp(modifier);
     PumpWaiting();
 }
 

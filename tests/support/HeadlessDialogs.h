@@ -62,8 +62,9 @@ public:
     void DoubleClick(int id, int index);
     // Selects the tree item with this text (searched depth first).
     void SelectTreeItem(int id, const char* text);
-    // Real keys and typing through the display, handled before this returns.
-    void Key(UINT vk);
+    // Real keys and typing through the display, handled before this returns; `modifier`
+    // (VK_SHIFT, VK_CONTROL, VK_MENU) is held down around the key.
+    void Key(UINT vk, UINT modifier = 0);
     void Type(const char* text);
 
     CString Text(int id) const;
