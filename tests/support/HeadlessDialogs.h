@@ -104,10 +104,10 @@ public:
     void ExpectMenuItem(const char* text);
     void ExpectMenuDismissed();
 
-    std::vector<ShownDialog> Dialogs() const { return m_dialogs; }
-    std::vector<FileDialogRequest> FileDialogs() const { return m_files; }
-    std::vector<ColorDialogRequest> ColorDialogs() const { return m_colours; }
-    std::vector<PopupMenuRequest> Menus() const { return m_menus; }
+    const std::vector<ShownDialog>& Dialogs() const { return m_dialogs; }
+    const std::vector<FileDialogRequest>& FileDialogs() const { return m_files; }
+    const std::vector<ColorDialogRequest>& ColorDialogs() const { return m_colours; }
+    const std::vector<PopupMenuRequest>& Menus() const { return m_menus; }
     // Answers still waiting.
     size_t Pending() const { return m_queue.size(); }
 
