@@ -1,5 +1,6 @@
 #include "ui/PropertySheet.h"
 
+#include "ui/Activation.h"
 #include "ui/AdjustWindowRect.h"
 #include "ui/Button.h"
 #include "ui/ControlLook.h"
@@ -211,10 +212,23 @@ bool CPropertySheet::ShowPage(int index)
     if (!page->OnSetActive())
         return false;
     CPropertyPage* old = GetPage(m_active);
+    const HWND focus = ::GetFocus();
+    const bool focusInOld = old && old != page && old->m_hWnd && focus && (focus == old->m_hWnd || ::IsChild(old->m_hWnd, focus));
     m_active = index;
     if (old && old != page && old->m_hWnd)
         old->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOWNA);
+    // The focus that was on the page left goes to the new page's first control (or, on a page
+    // without any, to the sheet's default button).
+    if (focusInOld || (!::GetFocus() && GetTopLevelParent() && ::GetActiveWindow() == GetTopLevelParent()->m_hWnd)) {
+        HWND target = GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
+        if (!target) {
+            const DWORD def = GetDefID();
+            HWND button = HIWORD(def) == DC_HASDEFID ? ::GetDlgItem(m_hWnd, LOWORD(def)) : nullptr;
+            target = button && ::IsWindowVisible(button) && ::IsWindowEnabled(button) ? button : GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+        }
+        GotoDlgItem(target);
+    }
     if (CTabCtrl* tabs = Tabs())
         tabs->SetCurSel(index);
     if (IsWizard())
