@@ -77,6 +77,23 @@ HWND MdiChildOf(HWND hwnd)
     return nullptr;
 }
 
+// The visible, enabled window that the disabled window owns (a box or dialog it waits for)
+// becomes the active one.
+void ActivateOwnedPopup(HWND owner)
+{
+    HWND popup = nullptr;
+    {
+        TableLock lock(Table().mutex);
+        for (HWND hwnd : Table().OwnedBy(owner)) {
+            WindowRecord* rec = Table().FindLive(hwnd);
+            if (rec && (rec->style & WS_VISIBLE) && !(rec->style & WS_DISABLED))
+                popup = hwnd;
+        }
+    }
+    if (popup && IsOwnWindow(popup))
+        ActivateWindow(popup, WA_CLICKACTIVE, true);
+}
+
 // A press in an inactive window activates it (its top-level window and the MDI child it is
 // in) unless the window answers WM_MOUSEACTIVATE otherwise. False when the press is eaten.
 bool ActivateOnClick(HWND target, int hit, UINT message)
@@ -147,8 +164,14 @@ bool ConvertMouse(const RawInput& in, MSG& msg)
     int hit = HTCLIENT;
     if (!target) {
         target = WindowFromPoint(in.pt);
-        if (!target || !IsOwnWindow(target) || !IsWindowEnabled(TopLevelWindow(target)))
-            return false;  // nothing there, or a modal loop has disabled the window
+        if (!target || !IsOwnWindow(target))
+            return false;
+        if (!IsWindowEnabled(TopLevelWindow(target))) {
+            // A modal loop has disabled the window: a press on it brings its box forward.
+            if (down)
+                ActivateOwnedPopup(TopLevelWindow(target));
+            return false;
+        }
         hit = int(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(in.pt.x, in.pt.y)));
         if (!IsWindow(target) || hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT)
             return false;

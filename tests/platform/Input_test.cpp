@@ -411,6 +411,21 @@ TEST_F(ActivationTest, SetFocusInAnInactiveWindowActivatesItFirst)
                                                      "first WM_ACTIVATE", "second WM_KILLFOCUS", "child WM_SETFOCUS"}));
 }
 
+TEST_F(ActivationTest, APressOnAWindowWaitingForItsBoxBringsTheBoxForward)
+{
+    RecordingWnd box(log, "box");
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{50, 300, 250, 400}, &first, 0));
+    first.EnableWindow(FALSE);
+    second.SetActiveWindow();
+    log.Clear();
+    Screen().Click(POINT{150, 100});
+    PumpPending();
+    EXPECT_EQ(CWnd::GetActiveWindow(), &box);
+    EXPECT_TRUE(log.Of(WM_MOUSEACTIVATE).empty());
+    first.EnableWindow(TRUE);
+    box.DestroyWindow();
+}
+
 // A window of another thread: activation moves between the threads' windows.
 TEST(ActivationThreadsTest, ActivationMovingBetweenThreadsTellsBothApplications)
 {
