@@ -2,6 +2,8 @@
 
 #include "base/Thread.h"
 #include "display/Display.h"
+#include "ui/ActivationInternal.h"
+#include "ui/CaptureInternal.h"
 #include "ui/Compose.h"
 #include "ui/Delivery.h"
 #include "ui/InputInternal.h"
@@ -144,10 +146,12 @@ void ThreadQueue::End()
     // Windows left by a thread that ends go with it, without messages: nothing of the thread
     // can handle them any more.
     std::vector<HWND> surfaces;
+    std::vector<HWND> gone;
     {
         WindowTable& table = WindowTable::Get();
         std::lock_guard lock(table.mutex);
         for (HWND hwnd : table.WindowsOfQueue(this)) {
+            gone.push_back(hwnd);
             WindowRecord* rec = table.Find(hwnd);
             if (!(rec->style & WS_CHILD))
                 surfaces.push_back(hwnd);
@@ -159,6 +163,10 @@ void ThreadQueue::End()
     }
     for (HWND hwnd : surfaces)
         GetDisplay().DestroySurface(hwnd);
+    for (HWND hwnd : gone) {
+        ForgetCapture(hwnd);
+        ForgetActivation(hwnd);
+    }
     m_timers.clear();
     m_watches.clear();
 }

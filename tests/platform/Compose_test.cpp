@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -213,6 +216,35 @@ TEST_F(ComposeTest, FramesShowTheirCaptionInTheActivationColoursWithSmoothText)
 
     first.DestroyWindow();
     second.DestroyWindow();
+}
+
+TEST_F(ComposeTest, AWindowOfAnotherThreadShowsWhatItPaintsWhileThisThreadIsBusy)
+{
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<DWORD> theirThread{0};
+    std::thread other([&] {
+        SolidWnd w(kGreen);
+        w.CreateEx(0, nullptr, "theirs", WS_POPUP | WS_VISIBLE, RECT{500, 500, 540, 540}, nullptr, 0);
+        theirThread = GetCurrentThreadId();
+        theirs = w.m_hWnd;
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0))
+            DispatchMessage(&msg);
+        w.DestroyWindow();
+    });
+    // This thread takes no messages while it waits: the other one composes on its own.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const HWND hwnd = theirs.load();
+        shown = hwnd && Screen().Snapshot(hwnd).GetPixel(20, 20) == kGreen;
+    }
+    EXPECT_TRUE(shown) << "reaper: the other thread's window did not show within 10 s";
+    while (!theirThread.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PostThreadMessage(theirThread.load(), WM_QUIT, 0, 0);
+    other.join();
 }
 
 TEST_F(ComposeTest, SnapshotsAreWrittenAsPngFiles)
