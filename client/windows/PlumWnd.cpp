@@ -5,7 +5,9 @@
 #include "core/UserPrefs.h"
 #include "gfx/Rect.h"
 #include "schemes/SoundSystem.h"
+#include "ui/ControlMessageMap.h"
 #include "ui/MDIFrameWnd.h"
+#include "ui/Menu.h"
 #include "ui/WindowDC.h"
 
 // The switch bar is not part of the program yet. The places marked "Switch bar" below are
@@ -29,6 +31,7 @@ BEGIN_MESSAGE_MAP(CPlumWnd, CMDIChildWnd)
     ON_WM_DESTROY()
     ON_WM_MDIACTIVATE()
     ON_WM_ERASEBKGND()
+    ON_WM_INITMENUPOPUP()
     ON_WM_SYSCOMMAND()
     ON_COMMAND_RANGE(SC_SIZE, SC_RESTORE, OnSystemCommandItem)
 END_MESSAGE_MAP()
@@ -61,6 +64,17 @@ BOOL CPlumWnd::OnEraseBkgnd(CDC*)
 {
     // Every window paints all of its client.
     return TRUE;
+}
+
+void CPlumWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
+{
+    Default();
+    HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (menu == nullptr)
+        return;
+    const bool visible = IsWindowVisible() != FALSE;
+    ::EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (visible ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (visible ? MF_GRAYED : MF_ENABLED));
 }
 
 void CPlumWnd::OnSysCommand(UINT id, LPARAM lParam)

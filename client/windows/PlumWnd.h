@@ -9,6 +9,8 @@
 #include "base/Types.h"
 #include "ui/MDIChildWnd.h"
 
+class CMenu;
+
 // The styles of the client's document windows.
 enum : DWORD {
     PLUMWND_HIDDEN = 0x40ce0000,          // child, caption, system menu, thick frame, minimise box
@@ -32,6 +34,8 @@ protected:
     void OnDestroy();
     void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
     BOOL OnEraseBkgnd(CDC* dc);
+    // Minimise is offered only while the window shows, Restore only while it is hidden.
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     void OnSysCommand(UINT id, LPARAM lParam);
     // Menu and keyboard commands with the numbers of system commands take the same path.
     void OnSystemCommandItem(UINT id);

@@ -91,6 +91,20 @@ TEST_F(PlumWndTest, TheCloseCommandClosesTheWindow)
     EXPECT_TRUE(::IsWindow(frameHandle()));
 }
 
+TEST_F(PlumWndTest, TheSystemMenuOffersMinimiseWhileShownAndRestoreWhileHidden)
+{
+    HMENU menu = ::GetSystemMenu(child->m_hWnd, FALSE);
+    ASSERT_NE(menu, nullptr);
+    auto grayed = [&](UINT id) { return (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    child->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
+    EXPECT_FALSE(grayed(SC_MINIMIZE));
+    EXPECT_TRUE(grayed(SC_RESTORE));
+    child->ShowWindow(SW_HIDE);
+    child->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
+    EXPECT_TRUE(grayed(SC_MINIMIZE));
+    EXPECT_FALSE(grayed(SC_RESTORE));
+}
+
 TEST_F(PlumWndTest, EraseBackgroundReportsDoneAndDrawsNothing)
 {
     EXPECT_EQ(child->SendMessage(WM_ERASEBKGND, 0), 1);
