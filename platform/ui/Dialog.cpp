@@ -539,7 +539,8 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (RouteControlCommand(this, wParam, lParam))
         return TRUE;
-    return CWnd::OnCommand(wParam, lParam);
+    // A control's notification is never a menu command, whatever its code.
+    return lParam ? FALSE : CWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
