@@ -25,23 +25,6 @@ void CellRing::SetLayout(const WidthTable* widths, int textWidth, int continuati
     m_indent = continuationIndent;
 }
 
-int CellRing::FontVariant(const Cell& cell)
-{
-    const bool bold = cell.style & CellBold, underline = cell.style & CellUnderline;
-    if (bold && underline)
-        return 3;
-    if (bold)
-        return 2;
-    if (underline)
-        return 1;
-    return (cell.style & CellLink) ? 4 : 0;
-}
-
-int CellRing::Width(const Cell& cell) const
-{
-    return m_widths ? (*m_widths)[FontVariant(cell)][cell.ch] : 0;
-}
-
 bool CellRing::IsContinuation(int row) const
 {
     const int start = RowStart(row);
@@ -115,12 +98,10 @@ void CellRing::Append(const CellText& line)
     m_width = 0;
     m_rowCells = 0;
     m_break = -1;
+    const Cell* cells = line.GetCell(0);
     for (int i = 0; i < length; ++i) {
-        const Cell& cell = *line.GetCell(i);
-        if (IsEndCell(cell))
-            break;
-        Store(cell);
-        Measure(cell, m_write);
+        Store(cells[i]);
+        Measure(cells[i], m_write);
     }
     Store(Cell{CellEndCode, CellControl, 1});
     OpenRow(m_write);

@@ -45,7 +45,7 @@ public:
     bool IsContinuation(int row) const;
     int GetWriteIndex() const { return m_write; }
     const Cell& At(int index) const { return m_cells[Wrap(index, CellCapacity)]; }
-    int Width(const Cell& cell) const;
+    int Width(const Cell& cell) const { return m_widths ? (*m_widths)[FontVariant(cell)][cell.ch] : 0; }
 
     // Cells from first to last inclusive (ring order) as plain text: an end
     // cell gives CR LF, other control cells nothing.
@@ -56,9 +56,13 @@ public:
     static int Distance(int from, int to) { return Wrap(to - from, CellCapacity); }
 
     static int Wrap(int value, int capacity) { return value & (capacity - 1); }
-    static int FontVariant(const Cell& cell);
+    // Bold and underline 3, bold 2, underline 1, a link 4, otherwise 0.
+    static int FontVariant(const Cell& cell) { return kVariant[cell.style >> 4]; }
 
 private:
+    // By the style's high four bits (underline 0x20, bold 0x10, link 0x40).
+    static constexpr BYTE kVariant[16] = {0, 2, 1, 3, 4, 2, 1, 3, 0, 2, 1, 3, 4, 2, 1, 3};
+
     void Store(const Cell& cell);
     void Measure(const Cell& cell, int index);
     void OpenRow(int start);

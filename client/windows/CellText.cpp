@@ -4,6 +4,8 @@
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -115,22 +117,27 @@ CellText operator+(const CellText& a, const CellText& b)
     return sum;
 }
 
-int CellText::FindIn(const char* text, int start, bool noCase) const
+template <bool NoCase>
+int CellText::FindIn(const char* text, int start) const
 {
     const int n = text ? int(std::strlen(text)) : 0;
     if (n == 0)
         return -1;
-    if (start < 0)
-        start = 0;
-    for (int i = start; i + n <= m_length; ++i) {
-        int k = 0;
-        if (noCase) {
-            while (k < n && Cp1252ToLower(char(m_cells[i + k].ch)) == Cp1252ToLower(text[k]))
-                ++k;
-        } else {
-            while (k < n && char(m_cells[i + k].ch) == text[k])
-                ++k;
-        }
+    static const auto lower = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = static_cast<unsigned char>(Cp1252ToLower(char(c)));
+        return table;
+    }();
+    auto fold = [&](unsigned char c) { return NoCase ? lower[c] : c; };
+    const unsigned char* want = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char first = fold(want[0]);
+    for (int i = std::max(start, 0); i + n <= m_length; ++i) {
+        if (fold(m_cells[i].ch) != first)
+            continue;
+        int k = 1;
+        while (k < n && fold(m_cells[i + k].ch) == fold(want[k]))
+            ++k;
         if (k == n)
             return i;
     }
@@ -139,12 +146,12 @@ int CellText::FindIn(const char* text, int start, bool noCase) const
 
 int CellText::Find(const char* text, int start) const
 {
-    return FindIn(text, start, false);
+    return FindIn<false>(text, start);
 }
 
 int CellText::FindNoCase(const char* text, int start) const
 {
-    return FindIn(text, start, true);
+    return FindIn<true>(text, start);
 }
 
 void CellText::MarkLinks()

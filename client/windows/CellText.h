@@ -64,7 +64,8 @@ public:
 
 private:
     CellText(int capacity, int length);
-    int FindIn(const char* text, int start, bool noCase) const;
+    template <bool NoCase>
+    int FindIn(const char* text, int start) const;
     void MarkAddresses(int urlColour);
     void MarkWord(const char* word, int colour);
 
