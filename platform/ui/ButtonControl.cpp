@@ -320,6 +320,8 @@ void ButtonControl::PaintCheck(CDC& dc, const RECT& client)
 
 void ButtonControl::PaintGroup(CDC& dc, const RECT& client)
 {
+    // The box is a window of its own over the dialog: its inside shows the dialog's face.
+    dc.FillSolidRect(&client, Look::kFace);
     const CString text = Text();
     TEXTMETRIC metrics{};
     dc.GetTextMetrics(&metrics);
