@@ -1,0 +1,205 @@
+// A text pane on a real X server with the sdl display: 200 lines with colours, bold,
+// underline, reverse, links and a long unbroken word, wrapped at the pane's width; then the
+// window is made narrower and the whole history wraps again. Both screenshots are checked
+// and saved for a person to look at.
+#include "Framework.h"
+#include "core/GlobalState.h"
+#include "core/UserPrefs.h"
+#include "display/sdl/SdlDisplay.h"
+#include "support/Pump.h"
+#include "support/SurfaceCheck.h"
+#include "support/TempConfig.h"
+#include "support/XScreenshot.h"
+#include "support/XvfbServer.h"
+#include "windows/OutputWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+const COLORREF kRed = RGB(252, 0, 0), kBlue = RGB(0, 0, 252), kGreen = RGB(0, 147, 0);
+
+// A plain window filled by one text pane.
+class PaneFrame : public CWnd {
+public:
+    COutputWnd pane{1};
+
+protected:
+    void OnSize(UINT, int cx, int cy)
+    {
+        if (pane.m_hWnd)
+            pane.MoveWindow(0, 0, cx, cy);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaneFrame, CWnd)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+std::string Line(int i)
+{
+    switch (i % 8) {
+    case 0: return "\x03" "05<\x08" "alice\x08>\x0f Hello everybody, line " + std::to_string(i) + " of the test.";
+    case 1: return "\x03" "04" "Red text\x03 and \x03" "00,12white on blue\x03 then \x03" "03green" ;
+    case 2: return "\x02" "Bold words\x02 and \x1funderlined words\x1f and \x16reversed words\x16 in one line";
+    case 3: return "See http://kestrin.example/news.html or www.kestrin.example for the notes of release " +
+                   std::to_string(i);
+    case 4: return "A long unbroken word: " + std::string(120, 'w') + " and the end";
+    case 5: return "\x03" "13- Notice: the quick brown fox jumps over the lazy dog, again and again, until the "
+                   "line is long enough to wrap at least once at this width.";
+    case 6: return "\x03" "14! Error lines use another colour \x03" "02,08with a yellow background\x0f here.";
+    default: return "<bob> short";
+    }
+}
+
+Surface FromScreenshot(const XScreenshot& shot)
+{
+    Surface image(shot.width, shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        std::memcpy(image.Row(y), shot.rgb.data() + std::size_t(y) * image.Stride(), image.Stride());
+    return image;
+}
+
+int CountNear(const Surface& image, COLORREF colour, int slack, const RECT& area)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = image.GetPixel(x, y);
+            n += std::abs(GetRValue(c) - GetRValue(colour)) <= slack && std::abs(GetGValue(c) - GetGValue(colour)) <= slack &&
+                 std::abs(GetBValue(c) - GetBValue(colour)) <= slack;
+        }
+    return n;
+}
+
+// The screen with the window on it, once the display has shown the pane's latest picture.
+Surface Shoot(SdlDisplay* sdl, const std::string& xDisplay, HWND top, const RECT& at)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Surface shot;
+    while (std::chrono::steady_clock::now() < deadline) {
+        PumpPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PumpPending();
+        if (!sdl->Presented())
+            continue;
+        shot = FromScreenshot(GrabXScreen(xDisplay));
+        if (shot.IsEmpty()) {
+            const Surface window = sdl->ReadBack(top);
+            shot = Surface(1024, 768);
+            for (int y = 0; y < window.Height(); ++y)
+                for (int x = 0; x < window.Width(); ++x)
+                    shot.SetPixel(at.left + x, at.top + y, window.GetPixel(x, y));
+        }
+        if (CountNear(shot, kRed, 10, at) > 50)
+            return shot;
+    }
+    ADD_FAILURE() << "reaper: the pane did not appear on the X screen within 20 s";
+    return shot;
+}
+
+void Save(const Surface& shot, const std::string& path)
+{
+    CString error;
+    ASSERT_TRUE(WritePng(shot, path.c_str(), &error)) << error.c_str();
+    std::cout << "screenshot: " << path << std::endl;
+}
+
+// Runs in a process of its own, so that the display's connection to the X server ends with it.
+void ShowAndCheck(const std::string& xDisplay, const std::string& folder)
+{
+    setenv("DISPLAY", xDisplay.c_str(), 1);
+    setenv("KESTRIN_DISPLAY", "sdl", 1);
+    auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+    ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
+
+    // Links in blue, as a user's colours would have them.
+    TempConfig config;
+    CWinApp app("Kestrin");
+    app.SetRegistryKey("Orvanne");
+    CUserPrefs prefs;
+    prefs.m_Colour[10] = 12;
+    prefs.m_Colour[15] = 4;
+    g_state.userPrefs = &prefs;
+
+    PaneFrame frame;
+    const RECT wide{20, 20, 820, 620};
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Kestrin text pane", WS_POPUP | WS_VISIBLE, wide, nullptr, 0));
+    ASSERT_TRUE(frame.pane.Create(RECT{0, 0, 800, 600}, &frame, 1));
+    for (int i = 0; i < 200; ++i)
+        frame.pane.AddText(CellText(Line(i).c_str()));
+
+    const Surface first = Shoot(sdl, xDisplay, frame.m_hWnd, wide);
+    Save(first, folder + "/gui-TextPane-wide.png");
+    SCROLLINFO bar{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    frame.pane.GetScrollInfo(SB_VERT, &bar, SIF_ALL);
+    const int wideRows = bar.nMax + 1;
+    EXPECT_GT(wideRows, 200);  // the long lines wrap
+    EXPECT_EQ(bar.nPos, bar.nMax - int(bar.nPage) + 1);  // showing the newest lines
+    EXPECT_GT(CountNear(first, kRed, 10, wide), 50);
+    EXPECT_GT(CountPixels(first, kBlue, wide), 500);  // the blue background run
+    EXPECT_GT(CountNear(first, kGreen, 10, wide), 20);
+    EXPECT_GT(CountPixels(first, RGB(0, 0, 0), wide), 2000);  // reversed words on black
+
+    const RECT narrow{20, 20, 420, 620};
+    frame.MoveWindow(narrow.left, narrow.top, 400, 600);
+    const Surface second = Shoot(sdl, xDisplay, frame.m_hWnd, narrow);
+    Save(second, folder + "/gui-TextPane-narrow.png");
+    frame.pane.GetScrollInfo(SB_VERT, &bar, SIF_ALL);
+    EXPECT_GT(bar.nMax + 1, wideRows + 150);
+    EXPECT_EQ(bar.nPos, bar.nMax - int(bar.nPage) + 1);
+    // Nothing of the pane is left beyond its new right edge.
+    EXPECT_EQ(CountNear(second, kRed, 10, RECT{440, 20, 820, 620}), 0);
+
+    frame.DestroyWindow();
+    PumpPending();
+    g_state.userPrefs = nullptr;
+}
+
+TEST(TextPaneGuiTest, TwoHundredLinesWrapAndWrapAgainWhenNarrower)
+{
+    if (XvfbServer::Binary().empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
+    XvfbServer x;
+    ASSERT_TRUE(x.Start(1024, 768));
+    const std::string folder = std::filesystem::current_path().string();
+
+    fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        ShowAndCheck(x.Name(), folder);
+        std::cout.flush();
+        fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "reaper: the window process did not finish within 90 s";
+    }
+    x.Stop();
+    ASSERT_TRUE(WIFEXITED(status)) << "the window process ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window process reported failures (above)";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/gui-TextPane-narrow.png"));
+}
+
+}  // namespace
