@@ -1,17 +1,15 @@
 // What the sdl display asks of the desktop besides windows: the pointer's picture, the
-// clipboard, message boxes and opening documents.
+// clipboard and opening documents.
 #include "display/sdl/SdlDisplay.h"
 
 #include "display/sdl/SdlKeys.h"
 #include "gfx/Icon.h"
-#include "ui/MessageBox.h"
 
 #include <SDL.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <vector>
 
 namespace {
 
@@ -81,45 +79,10 @@ std::optional<std::string> SdlDisplay::GetClipboardText()
     return text;
 }
 
-std::optional<int> SdlDisplay::AnswerMessageBox(HWND, const char* text, const char* caption, UINT type)
+std::optional<int> SdlDisplay::AnswerMessageBox(HWND, const char*, const char*, UINT)
 {
-    // Until boxes are drawn as windows of their own, the desktop's box asks the question.
-    static const struct {
-        UINT type;
-        std::vector<std::pair<int, const char*>> buttons;
-    } kinds[] = {
-        {MB_OK, {{IDOK, "OK"}}},
-        {MB_OKCANCEL, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}},
-        {MB_ABORTRETRYIGNORE, {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}},
-        {MB_YESNOCANCEL, {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}},
-        {MB_YESNO, {{IDYES, "Yes"}, {IDNO, "No"}}},
-        {MB_RETRYCANCEL, {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}},
-    };
-    const auto* kind = &kinds[0];
-    for (const auto& k : kinds) {
-        if (k.type == (type & MB_TYPEMASK))
-            kind = &k;
-    }
-    const int defaultIndex = int((type & MB_DEFMASK) >> 8);
-    const int escape = MessageBoxEscapeAnswer(type);
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < kind->buttons.size(); ++i) {
-        Uint32 flags = 0;
-        if (int(i) == defaultIndex)
-            flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (kind->buttons[i].first == escape)
-            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        buttons.push_back(SDL_MessageBoxButtonData{flags, kind->buttons[i].first, kind->buttons[i].second});
-    }
-    const UINT icon = type & MB_ICONMASK;
-    const Uint32 flags = icon == MB_ICONHAND ? SDL_MESSAGEBOX_ERROR : icon == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    const std::string title = Utf8FromCp1252(caption ? caption : "");
-    const std::string message = Utf8FromCp1252(text ? text : "");
-    const SDL_MessageBoxData box{flags, nullptr, title.c_str(), message.c_str(), int(buttons.size()), buttons.data(), nullptr};
-    int chosen = escape;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0)
-        chosen = escape;
-    return chosen;
+    // Boxes are windows of our own on this display: the caller runs them.
+    return std::nullopt;
 }
 
 void SdlDisplay::OpenDocument(const char* path)
