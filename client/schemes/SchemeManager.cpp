@@ -3,6 +3,7 @@
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
 #include "schemes/Scheme.h"
+#include "ui/ListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "windows/OutputWnd.h"
@@ -155,6 +156,39 @@ CString CSchemeManager::GetDisplayName(int slot) const
         name = name.Left(extension);
     const int folder = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
     return name.Mid(folder + 1);
+}
+
+void CSchemeManager::FillList(CListBox& list) const
+{
+    const int selected = list.GetCurSel();
+    list.ResetContent();
+    for (int slot = 1; slot < GetCount(); ++slot)
+        list.AddString(GetDisplayName(slot));
+    list.SetCurSel(selected);
+}
+
+void CSchemeManager::MoveUp(CListBox& list)
+{
+    const int line = list.GetCurSel();
+    if (line + 1 < 2 || line + 1 >= GetCount()) {
+        ReportBug(__FILE__, __LINE__);
+        return;
+    }
+    MoveUp(line + 1);
+    FillList(list);
+    list.SetCurSel(line - 1);
+}
+
+void CSchemeManager::MoveDown(CListBox& list)
+{
+    const int line = list.GetCurSel();
+    if (line < 0 || line + 1 >= GetCount() - 1) {
+        ReportBug(__FILE__, __LINE__);
+        return;
+    }
+    MoveDown(line + 1);
+    FillList(list);
+    list.SetCurSel(line + 1);
 }
 
 void CSchemeManager::MoveUp(int slot)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CListBox;
 class COutputWnd;
 class CScheme;
 class CWnd;
@@ -44,7 +45,14 @@ public:
     // The file name without its folder and the ".KestrinScheme" extension.
     CString GetDisplayName(int slot) const;
 
-    // Moves the scheme in slot up (towards slot 1) or down by one.
+    // The installed schemes' display names, line n for slot n + 1; the
+    // selected line stays selected.
+    void FillList(CListBox& list) const;
+    // Moves the scheme of the selected line up (towards slot 1) or down by
+    // one, refills the list and keeps that scheme selected.
+    void MoveUp(CListBox& list);
+    void MoveDown(CListBox& list);
+    // The same by slot.
     void MoveUp(int slot);
     void MoveDown(int slot);
 

@@ -10,6 +10,8 @@
 #include "media/PlaySound.h"
 #include "base/Resource.h"
 #include "schemes/BuiltInSounds.h"
+#include "ui/ComboBox.h"
+#include "ui/ListBox.h"
 #include "ui/WinApp.h"
 
 CSoundSystem* g_soundSystem = nullptr;
@@ -214,6 +216,21 @@ BOOL CSoundSystem::FileExists(const CString& name) const
         return FALSE;
     CFile file;
     return file.Open(FolderPath() + name, CFile::modeRead | CFile::shareDenyNone);
+}
+
+void CSoundSystem::FillEventList(CListBox& list) const
+{
+    list.ResetContent();
+    for (const char* name : EventNames)
+        list.AddString(name);
+}
+
+void CSoundSystem::FillBuiltInCombo(CComboBox& combo) const
+{
+    combo.ResetContent();
+    for (const char* name : BuiltInNames)
+        combo.AddString(name);
+    combo.SetCurSel(0);
 }
 
 void CSoundSystem::SetUserEnabled(int enabled)

@@ -6,6 +6,9 @@
 #include "base/String.h"
 #include "base/Types.h"
 
+class CComboBox;
+class CListBox;
+
 class CSoundSystem {
 public:
     enum { EventCount = 13, BuiltInCount = 8, FirstBuiltInResource = 5123 };
@@ -37,6 +40,10 @@ public:
     void SetUserEnabled(int enabled);
     void SetBuiltInEnabled(int enabled);
     void SetFolder(const CString& folder);
+
+    // The 13 event names in order; the 8 built-in sounds, the first selected.
+    void FillEventList(CListBox& list) const;
+    void FillBuiltInCombo(CComboBox& combo) const;
 
     void SetEventFile(int event, const CString& file);
     void SetEventBuiltIn(int event, int number);

@@ -6,7 +6,9 @@
 #include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
+#include "ui/ListBox.h"
 #include "ui/MessageBox.h"
+#include "ui/Wnd.h"
 #include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,46 @@ TEST_F(SchemeManagerTest, TheListIsKeptRelativeToTheProgramFolderWithItsCase)
     CSchemeManager again;
     ASSERT_EQ(again.GetCount(), 2);
     EXPECT_EQ(again.GetScheme(1)->GetBackgroundColour(), RGB(3, 0, 0));
+}
+
+TEST_F(SchemeManagerTest, TheListMovesTheSelectedSchemeAndKeepsItSelected)
+{
+    Write("a.KestrinScheme", "#*", 0);
+    Write("b.KestrinScheme", "#*", 0);
+    Write("c.KestrinScheme", "#*", 0);
+    List({"a.KestrinScheme", "b.KestrinScheme", "c.KestrinScheme"});
+    CSchemeManager manager;
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, nullptr, "page", WS_POPUP, RECT{0, 0, 200, 200}, nullptr, 0));
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 150, 150}, &page, 1));
+    manager.FillList(list);
+    auto lines = [&] {
+        std::string text;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString line;
+            list.GetText(i, line);
+            text += line.c_str();
+        }
+        return text;
+    };
+    EXPECT_EQ(lines(), "abc");
+    EXPECT_EQ(list.GetCurSel(), -1);
+    list.SetCurSel(2);
+    manager.MoveUp(list);
+    EXPECT_EQ(lines(), "acb");
+    EXPECT_EQ(list.GetCurSel(), 1);
+    manager.MoveDown(list);
+    EXPECT_EQ(lines(), "abc");
+    EXPECT_EQ(list.GetCurSel(), 2);
+    // The first cannot go up, the last not down.
+    m_boxes.ExpectBox(IDOK);
+    manager.MoveDown(list);
+    list.SetCurSel(0);
+    m_boxes.ExpectBox(IDOK);
+    manager.MoveUp(list);
+    EXPECT_EQ(lines(), "abc");
+    page.DestroyWindow();
 }
 
 TEST_F(SchemeManagerTest, DisplayNamesLoseFolderAndExtension)

@@ -11,7 +11,10 @@
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "support/WaveImage.h"
+#include "ui/ComboBox.h"
+#include "ui/ListBox.h"
 #include "ui/WinApp.h"
+#include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,29 @@ TEST_F(SoundSystemTest, WithoutAudioDeviceNothingPlaysAndTheSettingsAreKept)
     EXPECT_EQ(m_app.GetProfileInt("Sounds", "UserEnabled", 0), 1u);
     EXPECT_EQ(m_app.GetProfileInt("Sounds", "BuiltInEnabled", 0), 1u);
     EXPECT_TRUE(m_output.empty());
+}
+
+TEST_F(SoundSystemTest, TheListsOfThePreferencesPage)
+{
+    CSoundSystem sounds;
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, nullptr, "page", WS_POPUP, RECT{0, 0, 300, 300}, nullptr, 0));
+    CListBox events;
+    CComboBox builtIns;
+    ASSERT_TRUE(events.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 150}, &page, 1));
+    ASSERT_TRUE(builtIns.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{0, 160, 200, 290}, &page, 2));
+    events.AddString("stale");
+    sounds.FillEventList(events);
+    sounds.FillBuiltInCombo(builtIns);
+    ASSERT_EQ(events.GetCount(), 13);
+    CString text;
+    events.GetText(12, text);
+    EXPECT_EQ(text, "Notify list");
+    ASSERT_EQ(builtIns.GetCount(), 8);
+    EXPECT_EQ(builtIns.GetCurSel(), 0);
+    builtIns.GetLBText(7, text);
+    EXPECT_EQ(text, "Digested by alien");
+    page.DestroyWindow();
 }
 
 TEST_F(SoundSystemTest, AnEventOutsideTheTableIsABug)
