@@ -65,6 +65,8 @@ public:
     LONG InsertItem(int index, TCITEM* item) { return LONG(SendMessage(TCM_INSERTITEM, WPARAM(index), reinterpret_cast<LPARAM>(item))); }
     BOOL GetItem(int index, TCITEM* item) const { return BOOL(::SendMessage(m_hWnd, TCM_GETITEM, WPARAM(index), reinterpret_cast<LPARAM>(item))); }
     BOOL SetItem(int index, TCITEM* item) { return BOOL(SendMessage(TCM_SETITEM, WPARAM(index), reinterpret_cast<LPARAM>(item))); }
+    // The owner-draw DeleteItem of the base stays callable beside this one.
+    using CControlWnd::DeleteItem;
     BOOL DeleteItem(int index) { return BOOL(SendMessage(TCM_DELETEITEM, WPARAM(index))); }
     BOOL DeleteAllItems() { return BOOL(SendMessage(TCM_DELETEALLITEMS)); }
     int GetCurSel() const { return int(::SendMessage(m_hWnd, TCM_GETCURSEL, 0, 0)); }

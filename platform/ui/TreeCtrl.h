@@ -143,6 +143,8 @@ public:
         TVINSERTSTRUCT insert{parent, after, TVITEM{mask, nullptr, state, stateMask, const_cast<LPTSTR>(text), 0, image, selectedImage, 0, data}};
         return InsertItem(&insert);
     }
+    // The owner-draw DeleteItem of the base stays callable beside this one.
+    using CControlWnd::DeleteItem;
     BOOL DeleteItem(HTREEITEM item) { return BOOL(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item))); }
     BOOL DeleteAllItems() { return DeleteItem(TVI_ROOT); }
     BOOL Expand(HTREEITEM item, UINT code) { return BOOL(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item))); }
