@@ -246,6 +246,21 @@ INSTANTIATE_TEST_SUITE_P(
         ShortEntry{"background", {"Background", "COLOUR", "abc"}},
         ShortEntry{"version", {"MinVersion", "NUMBER", "ab"}}));
 
+TEST_F(SchemeFiles, ASoundItemTakesAWaveFileWhole)
+{
+    const std::string wave("RIFF\x04\0\0\0WAVE", 12);
+    m_dir.Write("ping.wav", wave);
+    CScheme scheme;
+    CSchemeSound sound((m_dir / "ping.wav").c_str(), "ping", &scheme);
+    EXPECT_EQ(std::string(sound.GetData().begin(), sound.GetData().end()), wave);
+    try {
+        CSchemeSound missing((m_dir / "gone.wav").c_str(), "gone", &scheme);
+        FAIL() << "no error";
+    } catch (const CString& reason) {
+        EXPECT_EQ(reason, "Error loading scheme .wav file");
+    }
+}
+
 TEST(Scheme, DeletingAnItemMovesLaterReferencesDown)
 {
     CScheme scheme;
