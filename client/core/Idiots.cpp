@@ -17,6 +17,7 @@
 #include "core/imNick.h"
 #include "core/imNotice.h"
 #include "core/imPRIVMSG.h"
+#include "ui/ListBox.h"
 #include "ui/WinApp.h"
 
 #include <algorithm>
@@ -307,4 +308,16 @@ void Idiots::Subscribe(CNetworkControl& control, HWND target, int priority)
 BOOL Idiots::IsFilterRequest(int id) const
 {
     return id != 0 && std::find(std::begin(m_requestIds), std::end(m_requestIds), id) != std::end(m_requestIds);
+}
+
+void Idiots::FillList(CListBox& list) const
+{
+    const int selected = list.GetCurSel();
+    list.ResetContent();
+    const int stops[] = {100, 215};
+    list.SetTabStops(2, stops);
+    for (const auto& entry : m_entries)
+        list.AddString(entry->NicksText() + "\t" + entry->MasksText() + "\t" + entry->m_reason);
+    if (selected >= 0 && list.GetCount() > 0)
+        list.SetCurSel(selected < list.GetCount() ? selected : list.GetCount() - 1);
 }

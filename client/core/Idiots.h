@@ -16,6 +16,7 @@
 #include <vector>
 
 class CIRCMessage;
+class CListBox;
 class CNetworkControl;
 class IRCNotifyDelivery;
 
@@ -62,6 +63,10 @@ public:
     BOOL IsFilterRequest(int id) const;
 
     void SetModified() { m_modified = 1; }
+
+    // Refills the list box of the preferences, one row per entry ("nicks", tab, "masks",
+    // tab, "reason"), keeping the selection.
+    void FillList(CListBox& list) const;
 
 private:
     struct Arrival {

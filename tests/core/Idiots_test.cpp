@@ -13,9 +13,12 @@
 #include "core/Idiots.h"
 #include "core/MessageTree.h"
 #include "core/SilenceList.h"
+#include "core/IdiotInfoDlg.h"
 #include "support/HeadlessBoxes.h"
+#include "support/HeadlessDialogs.h"
 #include "support/TempConfig.h"
 #include "ui/MessageBox.h"
+#include "ui/ListBox.h"
 #include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +333,73 @@ TEST_F(IdiotsTest, AKindWithoutASenderIsABugAndPassesOn)
     EXPECT_EQ(later.seen.size(), 1u);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_NE(boxes.Shown()[0].text.Find("Idiots 561"), -1);
+}
+
+TEST_F(IdiotsTest, TheListShowsNicksMasksAndReasonAndKeepsTheSelection)
+{
+    CWnd parent;
+    parent.CreateEx(0, nullptr, "prefs", WS_POPUP, 0, 0, 400, 300, nullptr, 0);
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, RECT{0, 0, 300, 200}, &parent, 1150));
+    IRCAddress bob, eve;
+    bob.Parse("bob!b@dsl-1.example.net");
+    eve.Parse("eve!e@elsewhere.org");
+    idiots->AddAddress(bob, "User-specified /ignore", FALSE);
+    idiots->AddAddress(eve, "Automatic flood detect", FALSE);
+    idiots->FillList(list);
+    ASSERT_EQ(list.GetCount(), 2);
+    CString row;
+    list.GetText(1, row);
+    EXPECT_EQ(row, "eve\t*!e@elsewhere.org\tAutomatic flood detect");
+    list.SetCurSel(1);
+    idiots->RemoveEntry(0);
+    idiots->FillList(list);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetCurSel(), 0);
+}
+
+class IdiotInfoTest : public IdiotsTest {
+protected:
+    IdiotInfoTest()
+    {
+        IRCAddress bob;
+        bob.Parse("bob!b@dsl-1.example.net");
+        idiots->AddAddress(bob, "User-specified /ignore", FALSE);
+        idiots->Save();
+    }
+    HeadlessDialogs dialogs;
+};
+
+TEST_F(IdiotInfoTest, ShowsTheEntryAndTakesBackOnlyTheHoldBox)
+{
+    dialogs.ExpectDialog("Idiot information", [](DialogDriver& d) {
+        d.SetCheck(1173, 1);
+        d.Click(IDOK);
+    });
+    IdiotEntry& entry = idiots->GetAt(0);
+    EXPECT_EQ(CIdiotInfoDlg(entry).DoModal(), IDOK);
+    const ShownDialog& shown = dialogs.Dialogs().at(0);
+    EXPECT_EQ(shown.Control(1170)->text, "*!b@*.example.net");
+    EXPECT_EQ(shown.Control(1171)->text, "bob");
+    EXPECT_EQ(shown.Control(1172)->text, entry.LastEncounterText());
+    EXPECT_EQ(shown.Control(1174)->text, entry.m_history);
+    EXPECT_EQ(shown.Control(1173)->text, "Hold (keep this info even after a period of disuse)");
+    EXPECT_EQ(entry.m_hold, 1);
+    EXPECT_EQ(entry.m_modified, 1);
+}
+
+TEST_F(IdiotInfoTest, CancelOrAnUnchangedBoxChangesNothing)
+{
+    dialogs.ExpectDialog("Idiot information", [](DialogDriver& d) {
+        d.SetCheck(1173, 1);
+        d.Click(IDCANCEL);
+    });
+    dialogs.ExpectDialog("Idiot information", [](DialogDriver& d) { d.Click(IDOK); });
+    IdiotEntry& entry = idiots->GetAt(0);
+    EXPECT_EQ(CIdiotInfoDlg(entry).DoModal(), IDCANCEL);
+    EXPECT_EQ(CIdiotInfoDlg(entry).DoModal(), IDOK);
+    EXPECT_EQ(entry.m_hold, 0);
+    EXPECT_EQ(entry.m_modified, 0);
 }
 
 }  // namespace
