@@ -1,10 +1,11 @@
 #include "schemes/SchemeTarget.h"
 
-#include "ui/Wnd.h"
+#include "windows/BackgroundWindow.h"
 
-SchemeTarget SchemeTargetOf(const CWnd*)
+SchemeTarget SchemeTargetOf(const CWnd* window)
 {
-    // The chat and built-in windows are not part of the client yet; every
-    // window gets the scheme that applies to all.
+    if (dynamic_cast<const CBackgroundWindow*>(window))
+        return SchemeTarget{SchemeTarget::BuiltIn, "CBackgroundWindow"};
+    // Windows of other kinds take the scheme that applies to all.
     return SchemeTarget{};
 }

@@ -1,15 +1,18 @@
 #include "schemes/SchemeManager.h"
 
 #include "core/Utilities.h"
+#include "display/headless/HeadlessDisplay.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeURL.h"
 #include "support/HeadlessBoxes.h"
+#include "support/Pump.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
 #include "ui/WinApp.h"
+#include "windows/BackgroundWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,27 @@ TEST_F(SchemeManagerTest, TheNewestMatchingSchemeWinsAndMovingChangesThat)
     manager.Remove(1);
     EXPECT_EQ(manager.FindSchemeFor(kChannel), manager.GetScheme(0));
     EXPECT_EQ(manager.FindSchemeFor(static_cast<const CWnd*>(nullptr)), manager.GetScheme(0));
+}
+
+TEST_F(SchemeManagerTest, APaneShowsItsWindowsSchemeAndFallsBackAtOnceWhenItIsRemoved)
+{
+    CScheme green;
+    green.GetUsage().SetMode(CSchemeUsage::BuiltIns, "CBackgroundWindow");
+    green.SetBackgroundColour(RGB(0, 128, 0));
+    green.Save((m_home / "green.KestrinScheme").c_str());
+    g_schemeManager = new CSchemeManager;
+    ASSERT_TRUE(g_schemeManager->Install((m_home / "green.KestrinScheme").c_str()));
+    {
+        CBackgroundWindow window;
+        ASSERT_TRUE(window.CreateEx(0, nullptr, "background", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+        PumpPending();
+        EXPECT_EQ(HeadlessDisplay::Active()->Snapshot(window.m_hWnd).GetPixel(100, 50), RGB(0, 128, 0));
+        g_schemeManager->Remove(1);
+        PumpPending();
+        EXPECT_EQ(HeadlessDisplay::Active()->Snapshot(window.m_hWnd).GetPixel(100, 50), RGB(255, 255, 255));
+    }
+    delete g_schemeManager;
+    g_schemeManager = nullptr;
 }
 
 TEST_F(SchemeManagerTest, TheListIsKeptRelativeToTheProgramFolderWithItsCase)
