@@ -220,6 +220,26 @@ TEST(ControlNotificationsTest, DropDownListComboBox)
         {"choosing the same item in the dropped list", [](HWND c) { SendMessage(c, CB_SETCURSEL, 1, 0); },
          [](HWND c) { Key(c, VK_F4); Key(c, VK_RETURN); }, {Cmd(CBN_DROPDOWN), Cmd(CBN_SELENDOK), Cmd(CBN_CLOSEUP)}},
         {"getting and losing the focus", nullptr, [](HWND c) { SetFocus(c); SetFocus(GetParent(c)); }, {Cmd(CBN_SETFOCUS), Cmd(CBN_KILLFOCUS)}},
+        {"clicking the field, then an item of the dropped list", [](HWND c) { SendMessage(c, CB_SETCURSEL, 0, 0); },
+         [](HWND c) {
+             Click(c, 150, 5);
+             const HWND list = GetCapture();  // the dropped list holds the mouse
+             ASSERT_NE(list, nullptr);
+             const int itemHeight = int(SendMessage(c, CB_GETITEMHEIGHT, 0, 0));
+             SendMessage(list, WM_MOUSEMOVE, 0, At(10, 1 + 2 * itemHeight + itemHeight / 2));
+             SendMessage(list, WM_LBUTTONUP, 0, At(10, 1 + 2 * itemHeight + itemHeight / 2));
+             EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+         },
+         {Cmd(CBN_SETFOCUS), Cmd(CBN_DROPDOWN), Cmd(CBN_SELENDOK), Cmd(CBN_CLOSEUP), Cmd(CBN_SELCHANGE)}},
+        {"a press outside the dropped list", [](HWND c) { SetFocus(c); },
+         [](HWND c) {
+             Click(c, 150, 5);
+             const HWND list = GetCapture();
+             ASSERT_NE(list, nullptr);
+             SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, At(-50, -50));
+             EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+         },
+         {Cmd(CBN_DROPDOWN), Cmd(CBN_SELENDCANCEL), Cmd(CBN_CLOSEUP)}},
     });
 }
 
@@ -307,6 +327,14 @@ TEST(ControlNotificationsTest, SliderScrollBarAndProgress)
         {"the right key", nullptr, [](HWND s) { Key(s, VK_RIGHT); }, {HScroll(TB_LINEDOWN), HScroll(TB_ENDTRACK)}},
         {"the home key", nullptr, [](HWND s) { Key(s, VK_HOME); }, {HScroll(TB_TOP), HScroll(TB_ENDTRACK)}},
         {"a click on the channel right of the thumb", nullptr, [](HWND s) { Click(s, 195, 15); }, {HScroll(TB_PAGEDOWN), HScroll(TB_ENDTRACK)}},
+        {"dragging the thumb", nullptr,
+         [](HWND s) {
+             SendMessage(s, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 15));  // the thumb sits mid-way
+             SendMessage(s, WM_MOUSEMOVE, MK_LBUTTON, At(150, 15));
+             SendMessage(s, WM_LBUTTONUP, 0, At(150, 15));
+             EXPECT_GT(SendMessage(s, TBM_GETPOS, 0, 0), 128);
+         },
+         {HScroll(TB_THUMBTRACK), HScroll(TB_THUMBPOSITION), HScroll(TB_ENDTRACK)}},
     });
     auto bar = [](Recorder& p) {
         HWND b = Make<CScrollBar>(p, "", SBS_VERT, RECT{10, 10, 26, 210});
@@ -317,6 +345,14 @@ TEST(ControlNotificationsTest, SliderScrollBarAndProgress)
         {"setting the position from code", nullptr, [](HWND b) { SendMessage(b, SBM_SETPOS, 50, TRUE); }, {}},
         {"a click on the down arrow", nullptr, [](HWND b) { Click(b, 8, 195); }, {VScroll(SB_LINEDOWN), VScroll(SB_ENDSCROLL)}},
         {"a click on the track below the thumb", nullptr, [](HWND b) { Click(b, 8, 150); }, {VScroll(SB_PAGEDOWN), VScroll(SB_ENDSCROLL)}},
+        {"dragging the thumb", nullptr,
+         [](HWND b) {
+             SendMessage(b, WM_LBUTTONDOWN, MK_LBUTTON, At(8, 20));  // the thumb at position 0
+             SendMessage(b, WM_MOUSEMOVE, MK_LBUTTON, At(8, 60));
+             SendMessage(b, WM_LBUTTONUP, 0, At(8, 60));
+             EXPECT_EQ(SendMessage(b, SBM_GETPOS, 0, 0), 0) << "the parent moves the position, not the bar";
+         },
+         {VScroll(SB_THUMBTRACK), VScroll(SB_THUMBPOSITION), VScroll(SB_ENDSCROLL)}},
     });
     auto progress = [](Recorder& p) { return Make<CProgressCtrl>(p, "", 0); };
     RunTable("progress bar", progress, {
