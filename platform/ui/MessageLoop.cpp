@@ -54,18 +54,11 @@ const MSG* CurrentDelivery()
     return t_current;
 }
 
-LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// Calls the window's procedure for a delivery already counted in its record.
+LRESULT RunDelivery(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* wnd;
-    {
-        WindowTable& table = WindowTable::Get();
-        std::lock_guard lock(table.mutex);
-        WindowRecord* rec = table.FindLive(hwnd);
-        if (!rec || !rec->wnd || !rec->queue->IsCurrent())
-            return 0;
-        wnd = rec->wnd;
-        ++rec->deliveries;
-    }
     struct Scope {
         HWND hwnd;
         MSG msg;
@@ -80,14 +73,47 @@ LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return wnd->WindowProc(message, wParam, lParam);
 }
 
+}  // namespace
+
+LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd;
+    {
+        WindowTable& table = WindowTable::Get();
+        std::lock_guard lock(table.mutex);
+        WindowRecord* rec = table.FindLive(hwnd);
+        if (!rec || !rec->wnd || !rec->queue->IsCurrent())
+            return 0;
+        wnd = rec->wnd;
+        ++rec->deliveries;
+    }
+    return RunDelivery(wnd, hwnd, message, wParam, lParam);
+}
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<ThreadQueue> target = QueueOf(hwnd);
-    if (!target)
-        return 0;
+    // A window of this thread is called directly after a single look-up; only a send to
+    // another thread needs its queue.
+    CWnd* wnd = nullptr;
+    std::shared_ptr<ThreadQueue> target;
+    {
+        WindowTable& table = WindowTable::Get();
+        std::lock_guard lock(table.mutex);
+        WindowRecord* rec = table.FindLive(hwnd);
+        if (!rec)
+            return 0;
+        if (rec->queue->IsCurrent()) {
+            if (!rec->wnd)
+                return 0;
+            wnd = rec->wnd;
+            ++rec->deliveries;
+        } else {
+            target = rec->queue;
+        }
+    }
+    if (wnd)
+        return RunDelivery(wnd, hwnd, message, wParam, lParam);
     ThreadQueue& self = ThreadQueue::Current();
-    if (target.get() == &self)
-        return DeliverMessage(hwnd, message, wParam, lParam);
     auto send = std::make_shared<CrossThreadSend>();
     send->hwnd = hwnd;
     send->message = message;

@@ -94,7 +94,10 @@ ThreadQueue::~ThreadQueue()
 
 ThreadQueue& ThreadQueue::Current()
 {
-    return *CurrentShared();
+    // No copy of the shared pointer: this runs on every send.
+    if (!t_queue.queue)
+        CurrentShared();
+    return *t_queue.queue;
 }
 
 std::shared_ptr<ThreadQueue> ThreadQueue::CurrentShared()

@@ -15,16 +15,20 @@ HWND WindowTable::Add(std::unique_ptr<WindowRecord> record)
 {
     // Handles count up and are never given out twice.
     HWND hwnd = reinterpret_cast<HWND>(m_next);
-    m_next += 4;
+    m_next += kHandleStep;
     record->hwnd = hwnd;
+    m_slots.push_back(record.get());
     m_records.emplace(hwnd, std::move(record));
     return hwnd;
 }
 
 WindowRecord* WindowTable::Find(HWND hwnd)
 {
-    auto it = m_records.find(hwnd);
-    return it == m_records.end() ? nullptr : it->second.get();
+    const uintptr_t number = reinterpret_cast<uintptr_t>(hwnd);
+    if (number < kFirstHandle || (number - kFirstHandle) % kHandleStep != 0)
+        return nullptr;
+    const uintptr_t slot = (number - kFirstHandle) / kHandleStep;
+    return slot < m_slots.size() ? m_slots[slot] : nullptr;
 }
 
 WindowRecord* WindowTable::FindLive(HWND hwnd)
@@ -35,6 +39,8 @@ WindowRecord* WindowTable::FindLive(HWND hwnd)
 
 void WindowTable::Erase(HWND hwnd)
 {
+    if (Find(hwnd))
+        m_slots[(reinterpret_cast<uintptr_t>(hwnd) - kFirstHandle) / kHandleStep] = nullptr;
     m_records.erase(hwnd);
 }
 

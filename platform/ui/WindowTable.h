@@ -90,8 +90,13 @@ public:
     std::vector<HWND> topLevel;  // z-order, top first
 
 private:
+    static constexpr uintptr_t kFirstHandle = 0x10000;
+    static constexpr uintptr_t kHandleStep = 4;
+
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> m_records;
-    uintptr_t m_next = 0x10000;
+    // Every handle ever given out, by its number, for a look-up without hashing; null once erased.
+    std::vector<WindowRecord*> m_slots;
+    uintptr_t m_next = kFirstHandle;
 };
 
 // Makes the record of a new window of the calling thread for `wnd`; null when the parent is
