@@ -2,6 +2,7 @@
 
 #include "core/IRCMessage.h"
 #include "core/PrivateMessages.h"
+#include "core/imServerNumeric.h"
 #include "core/ReportBug.h"
 #include "ui/MessageLoop.h"
 #include "ui/WindowApi.h"
@@ -102,7 +103,16 @@ void IRCNotifyList::Collect(const CIRCMessage& message, const CString* channel,
     // there. Deeper nodes come first, so at equal priority a more specific
     // subscription is served before a more general one, and within a node the
     // order of arrival holds.
+    // Nodes of busy kinds hold a request per channel and reply: the numeric and the
+    // channel's length turn most of them away before the full test.
+    const bool isNumeric = (message.m_type & 0xFF) == C_imServerNumeric::Type;
+    const int numeric = isNumeric ? static_cast<const C_imServerNumeric&>(message).m_numeric : 0;
+    const int channelLength = channel ? channel->GetLength() : -1;
     for (const IRCNotifyRequest& r : m_requests) {
+        if ((r.m_flags & IRCNotifyRequest::matchNumeric) && (!isNumeric || r.m_numeric != numeric))
+            continue;
+        if ((r.m_flags & IRCNotifyRequest::matchChannel) && r.m_channel.GetLength() != channelLength)
+            continue;
         if (!r.Matches(message, channel))
             continue;
         auto at = std::find_if(out.begin(), out.end(),
