@@ -107,3 +107,4 @@
 #include "ui/PropertySheet.h"
 #include "ui/FileDialog.h"
 #include "ui/ColorDialog.h"
+#include "gfx/FontEnum.h"
