@@ -64,8 +64,6 @@ CNetworkControl::CNetworkControl()
 
 CNetworkControl::~CNetworkControl()
 {
-    if (m_networkWnd)
-        m_networkWnd->DestroyWindow();
     g_state.networkWnd = nullptr;
     m_networkWnd.reset();
     m_tree.reset();

@@ -14,6 +14,7 @@
 #include "core/ServerLine.h"
 #include "core/UserPrefs.h"
 #include "net/Sockets.h"
+#include "ui/MessageLoop.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ CNetworkWnd::CNetworkWnd(CNetworkControl* control)
 
 CNetworkWnd::~CNetworkWnd()
 {
+    // Lines still waiting in the queue own their strings; the window's end would drop them.
+    if (m_hWnd) {
+        MSG msg;
+        while (::PeekMessage(&msg, m_hWnd, UM_ReceivedLine, UM_ReceivedLine, PM_REMOVE))
+            delete reinterpret_cast<CString*>(msg.wParam);
+    }
     DestroyWindow();
 }
 

@@ -102,6 +102,17 @@ private:
     int m_id = 0;
 };
 
+// Wakes the loop every few milliseconds, so that a wait whose condition changes inside a socket
+// notification (which posts nothing) looks at it again soon.
+class LoopTicker : public CWnd {
+public:
+    LoopTicker()
+    {
+        CreateEx(0, nullptr, "ticker", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+        SetTimer(1, 10);
+    }
+};
+
 class NetworkTestBed : public ::testing::Test {
 protected:
     NetworkTestBed()
@@ -168,6 +179,7 @@ private:
     TempConfig m_config;
     CWinApp m_app{"Kestrin"};
     HeadlessBoxes m_boxes;
+    LoopTicker m_ticker;
     std::unique_ptr<CNetworkControl> m_control;
     std::unique_ptr<RecordingSubscriber> m_subscriber;
 };

@@ -1,0 +1,200 @@
+// The client's side of the integration tests: settings, preferences, the network control, the
+// stand-in main window, a watcher at the end of every delivery, and a connect dialog that keeps
+// its progress lines.
+#pragma once
+
+#include "MainWindowStandIn.h"
+
+#include "core/ConnectDlg.h"
+#include "core/CurrentOutput.h"
+#include "core/IdentListener.h"
+#include "core/InterClientListener.h"
+#include "core/NetworkControl.h"
+#include "core/NetworkWnd.h"
+#include "core/ReplyBudget.h"
+#include "core/SilenceList.h"
+#include "support/HeadlessBoxes.h"
+#include "support/HeadlessDialogs.h"
+#include "support/Pump.h"
+#include "support/TempConfig.h"
+#include "support/TempDir.h"
+#include "ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+constexpr int kConnect = 3;
+
+// Runs `work` (blocking reads of the other user) on a thread while this thread runs the
+// client's loop; the result of `work` comes back.
+inline ::testing::AssertionResult WhilePumping(const std::function<::testing::AssertionResult()>& work,
+                                        std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    const DWORD self = GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    std::thread worker([&] {
+        result = work();
+        done = true;
+        PostThreadMessage(self, WM_NULL, 0, 0);
+    });
+    const bool finished = PumpUntil([&] { return done.load(); }, limit);
+    worker.join();
+    if (!finished) return ::testing::AssertionFailure() << "the other user's wait did not end";
+    return result;
+}
+
+// Keeps the progress lines and waits (inside the dialog's answer) for the dialog to end.
+class WatchedConnectDlg : public CConnectDlg {
+public:
+    using CConnectDlg::CConnectDlg;
+
+    void AddProgress(const CString& text) override
+    {
+        lines.push_back(text.str());
+        CConnectDlg::AddProgress(text);
+        if (text == "No more servers to try.") PostMessage(WM_COMMAND, IDCANCEL);
+        if (text == "Connection successful.") ended = true;
+    }
+    void WaitUntilEnded()
+    {
+        ASSERT_TRUE(PumpUntil([this] { return ended; }, std::chrono::seconds(20)));
+    }
+    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+
+    std::vector<std::string> lines;
+    bool ended = false;
+
+protected:
+    void OnCancel() override
+    {
+        ended = true;
+        CConnectDlg::OnCancel();
+    }
+};
+
+// Records what reaches the end of every delivery.
+class Watcher : public CWnd {
+public:
+    Watcher()
+    {
+        CreateEx(0, nullptr, "watcher", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        IRCNotifyRequest::Add(0, this, 0, -20000, nullptr, nullptr, nullptr, 0);
+    }
+    int Count(int type) const { return int(std::count(types.begin(), types.end(), type)); }
+    std::vector<int> types;
+    std::vector<std::string> raws;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
+        auto* m = reinterpret_cast<CIRCMessage*>(wParam);
+        types.push_back(m->m_type);
+        raws.push_back(m->m_raw.str());
+        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), m);
+    }
+};
+
+// Wakes the loop every few milliseconds, so that a wait whose condition changes inside a socket
+// notification (which posts nothing) looks at it again soon.
+class LoopTicker : public CWnd {
+public:
+    LoopTicker()
+    {
+        CreateEx(0, nullptr, "ticker", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+        SetTimer(1, 10);
+    }
+};
+
+// The client's side: settings, preferences, the network control and the stand-in main window.
+class ClientSide {
+public:
+    explicit ClientSide(bool logging)
+    {
+        m_folder.MakeCurrent();
+        m_app.SetRegistryKey("Orvanne");
+        m_app.WriteProfileInt("Misc", "Logging", logging ? 1 : 0);
+        g_state.userPrefs = new CUserPrefs;
+        g_state.userPrefs->m_Nickname[0] = "kestrin";
+        g_state.userPrefs->m_Username = "kuser";
+        g_state.userPrefs->m_Tagline = "Flying low";
+        g_state.userPrefs->m_RealName = "Ann Example";
+        g_state.userPrefs->m_Age = "33";
+        g_state.userPrefs->m_Sex = "f";
+        m_control = std::make_unique<CNetworkControl>();
+        main = std::make_unique<MainWindowStandIn>();
+        watcher = std::make_unique<Watcher>();
+        AutomaticReplies().Reset();
+        SetCurrentOutputObserver([this](const CString& text) { notes.push_back(text.str()); });
+    }
+    ~ClientSide()
+    {
+        SetCurrentOutputObserver(nullptr);
+        watcher.reset();
+        main.reset();
+        m_control.reset();
+        delete g_interClientListener;
+        delete g_identListener;
+        delete g_state.userPrefs;
+        g_state.userPrefs = nullptr;
+        g_state.connected = 0;
+        g_state.currentNick.Empty();
+        g_state.serverName.Empty();
+        g_state.localAddress.Empty();
+        g_silenceList.Clear();
+    }
+
+    void Configure(int slot, const char* server, UINT port)
+    {
+        g_state.userPrefs->m_Server[slot] = server;
+        g_state.userPrefs->m_Port[slot] = port;
+    }
+
+    // Opens the connect dialog, presses Connect and waits until the dialog ends.
+    INT_PTR ConnectThroughTheDialog(WatchedConnectDlg& dialog)
+    {
+        dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
+            d.Click(kConnect);
+            dialog.WaitUntilEnded();
+        });
+        return dialog.DoModal();
+    }
+
+    bool HasNote(const std::string& part) const
+    {
+        return std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; });
+    }
+
+    std::string LogText() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Log,", 0) == 0) return m_folder.Read(name);
+        }
+        return {};
+    }
+
+    HeadlessBoxes boxes;
+    HeadlessDialogs dialogs;
+    LoopTicker ticker;
+    std::unique_ptr<MainWindowStandIn> main;
+    std::unique_ptr<Watcher> watcher;
+    std::vector<std::string> notes;
+
+private:
+    TempDir m_folder;
+    TempConfig m_config;
+    CWinApp m_app{"Kestrin"};
+    std::unique_ptr<CNetworkControl> m_control;
+};
+
