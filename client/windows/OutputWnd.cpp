@@ -154,8 +154,8 @@ void COutputWnd::CheckScheme()
         return;
     m_scheme = scheme;
     m_layoutValid = false;
+    EndHotspot();
     m_hotspots.clear();
-    m_hot = -1;
     LoadLayout();
     if (m_hWnd)
         Invalidate(TRUE);
