@@ -88,6 +88,7 @@ void CIRCClientSocket::OnReceive(int)
         return;
     m_fill += got;
     CutLines(from);
+    PostBatch();
 }
 
 void CIRCClientSocket::CutLines(int from)
@@ -132,19 +133,20 @@ void CIRCClientSocket::Deliver(const char* text, int length)
     length = int(strnlen(text, std::size_t(length)));
     if (length == 0)
         return;
-    auto* line = new CString(text, length);
-    if (!::PostMessage(NetworkWindow(m_control), UM_ReceivedLine, reinterpret_cast<WPARAM>(line), 0))
-        delete line;
+    if (!m_batch)
+        m_batch = std::make_unique<std::vector<CString>>();
+    m_batch->emplace_back(text, length);
 }
 
-void CIRCClientSocket::HandlePostedLines()
+void CIRCClientSocket::PostBatch()
 {
-    const HWND window = NetworkWindow(m_control);
-    if (!IsWindow(window))
+    if (!m_batch || m_batch->empty())
         return;
-    MSG msg;
-    while (::PeekMessage(&msg, window, UM_ReceivedLine, UM_ReceivedLine, PM_REMOVE))
-        ::DispatchMessage(&msg);
+    // Posted, not handled here: a line's handling may drop this very socket.
+    if (::PostMessage(NetworkWindow(m_control), CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(m_batch.get()), 0))
+        m_batch.release();
+    else
+        m_batch.reset();
 }
 
 void CIRCClientSocket::OnConnect(int errorCode)
@@ -202,7 +204,10 @@ void CIRCClientSocket::OnClose(int errorCode)
             Deliver(m_buffer, length);
         }
         m_fill = 0;
-        HandlePostedLines();
+        PostBatch();
+        // What was received is handled before the Disconnect message says the connection ended.
+        if (m_control && m_control->GetNetworkWnd())
+            m_control->GetNetworkWnd()->HandlePostedLines();
     }
     m_connected = false;
     m_outgoing.clear();

@@ -9,7 +9,9 @@
 #include "base/String.h"
 #include "net/AsyncSocket.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CNetworkControl;
 
@@ -42,10 +44,10 @@ private:
     void Register();
     // Cuts complete lines from the buffer, scanning from `from` on.
     void CutLines(int from);
+    // Adds a line to the batch of this read.
     void Deliver(const char* text, int length);
-    // Handles the lines already posted, so that nothing received comes after
-    // the Disconnect message.
-    void HandlePostedLines();
+    // Posts the batch of this read to the network window.
+    void PostBatch();
     BOOL Flush();
 
     CNetworkControl* m_control;
@@ -54,6 +56,7 @@ private:
     // The rest of a line longer than the buffer is being skipped.
     bool m_skipping = false;
     bool m_connected = false;
+    std::unique_ptr<std::vector<CString>> m_batch;
     std::string m_outgoing;
     std::size_t m_written = 0;  // bytes of m_outgoing already written
 };

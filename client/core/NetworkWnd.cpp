@@ -49,6 +49,7 @@ BEGIN_MESSAGE_MAP(CNetworkWnd, CWnd)
     ON_MESSAGE(UM_SetMainWindow, OnSetMainWindow)
     ON_MESSAGE(UM_ResetSocket, OnResetSocket)
     ON_MESSAGE(UM_ReceivedLine, OnReceivedLine)
+    ON_MESSAGE(UM_ReceivedLines, OnReceivedLines)
     ON_MESSAGE(UM_FreeRetired, OnFreeRetired)
 END_MESSAGE_MAP()
 
@@ -63,8 +64,12 @@ CNetworkWnd::~CNetworkWnd()
     // Lines still waiting in the queue own their strings; the window's end would drop them.
     if (m_hWnd) {
         MSG msg;
-        while (::PeekMessage(&msg, m_hWnd, UM_ReceivedLine, UM_ReceivedLine, PM_REMOVE))
-            delete reinterpret_cast<CString*>(msg.wParam);
+        while (::PeekMessage(&msg, m_hWnd, 0, 0, PM_REMOVE)) {
+            if (msg.message == UM_ReceivedLine)
+                delete reinterpret_cast<CString*>(msg.wParam);
+            else if (msg.message == UM_ReceivedLines)
+                delete reinterpret_cast<std::vector<CString>*>(msg.wParam);
+        }
     }
     DestroyWindow();
 }
@@ -226,6 +231,26 @@ LRESULT CNetworkWnd::OnFreeRetired(WPARAM, LPARAM)
 {
     m_retired.clear();
     return 0;
+}
+
+LRESULT CNetworkWnd::OnReceivedLines(WPARAM wParam, LPARAM)
+{
+    std::unique_ptr<std::vector<CString>> lines(reinterpret_cast<std::vector<CString>*>(wParam));
+    if (m_hWnd && lines) {
+        for (CString& line : *lines)
+            m_control->HandleLine(std::move(line));
+    }
+    return 0;
+}
+
+void CNetworkWnd::HandlePostedLines()
+{
+    if (!m_hWnd)
+        return;
+    const HWND self = m_hWnd;
+    MSG msg;
+    while (IsWindow(self) && ::PeekMessage(&msg, self, UM_ReceivedLine, UM_ReceivedLines, PM_REMOVE))
+        ::DispatchMessage(&msg);
 }
 
 LRESULT CNetworkWnd::OnReceivedLine(WPARAM wParam, LPARAM)

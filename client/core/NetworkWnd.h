@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "core/PrivateMessages.h"
 #include "ui/Wnd.h"
 
 #include <memory>
@@ -15,12 +16,19 @@ class CNetworkControl;
 
 class CNetworkWnd : public CWnd {
 public:
+    // The server socket's lines of one read, in order: a heap std::vector<CString> in wParam,
+    // which the handler frees. One message per read instead of one per line keeps the queue's
+    // cost per line low; each line is handled as UM_ReceivedLine handles one.
+    static constexpr UINT UM_ReceivedLines = UM_ReceivedLine + 1;
+
     explicit CNetworkWnd(CNetworkControl* control);
     ~CNetworkWnd() override;
 
     // Drops the connection or attempt: the socket's close handling runs (a
     // Disconnect message when registered), and a fresh socket stands ready.
     void CloseSocket();
+    // Handles the received lines already posted to the window, in order.
+    void HandlePostedLines();
 
     CIRCClientSocket* GetSocket() const { return m_socket.get(); }
     BOOL IsSocketCreated() const { return m_socketCreated; }
@@ -35,6 +43,7 @@ protected:
     LRESULT OnSetMainWindow(WPARAM wParam, LPARAM lParam);
     LRESULT OnResetSocket(WPARAM wParam, LPARAM lParam);
     LRESULT OnReceivedLine(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReceivedLines(WPARAM wParam, LPARAM lParam);
     LRESULT OnFreeRetired(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

@@ -1,0 +1,206 @@
+// Lines received from a local server per second, from the socket until their delivery has
+// ended: a fake server on loopback sends the recorded mix of real traffic
+// (bench/data/irc_traffic.txt) as fast as the socket takes it, and the client cuts, posts,
+// handles, classifies and delivers every line through its network window, as it runs.
+// The system's socket headers first: the framework's socket header allows them only before it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/GlobalState.h"
+#include "core/IRCClientSocket.h"
+#include "core/IRCMessage.h"
+#include "core/IRCNotifyList.h"
+#include "core/IRCNotifyRequest.h"
+#include "core/NetworkControl.h"
+#include "core/NetworkWnd.h"
+#include "core/PrivateMessages.h"
+#include "ui/MessageLoop.h"
+#include "ui/Wnd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The recorded lines, each with CR LF, as one block.
+std::string LoadTraffic(int& lines)
+{
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / "irc_traffic.txt";
+    std::ifstream in(path, std::ios::binary);
+    std::string block;
+    lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        block += line + "\r\n";
+        ++lines;
+    }
+    if (lines == 0) {
+        std::fprintf(stderr, "no traffic in %s\n", path.c_str());
+        std::exit(1);
+    }
+    return block;
+}
+
+// Sends the block as many times as asked, as fast as the socket takes it, and reads (and
+// drops) whatever the client sends.
+class FakeServer {
+public:
+    explicit FakeServer(std::string block) : m_block(std::move(block))
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 1);
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~FakeServer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        close(m_listener);
+    }
+
+    uint16_t Port() const { return m_port; }
+
+    void SendBlocks(int count)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending += count;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        char drain[4096];
+        for (;;) {
+            int blocks;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop || m_pending > 0; });
+                if (m_stop) break;
+                blocks = m_pending;
+                m_pending = 0;
+            }
+            while (recv(client, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+            }
+            for (int b = 0; b < blocks; ++b) {
+                std::size_t sent = 0;
+                while (sent < m_block.size()) {
+                    const ssize_t put = send(client, m_block.data() + sent, m_block.size() - sent, MSG_NOSIGNAL);
+                    if (put <= 0) break;
+                    sent += std::size_t(put);
+                }
+            }
+        }
+        close(client);
+    }
+
+    std::string m_block;
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_pending = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Counts every delivery that reaches it: a subscription at the tree's root.
+class Counter : public CWnd {
+public:
+    Counter()
+    {
+        CreateEx(0, nullptr, "counter", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        g_networkControl->AddRequest(new IRCNotifyRequest(0, m_hWnd, 0, 0));
+    }
+    long long delivered = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
+        ++delivered;
+        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), reinterpret_cast<CIRCMessage*>(wParam));
+    }
+};
+
+void PumpUntil(const std::function<bool()>& done)
+{
+    MSG msg;
+    while (!done() && GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void BM_ServerLinesToDelivery(benchmark::State& state)
+{
+    int linesPerBlock = 0;
+    FakeServer server(LoadTraffic(linesPerBlock));
+    CNetworkControl control;
+    Counter counter;
+    CNetworkWnd& window = *control.GetNetworkWnd();
+    window.SendMessage(UM_Connect, server.Port(), reinterpret_cast<LPARAM>(new CString("127.0.0.1")));
+    // The connect notification posts nothing: a timer makes the wait look again.
+    counter.SetTimer(1, 5);
+    PumpUntil([&] { return window.GetSocket()->IsConnected(); });
+    counter.KillTimer(1);
+
+    // One block first: how many of its lines end in a delivery (a few are not IRC messages
+    // the kinds recognise, and are notes instead).
+    server.SendBlocks(1);
+    long long perBlock = 0;
+    for (long long last = -1; perBlock != last;) {
+        last = perBlock;
+        MSG msg;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < until) {
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        }
+        perBlock = counter.delivered;
+    }
+
+    const int blocks = int(state.range(0));
+    for (auto _ : state) {
+        const long long target = counter.delivered + perBlock * blocks;
+        server.SendBlocks(blocks);
+        PumpUntil([&] { return counter.delivered >= target; });
+    }
+    const double lines = double(state.iterations()) * blocks * linesPerBlock;
+    state.SetItemsProcessed(int64_t(lines));
+    state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
+    state.counters["target lines/s"] = 500000;
+    state.counters["delivered/line"] = double(perBlock) / linesPerBlock;
+    window.SendMessage(UM_ResetSocket);
+}
+
+BENCHMARK(BM_ServerLinesToDelivery)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
