@@ -18,7 +18,6 @@
 #include "ui/WindowApi.h"
 
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -81,61 +80,19 @@ void CIRCClientSocket::OnReceive(int)
         ~Guard() { g_receiving = false; }
     } guard;
 
-    const int from = m_fill;
-    const int got = Receive(m_buffer + m_fill, BufferSize - m_fill);
+    const int got = Receive(m_received.Space(), m_received.Room());
     // 0: the server closed; the close notification follows.
     if (got == SOCKET_ERROR || got <= 0)
         return;
-    m_fill += got;
-    CutLines(from);
-    PostBatch();
-}
-
-void CIRCClientSocket::CutLines(int from)
-{
-    int start = 0;
-    for (int scan = from;;) {
-        const void* found = std::memchr(m_buffer + scan, '\n', std::size_t(m_fill - scan));
-        if (found == nullptr)
-            break;
-        const int end = int(static_cast<const char*>(found) - m_buffer);
-        if (m_skipping) {
-            m_skipping = false;
-        } else {
-            int length = end - start;
-            if (length > 0 && m_buffer[end - 1] == '\r')
-                --length;
-            Deliver(m_buffer + start, length);
-        }
-        start = scan = end + 1;
-    }
-    if (start > 0) {
-        std::memmove(m_buffer, m_buffer + start, std::size_t(m_fill - start));
-        m_fill -= start;
-    }
-    if (m_fill == BufferSize) {
-        // A line that the buffer cannot hold: it is skipped up to its line
-        // feed, so that the lines after it still arrive.
-        if (!m_skipping) {
-            CString note;
-            note.Format("%s! A line from the server longer than %i bytes was skipped.", MessageColour(14),
-                        BufferSize - 1);
-            WriteToCurrentOutput(note);
-        }
-        m_skipping = true;
-        m_fill = 0;
-    }
-}
-
-void CIRCClientSocket::Deliver(const char* text, int length)
-{
-    // A zero byte ends the line's text.
-    length = int(strnlen(text, std::size_t(length)));
-    if (length == 0)
-        return;
     if (!m_batch)
         m_batch = std::make_unique<std::vector<CString>>();
-    m_batch->emplace_back(text, length);
+    if (m_received.Received(got, *m_batch)) {
+        CString note;
+        note.Format("%s! A line from the server longer than %i bytes was skipped.", MessageColour(14),
+                    ServerLineBuffer::LongestLine);
+        WriteToCurrentOutput(note);
+    }
+    PostBatch();
 }
 
 void CIRCClientSocket::PostBatch()
@@ -197,13 +154,9 @@ void CIRCClientSocket::OnClose(int errorCode)
 {
     if (errorCode != Dropped) {
         // A last line without its line end still counts.
-        if (m_fill > 0 && !m_skipping) {
-            int length = m_fill;
-            if (m_buffer[length - 1] == '\r')
-                --length;
-            Deliver(m_buffer, length);
-        }
-        m_fill = 0;
+        if (!m_batch)
+            m_batch = std::make_unique<std::vector<CString>>();
+        m_received.Finish(*m_batch);
         PostBatch();
         // What was received is handled before the Disconnect message says the connection ended.
         if (m_control && m_control->GetNetworkWnd())

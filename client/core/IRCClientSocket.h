@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "core/ServerLineBuffer.h"
 #include "net/AsyncSocket.h"
 
 #include <memory>
@@ -17,7 +18,6 @@ class CNetworkControl;
 
 class CIRCClientSocket : public CAsyncSocket {
 public:
-    static constexpr int BufferSize = 8192;
     // The close code with which the network window drops a socket itself: no
     // socket error has this number.
     static constexpr int Dropped = 1234;
@@ -42,19 +42,12 @@ public:
 
 private:
     void Register();
-    // Cuts complete lines from the buffer, scanning from `from` on.
-    void CutLines(int from);
-    // Adds a line to the batch of this read.
-    void Deliver(const char* text, int length);
-    // Posts the batch of this read to the network window.
+    // Posts the lines of this read to the network window.
     void PostBatch();
     BOOL Flush();
 
     CNetworkControl* m_control;
-    char m_buffer[BufferSize];
-    int m_fill = 0;
-    // The rest of a line longer than the buffer is being skipped.
-    bool m_skipping = false;
+    ServerLineBuffer m_received;
     bool m_connected = false;
     std::unique_ptr<std::vector<CString>> m_batch;
     std::string m_outgoing;
