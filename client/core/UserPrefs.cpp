@@ -2,6 +2,7 @@
 
 #include "base/File.h"
 #include "core/ReportBug.h"
+#include "script/UserMenu.h"
 #include "ui/WinApp.h"
 
 #include <algorithm>
@@ -114,8 +115,12 @@ CUserPrefs::CUserPrefs()
     Load();
 
     // The owned lists, in this order, join here as their classes land: the
-    // four user menus (background, channel, user, both), the module list, the
-    // reactions, the notify list, the DCC control,
+    // four user menus,
+    m_menus[UserMenu::Background] = std::make_unique<UserMenu>("Background Menu", 0x5000);
+    m_menus[UserMenu::Channel] = std::make_unique<UserMenu>("Channel Menu", 0x50C8);
+    m_menus[UserMenu::User] = std::make_unique<UserMenu>("User Menu", 0x5064);
+    m_menus[UserMenu::Both] = std::make_unique<UserMenu>("Both Menu", 0x512C);
+    // the module list, the reactions, the notify list, the DCC control,
     m_idiots = std::make_unique<Idiots>();
     // the friends, the favourites,
     m_channels = std::make_unique<ChannelSettings>();
@@ -126,6 +131,8 @@ CUserPrefs::~CUserPrefs()
 {
     Save();
     // Deleted in this order: the three run-time objects, the four user menus,
+    for (auto& menu : m_menus)
+        menu.reset();
     // the reactions, the notify list, the DCC control,
     m_idiots.reset();
     // the friends, the favourites,
@@ -225,14 +232,22 @@ void CUserPrefs::Save()
     WriteInt("Misc", "MUCK support", m_MUCKSupport);
 
     // Each owned list saves once, in this order, as its class lands: the four
-    // user menus, the reactions, the module list (its list only; changed
-    // modules are written when it is destroyed), the notify list,
+    // user menus,
+    for (const auto& menu : m_menus)
+        menu->Save();
+    // the reactions, the module list (its list only; changed modules are
+    // written when it is destroyed), the notify list,
     m_idiots->Save();
     // the friends, the favourites,
     m_channels->Save();
     // the run-security list, the sound system, the DCC control and the SC
     // plug-in list (when it exists). Lists with a changed flag write only when
     // it is set.
+}
+
+UserMenu* CUserPrefs::GetUserMenu(int number)
+{
+    return number >= 0 && number < 4 ? m_menus[number].get() : nullptr;
 }
 
 CString CUserPrefs::ColourCode(int n) const
@@ -242,6 +257,6 @@ CString CUserPrefs::ColourCode(int n) const
         return CString();
     }
     CString code;
-    code.Format("\x03%i", m_Colour[n]);
+    code.Format("\x03%02i", m_Colour[n]);
     return code;
 }

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class UserMenu;
+
 class CUserPrefs {
 public:
     CUserPrefs();
@@ -32,6 +34,10 @@ public:
     void SetChannelPassword(const CString& channel, const CString& password) { m_channels->SetPassword(channel, password); }
     void SetChannelPosition(const CString& channel, const RECT& rect) { m_channels->SetPosition(channel, rect); }
     void SetChannelLogging(const CString& channel, int logging) { m_channels->SetLogging(channel, logging); }
+
+    // The user popup menus by number (UserMenu::Background, Channel, User,
+    // Both); null for any other number.
+    UserMenu* GetUserMenu(int number);
 
     // The ignore list ("Idiots").
     Idiots* GetIdiots() { return m_idiots.get(); }
@@ -80,6 +86,7 @@ public:
 private:
     void Load();
 
+    std::unique_ptr<UserMenu> m_menus[4];  // by menu number
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
 };
