@@ -2,6 +2,7 @@
 
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
+#include "core/UserPrefs.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeHotspot.h"
 #include "schemes/SchemeImage.h"
@@ -9,6 +10,7 @@
 #include "schemes/SchemeSound.h"
 #include "schemes/SchemeAction.h"
 #include "schemes/SoundSystem.h"
+#include "script/UserMenu.h"
 #include "ui/Capture.h"
 #include "ui/Clipboard.h"
 #include "ui/Cursor.h"
@@ -649,8 +651,15 @@ void COutputWnd::OnRButtonUp(UINT flags, CPoint point)
         return;
     const int cell = HitTest(point);
     if (cell >= 0 && (m_ring.At(cell).style & CellNick)) {
-        // The user popup menus are not part of the client yet: a nick
-        // span's menu has nothing to offer.
+        const CString nick = CollectRun(cell, CellNick, 99);
+        const CString channel = m_channelName;
+        UserMenu* menu = g_state.userPrefs ? g_state.userPrefs->GetUserMenu(UserMenu::Both) : nullptr;
+        if (menu) {
+            POINT at = point;
+            ClientToScreen(&at);
+            // Tracked modally: the pane may be gone when this returns.
+            menu->Show(at.x, at.y, nick, channel);
+        }
         return;
     }
     if (CWnd* parent = GetParent()) {

@@ -41,6 +41,9 @@ public:
     // The scheme manager's list changed: take the parent's scheme again.
     void CheckScheme();
     CWnd* GetParentWindow() const { return GetParent(); }
+    // A channel window names its channel here; the user menu opened on a
+    // nick in the pane acts in it. Empty for every other window.
+    void SetChannelName(const CString& channel) { m_channelName = channel; }
 
 protected:
     void OnPaint();
@@ -90,6 +93,7 @@ private:
     void CopySelection();
 
     int m_mode;
+    CString m_channelName;
     CellRing m_ring;
     CellRing::WidthTable m_widths{};
 
