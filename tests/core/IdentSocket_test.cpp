@@ -33,7 +33,7 @@ public:
 };
 
 struct IdentCase {
-    std::vector<std::string> pieces;
+    std::vector<std::string> chunks;
     std::string reply;  // empty: closed without an answer
 };
 
@@ -47,7 +47,7 @@ protected:
 TEST_P(IdentTest, AnswersOneQueryAndCloses)
 {
     TestListener listener;
-    RawPeer peer(uint16_t(listener.port), GetParam().pieces);
+    RawPeer peer(uint16_t(listener.port), GetParam().chunks);
     ASSERT_TRUE(PumpUntil([&] { return peer.Done(); }));
     EXPECT_TRUE(peer.ClosedByClient());
     EXPECT_EQ(peer.Reply(), GetParam().reply);

@@ -153,7 +153,7 @@ TEST_P(LineSplitTest, CutsTheStreamIntoLines)
     ScriptedServer server;
     ConnectTo(server);
     // Each read ends with a marker line, and the next read is sent only after the client has
-    // handled it: the pieces then reach the client apart.
+    // handled it: the reads then reach the client apart.
     int marker = 0;
     for (const std::string& read : GetParam().reads) {
         const std::string mark = ":irc.test 372 kestrin :marker " + std::to_string(++marker);

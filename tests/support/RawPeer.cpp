@@ -11,9 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-RawPeer::RawPeer(uint16_t port, std::vector<std::string> pieces) : m_owner(GetCurrentThreadId())
+RawPeer::RawPeer(uint16_t port, std::vector<std::string> chunks) : m_owner(GetCurrentThreadId())
 {
-    m_thread = std::thread([this, port, pieces = std::move(pieces)] { Run(port, pieces); });
+    m_thread = std::thread([this, port, chunks = std::move(chunks)] { Run(port, chunks); });
 }
 
 RawPeer::~RawPeer()
@@ -21,7 +21,7 @@ RawPeer::~RawPeer()
     m_thread.join();
 }
 
-void RawPeer::Run(uint16_t port, const std::vector<std::string>& pieces)
+void RawPeer::Run(uint16_t port, const std::vector<std::string>& chunks)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -30,8 +30,8 @@ void RawPeer::Run(uint16_t port, const std::vector<std::string>& pieces)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         m_connected = true;
-        for (const std::string& piece : pieces) {
-            if (send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;
+        for (const std::string& chunk : chunks) {
+            if (send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

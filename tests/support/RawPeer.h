@@ -1,5 +1,5 @@
 // A peer on a thread of its own for tests of the client's listeners: it connects to a loopback
-// port, sends bytes (piece by piece) and reads until the client closes, so that the test's
+// port, sends bytes (chunk by chunk) and reads until the client closes, so that the test's
 // thread is free to run the message loop. Every wait is bounded.
 #pragma once
 
@@ -13,8 +13,8 @@
 
 class RawPeer {
 public:
-    // pieces are sent one by one, a little apart, so that they arrive in separate reads.
-    RawPeer(uint16_t port, std::vector<std::string> pieces);
+    // chunks are sent one by one, a little apart, so that they arrive in separate reads.
+    RawPeer(uint16_t port, std::vector<std::string> chunks);
     ~RawPeer();
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
@@ -26,7 +26,7 @@ public:
     std::string Reply() const { return m_done ? m_reply : std::string(); }
 
 private:
-    void Run(uint16_t port, const std::vector<std::string>& pieces);
+    void Run(uint16_t port, const std::vector<std::string>& chunks);
 
     DWORD m_owner;
     std::atomic<bool> m_done{false};
