@@ -22,7 +22,7 @@ const int kHeadless = setenv("KESTRIN_DISPLAY", "headless", 0);
 std::vector<CellText> ChatLines()
 {
     const char* const words[] = {"hello", "everyone,", "has", "anyone", "seen", "the", "new", "release?", "it",
-                                 "wraps", "\x02long\x02", "lines", "nicely", "\x03" "04and", "colours\x0f", "too",
+                                 "wraps", "\x02long\x02", "lines", "nicely", ("\x03" "04and"), "colours\x0f", "too",
                                  "http://kestrin.example/notes.html", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
     std::vector<CellText> lines;
     unsigned seed = 7;

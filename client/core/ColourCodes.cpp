@@ -3,6 +3,13 @@
 #include <string>
 #include <string_view>
 
+CString AfterColourCode(const CString& text)
+{
+    if (!text.IsEmpty() && text[0] == ',')
+        return "\x02\x02" + text;
+    return text;
+}
+
 void StripColourCodes(CString& text)
 {
     if (text.Find('\x03') < 0)

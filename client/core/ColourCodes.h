@@ -8,3 +8,8 @@
 // most two digits only when a digit follows the comma. Digits beyond those
 // belong to the text ("\x03" "04" "2 apples" keeps "2 apples").
 void StripColourCodes(CString& text);
+
+// Text from outside placed right after a colour code: a leading comma and
+// digit would be read as a background colour and lost from the text, so an
+// empty bold pair keeps them apart.
+CString AfterColourCode(const CString& text);

@@ -1,6 +1,8 @@
 #include "core/CurrentOutput.h"
 
 #include "core/GlobalState.h"
+#include "windows/CellText.h"
+#include "windows/OutputWnd.h"
 
 namespace {
 
@@ -16,8 +18,8 @@ void WriteToCurrentOutput(const CString& text)
 {
     if (Observer())
         Observer()(text);
-    // The text pane (COutputWnd) is not part of the client yet: until it is,
-    // the line is dropped even when a pane pointer is set.
+    if (g_state.currentOutput)
+        g_state.currentOutput->AddText(CellText(text));
 }
 
 void SetCurrentOutputObserver(std::function<void(const CString&)> observer)

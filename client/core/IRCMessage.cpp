@@ -23,7 +23,8 @@ namespace {
 void NoteUnrecognised(const CString& raw)
 {
     CString note;
-    note.Format("%s- Unrecognised IRC data [%s%s%s]", MessageColour(14), MessageColour(13), raw, MessageColour(14));
+    note.Format("%s- Unrecognised IRC data [%s%s%s]", MessageColour(14), MessageColour(13), AfterColourCode(raw),
+                MessageColour(14));
     WriteToCurrentOutput(note);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Time.h"
+#include "core/ColourCodes.h"
 #include "core/CurrentOutput.h"
 #include "core/FriendLevel.h"
 #include "core/GlobalState.h"
@@ -290,7 +291,7 @@ LRESULT Idiots::FilterMessage(CIRCMessage* message, IRCNotifyDelivery* cursor)
         NewEntry(*sender, "Automatic flood detect", FALSE);
         CString note;
         note.Format("%s- Flooding: \x08%s%s%s\x08 (%s@%s) added to idiot-list in Prefs.", MessageColour(14),
-                    MessageColour(5), sender->nick, MessageColour(13), sender->user, sender->host);
+                    MessageColour(5), AfterColourCode(sender->nick), MessageColour(13), sender->user, sender->host);
         WriteToCurrentOutput(note);
         IRCNotifyList::EndDelivery(cursor, message);
         return 0;

@@ -12,5 +12,5 @@ bool StripColoursPreference()
 
 CString MessageColour(int n)
 {
-    return g_state.userPrefs ? g_state.userPrefs->ColourCode(n) : CString("\x03" "0");
+    return g_state.userPrefs ? g_state.userPrefs->ColourCode(n) : CString("\x03" "00");
 }

@@ -10,6 +10,7 @@
 #include "core/imServerNumeric.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
+#include "windows/CellText.h"
 #include "script/SystemVariables.h"
 #include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"
@@ -252,12 +253,15 @@ TEST_F(MessageTest, UnrecognisedLinesGoToThePane)
         ":srv 1000 me :too big a number",
         ":srv 000 me :zero",
         "\x01\x01\x01",
+        ",5 starts with a comma",  // must not turn into a background colour
+        "42 starts with digits",
     };
     for (const char* raw : lines) {
         m_output.clear();
         EXPECT_EQ(Classify(raw), nullptr) << raw;
         ASSERT_EQ(m_output.size(), 1u) << raw;
-        EXPECT_EQ(m_output[0], CString("\x03" "0- Unrecognised IRC data [\x03" "0") + raw + "\x03" "0]");
+        EXPECT_EQ(m_output[0], CString("\x03" "00- Unrecognised IRC data [\x03" "00") + AfterColourCode(raw) + "\x03" "00]");
+        EXPECT_EQ(CellText(m_output[0]).GetPlainText(), CString("- Unrecognised IRC data [") + raw + "]");
     }
 }
 
@@ -336,7 +340,7 @@ TEST_F(WithPreferences, NoteUsesTheUsersColours)
 {
     EXPECT_EQ(Classify(":n!u@h AWAY"), nullptr);
     ASSERT_EQ(m_output.size(), 1u);
-    EXPECT_EQ(m_output[0], "\x03" "4- Unrecognised IRC data [\x03" "12:n!u@h AWAY\x03" "4]");
+    EXPECT_EQ(m_output[0], "\x03" "04- Unrecognised IRC data [\x03" "12:n!u@h AWAY\x03" "04]");
 }
 
 TEST_F(WithPreferences, StripColoursOnlyWhenChosen)

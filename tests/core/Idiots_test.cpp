@@ -129,7 +129,7 @@ TEST_F(IdiotsTest, FiveCTCPsWithinTenSecondsAddAnEntryAndDropTheFifth)
     EXPECT_EQ(entry.m_reason, "Automatic flood detect");
     EXPECT_EQ(entry.MasksText(), "*!b@*.example.net");
     EXPECT_EQ(entry.NicksText(), "bob");
-    EXPECT_EQ(notes, (std::vector<std::string>{"\x03" "0- Flooding: \x08\x03" "0bob\x03" "0\x08 (b@dsl-1.example.net) added to idiot-list in Prefs."}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"\x03" "00- Flooding: \x08\x03" "00bob\x03" "00\x08 (b@dsl-1.example.net) added to idiot-list in Prefs."}));
     // From now on the list catches bob, and the server is asked to silence him.
     Deliver(":bob!b@dsl-1.example.net PRIVMSG kestrin :hello");
     EXPECT_EQ(Seen().size(), 4u);

@@ -1,10 +1,12 @@
 #include "base/RegistryStore.h"
+#include "core/ColourCodes.h"
 #include "core/UserPrefs.h"
 #include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "windows/CellText.h"
 
 #include <gtest/gtest.h>
 
@@ -221,9 +223,23 @@ TEST_F(UserPrefsTest, ColourCodeUsesTheSlotsColour)
     m_app.WriteProfileInt("Colours", "Colour14", 4);
     m_app.WriteProfileInt("Colours", "Colour1", 12);
     CUserPrefs prefs;
-    EXPECT_EQ(prefs.ColourCode(13), "\x03" "4");
+    EXPECT_EQ(prefs.ColourCode(13), "\x03" "04");
     EXPECT_EQ(prefs.ColourCode(0), "\x03" "12");
-    EXPECT_EQ(prefs.ColourCode(15), "\x03" "0");
+    EXPECT_EQ(prefs.ColourCode(15), "\x03" "00");
+}
+
+// Remote text goes straight after the client's own codes (topics, notices,
+// actions): its leading digits or ",digit" must never join the code.
+TEST_F(UserPrefsTest, TextAfterAColourCodeKeepsItsDigitsAndCommas)
+{
+    m_app.WriteProfileInt("Colours", "Colour1", 7);
+    CUserPrefs prefs;
+    for (const char* remote : {"2024 meeting", "5", ",5 things", ",x", "", "12,4 a"}) {
+        const CellText cells(prefs.ColourCode(0) + AfterColourCode(remote));
+        EXPECT_EQ(cells.GetPlainText(), remote) << remote;
+        if (*remote)
+            EXPECT_EQ(cells.GetCell(0)->colour, 7) << remote;
+    }
 }
 
 TEST_F(UserPrefsTest, ColourCodeOfNoSlotIsReportedAndEmpty)

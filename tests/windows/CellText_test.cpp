@@ -97,7 +97,8 @@ TEST(CellText, CopiesAndJoinsAreSizedToTheirText)
     EXPECT_EQ(sum.GetPlainText(), "abcd");
     a = copy;
     EXPECT_EQ(a.GetPlainText(), "Xbcd");
-    a = a;
+    CellText& same = a;
+    a = same;
     EXPECT_EQ(a.GetPlainText(), "Xbcd");
 }
 

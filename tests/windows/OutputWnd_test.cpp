@@ -1,6 +1,8 @@
 #include "windows/OutputWnd.h"
 
 #include "Framework.h"
+#include "core/CurrentOutput.h"
+#include "core/GlobalState.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "media/NullAudio.h"
 #include "schemes/Scheme.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -213,6 +216,23 @@ TEST_F(PaneTest, SuppressedOutputLeavesThePaneUnchanged)
     g_suppressOutput = 0;
     EXPECT_EQ(History(), "kept\r\n");
     EXPECT_EQ(Bar().nMax, 0);
+}
+
+TEST_F(PaneTest, GeneralOutputGoesToTheCurrentPaneUntilItCloses)
+{
+    WriteToCurrentOutput("\x03" "04before any pane");
+    g_state.currentOutput = &m_pane;
+    WriteToCurrentOutput("\x03" "04one \x02" "two");
+    EXPECT_EQ(History(), "one two\r\n");
+
+    auto other = std::make_unique<COutputWnd>(1);
+    ASSERT_TRUE(other->Create(RECT{0, 0, 400, 300}, &m_top, 2));
+    g_state.currentOutput = other.get();
+    other.reset();
+    PumpPending();
+    EXPECT_EQ(g_state.currentOutput, nullptr);
+    WriteToCurrentOutput("after");  // dropped, nothing to write to
+    EXPECT_EQ(History(), "one two\r\n");
 }
 
 TEST_F(PaneTest, ResizingWrapsTheHistoryAgain)
