@@ -90,7 +90,10 @@ LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return RunDelivery(wnd, hwnd, message, wParam, lParam);
 }
 
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// Sends to a live window: false when it (or, on this thread, its object) has gone.
+bool SendToLive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     // A window of this thread is called directly after a single look-up; only a send to
     // another thread needs its queue.
@@ -101,18 +104,20 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard lock(table.mutex);
         WindowRecord* rec = table.FindLive(hwnd);
         if (!rec)
-            return 0;
+            return false;
         if (rec->queue->IsCurrent()) {
             if (!rec->wnd)
-                return 0;
+                return false;
             wnd = rec->wnd;
             ++rec->deliveries;
         } else {
             target = rec->queue;
         }
     }
-    if (wnd)
-        return RunDelivery(wnd, hwnd, message, wParam, lParam);
+    if (wnd) {
+        result = RunDelivery(wnd, hwnd, message, wParam, lParam);
+        return true;
+    }
     ThreadQueue& self = ThreadQueue::Current();
     auto send = std::make_shared<CrossThreadSend>();
     send->hwnd = hwnd;
@@ -121,9 +126,29 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     send->lParam = lParam;
     send->sender = ThreadQueue::CurrentShared();
     if (!target->QueueSend(send))
-        return 0;
+        return false;
     self.WaitForReply(*send);
-    return send->result;
+    result = send->result;
+    return true;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    SendToLive(hwnd, message, wParam, lParam, result);
+    return result;
+}
+
+BOOL SendMessageIfAlive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    LRESULT r = 0;
+    if (!SendToLive(hwnd, message, wParam, lParam, r))
+        return FALSE;
+    if (result)
+        *result = r;
+    return TRUE;
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

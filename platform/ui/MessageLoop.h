@@ -10,6 +10,10 @@
 // to any depth. For a window of another thread it waits until that thread has handled the
 // message, handling messages sent to this thread meanwhile.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// SendMessage for callers that skip windows that have gone: FALSE, with no call made, when
+// the window (or its object) has gone; otherwise TRUE and the handler's result in *result.
+// Checks and calls a window of this thread after a single look-up.
+BOOL SendMessageIfAlive(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // Queues a message for the window's thread (FIFO per thread); safe from any thread. A null
 // window posts to the calling thread. FALSE when the window or its thread has gone.

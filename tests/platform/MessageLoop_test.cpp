@@ -192,6 +192,77 @@ TEST(MessageLoopTest, SendToAThreadThatEndsReturnsZero)
     EXPECT_FALSE(PostMessage(orphan, WM_USER, 0, 0));
 }
 
+TEST(MessageLoopTest, SendIfAliveTellsAGoneWindowFromAHandlerThatReturnsZero)
+{
+    ScriptedWnd w;
+    ASSERT_TRUE(w.CreateHidden());
+    int calls = 0;
+    w.onMessage = [&](UINT, WPARAM wParam, LPARAM) -> LRESULT {
+        ++calls;
+        return LRESULT(wParam);
+    };
+    const HWND hwnd = w.m_hWnd;
+    LRESULT result = -1;
+    EXPECT_TRUE(SendMessageIfAlive(hwnd, WM_USER, 0, 0, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(SendMessageIfAlive(hwnd, WM_USER, 7, 0, &result));
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(SendMessageIfAlive(hwnd, WM_USER, 8, 0, nullptr));
+    EXPECT_EQ(calls, 3);
+
+    w.DestroyWindow();
+    result = -1;
+    for (HWND gone : {hwnd, HWND(nullptr), reinterpret_cast<HWND>(uintptr_t(0x7FFFFFF1))}) {
+        EXPECT_FALSE(SendMessageIfAlive(gone, WM_USER, 9, 0, &result));
+        EXPECT_EQ(result, -1) << "the result is left alone";
+    }
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(MessageLoopTest, SendIfAliveSkipsAWindowThatClosedItselfEarlierInTheSameDelivery)
+{
+    // The window goes inside its own handler; the next send of the same outer delivery
+    // finds it gone, while the object itself lives until the outer handler returns.
+    ScriptedWnd w;
+    ASSERT_TRUE(w.CreateHidden());
+    const HWND hwnd = w.m_hWnd;
+    BOOL laterSend = TRUE;
+    int calls = 0;
+    w.onMessage = [&](UINT message, WPARAM, LPARAM) -> LRESULT {
+        ++calls;
+        if (message == WM_USER) {
+            DestroyWindow(hwnd);
+            laterSend = SendMessageIfAlive(hwnd, WM_USER + 1, 0, 0, nullptr);
+        }
+        return 1;
+    };
+    LRESULT result = 0;
+    EXPECT_TRUE(SendMessageIfAlive(hwnd, WM_USER, 0, 0, &result));
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(laterSend);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST(MessageLoopTest, SendIfAliveReachesAWindowOfAnotherThreadAndNotAnEndedOne)
+{
+    {
+        WindowThread other([](UINT, WPARAM wParam, LPARAM) -> LRESULT { return LRESULT(wParam + 1); });
+        LRESULT result = 0;
+        EXPECT_TRUE(SendMessageIfAlive(other.Window(), WM_USER, 41, 0, &result));
+        EXPECT_EQ(result, 42);
+    }
+    HWND orphan = nullptr;
+    std::thread t([&] {
+        ScriptedWnd w;
+        w.CreateHidden();
+        orphan = w.m_hWnd;
+        w.m_hWnd = nullptr;  // leave the window behind when the thread ends
+    });
+    t.join();
+    EXPECT_FALSE(SendMessageIfAlive(orphan, WM_USER, 0, 0, nullptr));
+}
+
 TEST(MessageLoopTest, RegisteredMessagesAreStablePerNameIgnoringCase)
 {
     const UINT a = RegisterWindowMessage("Kestrin.Test.Ping");
