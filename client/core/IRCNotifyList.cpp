@@ -17,6 +17,70 @@ int ChildByte(DWORD code, int level)
     return level < 4 ? int((code >> (8 * level)) & 0xFF) : 0;
 }
 
+// Cursors of ended deliveries, kept with their room for entries: every server
+// line needs one, and the heap would otherwise see two allocations a line.
+// Per thread, so no lock; a cursor may still end on another thread than the
+// one that made it.
+class CursorPool {
+public:
+    ~CursorPool()
+    {
+        for (IRCNotifyDelivery* c : m_spare)
+            delete c;
+        t_poolGone = true;
+    }
+
+    IRCNotifyDelivery* Take()
+    {
+        if (t_poolGone || m_spare.empty()) {
+            auto* cursor = new IRCNotifyDelivery;
+            cursor->m_entries.reserve(16);
+            return cursor;
+        }
+        IRCNotifyDelivery* cursor = m_spare.back();
+        m_spare.pop_back();
+        return cursor;
+    }
+
+    void Give(IRCNotifyDelivery* cursor)
+    {
+        // A few spares cover deliveries nested inside handlers; a cursor grown
+        // for an unusual line is not kept.
+        if (t_poolGone || m_spare.size() >= 8 || cursor->m_entries.capacity() > 256) {
+            delete cursor;
+            return;
+        }
+        cursor->m_position = 0;
+        cursor->m_entries.clear();
+        m_spare.push_back(cursor);
+    }
+
+    // Set when the thread's pool has been destroyed at thread exit: deliveries
+    // ending after that go straight to the heap.
+    static thread_local bool t_poolGone;
+
+private:
+    std::vector<IRCNotifyDelivery*> m_spare;
+};
+
+thread_local bool CursorPool::t_poolGone = false;
+thread_local CursorPool t_cursors;
+
+IRCNotifyDelivery* NewCursor()
+{
+    return t_cursors.Take();
+}
+
+void FreeCursor(IRCNotifyDelivery* cursor)
+{
+    t_cursors.Give(cursor);
+}
+
+IRCNotifyList::Key KeyOf(const IRCNotifyRequest& r)
+{
+    return IRCNotifyList::Key{r.m_flags, r.m_numeric, r.m_channel.GetLength()};
+}
+
 }  // namespace
 
 IRCNotifyList* IRCNotifyList::AddChild(const CString& name, const Attributes& attributes)
@@ -71,6 +135,7 @@ int IRCNotifyList::AddRequest(IRCNotifyRequest& request)
     request.m_id = ++m_lastId;
     auto at = std::find_if(node->m_requests.begin(), node->m_requests.end(),
                            [&](const IRCNotifyRequest& r) { return r.m_priority < request.m_priority; });
+    node->m_keys.insert(node->m_keys.begin() + (at - node->m_requests.begin()), KeyOf(request));
     node->m_requests.insert(at, request);
     return request.m_id;
 }
@@ -79,6 +144,7 @@ BOOL IRCNotifyList::RemoveRequest(int id)
 {
     auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const IRCNotifyRequest& r) { return r.m_id == id; });
     if (it != m_requests.end()) {
+        m_keys.erase(m_keys.begin() + (it - m_requests.begin()));
         m_requests.erase(it);
         return TRUE;
     }
@@ -91,7 +157,11 @@ BOOL IRCNotifyList::RemoveRequest(int id)
 
 void IRCNotifyList::RemoveWindow(HWND window)
 {
-    std::erase_if(m_requests, [&](const IRCNotifyRequest& r) { return r.m_target == window; });
+    if (std::erase_if(m_requests, [&](const IRCNotifyRequest& r) { return r.m_target == window; }) > 0) {
+        m_keys.clear();
+        for (const IRCNotifyRequest& r : m_requests)
+            m_keys.push_back(KeyOf(r));
+    }
     for (auto& child : m_children)
         child->RemoveWindow(window);
 }
@@ -104,15 +174,20 @@ void IRCNotifyList::Collect(const CIRCMessage& message, const CString* channel,
     // subscription is served before a more general one, and within a node the
     // order of arrival holds.
     // Nodes of busy kinds hold a request per channel and reply: the numeric and the
-    // channel's length turn most of them away before the full test.
+    // channel's length, read from the compact keys, turn most of them away before
+    // the full test.
     const bool isNumeric = (message.m_type & 0xFF) == C_imServerNumeric::Type;
     const int numeric = isNumeric ? static_cast<const C_imServerNumeric&>(message).m_numeric : 0;
     const int channelLength = channel ? channel->GetLength() : -1;
-    for (const IRCNotifyRequest& r : m_requests) {
-        if ((r.m_flags & IRCNotifyRequest::matchNumeric) && (!isNumeric || r.m_numeric != numeric))
+    const Key* const keys = m_keys.data();
+    const std::size_t count = m_keys.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Key& k = keys[i];
+        if ((k.flags & IRCNotifyRequest::matchNumeric) && (!isNumeric || k.numeric != numeric))
             continue;
-        if ((r.m_flags & IRCNotifyRequest::matchChannel) && r.m_channel.GetLength() != channelLength)
+        if ((k.flags & IRCNotifyRequest::matchChannel) && k.channelLength != channelLength)
             continue;
+        const IRCNotifyRequest& r = m_requests[i];
         if (!r.Matches(message, channel))
             continue;
         auto at = std::find_if(out.begin(), out.end(),
@@ -134,8 +209,7 @@ IRCNotifyDelivery* IRCNotifyList::CollectTargets(const CIRCMessage& message) con
         // A code beyond the tree: deliver to what the path reached so far.
         node = b <= node->GetChildCount() ? node->m_children[std::size_t(b - 1)].get() : nullptr;
     }
-    auto* cursor = new IRCNotifyDelivery;
-    cursor->m_entries.reserve(16);
+    IRCNotifyDelivery* cursor = NewCursor();
     const CString* channel = IRCNotifyRequest::MessageChannel(message);
     while (depth > 0)
         path[--depth]->Collect(message, channel, cursor->m_entries);
@@ -147,9 +221,10 @@ LRESULT IRCNotifyList::DeliverNext(IRCNotifyDelivery* cursor, CIRCMessage* messa
     while (cursor->m_position < int(cursor->m_entries.size())) {
         const IRCNotifyDelivery::Entry& entry = cursor->m_entries[std::size_t(cursor->m_position++)];
         // A window closed by an earlier handler of this delivery is skipped.
-        if (IsWindow(entry.target))
-            return SendMessage(entry.target, UM_IrcNotify, reinterpret_cast<WPARAM>(message),
-                               reinterpret_cast<LPARAM>(cursor));
+        LRESULT result;
+        if (SendMessageIfAlive(entry.target, UM_IrcNotify, reinterpret_cast<WPARAM>(message),
+                               reinterpret_cast<LPARAM>(cursor), &result))
+            return result;
     }
     EndDelivery(cursor, message);
     return 0;
@@ -158,5 +233,6 @@ LRESULT IRCNotifyList::DeliverNext(IRCNotifyDelivery* cursor, CIRCMessage* messa
 void IRCNotifyList::EndDelivery(IRCNotifyDelivery* cursor, CIRCMessage* message)
 {
     delete message;
-    delete cursor;
+    if (cursor != nullptr)
+        FreeCursor(cursor);
 }

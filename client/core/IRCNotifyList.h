@@ -65,6 +65,13 @@ public:
     int GetRequestCount() const { return int(m_requests.size()); }
     const IRCNotifyRequest& GetRequest(int i) const { return m_requests[std::size_t(i)]; }
 
+    // What collecting reads of each request first, side by side with m_requests.
+    struct Key {
+        int flags;
+        int numeric;
+        int channelLength;
+    };
+
 private:
     IRCNotifyList* Node(DWORD code);
     void Collect(const CIRCMessage& message, const CString* channel, std::vector<IRCNotifyDelivery::Entry>& out) const;
@@ -74,6 +81,7 @@ private:
     std::vector<std::unique_ptr<IRCNotifyList>> m_children;
     std::vector<CString> m_childNames;
     std::vector<IRCNotifyRequest> m_requests;
+    std::vector<Key> m_keys;
     Attributes m_attributes;
     // Ids are counted by the root only.
     int m_lastId = 0;

@@ -259,6 +259,55 @@ TEST_F(DeliveryTest, RequestsChangedDuringADeliveryDoNotChangeIt)
     EXPECT_EQ(Order(), (std::vector<std::string>{"a", "a"}));
 }
 
+TEST_F(DeliveryTest, FiltersStayWithTheirRequestsWhenOthersAreRemoved)
+{
+    Subscriber* gone = Window("gone");
+    Subscriber* topic = Window("topic");
+    Subscriber* names = Window("names");
+    Subscriber* closing = Window("closing");
+    auto add = [&](Subscriber* w, int flags, const char* channel, int numeric) {
+        IRCNotifyRequest r(C_imServerNumeric::Type, w->GetSafeHwnd(), flags, 10);
+        r.m_channel = channel;
+        r.m_numeric = numeric;
+        return m_tree.AddRequest(r);
+    };
+    using R = IRCNotifyRequest;
+    add(closing, R::matchNumeric, "", 366);
+    const int goneId = add(gone, R::matchNumeric, "", 1);
+    add(topic, R::matchNumeric | R::matchChannel, "#ab", 332);
+    add(closing, R::matchNumeric, "", 329);
+    add(names, R::matchNumeric, "", 353);
+    m_tree.RemoveWindow(closing->GetSafeHwnd());
+    ASSERT_TRUE(m_tree.RemoveRequest(goneId));
+
+    for (const char* raw : {":s 353 me = #ab :a b", ":s 332 me #ab :topic", ":s 332 me #cd :topic",
+                            ":s 366 me #ab :end", ":s 001 me :welcome"})
+        Deliver(Classify(raw).release());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"names", "topic"}));
+}
+
+TEST_F(DeliveryTest, ADeliveryInsideAHandlerLeavesTheOuterOneWhereItWas)
+{
+    Subscriber* outer = Window("outer");
+    Subscriber* both = Window("both");
+    Subscriber* last = Window("last");
+    Subscribe(outer, 0x102, 30);
+    Subscribe(both, 0, 20);
+    Subscribe(last, 0x102, 10);
+    bool nested = false;
+    outer->onNotify = [&](CIRCMessage* m, IRCNotifyDelivery* cursor) {
+        if (!nested) {
+            nested = true;
+            Deliver(Classify(":n!u@h NICK :other").release());
+            Deliver(Classify(":n!u@h NICK :again").release());
+        }
+        return IRCNotifyList::DeliverNext(cursor, m);
+    };
+    Deliver(Classify(":n!u@h JOIN :#x").release());
+    Deliver(Classify(":n!u@h JOIN :#y").release());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"outer", "both", "both", "both", "last", "outer", "both", "last"}));
+}
+
 TEST_F(DeliveryTest, ACodeBeyondTheTreeIsABug)
 {
     m_boxes.ExpectBox(IDOK);
