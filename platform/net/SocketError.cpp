@@ -10,8 +10,23 @@ int WSAGetLastError()
     return int(GetLastError());
 }
 
+namespace {
+
+const char* Text(int code);
+
+const char* LookUp(DWORD code)
+{
+    return code >= 10000 ? Text(int(code)) : nullptr;
+}
+
+}  // namespace
+
 void WSASetLastError(int code)
 {
+    // Socket errors live in the thread's last-error value, so the general
+    // error texts must know them too.
+    static const bool registered = (RegisterErrorTexts(&LookUp), true);
+    (void)registered;
     SetLastError(DWORD(code));
 }
 

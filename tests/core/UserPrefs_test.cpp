@@ -237,8 +237,9 @@ TEST_F(UserPrefsTest, TextAfterAColourCodeKeepsItsDigitsAndCommas)
     for (const char* remote : {"2024 meeting", "5", ",5 things", ",x", "", "12,4 a"}) {
         const CellText cells(prefs.ColourCode(0) + AfterColourCode(remote));
         EXPECT_EQ(cells.GetPlainText(), remote) << remote;
-        if (*remote)
+        if (*remote) {
             EXPECT_EQ(cells.GetCell(0)->colour, 7) << remote;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // CAsyncSocket against a real message loop on loopback.
 #include "net/AsyncSocket.h"
+#include "base/LastError.h"
 #include "support/Pump.h"
 #include "ui/MessageLoop.h"
 
@@ -165,6 +166,8 @@ TEST_F(AsyncSocketTest, RefusedConnectionIsReportedWithItsNumber)
     EXPECT_EQ(client.connectError, WSAECONNREFUSED);
     EXPECT_EQ(client.Count("send"), 0);
     EXPECT_EQ(client.Count("close"), 0);
+    // The general error texts read socket numbers too.
+    EXPECT_EQ(GetErrorText(DWORD(WSAECONNREFUSED)), "The connection was refused.");
 }
 
 TEST_F(AsyncSocketTest, CallsThatCannotWorkFailWithTheirNumbers)
