@@ -25,6 +25,8 @@ public:
     CString& operator=(CString&&) noexcept = default;
     CString& operator=(const char* text) { m_s = text ? text : ""; return *this; }
     CString& operator=(char ch) { m_s.assign(1, ch); return *this; }
+    // The first length characters of text (none for a negative length).
+    void SetString(const char* text, int length) { m_s.assign(text, length > 0 ? std::size_t(length) : 0); }
 
     int GetLength() const { return int(m_s.size()); }
     BOOL IsEmpty() const { return m_s.empty(); }
@@ -57,11 +59,11 @@ public:
     int CollateNoCase(const char* other) const { return CompareNoCase(other); }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
-    friend bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-    friend bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
+    friend bool operator==(const CString& a, const char* b) { return a.EqualsText(b); }
+    friend bool operator==(const char* a, const CString& b) { return b.EqualsText(a); }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-    friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
-    friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
+    friend bool operator!=(const CString& a, const char* b) { return !a.EqualsText(b); }
+    friend bool operator!=(const char* a, const CString& b) { return !b.EqualsText(a); }
     friend bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
     friend bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
     friend bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
@@ -122,6 +124,19 @@ public:
     BOOL LoadString(UINT id);
 
 private:
+    // Compare(other) == 0, inline: the length of a literal folds, so the
+    // command and keyword tests of the parsers cost a length check and a
+    // short memcmp. Text after an embedded 0 is ignored, as by Compare.
+    bool EqualsText(const char* other) const
+    {
+        if (other == nullptr)
+            other = "";
+        const std::size_t n = std::char_traits<char>::length(other);
+        if (m_s.size() < n || std::char_traits<char>::compare(m_s.data(), other, n) != 0)
+            return false;
+        return m_s.size() == n || m_s[n] == '\0';
+    }
+
     template <typename T>
     static auto FormatArg(const T& v) {
         if constexpr (std::is_same_v<T, CString>) return v.c_str();

@@ -126,3 +126,51 @@ TEST(String, EmbeddedBytesAndComparisons)
     CString part("abc", 2);
     EXPECT_EQ(part, "ab");
 }
+
+TEST(String, EqualityWithTextAgreesWithCompare)
+{
+    // Text compares up to its first 0, on both sides, and null reads as empty.
+    const std::string embedded("AB\0C", 4);
+    const struct { CString s; const char* text; bool equal; } cases[] = {
+        {CString("JOIN"), "JOIN", true},
+        {CString("JOIN"), "JOINS", false},
+        {CString("JOINS"), "JOIN", false},
+        {CString("JOIN"), "join", false},
+        {CString("JOIN"), "JOIM", false},
+        {CString(""), "", true},
+        {CString(""), nullptr, true},
+        {CString("x"), nullptr, false},
+        {CString(embedded), "AB", true},
+        {CString(embedded), "ABC", false},
+        {CString(embedded), "A", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        EXPECT_EQ(c.s.Compare(c.text) == 0, c.equal);
+        EXPECT_EQ(c.s == c.text, c.equal);
+        EXPECT_EQ(c.text == c.s, c.equal);
+        EXPECT_EQ(c.s != c.text, !c.equal);
+        EXPECT_EQ(c.text != c.s, !c.equal);
+    }
+}
+
+TEST(String, SetStringTakesACountedPart)
+{
+    CString s("old text");
+    s.SetString("abcdef", 3);
+    EXPECT_EQ(s, "abc");
+    s.SetString("a\0b", 3);
+    EXPECT_EQ(s.GetLength(), 3);
+    EXPECT_EQ(s.GetAt(2), 'b');
+    s.SetString("abc", 0);
+    EXPECT_TRUE(s.IsEmpty());
+    s.SetString("abc", -2);
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(String, MakeUpperLeavesTheNeighboursOfTheLettersAlone)
+{
+    CString s("@AZ[`az{\x7F\x80\xDF\xE0\xFE\xFF");
+    s.MakeUpper();
+    EXPECT_EQ(s, "@AZ[`AZ{\x7F\x80\xDF\xC0\xDE\x9F");
+}
