@@ -14,7 +14,8 @@
 
 namespace {
 
-thread_local const MSG* t_current = nullptr;
+// Set around every delivery; at a fixed offset like the thread's queue (ThreadQueue.cpp).
+thread_local const MSG* t_current __attribute__((tls_model("initial-exec"))) = nullptr;
 
 // Ends one delivery; the last one to a destroyed window lets its object go.
 void LeaveDelivery(HWND hwnd)

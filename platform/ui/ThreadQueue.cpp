@@ -67,6 +67,11 @@ unsigned FromPoll(short revents)
 
 }  // namespace
 
+// The calling thread's queue as a plain pointer, read on every send: being trivial it
+// needs no set-up check, and as the library is loaded with the program (never opened
+// later) it sits at a fixed offset instead of being looked up per access.
+static thread_local ThreadQueue* t_queuePtr __attribute__((tls_model("initial-exec"))) = nullptr;
+
 struct ThreadQueueHolder {
     std::shared_ptr<ThreadQueue> queue;
     ~ThreadQueueHolder()
@@ -95,9 +100,9 @@ ThreadQueue::~ThreadQueue()
 ThreadQueue& ThreadQueue::Current()
 {
     // No copy of the shared pointer: this runs on every send.
-    if (!t_queue.queue)
+    if (!t_queuePtr)
         CurrentShared();
-    return *t_queue.queue;
+    return *t_queuePtr;
 }
 
 std::shared_ptr<ThreadQueue> ThreadQueue::CurrentShared()
@@ -107,6 +112,7 @@ std::shared_ptr<ThreadQueue> ThreadQueue::CurrentShared()
         Registry& reg = Queues();
         std::lock_guard lock(reg.mutex);
         reg.queues[t_queue.queue->m_threadId] = t_queue.queue;
+        t_queuePtr = t_queue.queue.get();
     }
     return t_queue.queue;
 }
@@ -121,7 +127,7 @@ std::shared_ptr<ThreadQueue> ThreadQueue::ForThread(DWORD threadId)
 
 bool ThreadQueue::IsCurrent() const
 {
-    return t_queue.queue.get() == this;
+    return t_queuePtr == this;
 }
 
 void ThreadQueue::End()
