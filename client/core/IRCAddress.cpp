@@ -4,6 +4,12 @@
 
 void IRCAddress::Parse(const CString& prefix)
 {
+    // The fields are cut straight from the prefix: one of our own is copied first.
+    if (&prefix == &nick || &prefix == &user || &prefix == &host) {
+        const CString copy(prefix);
+        Parse(copy);
+        return;
+    }
     const int bang = prefix.Find('!');
     const int at = prefix.Find('@');
     if (bang < 0 || at < 0) {
@@ -15,13 +21,14 @@ void IRCAddress::Parse(const CString& prefix)
             host.Empty();
         return;
     }
-    nick = prefix.Left(bang);
-    host = prefix.Mid(at + 1);
+    const char* text = prefix.c_str();
+    nick.SetString(text, bang);
+    host.SetString(text + at + 1, prefix.GetLength() - at - 1);
     // The text comes from servers and from what users type ("a@b!c",
     // "a!b!c@d"): an "@" before the "!" leaves no user part, and odd shapes
     // are kept as they are rather than reported.
     if (at > bang)
-        user = prefix.Mid(bang + 1, at - bang - 1);
+        user.SetString(text + bang + 1, at - bang - 1);
     else
         user.Empty();
 }
@@ -46,10 +53,14 @@ BOOL IRCAddress::MatchesMask(const CString& text) const
     const int at = text.ReverseFind('@');
     const bool hasHost = at >= 0 && at > bang;
     const int nickEnd = bang >= 0 ? bang : (hasHost ? at : text.GetLength());
-    const CString textNick = text.Left(nickEnd);
-    const CString textUser = bang >= 0 && hasHost ? text.Mid(bang + 1, at - bang - 1) : CString();
-    const CString textHost = hasHost ? text.Mid(at + 1) : CString();
-    return WildcardMatch(textNick, nick) && WildcardMatch(textHost, host) && WildcardMatch(textUser, user);
+    // The pieces are read in place: this runs for every sender filter a line meets.
+    const std::string_view t = text.view();
+    const std::string_view textNick = t.substr(0, std::size_t(nickEnd));
+    const std::string_view textUser = bang >= 0 && hasHost ? t.substr(std::size_t(bang + 1), std::size_t(at - bang - 1))
+                                                           : std::string_view();
+    const std::string_view textHost = hasHost ? t.substr(std::size_t(at + 1)) : std::string_view();
+    return WildcardMatchPart(textNick, nick.view()) && WildcardMatchPart(textHost, host.view()) &&
+           WildcardMatchPart(textUser, user.view());
 }
 
 BOOL IRCAddress::IsNumericHost() const

@@ -59,8 +59,8 @@ BOOL CIRCMessage::Parse()
         commandEnd = line.size();
     if (commandEnd == senderEnd + 1)
         return FALSE;
-    m_sender = CString(line.substr(1, senderEnd - 1));
-    m_command = CString(line.substr(senderEnd + 1, commandEnd - senderEnd - 1));
+    m_sender.SetString(line.data() + 1, int(senderEnd - 1));
+    m_command.SetString(line.data() + senderEnd + 1, int(commandEnd - senderEnd - 1));
     m_command.MakeUpper();
 
     std::size_t middleEnd = line.size();
@@ -68,7 +68,7 @@ BOOL CIRCMessage::Parse()
         const std::size_t colon = line.find(" :", commandEnd);
         if (colon != std::string_view::npos) {
             middleEnd = colon;
-            m_text = CString(line.substr(colon + 2));
+            m_text.SetString(line.data() + colon + 2, int(line.size() - colon - 2));
             if (StripColoursPreference())
                 StripColourCodes(m_text);
         }
@@ -81,10 +81,10 @@ BOOL CIRCMessage::Parse()
         std::size_t blank = line.find(' ', start);
         if (blank == std::string_view::npos || blank >= middleEnd) {
             if (start < middleEnd)
-                m_params[count++] = CString(line.substr(start, middleEnd - start));
+                m_params[count++].SetString(line.data() + start, int(middleEnd - start));
             break;
         }
-        m_params[count++] = CString(line.substr(start, blank - start));
+        m_params[count++].SetString(line.data() + start, int(blank - start));
         start = blank + 1;
     }
     return TRUE;

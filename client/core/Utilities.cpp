@@ -63,13 +63,18 @@ void WritePackedString(CFile& file, const CString& text)
 
 BOOL WildcardMatch(const CString& text, const CString& pattern)
 {
+    return WildcardMatchPart(text.view(), pattern.view());
+}
+
+BOOL WildcardMatchPart(std::string_view text, std::string_view pattern)
+{
     // Greedy glob: on a mismatch, let the last star swallow one more character
     // and retry from there. Earlier stars never need revisiting, so the cost
     // stays at most text length times pattern length.
-    const int n = text.GetLength();
-    const int m = pattern.GetLength();
-    const char* t = text.c_str();
-    const char* p = pattern.c_str();
+    const int n = int(text.size());
+    const int m = int(pattern.size());
+    const char* t = text.data();
+    const char* p = pattern.data();
     int ti = 0, pi = 0;
     int starP = -1, starT = 0;
     while (ti < n) {

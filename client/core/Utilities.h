@@ -3,6 +3,8 @@
 
 #include "base/String.h"
 
+#include <string_view>
+
 class CFile;
 
 // Full path of the program folder, ending in a backslash; set once at start-up.
@@ -15,6 +17,8 @@ void SendIRCLine(const CString& line);
 // 1 when text matches pattern, else 0. "*" stands for any run of characters
 // (there is no other wildcard); case is ignored (code page 1252).
 BOOL WildcardMatch(const CString& text, const CString& pattern);
+// The same for parts of longer texts, such as the pieces of a prefix.
+BOOL WildcardMatchPart(std::string_view text, std::string_view pattern);
 
 // Shows the calling thread's last system error in a box titled "GetLastError".
 void ShowLastError();

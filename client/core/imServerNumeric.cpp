@@ -33,8 +33,11 @@ C_imServerNumeric::C_imServerNumeric(CIRCMessage&& base) : CIRCMessage(std::move
     m_type = Type;
     m_sendingServer = m_sender;
     m_replyText = m_text;
-    for (int i = 0; i + 1 < MaxParams; ++i)
-        m_replyParams[i] = m_params[i + 1];
+    // The reply's slots start empty: only the parameters there are need copying.
+    for (int i = 0; i + 1 < MaxParams; ++i) {
+        if (!m_params[i + 1].IsEmpty())
+            m_replyParams[i] = m_params[i + 1];
+    }
 }
 
 CIRCMessage* C_imServerNumeric::Classify(CIRCMessage& base)

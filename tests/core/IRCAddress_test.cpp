@@ -34,6 +34,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, IRCAddressParse, ::testing::Values(
     ParseCase{"a!b!c@d", "a", "b!c", "d"},         // typed masks are kept as they are
     ParseCase{"!@", "", "", ""}));
 
+TEST(IRCAddressFields, AFieldOfTheAddressItselfParses)
+{
+    for (CString IRCAddress::*field : {&IRCAddress::nick, &IRCAddress::user, &IRCAddress::host}) {
+        IRCAddress a;
+        a.nick = "old";
+        a.user = "olduser";
+        a.host = "old.example";
+        a.*field = "n!u@h.example.net";
+        a.Parse(a.*field);
+        EXPECT_EQ(a.nick, "n");
+        EXPECT_EQ(a.user, "u");
+        EXPECT_EQ(a.host, "h.example.net");
+    }
+}
+
 struct MaskCase {
     const char* mask;
     const char* text;

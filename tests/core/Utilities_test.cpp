@@ -86,6 +86,19 @@ TEST(WildcardMatch, ManyStarsStayFast)
     EXPECT_EQ(WildcardMatch(CString(text + "b"), "*a*a*a*a*a*a*a*a*a*a*b"), 1);
 }
 
+TEST(WildcardMatch, APartEndsWhereItsViewEnds)
+{
+    // The bytes after the part must not take part in the match.
+    const std::string_view line = "nick!user@host";
+    EXPECT_EQ(WildcardMatchPart(line.substr(0, 4), "n*k"), 1);
+    EXPECT_EQ(WildcardMatchPart(line.substr(0, 4), "*r"), 0);
+    EXPECT_EQ(WildcardMatchPart(line.substr(0, 4), "nick!*"), 0);
+    EXPECT_EQ(WildcardMatchPart(line.substr(5, 4), "USER"), 1);
+    EXPECT_EQ(WildcardMatchPart(line.substr(14), "*"), 1);
+    EXPECT_EQ(WildcardMatchPart(line.substr(14), ""), 1);
+    EXPECT_EQ(WildcardMatchPart(line.substr(14), "?"), 0);
+}
+
 struct IntCase {
     const char* text;
     int expected;
