@@ -76,11 +76,6 @@ void FreeCursor(IRCNotifyDelivery* cursor)
     t_cursors.Give(cursor);
 }
 
-IRCNotifyList::Key KeyOf(const IRCNotifyRequest& r)
-{
-    return IRCNotifyList::Key{r.m_flags, r.m_numeric, r.m_channel.GetLength()};
-}
-
 }  // namespace
 
 IRCNotifyList* IRCNotifyList::AddChild(const CString& name, const Attributes& attributes)
@@ -135,8 +130,8 @@ int IRCNotifyList::AddRequest(IRCNotifyRequest& request)
     request.m_id = ++m_lastId;
     auto at = std::find_if(node->m_requests.begin(), node->m_requests.end(),
                            [&](const IRCNotifyRequest& r) { return r.m_priority < request.m_priority; });
-    node->m_keys.insert(node->m_keys.begin() + (at - node->m_requests.begin()), KeyOf(request));
     node->m_requests.insert(at, request);
+    node->Reindex();
     return request.m_id;
 }
 
@@ -144,8 +139,8 @@ BOOL IRCNotifyList::RemoveRequest(int id)
 {
     auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const IRCNotifyRequest& r) { return r.m_id == id; });
     if (it != m_requests.end()) {
-        m_keys.erase(m_keys.begin() + (it - m_requests.begin()));
         m_requests.erase(it);
+        Reindex();
         return TRUE;
     }
     for (auto& child : m_children) {
@@ -157,11 +152,8 @@ BOOL IRCNotifyList::RemoveRequest(int id)
 
 void IRCNotifyList::RemoveWindow(HWND window)
 {
-    if (std::erase_if(m_requests, [&](const IRCNotifyRequest& r) { return r.m_target == window; }) > 0) {
-        m_keys.clear();
-        for (const IRCNotifyRequest& r : m_requests)
-            m_keys.push_back(KeyOf(r));
-    }
+    if (std::erase_if(m_requests, [&](const IRCNotifyRequest& r) { return r.m_target == window; }) > 0)
+        Reindex();
     for (auto& child : m_children)
         child->RemoveWindow(window);
 }
@@ -173,26 +165,53 @@ void IRCNotifyList::Collect(const CIRCMessage& message, const CString* channel,
     // there. Deeper nodes come first, so at equal priority a more specific
     // subscription is served before a more general one, and within a node the
     // order of arrival holds.
-    // Nodes of busy kinds hold a request per channel and reply: the numeric and the
-    // channel's length, read from the compact keys, turn most of them away before
-    // the full test.
+    // Nodes of busy kinds hold a request per channel and reply: only the requests
+    // without a reply filter and those for this reply are visited, in their order,
+    // and the channel's length turns most of the rest away before the full test.
     const bool isNumeric = (message.m_type & 0xFF) == C_imServerNumeric::Type;
     const int numeric = isNumeric ? static_cast<const C_imServerNumeric&>(message).m_numeric : 0;
     const int channelLength = channel ? channel->GetLength() : -1;
-    const Key* const keys = m_keys.data();
-    const std::size_t count = m_keys.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Key& k = keys[i];
-        if ((k.flags & IRCNotifyRequest::matchNumeric) && (!isNumeric || k.numeric != numeric))
+    const Key* a = m_general.data();
+    const Key* const aEnd = a + m_general.size();
+    const Key* b = nullptr;
+    const Key* bEnd = nullptr;
+    if (isNumeric) {
+        auto it = std::lower_bound(m_byNumeric.begin(), m_byNumeric.end(), numeric,
+                                   [](const NumericKeys& n, int value) { return n.numeric < value; });
+        if (it != m_byNumeric.end() && it->numeric == numeric) {
+            b = it->keys.data();
+            bEnd = b + it->keys.size();
+        }
+    }
+    while (a != aEnd || b != bEnd) {
+        const Key& k = (b == bEnd || (a != aEnd && a->index < b->index)) ? *a++ : *b++;
+        if (k.channelLength >= 0 && k.channelLength != channelLength)
             continue;
-        if ((k.flags & IRCNotifyRequest::matchChannel) && k.channelLength != channelLength)
-            continue;
-        const IRCNotifyRequest& r = m_requests[i];
+        const IRCNotifyRequest& r = m_requests[std::size_t(k.index)];
         if (!r.Matches(message, channel))
             continue;
         auto at = std::find_if(out.begin(), out.end(),
                                [&](const IRCNotifyDelivery::Entry& e) { return e.priority < r.m_priority; });
         out.insert(at, IRCNotifyDelivery::Entry{r.m_target, r.m_priority, r.m_id});
+    }
+}
+
+void IRCNotifyList::Reindex()
+{
+    m_general.clear();
+    m_byNumeric.clear();
+    for (std::size_t i = 0; i < m_requests.size(); ++i) {
+        const IRCNotifyRequest& r = m_requests[i];
+        const Key key{int(i), (r.m_flags & IRCNotifyRequest::matchChannel) ? r.m_channel.GetLength() : -1};
+        if (!(r.m_flags & IRCNotifyRequest::matchNumeric)) {
+            m_general.push_back(key);
+            continue;
+        }
+        auto it = std::lower_bound(m_byNumeric.begin(), m_byNumeric.end(), r.m_numeric,
+                                   [](const NumericKeys& n, int value) { return n.numeric < value; });
+        if (it == m_byNumeric.end() || it->numeric != r.m_numeric)
+            it = m_byNumeric.insert(it, NumericKeys{r.m_numeric, {}});
+        it->keys.push_back(key);
     }
 }
 

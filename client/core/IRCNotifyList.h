@@ -65,15 +65,21 @@ public:
     int GetRequestCount() const { return int(m_requests.size()); }
     const IRCNotifyRequest& GetRequest(int i) const { return m_requests[std::size_t(i)]; }
 
-    // What collecting reads of each request first, side by side with m_requests.
+private:
+    // What collecting reads of a request first: its place in m_requests and the
+    // length of its channel filter (-1 for none).
     struct Key {
-        int flags;
-        int numeric;
+        int index;
         int channelLength;
     };
+    struct NumericKeys {
+        int numeric;
+        std::vector<Key> keys;
+    };
 
-private:
     IRCNotifyList* Node(DWORD code);
+    // Rebuilds the keys from m_requests after every change of them.
+    void Reindex();
     void Collect(const CIRCMessage& message, const CString* channel, std::vector<IRCNotifyDelivery::Entry>& out) const;
 
     DWORD m_code = 0;
@@ -81,7 +87,10 @@ private:
     std::vector<std::unique_ptr<IRCNotifyList>> m_children;
     std::vector<CString> m_childNames;
     std::vector<IRCNotifyRequest> m_requests;
-    std::vector<Key> m_keys;
+    // The requests without a reply-number filter, and those with one by number
+    // (sorted), each in the order of m_requests.
+    std::vector<Key> m_general;
+    std::vector<NumericKeys> m_byNumeric;
     Attributes m_attributes;
     // Ids are counted by the root only.
     int m_lastId = 0;

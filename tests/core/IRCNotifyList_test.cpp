@@ -286,6 +286,25 @@ TEST_F(DeliveryTest, FiltersStayWithTheirRequestsWhenOthersAreRemoved)
     EXPECT_EQ(Order(), (std::vector<std::string>{"names", "topic"}));
 }
 
+TEST_F(DeliveryTest, ReplyFiltersAndOtherRequestsOfANodeKeepTheirOrderOfArrival)
+{
+    using R = IRCNotifyRequest;
+    const struct { const char* name; int flags; int numeric; } requests[] = {
+        {"any-1", 0, 0}, {"names-1", R::matchNumeric, 353}, {"topic", R::matchNumeric, 332},
+        {"any-2", 0, 0}, {"names-2", R::matchNumeric, 353}, {"any-3", 0, 0},
+    };
+    for (const auto& q : requests) {
+        IRCNotifyRequest r(C_imServerNumeric::Type, Window(q.name)->GetSafeHwnd(), q.flags, 10);
+        r.m_numeric = q.numeric;
+        m_tree.AddRequest(r);
+    }
+    Deliver(Classify(":s 353 me = #ab :a b").release());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"any-1", "names-1", "any-2", "names-2", "any-3"}));
+    m_log.clear();
+    Deliver(Classify(":s 332 me #ab :topic").release());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"any-1", "topic", "any-2", "any-3"}));
+}
+
 TEST_F(DeliveryTest, ADeliveryInsideAHandlerLeavesTheOuterOneWhereItWas)
 {
     Subscriber* outer = Window("outer");
