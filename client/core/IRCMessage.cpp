@@ -17,6 +17,7 @@
 #include "core/imWallops.h"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,20 @@ void NoteUnrecognised(const CString& raw)
 }
 
 }  // namespace
+
+CIRCMessage::CIRCMessage(CIRCMessage&& other) noexcept
+    : m_type(other.m_type),
+      m_handled(other.m_handled),
+      m_raw(std::move(other.m_raw)),
+      m_text(std::move(other.m_text)),
+      m_sender(std::move(other.m_sender)),
+      m_command(std::move(other.m_command))
+{
+    for (int i = 0; i < MaxParams; ++i) {
+        if (!other.m_params[i].IsEmpty())
+            m_params[i] = std::move(other.m_params[i]);
+    }
+}
 
 void CIRCMessage::CopyParams(const CIRCMessage& from)
 {

@@ -13,7 +13,10 @@ public:
 
     CIRCMessage() = default;
     CIRCMessage(const CIRCMessage&) = default;
-    CIRCMessage(CIRCMessage&&) = default;
+    // Every kind is made by moving the parsed base into it: the empty parameter
+    // slots, most of them, are left as they are instead of being moved one by one.
+    // (A new field needs its line here.)
+    CIRCMessage(CIRCMessage&& other) noexcept;
     CIRCMessage& operator=(const CIRCMessage&) = default;
     CIRCMessage& operator=(CIRCMessage&&) = default;
 

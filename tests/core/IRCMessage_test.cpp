@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +95,26 @@ TEST_P(ParseTable, SplitsLine)
     }
 }
 
+TEST_P(ParseTable, FieldsSurviveTheMoveIntoAKind)
+{
+    const ParseCase& c = GetParam();
+    CIRCMessage m;
+    m.m_raw = c.raw;
+    ASSERT_TRUE(m.Parse());
+    m.m_type = 0x20101;
+    m.m_handled = 1;
+    const CIRCMessage parsed(m);
+    const CIRCMessage moved(std::move(m));
+    EXPECT_EQ(moved.m_type, 0x20101);
+    EXPECT_EQ(moved.m_handled, 1);
+    EXPECT_EQ(moved.m_raw, c.raw);
+    EXPECT_EQ(moved.m_sender, parsed.m_sender);
+    EXPECT_EQ(moved.m_command, parsed.m_command);
+    EXPECT_EQ(moved.m_text, parsed.m_text);
+    for (int i = 0; i < CIRCMessage::MaxParams; ++i)
+        EXPECT_EQ(moved.m_params[i], parsed.m_params[i]) << "slot " << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ParseTable, ::testing::Values(
     ParseCase{":nick!user@host PRIVMSG #x :hello there", "nick!user@host", "PRIVMSG", {"#x"}, "hello there"},
     ParseCase{":old!u@h NICK newnick", "old!u@h", "NICK", {"newnick"}, ""},
@@ -101,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseTable, ::testing::Values(
     ParseCase{":n!u@h privmsg #x :hi", "n!u@h", "PRIVMSG", {"#x"}, "hi"},
     ParseCase{":n!u@h MODE #x  +o", "n!u@h", "MODE", {"#x", "", "+o"}, ""},
     ParseCase{":n!u@h AWAY", "n!u@h", "AWAY", {}, ""},
+    ParseCase{":a-rather-long-nickname!someuser@host.of.some.provider.example KICK #a-long-channel-name "
+              "a-rather-long-victim :a reason long enough to live on the heap",
+              "a-rather-long-nickname!someuser@host.of.some.provider.example", "KICK",
+              {"#a-long-channel-name", "a-rather-long-victim"}, "a reason long enough to live on the heap"},
     ParseCase{":n!u@h PART #x :", "n!u@h", "PART", {"#x"}, ""},
     ParseCase{":n!u@h QUIT :a: b :c", "n!u@h", "QUIT", {}, "a: b :c"},
     // Colons inside the prefix and inside middle parameters are characters.
