@@ -22,21 +22,6 @@ HWND WindowTable::Add(std::unique_ptr<WindowRecord> record)
     return hwnd;
 }
 
-WindowRecord* WindowTable::Find(HWND hwnd)
-{
-    const uintptr_t number = reinterpret_cast<uintptr_t>(hwnd);
-    if (number < kFirstHandle || (number - kFirstHandle) % kHandleStep != 0)
-        return nullptr;
-    const uintptr_t slot = (number - kFirstHandle) / kHandleStep;
-    return slot < m_slots.size() ? m_slots[slot] : nullptr;
-}
-
-WindowRecord* WindowTable::FindLive(HWND hwnd)
-{
-    WindowRecord* rec = Find(hwnd);
-    return rec && rec->state != WindowState::Gone ? rec : nullptr;
-}
-
 void WindowTable::Erase(HWND hwnd)
 {
     if (Find(hwnd))

@@ -72,8 +72,20 @@ public:
     std::mutex mutex;
 
     HWND Add(std::unique_ptr<WindowRecord> record);
-    WindowRecord* Find(HWND hwnd);      // any state
-    WindowRecord* FindLive(HWND hwnd);  // alive or being destroyed
+    // Inline: every send and delivery looks its window up.
+    WindowRecord* Find(HWND hwnd)  // any state
+    {
+        const uintptr_t number = reinterpret_cast<uintptr_t>(hwnd);
+        if (number < kFirstHandle || (number - kFirstHandle) % kHandleStep != 0)
+            return nullptr;
+        const uintptr_t slot = (number - kFirstHandle) / kHandleStep;
+        return slot < m_slots.size() ? m_slots[slot] : nullptr;
+    }
+    WindowRecord* FindLive(HWND hwnd)  // alive or being destroyed
+    {
+        WindowRecord* rec = Find(hwnd);
+        return rec && rec->state != WindowState::Gone ? rec : nullptr;
+    }
     void Erase(HWND hwnd);
     void ForgetObject(CWnd* wnd);  // records of every state
 
