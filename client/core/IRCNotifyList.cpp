@@ -25,18 +25,15 @@ class CursorPool {
 public:
     ~CursorPool()
     {
+        t_poolGone = true;
         for (IRCNotifyDelivery* c : m_spare)
             delete c;
-        t_poolGone = true;
     }
 
     IRCNotifyDelivery* Take()
     {
-        if (t_poolGone || m_spare.empty()) {
-            auto* cursor = new IRCNotifyDelivery;
-            cursor->m_entries.reserve(16);
-            return cursor;
-        }
+        if (m_spare.empty())
+            return Fresh();
         IRCNotifyDelivery* cursor = m_spare.back();
         m_spare.pop_back();
         return cursor;
@@ -46,7 +43,7 @@ public:
     {
         // A few spares cover deliveries nested inside handlers; a cursor grown
         // for an unusual line is not kept.
-        if (t_poolGone || m_spare.size() >= 8 || cursor->m_entries.capacity() > 256) {
+        if (m_spare.size() >= 8 || cursor->m_entries.capacity() > 256) {
             delete cursor;
             return;
         }
@@ -55,8 +52,15 @@ public:
         m_spare.push_back(cursor);
     }
 
-    // Set when the thread's pool has been destroyed at thread exit: deliveries
-    // ending after that go straight to the heap.
+    static IRCNotifyDelivery* Fresh()
+    {
+        auto* cursor = new IRCNotifyDelivery;
+        cursor->m_entries.reserve(16);
+        return cursor;
+    }
+
+    // Set once the thread's pool has gone at thread exit: deliveries made or
+    // ended after that use the heap alone.
     static thread_local bool t_poolGone;
 
 private:
@@ -68,12 +72,15 @@ thread_local CursorPool t_cursors;
 
 IRCNotifyDelivery* NewCursor()
 {
-    return t_cursors.Take();
+    return CursorPool::t_poolGone ? CursorPool::Fresh() : t_cursors.Take();
 }
 
 void FreeCursor(IRCNotifyDelivery* cursor)
 {
-    t_cursors.Give(cursor);
+    if (CursorPool::t_poolGone)
+        delete cursor;
+    else
+        t_cursors.Give(cursor);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/imCTCPMessage.h"
 #include "core/imChannelMessage.h"
 #include "core/imConnect.h"
+#include "core/imDisconnect.h"
 #include "core/imServerNumeric.h"
 #include "support/HeadlessBoxes.h"
 #include "ui/MessageBox.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -325,6 +327,41 @@ TEST_F(DeliveryTest, ADeliveryInsideAHandlerLeavesTheOuterOneWhereItWas)
     Deliver(Classify(":n!u@h JOIN :#x").release());
     Deliver(Classify(":n!u@h JOIN :#y").release());
     EXPECT_EQ(Order(), (std::vector<std::string>{"outer", "both", "both", "both", "last", "outer", "both", "last"}));
+}
+
+TEST_F(DeliveryTest, AThreadThatDeliversAndEndsTakesItsCursorsWithIt)
+{
+    std::vector<Served> workerLog;
+    std::thread worker([&] {
+        IRCNotifyList tree;
+        BuildMessageTree(tree);
+        auto* w = new Subscriber("worker", &workerLog);
+        const HWND hwnd = w->GetSafeHwnd();
+        IRCNotifyRequest r(0, hwnd, 0, 1);
+        tree.AddRequest(r);
+        w->onNotify = [&](CIRCMessage* m, IRCNotifyDelivery* cursor) {
+            // A delivery inside a delivery: two cursors in use at once.
+            if (m->m_type == C_imConnect::Type) {
+                auto* inner = new CountedMessage(C_imDisconnect::Type);
+                IRCNotifyList::DeliverNext(tree.CollectTargets(*inner), inner);
+            }
+            return IRCNotifyList::DeliverNext(cursor, m);
+        };
+        for (int i = 0; i < 3; ++i) {
+            auto* m = new CountedMessage(C_imConnect::Type);
+            IRCNotifyList::DeliverNext(tree.CollectTargets(*m), m);
+        }
+        DestroyWindow(hwnd);
+    });
+    worker.join();
+    EXPECT_EQ(workerLog.size(), 6u);
+    EXPECT_EQ(g_deleted, 6);
+
+    Subscriber* here = Window("here");
+    Subscribe(here, 0, 1);
+    Deliver(new CountedMessage(C_imConnect::Type));
+    EXPECT_EQ(Order(), std::vector<std::string>{"here"});
+    EXPECT_EQ(g_deleted, 7);
 }
 
 TEST_F(DeliveryTest, ACodeBeyondTheTreeIsABug)
