@@ -3,6 +3,7 @@
 // from the X screen, checked for the common look's colours, and saved for a person to look at.
 #include "Framework.h"
 #include "display/sdl/SdlDisplay.h"
+#include "support/ChildProcess.h"
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
 #include "support/XScreenshot.h"
@@ -12,9 +13,6 @@
 #include "ui/MenuWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -324,28 +322,8 @@ TEST(DialogsGuiTest, DialogsSheetsMenusAndBoxesShowOnARealXServer)
     ASSERT_TRUE(x.Start(1024, 768));
     const std::string folder = std::filesystem::current_path().string();
 
-    fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        ShowAndPhotograph(x.Name(), folder);
-        std::cout.flush();
-        fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "reaper: the window process did not finish within 90 s";
-    }
+    EXPECT_TRUE(RunInChildProcess([&] { ShowAndPhotograph(x.Name(), folder); }, 90));
     x.Stop();
-    ASSERT_TRUE(WIFEXITED(status)) << "the window process ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window process reported failures (above)";
     for (const char* name : {"gui-Dialog.png", "gui-PropertySheet.png", "gui-PopupMenu.png", "gui-MessageBox.png"})
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
 }

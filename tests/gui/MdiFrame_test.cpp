@@ -3,6 +3,7 @@
 // windows have (captions, frames, buttons, smoothed text), and saved for a person to look at.
 #include "Framework.h"
 #include "display/sdl/SdlDisplay.h"
+#include "support/ChildProcess.h"
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
 #include "support/XScreenshot.h"
@@ -10,17 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
-
 
 namespace {
 
@@ -211,28 +207,8 @@ TEST(MdiFrameGuiTest, AnMdiFrameWithTwoChildrenShowsOnARealXServer)
     ASSERT_TRUE(x.Start(1024, 768));
     const std::string png = (std::filesystem::current_path() / "gui-MdiFrame.png").string();
 
-    fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        ShowAndCheck(x.Name(), png);
-        std::cout.flush();
-        fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "reaper: the window process did not finish within 60 s";
-    }
+    EXPECT_TRUE(RunInChildProcess([&] { ShowAndCheck(x.Name(), png); }, 60));
     x.Stop();
-    ASSERT_TRUE(WIFEXITED(status)) << "the window process ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window process reported failures (above)";
     EXPECT_TRUE(std::filesystem::exists(png));
 }
 
