@@ -1,8 +1,8 @@
-// Makes the eight built-in event sounds and writes them as WAVE images into
-// client/schemes/BuiltInSounds.cpp (the program's WAVE resources 5123-5130).
+// Makes the eight built-in event sounds as WAVE files in client/schemes/resources/,
+// which the build embeds as the program's WAVE resources 5123-5130.
 //
 //   c++ -std=c++20 -O2 scripts/MakeBuiltInSounds.cpp -o /tmp/make-sounds
-//   /tmp/make-sounds client/schemes/BuiltInSounds.cpp [folder for .wav copies]
+//   /tmp/make-sounds client/schemes/resources
 //
 // Every sound is synthesised here from sines, noise and envelopes: short,
 // soft-edged (no clicks at the ends) and well below full scale.
@@ -214,51 +214,36 @@ std::vector<uint8_t> Wave(const Samples& s)
 }
 
 struct Sound {
-    int id;
-    const char* name;
-    const char* symbol;
+    const char* file;
     Samples (*make)();
 };
 
+// In resource order, 5123 first.
 const Sound kSounds[] = {
-    {5123, "Click", "kClick", Click},
-    {5124, "Quiet swoosh", "kQuietSwoosh", QuietSwoosh},
-    {5125, "Tock", "kTock", Tock},
-    {5126, "Click-click", "kClickClick", ClickClick},
-    {5127, "Thud", "kThud", Thud},
-    {5128, "Suction", "kSuction", Suction},
-    {5129, "Electronic ring", "kElectronicRing", ElectronicRing},
-    {5130, "Digested by alien", "kDigestedByAlien", DigestedByAlien},
+    {"Click.wav", Click},
+    {"QuietSwoosh.wav", QuietSwoosh},
+    {"Tock.wav", Tock},
+    {"ClickClick.wav", ClickClick},
+    {"Thud.wav", Thud},
+    {"Suction.wav", Suction},
+    {"ElectronicRing.wav", ElectronicRing},
+    {"DigestedByAlien.wav", DigestedByAlien},
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s output.cpp [wav-folder]\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s wav-folder\n", argv[0]);
         return 2;
     }
-    std::ofstream cpp(argv[1]);
-    cpp << "// Made by scripts/MakeBuiltInSounds.cpp; change that program and run it again.\n"
-           "#include \"schemes/BuiltInSounds.h\"\n\n#include \"base/Resource.h\"\n\nnamespace {\n";
     for (const Sound& sound : kSounds) {
         const std::vector<uint8_t> wave = Wave(sound.make());
-        if (argc > 2) {
-            std::ofstream file(std::string(argv[2]) + "/" + std::to_string(sound.id) + ".wav", std::ios::binary);
-            file.write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
-        }
-        cpp << "\n// " << sound.name << "\nconst unsigned char " << sound.symbol << "[] = {";
-        for (std::size_t i = 0; i < wave.size(); ++i) {
-            if (i % 24 == 0)
-                cpp << "\n   ";
-            cpp << ' ' << unsigned(wave[i]) << ',';
-        }
-        cpp << "\n};\n";
+        std::ofstream file(std::string(argv[1]) + "/" + sound.file, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
+        if (!file)
+            return 1;
     }
-    cpp << "\n}  // namespace\n\nvoid RegisterBuiltInSounds()\n{\n    static const ResourceEntry entries[] = {\n";
-    for (const Sound& sound : kSounds)
-        cpp << "        {\"WAVE\", " << sound.id << ", " << sound.symbol << ", sizeof " << sound.symbol << "},\n";
-    cpp << "    };\n    static const ResourceRegistration registration(entries);\n}\n";
-    return cpp ? 0 : 1;
+    return 0;
 }

@@ -9,7 +9,6 @@
 #include "media/Mci.h"
 #include "media/PlaySound.h"
 #include "base/Resource.h"
-#include "schemes/BuiltInSounds.h"
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
 #include "ui/WinApp.h"
@@ -96,7 +95,6 @@ CString Numbered(int i, const char* field)
 
 CSoundSystem::CSoundSystem()
 {
-    RegisterBuiltInSounds();
     Load();
 }
 
