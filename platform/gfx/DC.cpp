@@ -167,25 +167,30 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
     return static_cast<CBitmap*>(Wrapper(old));
 }
 
+std::shared_ptr<GdiObjectData> CDC::SelectData(const std::shared_ptr<GdiObjectData>& data)
+{
+    switch (data->kind) {
+    case GdiKind::Pen: return Select(m_state.pen, data);
+    case GdiKind::Brush: return Select(m_state.brush, data);
+    case GdiKind::Font: return Select(m_state.font, data);
+    case GdiKind::Bitmap: {
+        if (!m_memory)
+            return nullptr;
+        auto old = Select(m_state.bitmap, data);
+        UseBitmapTarget();
+        return old;
+    }
+    case GdiKind::Palette: return Select(m_state.palette, data);
+    case GdiKind::Region: return nullptr;
+    }
+    return nullptr;
+}
+
 CGdiObject* CDC::SelectObject(CGdiObject* object)
 {
     if (!object || !object->Data())
         return nullptr;
-    switch (object->Data()->kind) {
-    case GdiKind::Pen: return Wrapper(Select(m_state.pen, object->Data()));
-    case GdiKind::Brush: return Wrapper(Select(m_state.brush, object->Data()));
-    case GdiKind::Font: return Wrapper(Select(m_state.font, object->Data()));
-    case GdiKind::Bitmap: {
-        if (!m_memory)
-            return nullptr;
-        auto old = Select(m_state.bitmap, object->Data());
-        UseBitmapTarget();
-        return Wrapper(old);
-    }
-    case GdiKind::Palette: return Wrapper(Select(m_state.palette, object->Data()));
-    case GdiKind::Region: return nullptr;
-    }
-    return nullptr;
+    return Wrapper(SelectData(object->Data()));
 }
 
 CGdiObject* CDC::SelectStockObject(int index)
@@ -199,19 +204,7 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
     auto data = GdiObjectData::Lookup(object);
     if (!data)
         return nullptr;
-    std::shared_ptr<GdiObjectData>* slot = nullptr;
-    switch (data->kind) {
-    case GdiKind::Pen: slot = &m_state.pen; break;
-    case GdiKind::Brush: slot = &m_state.brush; break;
-    case GdiKind::Font: slot = &m_state.font; break;
-    case GdiKind::Palette: slot = &m_state.palette; break;
-    case GdiKind::Bitmap: slot = m_memory ? &m_state.bitmap : nullptr; break;
-    case GdiKind::Region: break;
-    }
-    if (!slot)
-        return nullptr;
-    const auto old = Select(*slot, data);
-    UseBitmapTarget();
+    const auto old = SelectData(data);
     return old ? old->Handle() : nullptr;
 }
 

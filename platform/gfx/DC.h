@@ -202,6 +202,8 @@ private:
 
     CGdiObject* Wrapper(const std::shared_ptr<GdiObjectData>& data);
     std::shared_ptr<GdiObjectData> Select(std::shared_ptr<GdiObjectData>& slot, const std::shared_ptr<GdiObjectData>& data);
+    // The previous object of data's kind, or null when this context takes no object of that kind.
+    std::shared_ptr<GdiObjectData> SelectData(const std::shared_ptr<GdiObjectData>& data);
     void UseBitmapTarget();
     void SetHandle(bool live);
     void ClipChanged() { m_clipValid = false; }
