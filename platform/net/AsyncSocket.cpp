@@ -59,6 +59,18 @@ BOOL AddressText(const sockaddr_storage& sa, CString& address, UINT& port)
     return TRUE;
 }
 
+// One end's address, through getsockname or getpeername.
+BOOL EndName(int (*get)(int, sockaddr*, socklen_t*), SOCKET socket, CString& address, UINT& port)
+{
+    sockaddr_storage sa{};
+    socklen_t length = sizeof sa;
+    if (get(socket, reinterpret_cast<sockaddr*>(&sa), &length) != 0) {
+        WSASetLastError(LastErrno());
+        return FALSE;
+    }
+    return AddressText(sa, address, port);
+}
+
 // Failures that a connection attempt reports through OnConnect rather than at once.
 bool IsConnectOutcome(int e)
 {
@@ -285,22 +297,14 @@ BOOL CAsyncSocket::GetSockName(CString& address, UINT& port)
 {
     if (m_hSocket == INVALID_SOCKET)
         return Fail(WSAENOTSOCK);
-    sockaddr_storage sa{};
-    socklen_t length = sizeof sa;
-    if (getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
-        return Fail(LastErrno());
-    return AddressText(sa, address, port);
+    return EndName(getsockname, m_hSocket, address, port);
 }
 
 BOOL CAsyncSocket::GetPeerName(CString& address, UINT& port)
 {
     if (m_hSocket == INVALID_SOCKET)
         return Fail(WSAENOTSOCK);
-    sockaddr_storage sa{};
-    socklen_t length = sizeof sa;
-    if (getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
-        return Fail(LastErrno());
-    return AddressText(sa, address, port);
+    return EndName(getpeername, m_hSocket, address, port);
 }
 
 BOOL CAsyncSocket::Attach(SOCKET socket, long events)
