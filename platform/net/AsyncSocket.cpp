@@ -71,6 +71,15 @@ BOOL EndName(int (*get)(int, sockaddr*, socklen_t*), SOCKET socket, CString& add
     return AddressText(sa, address, port);
 }
 
+// The errno value of a failure the socket holds, 0 when there is none.
+int PendingErrno(SOCKET socket)
+{
+    int pending = 0;
+    socklen_t length = sizeof pending;
+    getsockopt(socket, SOL_SOCKET, SO_ERROR, &pending, &length);
+    return pending;
+}
+
 // Failures that a connection attempt reports through OnConnect rather than at once.
 bool IsConnectOutcome(int e)
 {
@@ -476,10 +485,7 @@ void CAsyncSocket::Ready(unsigned ready)
     case State::connecting: {
         int error = m_connectError;
         if (!error) {
-            int pending = 0;
-            socklen_t length = sizeof pending;
-            getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, &pending, &length);
-            error = SocketErrorFromErrno(pending);
+            error = SocketErrorFromErrno(PendingErrno(m_hSocket));
         }
         if (!error) {
             sockaddr_storage peer{};
@@ -558,9 +564,7 @@ void CAsyncSocket::ReadyToRead(unsigned ready)
         } else {
             if (!(ready & (FdError | FdHangup)))
                 return;
-            int pending = 0;
-            socklen_t length = sizeof pending;
-            getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, &pending, &length);
+            const int pending = PendingErrno(m_hSocket);
             error = pending ? SocketErrorFromErrno(pending) : WSAECONNRESET;
         }
     }
