@@ -31,13 +31,13 @@ unsigned char LowerOf(unsigned char c)
 
 }  // namespace
 
-char Cp1252ToUpper(char ch)
+char Cp1252HighToUpper(char ch)
 {
     unsigned char u = UpperOf(static_cast<unsigned char>(ch));
     return u ? static_cast<char>(u) : ch;
 }
 
-char Cp1252ToLower(char ch)
+char Cp1252HighToLower(char ch)
 {
     unsigned char l = LowerOf(static_cast<unsigned char>(ch));
     return l ? static_cast<char>(l) : ch;

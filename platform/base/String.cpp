@@ -95,13 +95,7 @@ CString CString::SpanExcluding(const char* set) const
 
 void CString::MakeUpper()
 {
-    // Every server line's command comes through here: plain ASCII needs no table.
-    for (char& c : m_s) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - ('a' - 'A'));
-        else if (static_cast<unsigned char>(c) >= 0x80)
-            c = Cp1252ToUpper(c);
-    }
+    for (char& c : m_s) c = Cp1252ToUpper(c);
 }
 
 void CString::MakeLower()
