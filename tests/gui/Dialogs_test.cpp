@@ -8,6 +8,7 @@
 #include "support/SurfaceCheck.h"
 #include "support/XScreenshot.h"
 #include "support/XvfbServer.h"
+#include "tests/gui/ScreenImage.h"
 #include "ui/ControlLook.h"
 #include "ui/Input.h"
 #include "ui/MenuWindow.h"
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -117,14 +117,6 @@ protected:
         return FALSE;
     }
 };
-
-Surface FromScreenshot(const XScreenshot& shot)
-{
-    Surface image(shot.width, shot.height);
-    for (int y = 0; y < shot.height; ++y)
-        std::memcpy(image.Row(y), shot.rgb.data() + std::size_t(y) * image.Stride(), image.Stride());
-    return image;
-}
 
 // The screen (or what SDL holds of the window when Xlib is missing) once the window shows on
 // it, cut to the window's rectangle. With `pump` the calling thread's loop runs meanwhile (it

@@ -6,14 +6,13 @@
 #include "support/ChildProcess.h"
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
-#include "support/XScreenshot.h"
 #include "support/XvfbServer.h"
+#include "tests/gui/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -89,29 +88,6 @@ BEGIN_MESSAGE_MAP(ChatChild, CMDIChildWnd)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-Surface FromScreenshot(const XScreenshot& shot)
-{
-    Surface image(shot.width, shot.height);
-    for (int y = 0; y < shot.height; ++y)
-        std::memcpy(image.Row(y), shot.rgb.data() + std::size_t(y) * image.Stride(), image.Stride());
-    return image;
-}
-
-// Pixels of one colour-ish: within `slack` of it on every channel.
-int CountNear(const Surface& image, COLORREF colour, int slack, const RECT& area)
-{
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            const COLORREF c = image.GetPixel(x, y);
-            if (std::abs(GetRValue(c) - GetRValue(colour)) <= slack && std::abs(GetGValue(c) - GetGValue(colour)) <= slack &&
-                std::abs(GetBValue(c) - GetBValue(colour)) <= slack)
-                ++n;
-        }
-    }
-    return n;
-}
-
 // Shades of grey between black and white: the smoothed edges of black text on white.
 int CountGreys(const Surface& image, const RECT& area)
 {
@@ -159,15 +135,7 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!sdl->Presented())
             continue;
-        shot = FromScreenshot(GrabXScreen(xDisplay));
-        if (shot.IsEmpty()) {
-            // No Xlib to read the screen with: what SDL holds for the frame, placed where it is.
-            const Surface window = sdl->ReadBack(frameHwnd);
-            shot = Surface(screen.right, screen.bottom);
-            for (int y = 0; y < window.Height(); ++y)
-                for (int x = 0; x < window.Width(); ++x)
-                    shot.SetPixel(40 + x, 30 + y, window.GetPixel(x, y));
-        }
+        shot = GrabScreen(sdl, xDisplay, frameHwnd, 40, 30, screen.right, screen.bottom);
         complete = shot.GetPixel(44, 35) == GetSysColor(COLOR_ACTIVECAPTION);
     }
     ASSERT_TRUE(complete) << "reaper: the frame did not appear on the X screen within 20 s";

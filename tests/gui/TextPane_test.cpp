@@ -10,15 +10,14 @@
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
 #include "support/TempConfig.h"
-#include "support/XScreenshot.h"
 #include "support/XvfbServer.h"
+#include "tests/gui/ScreenImage.h"
 #include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -62,26 +61,6 @@ std::string Line(int i)
     }
 }
 
-Surface FromScreenshot(const XScreenshot& shot)
-{
-    Surface image(shot.width, shot.height);
-    for (int y = 0; y < shot.height; ++y)
-        std::memcpy(image.Row(y), shot.rgb.data() + std::size_t(y) * image.Stride(), image.Stride());
-    return image;
-}
-
-int CountNear(const Surface& image, COLORREF colour, int slack, const RECT& area)
-{
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const COLORREF c = image.GetPixel(x, y);
-            n += std::abs(GetRValue(c) - GetRValue(colour)) <= slack && std::abs(GetGValue(c) - GetGValue(colour)) <= slack &&
-                 std::abs(GetBValue(c) - GetBValue(colour)) <= slack;
-        }
-    return n;
-}
-
 // The screen with the window on it, once the display has shown the pane's latest picture.
 Surface Shoot(SdlDisplay* sdl, const std::string& xDisplay, HWND top, const RECT& at)
 {
@@ -93,14 +72,7 @@ Surface Shoot(SdlDisplay* sdl, const std::string& xDisplay, HWND top, const RECT
         PumpPending();
         if (!sdl->Presented())
             continue;
-        shot = FromScreenshot(GrabXScreen(xDisplay));
-        if (shot.IsEmpty()) {
-            const Surface window = sdl->ReadBack(top);
-            shot = Surface(1024, 768);
-            for (int y = 0; y < window.Height(); ++y)
-                for (int x = 0; x < window.Width(); ++x)
-                    shot.SetPixel(at.left + x, at.top + y, window.GetPixel(x, y));
-        }
+        shot = GrabScreen(sdl, xDisplay, top, at.left, at.top, 1024, 768);
         if (CountNear(shot, kRed, 10, at) > 50)
             return shot;
     }
