@@ -1,5 +1,6 @@
 #include "schemes/SchemeFadebox.h"
 
+#include "gfx/Rect.h"
 #include "schemes/SchemeEntryReader.h"
 #include "schemes/SchemeEntryWriter.h"
 #include "windows/RgbImage.h"
@@ -52,16 +53,16 @@ void CSchemeFadebox::Draw(RgbImage& target, const CSchemeHotspot*, BOOL, int wid
                           int yOffset) const
 {
     const RECT r = GetRect(width, height, xOffset, yOffset);
-    const int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, target.GetWidth());
-    const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, target.GetHeight());
-    if (left >= right || top >= bottom)
+    const CRect image(0, 0, target.GetWidth(), target.GetHeight());
+    CRect box;
+    if (!box.IntersectRect(&r, image))
         return;
     const int a = m_opacity, keep = 256 - m_opacity;
     // Blue, green, red: the byte order of the image.
     const int colour[3] = {int(GetBValue(m_colour)), int(GetGValue(m_colour)), int(GetRValue(m_colour))};
-    for (int y = top; y < bottom; ++y) {
-        BYTE* p = target.GetBits() + y * target.GetStride() + left * 3;
-        for (int x = left; x < right; ++x, p += 3) {
+    for (int y = box.top; y < box.bottom; ++y) {
+        BYTE* p = target.GetBits() + y * target.GetStride() + box.left * 3;
+        for (int x = box.left; x < box.right; ++x, p += 3) {
             for (int c = 0; c < 3; ++c)
                 p[c] = BYTE((colour[c] * a + keep * p[c]) >> 8);
         }

@@ -2,6 +2,7 @@
 
 #include "core/ReportBug.h"
 #include "core/Timer.h"
+#include "gfx/Rect.h"
 #include "schemes/SoundSystem.h"
 #include "ui/Capture.h"
 #include "ui/Cursor.h"
@@ -52,9 +53,9 @@ bool CHelpButton::CursorInside(CPoint client) const
     // The window's rectangle, as the screen sees it.
     POINT screen = client;
     ClientToScreen(&screen);
-    RECT window{};
+    CRect window;
     GetWindowRect(&window);
-    return screen.x >= window.left && screen.x < window.right && screen.y >= window.top && screen.y < window.bottom;
+    return window.PtInRect(screen);
 }
 
 UINT CHelpButton::HelpId() const

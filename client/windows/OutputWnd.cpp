@@ -11,6 +11,7 @@
 #include "schemes/SchemeAction.h"
 #include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
+#include "gfx/Rect.h"
 #include "ui/Capture.h"
 #include "ui/Clipboard.h"
 #include "ui/Cursor.h"
@@ -42,11 +43,6 @@ CScheme& FallbackScheme()
 int Wrap(int index)
 {
     return CellRing::Wrap(index, CellRing::CellCapacity);
-}
-
-bool Inside(const RECT& r, CPoint p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 }  // namespace
@@ -259,6 +255,7 @@ void COutputWnd::BuildBackground()
     const int w = m_clientWidth, h = m_clientHeight;
     m_background = std::make_unique<RgbImage>(w, h);
     m_scheme->Draw(*m_background, nullptr, FALSE, w, h, 0, 0);
+    const CRect pane(0, 0, w, h);
     m_hotspots.clear();
     const CSchemeDrawOrder& order = m_scheme->GetDrawOrder();
     for (int position = 0; position < order.GetCount() && m_hotspots.size() < CScheme::MaxItems; ++position) {
@@ -271,15 +268,14 @@ void COutputWnd::BuildBackground()
             if (!image)
                 continue;
             const RECT r = image->GetRect(w, h, 0, 0);
-            const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
-            const int right = std::min<int>(r.right, w), bottom = std::min<int>(r.bottom, h);
-            if (left >= right || top >= bottom)
+            CRect part;
+            if (!part.IntersectRect(&r, pane))
                 continue;
-            auto picture = std::make_unique<RgbImage>(right - left, bottom - top);
-            m_background->Blit(*picture, 0, 0, left, top, right - left, bottom - top);
-            image->Draw(*picture, nullptr, FALSE, w, h, -left, -top);
+            auto picture = std::make_unique<RgbImage>(part.Width(), part.Height());
+            m_background->Blit(*picture, 0, 0, part.left, part.top, part.Width(), part.Height());
+            image->Draw(*picture, nullptr, FALSE, w, h, -part.left, -part.top);
             (state == 1 ? hotspot.over : hotspot.down) = std::move(picture);
-            (state == 1 ? hotspot.overAt : hotspot.downAt) = POINT{left, top};
+            (state == 1 ? hotspot.overAt : hotspot.downAt) = part.TopLeft();
         }
         m_hotspots.push_back(std::move(hotspot));
     }
@@ -309,14 +305,11 @@ void COutputWnd::OnPaint()
     if (!m_work || m_work->GetWidth() != m_clientWidth || m_work->GetHeight() != m_clientHeight)
         m_work = std::make_unique<RgbImage>(m_clientWidth, m_clientHeight);
 
-    RECT area = dc.m_ps.rcPaint;
-    area.left = std::max<LONG>(area.left, 0);
-    area.top = std::max<LONG>(area.top, 0);
-    area.right = std::min<LONG>(area.right, m_clientWidth);
-    area.bottom = std::min<LONG>(area.bottom, m_clientHeight);
-    if (area.left >= area.right || area.top >= area.bottom)
+    CRect area;
+    const CRect pane(0, 0, m_clientWidth, m_clientHeight);
+    if (!area.IntersectRect(&dc.m_ps.rcPaint, pane))
         return;
-    const int aw = area.right - area.left, ah = area.bottom - area.top;
+    const int aw = area.Width(), ah = area.Height();
     m_background->Blit(*m_work, area.left, area.top, area.left, area.top, aw, ah);
     if (m_hot >= 0 && m_hotOver) {
         const Hotspot& hot = m_hotspots[m_hot];
@@ -456,7 +449,7 @@ int COutputWnd::HitTest(CPoint point) const
 int COutputWnd::HotspotAt(CPoint point) const
 {
     for (int i = 0; i < int(m_hotspots.size()); ++i) {
-        if (Inside(m_hotspots[i].item->GetRect(m_clientWidth, m_clientHeight, 0, 0), point))
+        if (CRect(m_hotspots[i].item->GetRect(m_clientWidth, m_clientHeight, 0, 0)).PtInRect(point))
             return i;
     }
     return -1;
@@ -534,7 +527,7 @@ void COutputWnd::OnMouseMove(UINT, CPoint point)
         return;
     }
     if (m_hot >= 0) {
-        const bool over = Inside(m_hotspots[m_hot].item->GetRect(m_clientWidth, m_clientHeight, 0, 0), point);
+        const bool over = CRect(m_hotspots[m_hot].item->GetRect(m_clientWidth, m_clientHeight, 0, 0)).PtInRect(point);
         if (m_hotOver && !over) {
             m_hotOver = false;
             Invalidate(FALSE);
@@ -685,7 +678,7 @@ BOOL COutputWnd::OnSetCursor(CWnd*, UINT hitTest, UINT)
         if (!cursor)
             cursor = LoadCursor(nullptr, IDC_HAND);
     } else {
-        cursor = LoadCursor(nullptr, Inside(m_text, point) ? IDC_IBEAM : IDC_ARROW);
+        cursor = LoadCursor(nullptr, CRect(m_text).PtInRect(point) ? IDC_IBEAM : IDC_ARROW);
     }
     SetCursor(cursor);
     return TRUE;
