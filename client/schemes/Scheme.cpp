@@ -13,7 +13,6 @@
 #include "schemes/SchemeURL.h"
 #include "windows/RgbImage.h"
 
-#include <cstring>
 
 namespace {
 
@@ -147,17 +146,9 @@ GlyphFont* CScheme::GetFont(int style) const
 void CScheme::Draw(RgbImage& target, const CSchemeHotspot* hover, BOOL mouseDown, int width, int height,
                    int xOffset, int yOffset) const
 {
-    const int w = target.GetWidth(), h = target.GetHeight();
-    if (w <= 0 || h <= 0)
+    if (target.GetWidth() <= 0 || target.GetHeight() <= 0)
         return;
-    BYTE* first = target.GetBits();
-    for (int x = 0; x < w; ++x) {
-        first[x * 3] = GetBValue(m_background);
-        first[x * 3 + 1] = GetGValue(m_background);
-        first[x * 3 + 2] = GetRValue(m_background);
-    }
-    for (int y = 1; y < h; ++y)
-        std::memcpy(first + std::size_t(y) * target.GetStride(), first, std::size_t(w) * 3);
+    target.Fill(0, 0, target.GetWidth(), target.GetHeight(), m_background);
     for (int position = 0; position < m_drawOrder.GetCount(); ++position) {
         if (const CSchemeDrawable* item = m_drawOrder.GetItem(position))
             item->Draw(target, hover, mouseDown, width, height, xOffset, yOffset);

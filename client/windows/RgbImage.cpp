@@ -61,14 +61,16 @@ void RgbImage::Fill(int x, int y, int width, int height, COLORREF colour)
     if (a.IsEmpty())
         return;
     const BYTE blue = GetBValue(colour), green = GetGValue(colour), red = GetRValue(colour);
-    for (int row = 0; row < a.height; ++row) {
-        BYTE* p = m_pixels.data() + std::size_t(a.y + row) * m_stride + std::size_t(a.x) * 3;
-        for (int i = 0; i < a.width; ++i, p += 3) {
-            p[0] = blue;
-            p[1] = green;
-            p[2] = red;
-        }
+    BYTE* const first = m_pixels.data() + std::size_t(a.y) * m_stride + std::size_t(a.x) * 3;
+    BYTE* p = first;
+    for (int i = 0; i < a.width; ++i, p += 3) {
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
     }
+    // Rows after the first are copies of it: pane backgrounds are filled whole.
+    for (int row = 1; row < a.height; ++row)
+        std::memcpy(first + std::size_t(row) * m_stride, first, std::size_t(a.width) * 3);
 }
 
 void RgbImage::Invert()
