@@ -30,7 +30,6 @@ public:
 
     // Builds the glyph cache once; later calls do nothing.
     void RenderGlyphs();
-    BOOL IsRendered() const { return m_rendered; }
 
     // Draws text with its cell's top-left corner at (x, y) of the image and returns its width.
     // Colours are 0x00BBGGRR; background -1 for none. With the cache, inside a GlyphBatch the

@@ -40,7 +40,6 @@ public:
 
     // The scheme manager's list changed: take the parent's scheme again.
     void CheckScheme();
-    CWnd* GetParentWindow() const { return GetParent(); }
     // A channel window names its channel here; the user menu opened on a
     // nick in the pane acts in it. Empty for every other window.
     void SetChannelName(const CString& channel) { m_channelName = channel; }

@@ -39,8 +39,6 @@ public:
     bool IsOutside(int x, int y, int width, int height) const;
     // The same for the corners (x1, y1) and (x2, y2), the second exclusive.
     bool IsClippedOut(int x1, int y1, int x2, int y2) const;
-    // Drawing here always shows the current pixels: nothing is cached to go stale.
-    void MarkChanged() {}
 
 private:
     int m_width;
