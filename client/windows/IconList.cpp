@@ -17,17 +17,13 @@ void CIconList::AddItem(const RawBitmap* image, const CString& title, const CStr
         ReportBug("IconList", 206);
     if (image && image->GetHeight() != 48)
         ReportBug("IconList", 207);
-    m_images.push_back(image ? std::optional<RawBitmap>(*image) : std::nullopt);
-    m_titles.push_back(title);
-    m_descriptions.push_back(description);
+    m_items.push_back(Item{image ? std::optional<RawBitmap>(*image) : std::nullopt, title, description});
     AddString("");
 }
 
 void CIconList::RemoveAll()
 {
-    m_images.clear();
-    m_titles.clear();
-    m_descriptions.clear();
+    m_items.clear();
     SendMessage(LB_RESETCONTENT);
 }
 
@@ -45,7 +41,7 @@ void CIconList::MeasureItem(LPMEASUREITEMSTRUCT item)
     GetClientRect(&client);
     item->itemWidth = UINT(client.right - client.left);
     const std::size_t index = item->itemID;
-    const bool hasImage = index < m_images.size() && m_images[index].has_value();
+    const bool hasImage = index < m_items.size() && m_items[index].image.has_value();
     item->itemHeight = UINT(hasImage ? m_textHeight + 54 : 2 * m_textHeight + 4);
 }
 
@@ -53,23 +49,18 @@ void CIconList::DrawItem(LPDRAWITEMSTRUCT item)
 {
     CDC* dc = CDC::FromHandle(item->hDC);
     const std::size_t index = item->itemID;
-    if (!dc || index >= m_titles.size())
+    if (!dc || index >= m_items.size())
         return;
     const RECT& r = item->rcItem;
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
     const int saved = dc->SaveDC();
     if (m_font.m_hObject)
         dc->SelectObject(&m_font);
-    if (selected) {
-        dc->FillSolidRect(&r, GetSysColor(COLOR_HIGHLIGHT));
-        dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-        dc->SetBkMode(TRANSPARENT);
-    } else {
-        dc->FillSolidRect(&r, RGB(255, 255, 255));
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->SetBkMode(TRANSPARENT);
-    }
-    const std::optional<RawBitmap>& image = m_images[index];
+    dc->FillSolidRect(&r, selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+    dc->SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
+    dc->SetBkMode(TRANSPARENT);
+    const Item& entry = m_items[index];
+    const std::optional<RawBitmap>& image = entry.image;
     auto frame = [&](int left, int top) {
         CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
         CPen* oldPen = dc->SelectObject(&pen);
@@ -85,15 +76,15 @@ void CIconList::DrawItem(LPDRAWITEMSTRUCT item)
         RECT title{r.left, r.top + 52, r.right, r.bottom};
         if (!image)
             title.top = r.top + 1;
-        dc->DrawText(m_titles[index], &title, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->DrawText(entry.title, &title, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     } else {
         const int frameTop = r.top + 2 + m_textHeight;
         if (image)
             frame(r.left + 5, frameTop);
         RECT title{r.left, r.top + 1, r.right, r.top + 1 + m_textHeight};
-        dc->DrawText(m_titles[index], &title, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->DrawText(entry.title, &title, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         RECT description{r.left + (image ? 60 : 2), frameTop, r.right - 2, r.bottom - 2};
-        dc->DrawText(m_descriptions[index], &description, DT_WORDBREAK | DT_NOPREFIX);
+        dc->DrawText(entry.description, &description, DT_WORDBREAK | DT_NOPREFIX);
     }
     dc->RestoreDC(saved);
 }

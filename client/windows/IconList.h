@@ -24,10 +24,14 @@ public:
     int TextHeight() const { return m_textHeight; }
 
 private:
+    struct Item {
+        std::optional<RawBitmap> image;
+        CString title;
+        CString description;
+    };
+
     int m_layout = 0;
-    std::vector<std::optional<RawBitmap>> m_images;
-    std::vector<CString> m_titles;
-    std::vector<CString> m_descriptions;
+    std::vector<Item> m_items;
     CFont m_font;
     int m_textHeight = 0;
 };
