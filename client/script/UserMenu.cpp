@@ -10,6 +10,7 @@
 #include "ui/Wnd.h"
 
 #include <algorithm>
+#include <utility>
 
 CString g_menuTargetNick;
 CString g_menuTargetChannel;
@@ -60,12 +61,11 @@ void UserMenu::Load()
     if (!app)
         return;
     const int count = std::clamp(int(app->GetProfileInt(m_section, "Count", 0)), 0, MaxItems);
-    for (int i = 0; i < count; ++i) {
-        m_names.push_back(app->GetProfileString(m_section, ValueName(i, "Name"), ""));
-        m_functions.push_back(app->GetProfileString(m_section, ValueName(i, "Function"), ""));
-        m_confirm.push_back(int(app->GetProfileInt(m_section, ValueName(i, "Confirm"), 0)));
-        m_owners.push_back(int(app->GetProfileInt(m_section, ValueName(i, "Owner"), 0)));
-    }
+    for (int i = 0; i < count; ++i)
+        m_items.push_back(Item{app->GetProfileString(m_section, ValueName(i, "Name"), ""),
+                               app->GetProfileString(m_section, ValueName(i, "Function"), ""),
+                               int(app->GetProfileInt(m_section, ValueName(i, "Confirm"), 0)),
+                               int(app->GetProfileInt(m_section, ValueName(i, "Owner"), 0))});
     m_includeBackground = int(app->GetProfileInt(m_section, "AddBackground", 0));
     m_includeChannel = int(app->GetProfileInt(m_section, "AddChannel", 0));
     m_includeUser = int(app->GetProfileInt(m_section, "AddUser", 0));
@@ -80,11 +80,11 @@ void UserMenu::Save() const
     app->WriteProfileString(m_section, nullptr, nullptr);
     app->WriteProfileInt(m_section, "Count", GetCount());
     for (int i = 0; i < GetCount(); ++i) {
-        const std::size_t at = std::size_t(i);
-        app->WriteProfileString(m_section, ValueName(i, "Name"), m_names[at]);
-        app->WriteProfileString(m_section, ValueName(i, "Function"), m_functions[at]);
-        app->WriteProfileInt(m_section, ValueName(i, "Confirm"), m_confirm[at]);
-        app->WriteProfileInt(m_section, ValueName(i, "Owner"), m_owners[at]);
+        const Item& item = m_items[std::size_t(i)];
+        app->WriteProfileString(m_section, ValueName(i, "Name"), item.name);
+        app->WriteProfileString(m_section, ValueName(i, "Function"), item.function);
+        app->WriteProfileInt(m_section, ValueName(i, "Confirm"), item.confirm);
+        app->WriteProfileInt(m_section, ValueName(i, "Owner"), item.owner);
     }
     app->WriteProfileInt(m_section, "AddBackground", m_includeBackground);
     app->WriteProfileInt(m_section, "AddChannel", m_includeChannel);
@@ -96,7 +96,7 @@ void UserMenu::AppendItems(CMenu& popup) const
     // Only the first IdBlock items have ids of this menu's own.
     const int shown = std::min(GetCount(), IdBlock);
     for (int i = 0; i < shown; ++i) {
-        const CString& name = m_names[std::size_t(i)];
+        const CString& name = m_items[std::size_t(i)].name;
         if (name.IsEmpty())
             popup.AppendMenu(MF_SEPARATOR, UINT_PTR(m_firstId + i));
         else
@@ -132,9 +132,10 @@ BOOL UserMenu::OnCommand(int id)
     const int index = id - m_firstId;
     if (index < 0 || index >= IdBlock || index >= GetCount())
         return FALSE;
-    const CString& name = m_names[std::size_t(index)];
-    const CString& function = m_functions[std::size_t(index)];
-    if (m_confirm[std::size_t(index)]) {
+    const Item& item = m_items[std::size_t(index)];
+    const CString& name = item.name;
+    const CString& function = item.function;
+    if (item.confirm) {
         const CString& nick = g_menuTargetNick;
         const CString& channel = g_menuTargetChannel;
         CString text;
@@ -174,28 +175,28 @@ CString& UserMenu::Name(int index)
 {
     if (!Valid(index))
         return m_spareText = CString();
-    return m_names[std::size_t(index)];
+    return m_items[std::size_t(index)].name;
 }
 
 CString& UserMenu::Function(int index)
 {
     if (!Valid(index))
         return m_spareText = CString();
-    return m_functions[std::size_t(index)];
+    return m_items[std::size_t(index)].function;
 }
 
 int& UserMenu::Confirm(int index)
 {
     if (!Valid(index))
         return m_spareNumber = 0;
-    return m_confirm[std::size_t(index)];
+    return m_items[std::size_t(index)].confirm;
 }
 
 int& UserMenu::Owner(int index)
 {
     if (!Valid(index))
         return m_spareNumber = 0;
-    int& owner = m_owners[std::size_t(index)];
+    int& owner = m_items[std::size_t(index)].owner;
     if (owner == 0)
         owner = UserModuleId();
     return owner;
@@ -203,7 +204,7 @@ int& UserMenu::Owner(int index)
 
 int UserMenu::EffectiveOwner(int index) const
 {
-    const int owner = m_owners[std::size_t(index)];
+    const int owner = m_items[std::size_t(index)].owner;
     return owner == 0 ? UserModuleId() : owner;
 }
 
@@ -221,27 +222,19 @@ void UserMenu::SetInclusions(int background, int channel, int user)
     m_includeUser = user;
 }
 
-void UserMenu::InsertAt(int index, const CString& name, const CString& function, int confirm, int owner)
+void UserMenu::InsertAt(int index, Item item)
 {
-    const auto at = std::ptrdiff_t(index);
-    m_names.insert(m_names.begin() + at, name);
-    m_functions.insert(m_functions.begin() + at, function);
-    m_confirm.insert(m_confirm.begin() + at, confirm);
-    m_owners.insert(m_owners.begin() + at, owner);
+    m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(item));
 }
 
 void UserMenu::EraseAt(int index)
 {
-    const auto at = std::ptrdiff_t(index);
-    m_names.erase(m_names.begin() + at);
-    m_functions.erase(m_functions.begin() + at);
-    m_confirm.erase(m_confirm.begin() + at);
-    m_owners.erase(m_owners.begin() + at);
+    m_items.erase(m_items.begin() + std::ptrdiff_t(index));
 }
 
 void UserMenu::AppendItem()
 {
-    InsertAt(GetCount(), CString(), CString(), 0, UserModuleId());
+    InsertAt(GetCount(), Item{CString(), CString(), 0, UserModuleId()});
 }
 
 void UserMenu::RemoveModuleItems(int moduleId)
@@ -255,8 +248,8 @@ void UserMenu::RemoveModuleItems(int moduleId)
 void UserMenu::FillListBox(CListBox& list) const
 {
     list.ResetContent();
-    for (const CString& name : m_names)
-        list.AddString(ListLine(name));
+    for (const Item& item : m_items)
+        list.AddString(ListLine(item.name));
 }
 
 void UserMenu::InsertItem(CListBox& list)
@@ -265,7 +258,7 @@ void UserMenu::InsertItem(CListBox& list)
     int at = list.GetCurSel();
     if (at < 0 || at > GetCount())
         at = GetCount();
-    InsertAt(at, newName, "(Enter func. here)", 0, UserModuleId());
+    InsertAt(at, Item{newName, "(Enter func. here)", 0, UserModuleId()});
     list.InsertString(at, newName);
     list.SetCurSel(at);
 }
@@ -286,11 +279,10 @@ void UserMenu::MoveItem(CListBox& list, int delta)
     const int to = from + delta;
     if (from < 0 || from >= count || to < 0 || to >= count)
         return;
-    const std::size_t at = std::size_t(from);
-    const CString name = m_names[at], function = m_functions[at];
-    const int confirm = m_confirm[at], owner = m_owners[at];
+    Item item = m_items[std::size_t(from)];
+    const CString name = item.name;
     EraseAt(from);
-    InsertAt(to, name, function, confirm, owner);
+    InsertAt(to, std::move(item));
     list.DeleteString(UINT(from));
     list.InsertString(to, ListLine(name));
     list.SetCurSel(to);
@@ -302,7 +294,7 @@ void UserMenu::RefreshItem(CListBox& list) const
     if (at < 0 || at >= GetCount())
         return;
     list.DeleteString(UINT(at));
-    list.InsertString(at, ListLine(m_names[std::size_t(at)]));
+    list.InsertString(at, ListLine(m_items[std::size_t(at)].name));
     list.SetCurSel(at);
 }
 

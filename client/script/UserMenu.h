@@ -44,7 +44,7 @@ public:
 
     const CString& GetSection() const { return m_section; }
     int GetFirstId() const { return m_firstId; }
-    int GetCount() const { return int(m_names.size()); }
+    int GetCount() const { return int(m_items.size()); }
     // The popup of the last Show, or null.
     CMenu* GetPopup() const { return m_popup.get(); }
 
@@ -73,10 +73,17 @@ public:
     void RemoveModuleItems(int moduleId);
 
 private:
+    struct Item {
+        CString name;
+        CString function;
+        int confirm = 0;
+        int owner = 0;
+    };
+
     void Load();
     // This menu's items into the popup, with their own ids.
     void AppendItems(CMenu& popup) const;
-    void InsertAt(int index, const CString& name, const CString& function, int confirm, int owner);
+    void InsertAt(int index, Item item);
     void EraseAt(int index);
     bool Valid(int index) const;
     // The owner the item stands for: 0 stored means the "User" module.
@@ -87,10 +94,7 @@ private:
     int m_includeBackground = 0;
     int m_includeChannel = 0;
     int m_includeUser = 0;
-    std::vector<CString> m_names;
-    std::vector<CString> m_functions;
-    std::vector<int> m_confirm;
-    std::vector<int> m_owners;
+    std::vector<Item> m_items;
     std::unique_ptr<CMenu> m_popup;
     // Handed out for bad indices, so that a caller's write goes nowhere.
     CString m_spareText;
