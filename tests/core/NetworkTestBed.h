@@ -18,7 +18,9 @@
 #include "core/PrivateMessages.h"
 #include "core/SilenceList.h"
 #include "core/UserPrefs.h"
+#include "support/ConnectionGlobals.h"
 #include "support/HeadlessBoxes.h"
+#include "support/LoopTicker.h"
 #include "support/Pump.h"
 #include "support/TempConfig.h"
 #include "ui/WinApp.h"
@@ -102,17 +104,6 @@ private:
     int m_id = 0;
 };
 
-// Wakes the loop every few milliseconds, so that a wait whose condition changes inside a socket
-// notification (which posts nothing) looks at it again soon.
-class LoopTicker : public CWnd {
-public:
-    LoopTicker()
-    {
-        CreateEx(0, nullptr, "ticker", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
-        SetTimer(1, 10);
-    }
-};
-
 class NetworkTestBed : public ::testing::Test {
 protected:
     NetworkTestBed()
@@ -131,16 +122,7 @@ protected:
         SetCurrentOutputObserver(nullptr);
         m_subscriber.reset();
         m_control.reset();
-        delete g_interClientListener;
-        delete g_identListener;
-        delete g_state.userPrefs;
-        g_state.userPrefs = nullptr;
-        g_state.connected = 0;
-        g_state.currentNick.Empty();
-        g_state.userName.Empty();
-        g_state.localAddress.Empty();
-        g_state.interClientPort = 0;
-        g_silenceList.Clear();
+        ResetConnectionGlobals();
     }
 
     // A fresh network control, reading the settings as they are now.

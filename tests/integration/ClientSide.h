@@ -13,11 +13,14 @@
 #include "core/NetworkWnd.h"
 #include "core/ReplyBudget.h"
 #include "core/SilenceList.h"
+#include "support/ConnectionGlobals.h"
 #include "support/HeadlessBoxes.h"
 #include "support/HeadlessDialogs.h"
+#include "support/LoopTicker.h"
 #include "support/Pump.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
+#include "support/WatchedConnectDlg.h"
 #include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
@@ -53,35 +56,6 @@ inline ::testing::AssertionResult WhilePumping(const std::function<::testing::As
     return result;
 }
 
-// Keeps the progress lines and waits (inside the dialog's answer) for the dialog to end.
-class WatchedConnectDlg : public CConnectDlg {
-public:
-    using CConnectDlg::CConnectDlg;
-
-    void AddProgress(const CString& text) override
-    {
-        lines.push_back(text.str());
-        CConnectDlg::AddProgress(text);
-        if (text == "No more servers to try.") PostMessage(WM_COMMAND, IDCANCEL);
-        if (text == "Connection successful.") ended = true;
-    }
-    void WaitUntilEnded()
-    {
-        ASSERT_TRUE(PumpUntil([this] { return ended; }, std::chrono::seconds(20)));
-    }
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-
-    std::vector<std::string> lines;
-    bool ended = false;
-
-protected:
-    void OnCancel() override
-    {
-        ended = true;
-        CConnectDlg::OnCancel();
-    }
-};
-
 // Records what reaches the end of every delivery.
 class Watcher : public CWnd {
 public:
@@ -102,17 +76,6 @@ protected:
         types.push_back(m->m_type);
         raws.push_back(m->m_raw.str());
         return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), m);
-    }
-};
-
-// Wakes the loop every few milliseconds, so that a wait whose condition changes inside a socket
-// notification (which posts nothing) looks at it again soon.
-class LoopTicker : public CWnd {
-public:
-    LoopTicker()
-    {
-        CreateEx(0, nullptr, "ticker", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
-        SetTimer(1, 10);
     }
 };
 
@@ -143,15 +106,7 @@ public:
         watcher.reset();
         main.reset();
         m_control.reset();
-        delete g_interClientListener;
-        delete g_identListener;
-        delete g_state.userPrefs;
-        g_state.userPrefs = nullptr;
-        g_state.connected = 0;
-        g_state.currentNick.Empty();
-        g_state.serverName.Empty();
-        g_state.localAddress.Empty();
-        g_silenceList.Clear();
+        ResetConnectionGlobals();
     }
 
     void Configure(int slot, const char* server, UINT port)
@@ -165,7 +120,7 @@ public:
     {
         dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
             d.Click(kConnect);
-            dialog.WaitUntilEnded();
+            dialog.WaitUntilEnded(std::chrono::seconds(20));
         });
         return dialog.DoModal();
     }
