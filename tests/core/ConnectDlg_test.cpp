@@ -6,6 +6,7 @@
 #include "core/imConnect.h"
 #include "support/HeadlessDialogs.h"
 #include "support/ScriptedServer.h"
+#include "support/WatchedConnectDlg.h"
 
 #include <string>
 #include <vector>
@@ -15,41 +16,6 @@ namespace {
 constexpr int kServer = 1122;
 constexpr int kPassword = 1113;
 constexpr int kConnect = 3;
-
-// Keeps every progress line, and gives up (as the user would) once no server is left.
-class RecordingConnectDlg : public CConnectDlg {
-public:
-    using CConnectDlg::CConnectDlg;
-
-    void AddProgress(const CString& text) override
-    {
-        lines.push_back(text.str());
-        CConnectDlg::AddProgress(text);
-        if (text == "No more servers to try.") PostMessage(WM_COMMAND, IDCANCEL);
-        if (text == "Connection successful.") ended = true;
-    }
-
-    // Runs the loop (inside the dialog's answer) until the dialog has ended: the dialog waits
-    // for the network after the user's click.
-    void WaitUntilEnded()
-    {
-        ASSERT_TRUE(PumpUntil([this] { return ended; }));
-    }
-
-    std::vector<std::string> lines;
-    bool ended = false;
-
-protected:
-    void OnCancel() override
-    {
-        ended = true;
-        CConnectDlg::OnCancel();
-    }
-
-public:
-
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-};
 
 std::string Welcome(const std::string& server = "irc.kestrin.test")
 {
@@ -90,7 +56,7 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
     Configure(1, "", 0);
     Configure(2, "127.0.0.1", server.Port());
     Subscriber();
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
         dialog.WaitUntilEnded();
@@ -128,7 +94,7 @@ TEST_F(ConnectDlgTest, WhenEveryServerFailsTheListEndsSoAndTheDialogStaysOpen)
     Configure(0, "127.0.0.1", a);
     Configure(1, "nowhere.invalid", 0);
     Configure(2, "127.0.0.1", b);
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
         dialog.WaitUntilEnded();
@@ -147,7 +113,7 @@ TEST_F(ConnectDlgTest, ATypedServerWithAPortIsTheOnlyOneTried)
 {
     Configure(0, "127.0.0.1", ClosedPort());
     const UINT typed = ClosedPort();
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.SetText(kServer, ("127.0.0.1:" + std::to_string(typed)).c_str());
         d.Click(kConnect);
@@ -163,7 +129,7 @@ TEST_F(ConnectDlgTest, ATypedServerWithAPortIsTheOnlyOneTried)
 
 TEST_F(ConnectDlgTest, ATypedServerWithoutAPortGetsPort7000)
 {
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.SetText(kServer, "nowhere.invalid");
         d.Click(kConnect);
@@ -177,7 +143,7 @@ TEST_F(ConnectDlgTest, AGivenServerIsConnectedToAtOnce)
 {
     ScriptedServer server;
     server.Send(Welcome());
-    RecordingConnectDlg dialog("127.0.0.1", server.Port());
+    WatchedConnectDlg dialog("127.0.0.1", server.Port());
     dialogs.ExpectDialog("Connect", [&](DialogDriver&) { dialog.WaitUntilEnded(); });
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(dialog.lines.front(), Connecting(server.Port()));
@@ -192,7 +158,7 @@ TEST_F(ConnectDlgTest, AnErrorDuringRegistrationMovesOnToTheNextServer)
     good.Send(Welcome("irc2.kestrin.test"));
     Configure(0, "127.0.0.1", bad.Port());
     Configure(1, "127.0.0.1", good.Port());
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
         dialog.WaitUntilEnded();
@@ -208,7 +174,7 @@ TEST_F(ConnectDlgTest, AServerChosenFromTheListIsTriedFirst)
     second.Send(Welcome());
     Configure(0, "127.0.0.1", ClosedPort());
     Configure(1, "127.0.0.1", second.Port());
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Select(kServer, 1);
         d.Click(kConnect);
@@ -231,7 +197,7 @@ TEST_P(ConnectPasswordTest, TheTipShowsAndThePasswordIsAskedFor)
     ScriptedServer server;
     server.Send(Welcome());
     Configure(0, "127.0.0.1", server.Port());
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kPassword);
         d.Click(kConnect);
@@ -271,7 +237,7 @@ TEST_F(ConnectDlgTest, ClearingThePasswordBoxShowsNoTip)
         d.Click(IDCANCEL);
     });
     dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
-    RecordingConnectDlg dialog;
+    WatchedConnectDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialogs.Dialogs().size(), 2u);
 }
