@@ -36,3 +36,9 @@ void IdiotEntry::AddNick(const CString& nick)
     if (std::find(m_nicks.begin(), m_nicks.end(), nick) == m_nicks.end())
         m_nicks.push_back(nick);
 }
+
+BOOL IdiotEntry::AnyMaskMatches(const CString& text) const
+{
+    return std::any_of(m_masks.begin(), m_masks.end(),
+                       [&](const IRCAddress& mask) { return mask.MatchesMask(text) != FALSE; });
+}

@@ -15,6 +15,8 @@ public:
     CString MasksText() const;
     CString NicksText() const;
     void AddNick(const CString& nick);
+    // One of the masks (not the watch) matches the address or mask text.
+    BOOL AnyMaskMatches(const CString& text) const;
 
     int m_modified = 0;
     // Seconds since 1970, 32 bits as the settings keep it (good until 2038).

@@ -141,13 +141,11 @@ void Idiots::Save()
 BOOL Idiots::Matches(IdiotEntry& entry, const IRCAddress& address)
 {
     const CString text = address.Format();
-    for (const IRCAddress& mask : entry.m_masks) {
-        if (mask.MatchesMask(text)) {
-            entry.m_date = Now();
-            entry.m_modified = 1;
-            Silence(address);
-            return TRUE;
-        }
+    if (entry.AnyMaskMatches(text)) {
+        entry.m_date = Now();
+        entry.m_modified = 1;
+        Silence(address);
+        return TRUE;
     }
     if (Now() < entry.m_watchUntil && entry.m_watchMask.MatchesMask(text)) {
         AddToEntry(entry, address);
@@ -163,11 +161,7 @@ int Idiots::Find(const IRCAddress& address) const
     const int now = Now();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const IdiotEntry& entry = *m_entries[i];
-        for (const IRCAddress& mask : entry.m_masks) {
-            if (mask.MatchesMask(text))
-                return int(i);
-        }
-        if (now < entry.m_watchUntil && entry.m_watchMask.MatchesMask(text))
+        if (entry.AnyMaskMatches(text) || (now < entry.m_watchUntil && entry.m_watchMask.MatchesMask(text)))
             return int(i);
     }
     return -1;
@@ -245,9 +239,7 @@ void Idiots::RemoveEntry(int index)
     if (g_state.connected) {
         const std::vector<CString> silenced = g_silenceList.Masks();
         for (const CString& text : silenced) {
-            const bool caught = std::any_of(entry.m_masks.begin(), entry.m_masks.end(),
-                                            [&](const IRCAddress& mask) { return mask.MatchesMask(text) != FALSE; });
-            if (caught) {
+            if (entry.AnyMaskMatches(text)) {
                 SendIRCLine("SILENCE -" + text);
                 g_silenceList.Remove(text);
             }
