@@ -56,8 +56,7 @@ CSchemeManager::~CSchemeManager()
 
 void CSchemeManager::Load()
 {
-    m_schemes.push_back(std::make_unique<CScheme>());
-    m_paths.emplace_back();
+    m_entries.push_back(Entry{std::make_unique<CScheme>(), CString()});
     CWinApp* app = AfxGetApp();
     const int count = app ? int(app->GetProfileInt(kSection, "Count", 0)) : 0;
     bool lost = false;
@@ -74,8 +73,7 @@ void CSchemeManager::Load()
             break;
         }
         try {
-            m_schemes.push_back(std::make_unique<CScheme>(FullPath(path)));
-            m_paths.push_back(path);
+            m_entries.push_back(Entry{std::make_unique<CScheme>(FullPath(path)), path});
         } catch (const CString& reason) {
             LoadProblem(path, reason);
             m_dirty = true;
@@ -93,7 +91,7 @@ void CSchemeManager::Save()
         return;
     app->WriteProfileInt(kSection, "Count", GetCount() - 1);
     for (int slot = 1; slot < GetCount(); ++slot)
-        app->WriteProfileString(kSection, Numbered(slot - 1), m_paths[slot]);
+        app->WriteProfileString(kSection, Numbered(slot - 1), m_entries[slot].path);
     m_dirty = false;
 }
 
@@ -120,10 +118,10 @@ CScheme* CSchemeManager::FindSchemeFor(const CWnd* window) const
 CScheme* CSchemeManager::FindSchemeFor(const SchemeTarget& target) const
 {
     for (int slot = GetCount() - 1; slot > 0; --slot) {
-        if (m_schemes[slot]->GetUsage().Matches(target))
-            return m_schemes[slot].get();
+        if (m_entries[slot].scheme->GetUsage().Matches(target))
+            return m_entries[slot].scheme.get();
     }
-    return m_schemes[0].get();
+    return m_entries[0].scheme.get();
 }
 
 bool CSchemeManager::CheckSlot(int slot) const
@@ -140,12 +138,12 @@ CScheme* CSchemeManager::GetScheme(int slot) const
         ReportBug(__FILE__, __LINE__);
         return nullptr;
     }
-    return m_schemes[slot].get();
+    return m_entries[slot].scheme.get();
 }
 
 CString CSchemeManager::GetPath(int slot) const
 {
-    return CheckSlot(slot) ? m_paths[slot] : CString();
+    return CheckSlot(slot) ? m_entries[slot].path : CString();
 }
 
 CString CSchemeManager::GetDisplayName(int slot) const
@@ -197,8 +195,7 @@ void CSchemeManager::MoveUp(int slot)
         ReportBug(__FILE__, __LINE__);
         return;
     }
-    std::swap(m_schemes[slot], m_schemes[slot - 1]);
-    std::swap(m_paths[slot], m_paths[slot - 1]);
+    std::swap(m_entries[slot], m_entries[slot - 1]);
     m_dirty = true;
     RecheckAllPanes();
 }
@@ -209,8 +206,7 @@ void CSchemeManager::MoveDown(int slot)
         ReportBug(__FILE__, __LINE__);
         return;
     }
-    std::swap(m_schemes[slot], m_schemes[slot + 1]);
-    std::swap(m_paths[slot], m_paths[slot + 1]);
+    std::swap(m_entries[slot], m_entries[slot + 1]);
     m_dirty = true;
     RecheckAllPanes();
 }
@@ -222,8 +218,7 @@ bool CSchemeManager::RoomForOneMore() const
 
 void CSchemeManager::Append(std::unique_ptr<CScheme> scheme, const CString& path)
 {
-    m_schemes.push_back(std::move(scheme));
-    m_paths.push_back(path);
+    m_entries.push_back(Entry{std::move(scheme), path});
     m_dirty = true;
     RecheckAllPanes();
 }
@@ -249,9 +244,8 @@ void CSchemeManager::Remove(int slot)
 {
     if (!CheckSlot(slot))
         return;
-    std::unique_ptr<CScheme> gone = std::move(m_schemes[slot]);
-    m_schemes.erase(m_schemes.begin() + slot);
-    m_paths.erase(m_paths.begin() + slot);
+    std::unique_ptr<CScheme> gone = std::move(m_entries[slot].scheme);
+    m_entries.erase(m_entries.begin() + slot);
     m_dirty = true;
     RecheckAllPanes();
 }
@@ -284,7 +278,7 @@ BOOL CSchemeManager::SaveCopyAs(int slot, const CString& path)
         ReportBug(__FILE__, __LINE__);
         return FALSE;
     }
-    return SaveNew(std::make_unique<CScheme>(*m_schemes[slot]), path);
+    return SaveNew(std::make_unique<CScheme>(*m_entries[slot].scheme), path);
 }
 
 CScheme* CSchemeManager::BeginEdit(int slot)
@@ -292,12 +286,12 @@ CScheme* CSchemeManager::BeginEdit(int slot)
     if (!CheckSlot(slot))
         return nullptr;
     m_editing = TRUE;
-    return new CScheme(*m_schemes[slot]);
+    return new CScheme(*m_entries[slot].scheme);
 }
 
 void CSchemeManager::Replace(int slot, CScheme* scheme)
 {
-    std::unique_ptr<CScheme> old = std::exchange(m_schemes[slot], std::unique_ptr<CScheme>(scheme));
+    std::unique_ptr<CScheme> old = std::exchange(m_entries[slot].scheme, std::unique_ptr<CScheme>(scheme));
     RecheckAllPanes();
 }
 
@@ -320,9 +314,9 @@ void CSchemeManager::EndEdit(int slot, CScheme* scheme)
     }
     Replace(slot, scheme);
     try {
-        scheme->Save(FullPath(m_paths[slot]));
+        scheme->Save(FullPath(m_entries[slot].path));
     } catch (const CString& reason) {
-        Warn("Problem saving scheme file " + m_paths[slot] + ": " + reason);
+        Warn("Problem saving scheme file " + m_entries[slot].path + ": " + reason);
     }
 }
 

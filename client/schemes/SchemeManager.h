@@ -39,7 +39,7 @@ public:
     CScheme* FindSchemeFor(const SchemeTarget& target) const;
 
     // Slots 1 to count - 1 are the installed schemes.
-    int GetCount() const { return int(m_schemes.size()); }
+    int GetCount() const { return int(m_entries.size()); }
     CScheme* GetScheme(int slot) const;
     CString GetPath(int slot) const;
     // The file name without its folder and the ".KestrinScheme" extension.
@@ -83,8 +83,12 @@ private:
     void Replace(int slot, CScheme* scheme);
     void RecheckAllPanes();
 
-    std::vector<std::unique_ptr<CScheme>> m_schemes;
-    std::vector<CString> m_paths;
+    // Slot 0 holds the built-in scheme, which has no path.
+    struct Entry {
+        std::unique_ptr<CScheme> scheme;
+        CString path;
+    };
+    std::vector<Entry> m_entries;
     std::vector<COutputWnd*> m_panes;
     bool m_dirty = false;
     BOOL m_editing = FALSE;
