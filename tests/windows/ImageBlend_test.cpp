@@ -59,6 +59,19 @@ struct FilledDest : RgbImage {
     FilledDest() : RgbImage(kDestW, kDestH) { Fill(0, 0, kDestW, kDestH, RGB(kDest, kDest, kDest)); }
 };
 
+// Grey SourceValue pixels, each with that alpha.
+AlphaImage AlphaSource(BYTE alpha)
+{
+    AlphaImage source(kSrcW, kSrcH);
+    for (int y = 0; y < kSrcH; ++y)
+        for (int x = 0; x < kSrcW; ++x) {
+            BYTE* p = source.GetBits() + (y * kSrcW + x) * 4;
+            p[0] = alpha;
+            p[1] = p[2] = p[3] = SourceValue(x, y);
+        }
+    return source;
+}
+
 const Operation kOperations[] = {
     {"RgbBlit",
      [](RgbImage& dest, const ClipCase& c) {
@@ -71,25 +84,13 @@ const Operation kOperations[] = {
      [](BYTE s, BYTE) { return s; }},
     {"AlphaDrawOnto",
      [](RgbImage& dest, const ClipCase& c) {
-         AlphaImage source(kSrcW, kSrcH);
-         for (int y = 0; y < kSrcH; ++y)
-             for (int x = 0; x < kSrcW; ++x) {
-                 BYTE* p = source.GetBits() + (y * kSrcW + x) * 4;
-                 p[0] = 192;
-                 p[1] = p[2] = p[3] = SourceValue(x, y);
-             }
+         const AlphaImage source = AlphaSource(192);
          source.DrawOnto(dest, c.x, c.y, c.sx, c.sy, c.w, c.h);
      },
      [](BYTE s, BYTE d) { return BYTE((192 * s + 64 * d) >> 8); }},
     {"AlphaDrawOntoInverse",
      [](RgbImage& dest, const ClipCase& c) {
-         AlphaImage source(kSrcW, kSrcH);
-         for (int y = 0; y < kSrcH; ++y)
-             for (int x = 0; x < kSrcW; ++x) {
-                 BYTE* p = source.GetBits() + (y * kSrcW + x) * 4;
-                 p[0] = 64;
-                 p[1] = p[2] = p[3] = SourceValue(x, y);
-             }
+         const AlphaImage source = AlphaSource(64);
          source.DrawOntoInverse(dest, c.x, c.y, c.sx, c.sy, c.w, c.h);
      },
      [](BYTE s, BYTE d) { return BYTE((64 * d + 192 * s) >> 8); }},
