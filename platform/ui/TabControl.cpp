@@ -53,6 +53,15 @@ void TabControl::UserSelect(int index)
 LRESULT TabControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND self = Handle();
+    // The fields an item names, as inserting and setting take them.
+    auto apply = [](Tab& tab, const TCITEM& item) {
+        if ((item.mask & TCIF_TEXT) && item.pszText)
+            tab.text = item.pszText;
+        if (item.mask & TCIF_PARAM)
+            tab.data = item.lParam;
+        if (item.mask & TCIF_IMAGE)
+            tab.image = item.iImage;
+    };
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
@@ -63,12 +72,7 @@ LRESULT TabControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!item)
             return -1;
         Tab tab;
-        if ((item->mask & TCIF_TEXT) && item->pszText)
-            tab.text = item->pszText;
-        if (item->mask & TCIF_PARAM)
-            tab.data = item->lParam;
-        if (item->mask & TCIF_IMAGE)
-            tab.image = item->iImage;
+        apply(tab, *item);
         const int index = std::clamp(int(wParam), 0, int(m_tabs.size()));
         m_tabs.insert(m_tabs.begin() + index, tab);
         if (m_sel < 0)
@@ -86,12 +90,7 @@ LRESULT TabControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         Tab& tab = m_tabs[std::size_t(index)];
         if (message == TCM_SETITEM) {
-            if ((item->mask & TCIF_TEXT) && item->pszText)
-                tab.text = item->pszText;
-            if (item->mask & TCIF_PARAM)
-                tab.data = item->lParam;
-            if (item->mask & TCIF_IMAGE)
-                tab.image = item->iImage;
+            apply(tab, *item);
             Redraw();
             return TRUE;
         }
