@@ -128,7 +128,7 @@ void CMDIClientWnd::Next(HWND from, bool previous)
         ::SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void CMDIClientWnd::Tile(UINT how)
+std::vector<HWND> CMDIClientWnd::Arrangeable(UINT how)
 {
     std::vector<HWND> windows;
     for (HWND hwnd : Children(how & MDITILE_SKIPDISABLED)) {
@@ -137,6 +137,12 @@ void CMDIClientWnd::Tile(UINT how)
         if (!::IsIconic(hwnd))
             windows.push_back(hwnd);
     }
+    return windows;
+}
+
+void CMDIClientWnd::Tile(UINT how)
+{
+    const std::vector<HWND> windows = Arrangeable(how);
     ArrangeIcons();
     RECT area{};
     ::GetClientRect(m_hWnd, &area);
@@ -157,13 +163,7 @@ void CMDIClientWnd::Tile(UINT how)
 
 void CMDIClientWnd::Cascade(UINT how)
 {
-    std::vector<HWND> windows;
-    for (HWND hwnd : Children(how & MDITILE_SKIPDISABLED)) {
-        if (::IsZoomed(hwnd))
-            ::ShowWindow(hwnd, SW_RESTORE);
-        if (!::IsIconic(hwnd))
-            windows.push_back(hwnd);
-    }
+    std::vector<HWND> windows = Arrangeable(how);
     // From the bottom of the pile up, so that the active child lands furthest in, in front.
     std::reverse(windows.begin(), windows.end());
     RECT area{};

@@ -22,6 +22,9 @@ private:
     HWND Active() const;
     void Activate(HWND child);
     void Next(HWND from, bool previous);
+    // Restores a maximised child and gives the children that are not minimised, for tiling
+    // and cascading.
+    std::vector<HWND> Arrangeable(UINT how);
     void Tile(UINT how);
     void Cascade(UINT how);
     void ArrangeIcons();
