@@ -151,7 +151,7 @@ LRESULT ButtonControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
             RECT client{};
             GetClientRect(self, &client);
             const POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
-            Press(p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom);
+            Press(CRect(client).PtInRect(p) != FALSE);
         }
         return 0;
     case WM_LBUTTONUP:

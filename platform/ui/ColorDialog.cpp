@@ -84,7 +84,7 @@ private:
     {
         for (int i = 0; i < m_columns * m_rows; ++i) {
             const RECT r = Cell(i);
-            if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
+            if (CRect(r).PtInRect(p))
                 return i;
         }
         return -1;

@@ -200,7 +200,7 @@ LRESULT ComboDropList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         RECT client{};
         ::GetClientRect(self, &client);
-        const bool inside = p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom;
+        const bool inside = CRect(client).PtInRect(p) != FALSE;
         if (!inside) {
             if (auto c = combo())
                 c->CloseUp(false);

@@ -85,7 +85,7 @@ void FlatScrollBar::Draw(CDC& dc, bool enabled) const
 
 FlatScrollBar::Part FlatScrollBar::HitTest(POINT p) const
 {
-    auto in = [&](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+    auto in = [&](const RECT& r) { return CRect(r).PtInRect(p) != FALSE; };
     if (!in(rect))
         return Part::None;
     const Geometry g = Layout();
@@ -130,7 +130,7 @@ bool FlatScrollBar::ButtonDown(HWND owner, POINT p, const ScrollFn& scroll)
 {
     const Part part = HitTest(p);
     if (part == Part::None)
-        return rect.right > rect.left && p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
+        return CRect(rect).PtInRect(p) != FALSE;
     if (!CanScroll())
         return true;
     m_held = part;

@@ -166,7 +166,7 @@ LRESULT SliderControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!IsWindow(self))
             return 0;
         const RECT thumb = Thumb();
-        if (p.x >= thumb.left && p.x < thumb.right && p.y >= thumb.top && p.y < thumb.bottom) {
+        if (CRect(thumb).PtInRect(p)) {
             m_dragging = true;
             m_grab = Vertical() ? p.y - (thumb.top + thumb.bottom) / 2 : p.x - (thumb.left + thumb.right) / 2;
             SetCapture(self);

@@ -29,7 +29,7 @@ int TabControl::TabAt(POINT p) const
 {
     for (int i = 0; i < int(m_tabs.size()); ++i) {
         const RECT r = TabRect(i);
-        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
+        if (CRect(r).PtInRect(p))
             return i;
     }
     return -1;
