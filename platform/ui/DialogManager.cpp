@@ -6,6 +6,7 @@
 #include "ui/Edit.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
+#include "ui/Mnemonic.h"
 #include "ui/WindowApi.h"
 
 #include <algorithm>
@@ -37,16 +38,8 @@ bool HasMnemonic(HWND hwnd, char letter)
 {
     char text[256];
     GetWindowText(hwnd, text, sizeof text);
-    for (const char* p = text; *p; ++p) {
-        if (*p != '&')
-            continue;
-        if (p[1] == '&') {
-            ++p;
-            continue;
-        }
-        return Cp1252ToUpper(p[1]) == Cp1252ToUpper(letter);
-    }
-    return false;
+    const char key = MnemonicOf(text);
+    return key && key == Cp1252ToUpper(letter);
 }
 
 void PressDefault(HWND dialog, HWND focus, UINT focusCode)

@@ -7,6 +7,7 @@
 #include "ui/Keyboard.h"
 #include "ui/MenuWindow.h"
 #include "ui/MessageLoop.h"
+#include "ui/Mnemonic.h"
 #include "ui/ModalAutomation.h"
 #include "ui/SystemMenu.h"
 #include "ui/WinThread.h"
@@ -23,21 +24,6 @@ bool Choosable(const MenuItemData& item)
 bool Selectable(const MenuItemData& item)
 {
     return !(item.flags & MF_SEPARATOR);
-}
-
-char MnemonicOf(const CString& text)
-{
-    const char* s = text.c_str();
-    for (const char* p = s; *p; ++p) {
-        if (*p == '&') {
-            if (p[1] == '&') {
-                ++p;
-                continue;
-            }
-            return Cp1252ToUpper(p[1]);
-        }
-    }
-    return 0;
 }
 
 std::vector<MenuItemRecord> Record(HMENU menu, HWND owner, bool systemMenu, UINT flags, int depth)
@@ -276,7 +262,7 @@ void MenuTracker::Char(UINT ch)
     const std::vector<MenuItemData>& items = window->Items();
     std::vector<int> matches;
     for (int i = 0; i < int(items.size()); ++i) {
-        if (Selectable(items[std::size_t(i)]) && MnemonicOf(items[std::size_t(i)].text) == letter)
+        if (Selectable(items[std::size_t(i)]) && MnemonicOf(items[std::size_t(i)].text.c_str()) == letter)
             matches.push_back(i);
     }
     if (matches.empty())
