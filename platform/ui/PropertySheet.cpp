@@ -192,9 +192,15 @@ bool CPropertySheet::ChangePage(int index)
 {
     if (index == m_active)
         return true;
-    if (CPropertyPage* current = GetPage(m_active); current && current->m_hWnd && !current->OnKillActive())
+    if (!MayLeavePage())
         return false;
     return ShowPage(index);
+}
+
+bool CPropertySheet::MayLeavePage()
+{
+    CPropertyPage* current = GetPage(m_active);
+    return !current || !current->m_hWnd || current->OnKillActive();
 }
 
 bool CPropertySheet::ShowPage(int index)
@@ -443,7 +449,7 @@ void CPropertySheet::CancelToClose()
 void CPropertySheet::Ok(bool close)
 {
     const HWND self = m_hWnd;
-    if (CPropertyPage* current = GetPage(m_active); current && current->m_hWnd && !current->OnKillActive())
+    if (!MayLeavePage())
         return;
     for (CPropertyPage* page : m_pages) {
         if (page->m_hWnd && !page->OnApply())
@@ -540,8 +546,7 @@ BOOL CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         if (header && header->idFrom == AFX_IDC_TAB_CONTROL && Tabs() && header->hwndFrom == Tabs()->m_hWnd) {
             if (header->code == TCN_SELCHANGING) {
                 // The page being left may refuse.
-                CPropertyPage* current = GetPage(m_active);
-                *result = current && current->m_hWnd && !current->OnKillActive() ? TRUE : FALSE;
+                *result = MayLeavePage() ? FALSE : TRUE;
                 return TRUE;
             }
             if (header->code == TCN_SELCHANGE) {

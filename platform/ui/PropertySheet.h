@@ -95,6 +95,8 @@ private:
     CTabCtrl* Tabs() const;
     // The page change: ask the old page, make and show the new one.
     bool ChangePage(int index);
+    // Asks the page shown whether it may be left (a page not made yet always may).
+    bool MayLeavePage();
     bool ShowPage(int index);
     void PageModified();
     void Ok(bool close);
