@@ -333,10 +333,10 @@ BOOL CPropertySheet::Build(HWND parent, DWORD style, DWORD exStyle, bool modal)
         RECT client{};
         GetClientRect(&client);
         const int m = Margin(modal);
-        const int row = TextMeasure::For(Look::GuiFont()).height + 8;
         auto* tabs = new CTabCtrl;
         tabs->m_autoDelete = true;
-        const RECT r{m, m, client.right - m, m + row + m_pageRect.bottom - m_pageRect.top + 1 + 2 * kPad};
+        // Around the page that Layout placed under the row of tabs.
+        const RECT r{m, m, client.right - m, m_pageRect.bottom + kPad + 1};
         if (tabs->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, this, AFX_IDC_TAB_CONTROL)) {
             m_tabs = tabs;
             for (CPropertyPage* page : m_pages)
