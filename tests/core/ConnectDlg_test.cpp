@@ -25,12 +25,6 @@ std::string Welcome(const std::string& server = "irc.kestrin.test")
            ":" + server + " 004 kestrin " + server + " dal4.6.2 abBcCFiIoqrRswx abehiIklmMnoOPqQrRstvVz\r\n";
 }
 
-UINT ClosedPort()
-{
-    ScriptedServer gone;
-    return gone.Port();
-}
-
 class ConnectDlgTest : public NetworkTestBed {
 protected:
     void Configure(int slot, const char* server, UINT port)
@@ -51,7 +45,7 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
 {
     ScriptedServer server;
     server.Send(Welcome());
-    const UINT refused = ClosedPort();
+    const UINT refused = ScriptedServer::ClosedPort();
     Configure(0, "127.0.0.1", refused);
     Configure(1, "", 0);
     Configure(2, "127.0.0.1", server.Port());
@@ -90,7 +84,7 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
 
 TEST_F(ConnectDlgTest, WhenEveryServerFailsTheListEndsSoAndTheDialogStaysOpen)
 {
-    const UINT a = ClosedPort(), b = ClosedPort();
+    const UINT a = ScriptedServer::ClosedPort(), b = ScriptedServer::ClosedPort();
     Configure(0, "127.0.0.1", a);
     Configure(1, "nowhere.invalid", 0);
     Configure(2, "127.0.0.1", b);
@@ -111,8 +105,8 @@ TEST_F(ConnectDlgTest, WhenEveryServerFailsTheListEndsSoAndTheDialogStaysOpen)
 
 TEST_F(ConnectDlgTest, ATypedServerWithAPortIsTheOnlyOneTried)
 {
-    Configure(0, "127.0.0.1", ClosedPort());
-    const UINT typed = ClosedPort();
+    Configure(0, "127.0.0.1", ScriptedServer::ClosedPort());
+    const UINT typed = ScriptedServer::ClosedPort();
     WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.SetText(kServer, ("127.0.0.1:" + std::to_string(typed)).c_str());
@@ -172,7 +166,7 @@ TEST_F(ConnectDlgTest, AServerChosenFromTheListIsTriedFirst)
 {
     ScriptedServer second;
     second.Send(Welcome());
-    Configure(0, "127.0.0.1", ClosedPort());
+    Configure(0, "127.0.0.1", ScriptedServer::ClosedPort());
     Configure(1, "127.0.0.1", second.Port());
     WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {

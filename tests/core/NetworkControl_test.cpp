@@ -238,10 +238,7 @@ TEST_F(NetworkControlTest, AServerClosingBeforeRegistrationDispatchesNothing)
 TEST_F(NetworkControlTest, RefusedAndImpossibleConnectionsAreReportedWithTheirTexts)
 {
     RecordingProgress progress;
-    const int closedPort = [] {
-        ScriptedServer gone;
-        return int(gone.Port());
-    }();
+    const int closedPort = int(ScriptedServer::ClosedPort());
     EXPECT_EQ(Connect("127.0.0.1", UINT(closedPort)), 0);
     ASSERT_TRUE(PumpUntil([&] { return !progress.failures.empty(); }));
     EXPECT_EQ(progress.failures, (std::vector<std::string>{"Connection rejected by server."}));
@@ -276,10 +273,7 @@ TEST_F(NetworkControlTest, ANewAttemptDropsTheFailedOneFromInsideItsNotification
     // The dialog moves on to the next server from inside the failed socket's notification.
     RecordingProgress progress;
     ScriptedServer server;
-    const int closedPort = [] {
-        ScriptedServer gone;
-        return int(gone.Port());
-    }();
+    const int closedPort = int(ScriptedServer::ClosedPort());
     progress.onFailure = [&] { Connect("127.0.0.1", server.Port()); };
     Connect("127.0.0.1", UINT(closedPort));
     ASSERT_TRUE(PumpUntil([&] { return server.Lines().size() >= 2; }));

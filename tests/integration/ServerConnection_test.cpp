@@ -130,10 +130,7 @@ TEST_F(LoggedConnectionTest, TheServersPingIsAnsweredAndTheLogShowsBothWays)
 
 TEST_F(ServerConnectionTest, FailedServersAreReportedAndTheNextOneTried)
 {
-    const UINT refused = [] {
-        ScriptedServer gone;
-        return gone.Port();
-    }();
+    const UINT refused = ScriptedServer::ClosedPort();
     client->Configure(0, "127.0.0.1", refused);
     client->Configure(1, "nowhere.invalid", 6667);
     client->Configure(2, "127.0.0.1", Server().Port());
@@ -147,10 +144,7 @@ TEST_F(ServerConnectionTest, FailedServersAreReportedAndTheNextOneTried)
 
 TEST_F(ServerConnectionTest, WhenNoServerAnswersTheDialogSaysSoAndStaysOpen)
 {
-    const UINT refused = [] {
-        ScriptedServer gone;
-        return gone.Port();
-    }();
+    const UINT refused = ScriptedServer::ClosedPort();
     client->Configure(0, "127.0.0.1", refused);
     client->Configure(1, "nowhere.invalid", 6667);
     client->Configure(2, "", 0);

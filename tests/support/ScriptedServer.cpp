@@ -43,6 +43,12 @@ ScriptedServer::~ScriptedServer()
     close(m_wakeWrite);
 }
 
+uint16_t ScriptedServer::ClosedPort()
+{
+    ScriptedServer gone;
+    return gone.Port();
+}
+
 void ScriptedServer::Wake() const
 {
     const char byte = 0;

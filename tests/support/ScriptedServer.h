@@ -31,6 +31,8 @@ public:
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
     uint16_t Port() const { return m_port; }
+    // A loopback port that had a server a moment ago and has none now: connections are refused.
+    static uint16_t ClosedPort();
 
     // Queued for the server thread, in order.
     void Send(std::string bytes);
