@@ -184,14 +184,11 @@ void CConnectDlg::OnConnect()
     }
     for (int& tried : g_tried)
         tried = 0;
-    if (!ConnectNextSlot(m_chosenSlot)) {
-        AddProgress("No more servers to try.");
-        m_connecting = 0;
-    }
+    ConnectNextSlot(m_chosenSlot);
     // Later: start the update check when it is due.
 }
 
-BOOL CConnectDlg::ConnectNextSlot(int first)
+void CConnectDlg::ConnectNextSlot(int first)
 {
     for (int i = 0; i < kSlots; ++i) {
         const int slot = (first + i) % kSlots;
@@ -200,9 +197,10 @@ BOOL CConnectDlg::ConnectNextSlot(int first)
         g_tried[slot] = 1;
         m_serverBox.SetWindowText(SlotServer(slot));
         ConnectTo(SlotServer(slot), SlotPort(slot));
-        return TRUE;
+        return;
     }
-    return FALSE;
+    AddProgress("No more servers to try.");
+    m_connecting = 0;
 }
 
 void CConnectDlg::AddProgress(const CString& text)
@@ -219,10 +217,7 @@ void CConnectDlg::TryNextServer(const CString& text)
     // A failure that comes after the user gave up starts nothing new.
     if (!m_connecting)
         return;
-    if (!ConnectNextSlot(0)) {
-        AddProgress("No more servers to try.");
-        m_connecting = 0;
-    }
+    ConnectNextSlot(0);
 }
 
 BOOL CConnectDlg::AskServerPassword(CString& password)

@@ -50,9 +50,9 @@ protected:
 private:
     // Sends UM_Connect for the host and port.
     void ConnectTo(const CString& host, UINT port);
-    // The next configured server not yet tried, from `first` on; FALSE when none is left.
-    BOOL ConnectNextSlot(int first);
-    void Finish();
+    // Connects to the next configured server not yet tried, from `first` on; when none is
+    // left, says so and the attempt ends.
+    void ConnectNextSlot(int first);
 
     CString m_givenServer;
     UINT m_givenPort = 0;
