@@ -6,6 +6,7 @@
 #include "ui/Dialog.h"
 #include "ui/Paint.h"
 #include "ui/Wnd.h"
+#include "ui/WindowText.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -54,12 +55,7 @@ DWORD Control::ExStyle() const
 
 CString Control::Text() const
 {
-    CString text;
-    const int length = int(SendMessage(m_hwnd, WM_GETTEXTLENGTH, 0, 0));
-    char* buffer = text.GetBuffer(length);
-    SendMessage(m_hwnd, WM_GETTEXT, WPARAM(length + 1), reinterpret_cast<LPARAM>(buffer));
-    text.ReleaseBuffer();
-    return text;
+    return WindowTextOf(m_hwnd);
 }
 
 UINT Control::Id() const

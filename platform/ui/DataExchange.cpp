@@ -8,6 +8,7 @@
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/Subclass.h"
+#include "ui/WindowText.h"
 #include "ui/Wnd.h"
 
 #include <cerrno>
@@ -16,18 +17,6 @@
 #include <limits>
 
 namespace {
-
-CString TextOf(HWND hwnd)
-{
-    CString text;
-    if (!hwnd)
-        return text;
-    const int length = GetWindowTextLength(hwnd);
-    char* buffer = text.GetBuffer(length);
-    GetWindowText(hwnd, buffer, length + 1);
-    text.ReleaseBuffer();
-    return text;
-}
 
 [[noreturn]] void Refuse(CDataExchange* dx, const CString& message)
 {
@@ -72,7 +61,7 @@ void WholeNumber(CDataExchange* dx, int id, T& value)
         return;
     }
     long long parsed = 0;
-    if (!ParseWhole(TextOf(hwnd), static_cast<long long>(std::numeric_limits<T>::min()),
+    if (!ParseWhole(WindowTextOf(hwnd), static_cast<long long>(std::numeric_limits<T>::min()),
                     static_cast<long long>(std::numeric_limits<T>::max()), parsed))
         Refuse(dx, std::numeric_limits<T>::is_signed ? "Please enter a whole number." : "Please enter a whole number of 0 or more.");
     value = static_cast<T>(parsed);
@@ -133,7 +122,7 @@ void DDX_Text(CDataExchange* dx, int id, CString& value)
     if (!hwnd)
         return;
     if (dx->m_bSaveAndValidate)
-        value = TextOf(hwnd);
+        value = WindowTextOf(hwnd);
     else
         SetWindowText(hwnd, value);
 }
@@ -155,7 +144,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value)
         SetWindowText(hwnd, text);
         return;
     }
-    const CString text = TextOf(hwnd);
+    const CString text = WindowTextOf(hwnd);
     const char* s = text.c_str();
     char* end = nullptr;
     errno = 0;
@@ -247,7 +236,7 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value)
     if (!hwnd)
         return;
     if (dx->m_bSaveAndValidate) {
-        value = TextOf(hwnd);
+        value = WindowTextOf(hwnd);
         return;
     }
     const bool list = (GetWindowStyle(hwnd) & 0x3) == CBS_DROPDOWNLIST;

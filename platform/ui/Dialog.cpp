@@ -15,6 +15,7 @@
 #include "ui/ModalAutomation.h"
 #include "ui/ModalLoop.h"
 #include "ui/ProgressCtrl.h"
+#include "ui/WindowText.h"
 #include "ui/ScrollBarCtrl.h"
 #include "ui/SliderCtrl.h"
 #include "ui/Static.h"
@@ -359,14 +360,7 @@ int CDialog::GetDlgItemText(int id, LPTSTR buffer, int size) const
 
 int CDialog::GetDlgItemText(int id, CString& text) const
 {
-    text.Empty();
-    HWND item = ::GetDlgItem(m_hWnd, id);
-    if (!item)
-        return 0;
-    const int length = ::GetWindowTextLength(item);
-    char* buffer = text.GetBuffer(length);
-    ::GetWindowText(item, buffer, length + 1);
-    text.ReleaseBuffer();
+    text = WindowTextOf(::GetDlgItem(m_hWnd, id));
     return text.GetLength();
 }
 

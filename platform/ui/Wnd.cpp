@@ -13,6 +13,7 @@
 #include "ui/WindowFromPoint.h"
 #include "ui/WindowInternal.h"
 #include "ui/WindowTable.h"
+#include "ui/WindowText.h"
 
 #include <map>
 
@@ -109,10 +110,7 @@ BOOL CWnd::DestroyWindow()
 
 void CWnd::GetWindowText(CString& text) const
 {
-    const int length = GetWindowTextLength();
-    char* buffer = text.GetBuffer(length);
-    ::GetWindowText(m_hWnd, buffer, length + 1);
-    text.ReleaseBuffer();
+    text = WindowTextOf(m_hWnd);
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
