@@ -9,6 +9,7 @@
 #include "core/InterClientSocket.h"
 #include "core/UserInfoReceiver.h"
 #include "core/imDCCChat.h"
+#include "support/RecordingUserInfoPage.h"
 
 #include <string>
 #include <vector>
@@ -161,17 +162,9 @@ TEST_F(InterClientTest, ConnectionsFurtherApartAreAllServed)
     EXPECT_EQ(IgnoreNotes(), 0);
 }
 
-class RecordingPage : public UserInfoReceiver {
-public:
-    RecordingPage() { g_userInfoPage = this; }
-    ~RecordingPage() { g_userInfoPage = nullptr; }
-    void SetUserInfo(const CString (&fields)[FieldCount]) override { received.assign(fields, fields + FieldCount); }
-    std::vector<CString> received;
-};
-
 TEST_F(InterClientTest, UserInfoFillsTheOpenPage)
 {
-    RecordingPage page;
+    RecordingUserInfoPage page;
     g_userInfoRequestTime = GetTickCount64();
     Exchange(Frame("UInf", {"33", "Likes kites", "ann@example.org", "Ann Example", "Leeds", "f"}));
     EXPECT_EQ(page.received,
@@ -196,7 +189,7 @@ TEST_F(InterClientTest, UserInfoForAClosedPageIsDroppedAndOnlyALateOneIgnored)
 
 TEST_F(InterClientTest, MalformedUserInfoForTheOpenPageGetsThePeerIgnored)
 {
-    RecordingPage page;
+    RecordingUserInfoPage page;
     Exchange(Frame("UInf", {"1", "2", "3", "4", "5"}));
     EXPECT_TRUE(page.received.empty());
     EXPECT_EQ(IgnoreNotes(), 1);

@@ -8,19 +8,12 @@
 #include "core/InterClientSender.h"
 #include "core/UserInfoReceiver.h"
 #include "core/imDCCChat.h"
+#include "support/RecordingUserInfoPage.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-class OpenUserInfoPage : public UserInfoReceiver {
-public:
-    OpenUserInfoPage() { g_userInfoPage = this; }
-    ~OpenUserInfoPage() { g_userInfoPage = nullptr; }
-    void SetUserInfo(const CString (&fields)[FieldCount]) override { received.assign(fields, fields + FieldCount); }
-    std::vector<CString> received;
-};
 
 class ChatOffers : public CWnd {
 public:
@@ -57,7 +50,7 @@ TEST(InterClientExchange, AChatOfferOneWayAndUserInformationTheOther)
     EXPECT_EQ(offers.offers[0], "ann!x@(PlumConnect) 2130706433 5000");
 
     // Ann asked for Bob's information; his client sends it to her listener.
-    OpenUserInfoPage page;
+    RecordingUserInfoPage page;
     g_userInfoRequestTime = GetTickCount64();
     const std::vector<CString> info{"41", "Builds kites", "bob@example.org", "Bob Example", "Hull", "m"};
     ASSERT_TRUE(CInterClientSender::Deliver("127.0.0.1", ann.GetPort(), InterClientFrame::Make("UInf", info)));
