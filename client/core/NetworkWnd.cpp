@@ -13,6 +13,7 @@
 #include "core/ReplyBudget.h"
 #include "core/ServerLine.h"
 #include "core/UserPrefs.h"
+#include "core/Utilities.h"
 #include "net/Sockets.h"
 #include "ui/MessageLoop.h"
 
@@ -23,12 +24,6 @@ constexpr UINT UM_FreeRetired = WM_APP + 0x101;
 
 // The network whose servers run the services the notify list identifies to.
 constexpr const char* IdentifyDomain = ".dal.net";
-
-BOOL EndsWithNoCase(const CString& text, const char* suffix)
-{
-    const int n = int(std::char_traits<char>::length(suffix));
-    return text.GetLength() >= n && text.Right(n).CompareNoCase(suffix) == 0;
-}
 
 void Note(const char* format)
 {

@@ -129,6 +129,12 @@ BOOL IsValidMask(const CString& text)
     return bang >= 0 && at >= 0 && bang < at;
 }
 
+BOOL EndsWithNoCase(const CString& text, const char* suffix)
+{
+    const int n = int(std::char_traits<char>::length(suffix));
+    return text.GetLength() >= n && text.Right(n).CompareNoCase(suffix) == 0;
+}
+
 CString KeepAlphanumerics(const CString& text)
 {
     CString result;

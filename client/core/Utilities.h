@@ -36,6 +36,9 @@ int ParseInt(const CString& text);
 // 1 when text holds a "!" and an "@" and the first "!" comes first.
 BOOL IsValidMask(const CString& text);
 
+// Whether text ends with suffix, without regard to case.
+BOOL EndsWithNoCase(const CString& text, const char* suffix);
+
 // Only the characters A-Z, a-z and 0-9, in their order.
 CString KeepAlphanumerics(const CString& text);
 

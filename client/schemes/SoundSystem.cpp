@@ -41,11 +41,6 @@ constexpr const char* kSection = "Sounds";
 // The WAVE resource of each built-in sound, in the order of the names.
 constexpr int kResource[CSoundSystem::BuiltInCount] = {5123, 5125, 5124, 5126, 5127, 5128, 5129, 5130};
 
-bool EndsWithNoCase(const CString& text, const char* end)
-{
-    return text.Right(4).CompareNoCase(end) == 0;
-}
-
 // Names from other users and scripts stay inside the sound folder.
 bool IsPlainFileName(const CString& name)
 {
