@@ -3,11 +3,11 @@
 // ngircd and two clients) through a notification tree with the subscriptions
 // of a few dozen windows, as a client in several channels has them.
 #include "core/GlobalState.h"
-#include "core/IRCMessage.h"
-#include "core/IRCNotifyList.h"
-#include "core/MessageTree.h"
+#include "irc/IRCMessage.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/MessageTree.h"
 #include "core/PrivateMessages.h"
-#include "core/imServerNumeric.h"
+#include "irc/imServerNumeric.h"
 #include "ui/Wnd.h"
 
 #include <benchmark/benchmark.h>

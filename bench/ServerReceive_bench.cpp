@@ -11,9 +11,9 @@
 
 #include "core/GlobalState.h"
 #include "core/IRCClientSocket.h"
-#include "core/IRCMessage.h"
-#include "core/IRCNotifyList.h"
-#include "core/IRCNotifyRequest.h"
+#include "irc/IRCMessage.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/IRCNotifyRequest.h"
 #include "core/NetworkControl.h"
 #include "core/NetworkWnd.h"
 #include "core/PrivateMessages.h"

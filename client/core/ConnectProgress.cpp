@@ -1,7 +1,7 @@
 #include "core/ConnectProgress.h"
 
 #include "core/CurrentOutput.h"
-#include "core/MessagePrefs.h"
+#include "irc/MessagePrefs.h"
 
 ConnectProgress* g_connectProgress = nullptr;
 

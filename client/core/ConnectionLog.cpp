@@ -1,7 +1,7 @@
 #include "core/ConnectionLog.h"
 
 #include "core/CurrentOutput.h"
-#include "core/MessagePrefs.h"
+#include "irc/MessagePrefs.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "core/GlobalState.h"
 #include "core/IdentListener.h"
 #include "core/InterClientListener.h"
-#include "core/MessagePrefs.h"
+#include "irc/MessagePrefs.h"
 #include "core/NetworkControl.h"
 #include "core/NetworkWnd.h"
 #include "core/PrivateMessages.h"
@@ -13,7 +13,7 @@
 #include "core/SilenceList.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
-#include "core/imDisconnect.h"
+#include "irc/imDisconnect.h"
 #include "ui/MessageLoop.h"
 #include "ui/WindowApi.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/CurrentOutput.h"
 #include "core/IdentSocket.h"
-#include "core/MessagePrefs.h"
+#include "irc/MessagePrefs.h"
 #include "core/ReportBug.h"
 
 CIdentListener* g_identListener = nullptr;

@@ -7,7 +7,7 @@
 
 #include "base/String.h"
 #include "base/Types.h"
-#include "core/IRCAddress.h"
+#include "irc/IRCAddress.h"
 #include "core/IdiotEntry.h"
 
 #include <ctime>

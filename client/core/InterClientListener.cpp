@@ -5,7 +5,7 @@
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
 #include "core/InterClientSocket.h"
-#include "core/MessagePrefs.h"
+#include "irc/MessagePrefs.h"
 #include "core/ReportBug.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/InterClientSender.h"
 
 #include "core/CurrentOutput.h"
-#include "core/MessagePrefs.h"
+#include "irc/MessagePrefs.h"
 #include "net/SocketError.h"
 #include "net/Sockets.h"
 

@@ -9,7 +9,7 @@
 #include "core/ReportBug.h"
 #include "core/UserInfoReceiver.h"
 #include "core/Utilities.h"
-#include "core/imDCCChat.h"
+#include "irc/imDCCChat.h"
 #include "ui/MessageLoop.h"
 #include "ui/WindowApi.h"
 

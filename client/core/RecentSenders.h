@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "core/IRCAddress.h"
+#include "irc/IRCAddress.h"
 #include "core/vec.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "NetworkTestBed.h"
 
 #include "core/ConnectDlg.h"
-#include "core/imConnect.h"
+#include "irc/imConnect.h"
 #include "support/HeadlessDialogs.h"
 #include "support/ScriptedServer.h"
 #include "support/WatchedConnectDlg.h"

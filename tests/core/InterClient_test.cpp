@@ -8,7 +8,7 @@
 #include "core/InterClientSender.h"
 #include "core/InterClientSocket.h"
 #include "core/UserInfoReceiver.h"
-#include "core/imDCCChat.h"
+#include "irc/imDCCChat.h"
 #include "support/RecordingUserInfoPage.h"
 
 #include <string>

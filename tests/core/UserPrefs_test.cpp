@@ -1,5 +1,5 @@
 #include "base/RegistryStore.h"
-#include "core/ColourCodes.h"
+#include "irc/ColourCodes.h"
 #include "core/UserPrefs.h"
 #include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"

@@ -1,9 +1,9 @@
 // Server lines, as any peer can shape them, through the parser, the message
 // kinds (CTCP and DCC offers included), the script export and the
 // notification tree's filters. Nothing may crash, leak or open a box.
-#include "core/IRCMessage.h"
-#include "core/IRCNotifyList.h"
-#include "core/MessageTree.h"
+#include "irc/IRCMessage.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/MessageTree.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "script/SystemVariables.h"
 

@@ -3,9 +3,9 @@
 // long as the server does, shows notes, opens no box, and loses none of the lines after them.
 #include "ClientSide.h"
 
-#include "core/imDisconnect.h"
-#include "core/imError.h"
-#include "core/imServerNumeric.h"
+#include "irc/imDisconnect.h"
+#include "irc/imError.h"
+#include "irc/imServerNumeric.h"
 #include "support/ScriptedServer.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "core/InterClientListener.h"
 #include "core/InterClientSender.h"
 #include "core/UserInfoReceiver.h"
-#include "core/imDCCChat.h"
+#include "irc/imDCCChat.h"
 #include "support/RecordingUserInfoPage.h"
 
 #include <string>

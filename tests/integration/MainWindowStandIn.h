@@ -6,14 +6,14 @@
 
 #include "core/CTCPResponse.h"
 #include "core/GlobalState.h"
-#include "core/IRCNotifyList.h"
-#include "core/IRCNotifyRequest.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/IRCNotifyRequest.h"
 #include "core/Idiots.h"
 #include "core/PrivateMessages.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
-#include "core/imCTCPMessage.h"
-#include "core/imServerNumeric.h"
+#include "irc/imCTCPMessage.h"
+#include "irc/imServerNumeric.h"
 #include "ui/Wnd.h"
 
 class MainWindowStandIn : public CWnd {

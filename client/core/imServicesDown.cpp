@@ -1,6 +1,0 @@
-#include "core/imServicesDown.h"
-
-C_imServicesDown::C_imServicesDown()
-{
-    m_type = Type;
-}

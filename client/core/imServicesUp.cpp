@@ -1,6 +1,0 @@
-#include "core/imServicesUp.h"
-
-C_imServicesUp::C_imServicesUp()
-{
-    m_type = Type;
-}

@@ -1,0 +1,15 @@
+// Someone joined a channel.
+#pragma once
+
+#include "irc/imChannelEvent.h"
+
+class C_imChannelJoin : public C_imChannelEvent {
+public:
+    static constexpr int Type = 0x102;
+
+    explicit C_imChannelJoin(CIRCMessage&& base);
+
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
+};

@@ -1,0 +1,20 @@
+// Someone was kicked from a channel.
+#pragma once
+
+#include "irc/imChannelEvent.h"
+
+class C_imChannelKick : public C_imChannelEvent {
+public:
+    static constexpr int Type = 0x302;
+
+    explicit C_imChannelKick(CIRCMessage&& base);
+
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
+
+    void SetScriptVariables() override;
+
+    CString m_kickedNick;
+    CString m_reason;
+};

@@ -1,0 +1,24 @@
+#include "irc/imChannelMe.h"
+
+#include "irc/MessageExport.h"
+
+#include <utility>
+
+C_imChannelMe::C_imChannelMe(CIRCMessage&& base) : C_imCTCPMessage(std::move(base))
+{
+    m_type = Type;
+    m_channel = m_params[0];
+}
+
+CIRCMessage* C_imChannelMe::Classify(CIRCMessage& base, const CTCPView& ctcp)
+{
+    if (!IsChannelChar(base.m_params[0].c_str()[0]) || ctcp.type != "ACTION")
+        return nullptr;
+    return new C_imChannelMe(std::move(base));
+}
+
+void C_imChannelMe::SetScriptVariables()
+{
+    ExportString("sSysChannel", m_channel);
+    C_imCTCPMessage::SetScriptVariables();
+}

@@ -1,0 +1,20 @@
+// A mode change of a channel.
+#pragma once
+
+#include "irc/imChannelEvent.h"
+
+class C_imChannelMode : public C_imChannelEvent {
+public:
+    static constexpr int Type = 0x402;
+
+    explicit C_imChannelMode(CIRCMessage&& base);
+
+    // A new object of this kind (or a more specific one) that takes over the
+    // parsed fields of base, or null with base untouched.
+    static CIRCMessage* Classify(CIRCMessage& base);
+
+    void SetScriptVariables() override;
+
+    CString m_flags;
+    CString m_modeParams[14];
+};

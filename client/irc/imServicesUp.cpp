@@ -1,0 +1,6 @@
+#include "irc/imServicesUp.h"
+
+C_imServicesUp::C_imServicesUp()
+{
+    m_type = Type;
+}
