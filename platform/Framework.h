@@ -78,6 +78,7 @@
 #include "ui/WindowDC.h"
 #include "ui/GlobalMemory.h"
 #include "ui/Clipboard.h"
+#include "ui/ControlBar.h"
 #include "ui/FrameWnd.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/MDIChildWnd.h"

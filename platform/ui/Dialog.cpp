@@ -8,6 +8,7 @@
 #include "ui/ComboBox.h"
 #include "ui/ControlLook.h"
 #include "ui/DataExchange.h"
+#include "ui/DialogItems.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogUnits.h"
 #include "ui/Edit.h"
@@ -32,37 +33,6 @@ namespace {
 
 // Posted to a modal dialog once it is up, for the automation to answer it.
 constexpr UINT kAutomateMessage = 0x03E0;
-
-// The C++ object a template item's window gets: the control class of its kind.
-CControlWnd* NewControlObject(const char* className)
-{
-    auto is = [&](const char* name) { return className && strcasecmp(className, name) == 0; };
-    CControlWnd* object = nullptr;
-    if (is("Button"))
-        object = new CButton;
-    else if (is("Edit"))
-        object = new CEdit;
-    else if (is("Static"))
-        object = new CStatic;
-    else if (is("ListBox"))
-        object = new CListBox;
-    else if (is("ComboBox"))
-        object = new CComboBox;
-    else if (is("ScrollBar"))
-        object = new CScrollBar;
-    else if (is("msctls_progress32"))
-        object = new CProgressCtrl;
-    else if (is("msctls_trackbar32"))
-        object = new CSliderCtrl;
-    else if (is("SysTabControl32"))
-        object = new CTabCtrl;
-    else if (is("SysTreeView32"))
-        object = new CTreeCtrl;
-    else
-        object = new CControlWnd(className ? className : "");
-    object->m_autoDelete = true;
-    return object;
-}
 
 RECT ScreenRectOf(HWND hwnd)
 {
@@ -171,20 +141,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, Shape sha
                   rect.bottom - rect.top, parent, 0))
         return FALSE;
     const HWND self = m_hWnd;
-    for (const DialogItemTemplate& item : t.items) {
-        DWORD itemStyle = item.style;
-        if (!(itemStyle & WS_CHILD))
-            itemStyle |= WS_CHILD | WS_VISIBLE;
-        const RECT r = DialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, m_base);
-        CControlWnd* control = NewControlObject(item.windowClass);
-        if (!control->CreateEx(item.exStyle, item.windowClass, item.text ? item.text : "", itemStyle, r, this, item.id)) {
-            fprintf(stderr, "kestrin: dialog control %u (%s) could not be made\n", item.id, item.windowClass ? item.windowClass : "");
-            continue;  // a failed creation has let go of the object
-        }
-        ::SendMessage(control->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), FALSE);
-        if (!IsWindow(self))
-            return FALSE;
-    }
+    if (!CreateDialogItems(this, t, m_base, static_cast<HFONT>(m_font.m_hObject)))
+        return FALSE;
     const HWND first = GetNextDlgTabItem(self, nullptr, FALSE);
     m_initFocus = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0;
     return IsWindow(self);

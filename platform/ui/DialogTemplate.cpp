@@ -7,6 +7,11 @@ ResourceEntry DialogResource(UINT id, const DialogTemplate& dialog)
     return ResourceEntry{RT_DIALOG, int(id), &dialog, DWORD(sizeof dialog)};
 }
 
+ResourceEntry DialogResource(const char* name, const DialogTemplate& dialog)
+{
+    return ResourceEntry{RT_DIALOG, ResourceName(name), &dialog, DWORD(sizeof dialog)};
+}
+
 const DialogTemplate* FindDialogTemplate(HMODULE module, LPCTSTR name)
 {
     HRSRC found = FindResource(module, name, RT_DIALOG);

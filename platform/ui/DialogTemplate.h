@@ -29,6 +29,8 @@ struct DialogTemplate {
 
 // The entry that registers a template under an id.
 ResourceEntry DialogResource(UINT id, const DialogTemplate& dialog);
+// The same under a name (compared without regard to case).
+ResourceEntry DialogResource(const char* name, const DialogTemplate& dialog);
 
 // The template of the module (nullptr: the program) under that name or id; nullptr when there
 // is none (the last error says why).
