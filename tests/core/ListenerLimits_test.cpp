@@ -4,6 +4,7 @@
 // The system's socket headers come before the platform's own constants.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -102,6 +103,7 @@ class NoFreeDescriptors {
 public:
     NoFreeDescriptors()
     {
+        m_taken.push_back(open("/dev/null", O_RDONLY | O_CLOEXEC));
         int highest = 0;
         if (DIR* dir = opendir("/proc/self/fd")) {
             while (const dirent* entry = readdir(dir)) highest = std::max(highest, std::atoi(entry->d_name));
@@ -111,7 +113,7 @@ public:
         rlimit lowered = m_saved;
         lowered.rlim_cur = rlim_t(highest + 1);
         setrlimit(RLIMIT_NOFILE, &lowered);
-        for (int fd; (fd = dup(0)) >= 0;) m_taken.push_back(fd);
+        for (int fd; (fd = dup(m_taken.front())) >= 0;) m_taken.push_back(fd);
     }
     ~NoFreeDescriptors()
     {
