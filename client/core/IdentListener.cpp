@@ -50,9 +50,14 @@ CIdentListener::~CIdentListener()
 
 void CIdentListener::OnAccept(int)
 {
-    // A failed accept is the asker's doing (it gave up first): nothing to report.
     auto* connection = new CIdentSocket;
     if (!Accept(*connection)) {
+        const int error = GetLastError();
+        delete connection;
+        m_backoff.Failed(error);
+        return;
+    }
+    if (CIdentSocket::GetOpenCount() > MaxConnections) {
         delete connection;
         return;
     }

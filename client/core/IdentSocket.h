@@ -12,7 +12,11 @@ public:
     // A query that does not arrive within this many milliseconds is dropped.
     static constexpr UINT IdleMilliseconds = 30000;
 
-    CIdentSocket() = default;
+    CIdentSocket() { ++s_open; }
+    ~CIdentSocket() override { --s_open; }
+
+    // The ident connections that exist now.
+    static int GetOpenCount() { return s_open; }
 
     // Called once the connection is accepted: starts the wait for the query.
     void Accepted();
@@ -22,6 +26,8 @@ public:
 
 private:
     void Finish();
+
+    static inline int s_open = 0;
 
     int m_received = 0;
     char m_query[64];

@@ -30,4 +30,6 @@ public:
     // person's other user names on the same hosts.
     IRCAddress m_watchMask;
     int m_watchUntil = 0;
+    // The user was told that the entry holds all the masks or nicks it can.
+    bool m_toldFull = false;
 };

@@ -26,9 +26,6 @@
 namespace {
 
 constexpr const char* Section = "Idiots";
-// Counts read from the settings are kept to what the names can number.
-constexpr int MaxEntries = 999;
-constexpr int MaxItems = 99;
 
 int Now()
 {
@@ -90,7 +87,7 @@ void Idiots::Load()
     if (!app)
         return;
     const int now = Now();
-    const int count = std::clamp(int(app->GetProfileInt(Section, "Count", 0)), 0, MaxEntries + 1);
+    const int count = std::clamp(int(app->GetProfileInt(Section, "Count", 0)), 0, MaxEntries);
     for (int i = 0; i < count; ++i) {
         auto entry = std::make_unique<IdiotEntry>();
         entry->m_hold = app->GetProfileInt(Section, Name("%03iHold", i), 0) != 0;
@@ -99,13 +96,13 @@ void Idiots::Load()
             continue;
         entry->m_history = app->GetProfileString(Section, Name("%03iHistory", i), "");
         entry->m_reason = app->GetProfileString(Section, Name("%03iReason", i), "");
-        const int masks = std::clamp(int(app->GetProfileInt(Section, Name("%03iMaskCount", i), 0)), 0, MaxItems + 1);
+        const int masks = std::clamp(int(app->GetProfileInt(Section, Name("%03iMaskCount", i), 0)), 0, MaxMasks);
         for (int m = 0; m < masks; ++m) {
             IRCAddress mask;
             mask.Parse(app->GetProfileString(Section, Name("%03iMask%02i", i, m), ""));
             entry->m_masks.push_back(mask);
         }
-        const int nicks = std::clamp(int(app->GetProfileInt(Section, Name("%03iNickCount", i), 0)), 0, MaxItems + 1);
+        const int nicks = std::clamp(int(app->GetProfileInt(Section, Name("%03iNickCount", i), 0)), 0, MaxNicks);
         for (int n = 0; n < nicks; ++n)
             entry->AddNick(app->GetProfileString(Section, Name("%03iNick%02i", i, n), ""));
         m_entries.push_back(std::move(entry));
@@ -148,7 +145,7 @@ BOOL Idiots::Matches(IdiotEntry& entry, const IRCAddress& address)
         return TRUE;
     }
     if (Now() < entry.m_watchUntil && entry.m_watchMask.MatchesMask(text)) {
-        AddToEntry(entry, address);
+        AddToEntry(entry, address, false);
         Silence(address);
         return TRUE;
     }
@@ -167,40 +164,69 @@ int Idiots::Find(const IRCAddress& address) const
     return -1;
 }
 
-void Idiots::AddAddress(const IRCAddress& address, const CString& reason, BOOL nickMask)
+BOOL Idiots::AddAddress(const IRCAddress& address, const CString& reason, BOOL nickMask)
 {
     const int index = Find(address);
     if (index >= 0)
-        AddToEntry(*m_entries[std::size_t(index)], address);
-    else
-        NewEntry(address, reason, nickMask);
+        return AddToEntry(*m_entries[std::size_t(index)], address, true);
+    return NewEntry(address, reason, nickMask, true) != nullptr;
 }
 
-void Idiots::AddToEntry(IdiotEntry& entry, const IRCAddress& address)
+BOOL Idiots::AddToEntry(IdiotEntry& entry, const IRCAddress& address, bool asked)
 {
     entry.m_modified = 1;
     entry.m_date = Now();
-    entry.AddNick(address.nick);
     const CString text = address.Format();
+    const bool newNick = std::find(entry.m_nicks.begin(), entry.m_nicks.end(), address.nick) == entry.m_nicks.end();
+    bool full = newNick && int(entry.m_nicks.size()) >= MaxNicks;
+    if (!full)
+        entry.AddNick(address.nick);
+    bool toughened = false;
     for (IRCAddress& mask : entry.m_masks) {
         const IRCAddress widened = mask.AnyUserMask();
         if (widened.MatchesMask(text)) {
             mask = widened;
             entry.m_history += entry.LastEncounterText() + "\r\nToughened mask: " + mask.Format() + "\r\nIdiot: " +
                                text + "\r\n\r\n";
-            return;
+            toughened = true;
+            break;
         }
     }
-    const IRCAddress added = address.AnyNickMask().MakeHostMask();
-    entry.m_masks.push_back(added);
-    entry.m_history += entry.LastEncounterText() + "\r\nAdded new mask: " + added.Format() + "\r\nIdiot: " + text +
-                       "\r\n\r\n";
-    entry.m_watchMask = added.AnyUserMask();
-    entry.m_watchUntil = entry.m_date + WatchSeconds;
+    if (!toughened && int(entry.m_masks.size()) >= MaxMasks) {
+        full = true;
+    } else if (!toughened) {
+        const IRCAddress added = address.AnyNickMask().MakeHostMask();
+        entry.m_masks.push_back(added);
+        entry.m_history += entry.LastEncounterText() + "\r\nAdded new mask: " + added.Format() + "\r\nIdiot: " + text +
+                           "\r\n\r\n";
+        entry.m_watchMask = added.AnyUserMask();
+        entry.m_watchUntil = entry.m_date + WatchSeconds;
+    }
+    if (!full)
+        return TRUE;
+    if (asked || !entry.m_toldFull) {
+        CString note;
+        note.Format("%s- The idiot-list entry that catches %s is full (at most %i masks and %i nicks): its new mask "
+                    "or nick was not added.",
+                    MessageColour(14), text, MaxMasks, MaxNicks);
+        WriteToCurrentOutput(note);
+        entry.m_toldFull = true;
+    }
+    return FALSE;
 }
 
-IdiotEntry& Idiots::NewEntry(const IRCAddress& address, const CString& reason, BOOL nickMask)
+IdiotEntry* Idiots::NewEntry(const IRCAddress& address, const CString& reason, BOOL nickMask, bool asked)
 {
+    if (GetCount() >= MaxEntries) {
+        if (asked || !m_toldFull) {
+            CString note;
+            note.Format("%s- The idiot-list in Prefs is full (%i entries): %s was not added. Remove some to make room.",
+                        MessageColour(14), MaxEntries, address.Format());
+            WriteToCurrentOutput(note);
+            m_toldFull = true;
+        }
+        return nullptr;
+    }
     auto entry = std::make_unique<IdiotEntry>();
     entry->m_modified = 1;
     entry->m_date = Now();
@@ -217,7 +243,7 @@ IdiotEntry& Idiots::NewEntry(const IRCAddress& address, const CString& reason, B
                        address.Format() + "\r\nReason: " + reason + "\r\n\r\n";
     m_entries.push_back(std::move(entry));
     m_modified = 1;
-    return *m_entries.back();
+    return m_entries.back().get();
 }
 
 void Idiots::Silence(const IRCAddress& address)
@@ -247,6 +273,7 @@ void Idiots::RemoveEntry(int index)
     }
     m_entries.erase(m_entries.begin() + index);
     m_modified = 1;
+    m_toldFull = false;
 }
 
 BOOL Idiots::IsFlood(const IRCAddress& sender)
@@ -280,7 +307,10 @@ LRESULT Idiots::FilterMessage(CIRCMessage* message, IRCNotifyDelivery* cursor)
         }
     }
     if (CountsAsFlood(message->m_type) && IsFlood(*sender)) {
-        NewEntry(*sender, "Automatic flood detect", FALSE);
+        if (!NewEntry(*sender, "Automatic flood detect", FALSE, false)) {
+            IRCNotifyList::EndDelivery(cursor, message);
+            return 0;
+        }
         CString note;
         note.Format("%s- Flooding: \x08%s%s%s\x08 (%s@%s) added to idiot-list in Prefs.", MessageColour(14),
                     MessageColour(5), AfterColourCode(sender->nick), MessageColour(13), sender->user, sender->host);

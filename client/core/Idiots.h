@@ -31,6 +31,11 @@ public:
     static constexpr int WatchSeconds = 900;
     // Entries without hold that were last seen longer ago are dropped at loading.
     static constexpr int KeepDays = 9;
+    // What the settings can number ("%03i" entries, "%02i" masks and nicks):
+    // adding more is refused with a note, so nothing is saved that loading drops.
+    static constexpr int MaxEntries = 1000;
+    static constexpr int MaxMasks = 100;
+    static constexpr int MaxNicks = 100;
 
     // Loads the list from the settings.
     Idiots();
@@ -49,7 +54,8 @@ public:
     BOOL Matches(IdiotEntry& entry, const IRCAddress& address);
     // Adds the address to the entry that catches it, or to a new entry with
     // the reason. nickMask: the address is a "nick!*@*" mask, kept as it is.
-    void AddAddress(const IRCAddress& address, const CString& reason, BOOL nickMask);
+    // FALSE, after a note, when the list or the entry is full.
+    BOOL AddAddress(const IRCAddress& address, const CString& reason, BOOL nickMask);
     // When connected, lifts the entry's silences first.
     void RemoveEntry(int index);
 
@@ -75,8 +81,11 @@ private:
     };
 
     int Find(const IRCAddress& address) const;
-    void AddToEntry(IdiotEntry& entry, const IRCAddress& address);
-    IdiotEntry& NewEntry(const IRCAddress& address, const CString& reason, BOOL nickMask);
+    // asked: the user's own add, told of every refusal; other traffic is
+    // told once, so that it cannot fill the pane with notes.
+    BOOL AddToEntry(IdiotEntry& entry, const IRCAddress& address, bool asked);
+    // Null, after a note, when the list is full.
+    IdiotEntry* NewEntry(const IRCAddress& address, const CString& reason, BOOL nickMask, bool asked);
     void Silence(const IRCAddress& address);
     // TRUE when the message trips the flood guard.
     BOOL IsFlood(const IRCAddress& sender);
@@ -85,6 +94,7 @@ private:
     std::vector<std::unique_ptr<IdiotEntry>> m_entries;
     IdiotEntry m_fallback;
     int m_modified = 0;
+    bool m_toldFull = false;
     std::deque<Arrival> m_arrivals;
     int m_requestIds[3] = {0, 0, 0};
 };

@@ -1,5 +1,6 @@
-// A deadline for a connection that may stay silent: a timer on the network
-// window, named by this object's address, that fires once. Destroying the
+// A deadline (for a connection that may stay silent, the end of a listener's
+// pause): a timer on the network window, named by this object's address, that
+// fires once. Destroying the
 // object stops it, so an expiry never reaches a connection that has gone.
 #pragma once
 

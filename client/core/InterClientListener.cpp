@@ -61,17 +61,18 @@ void CInterClientListener::OnAccept(int)
     m_accepted = true;
     m_lastAccept = now;
 
-    // A failed accept is the peer's doing (it gave up first): nothing to report.
     auto* connection = new CInterClientSocket(this);
     if (!Accept(*connection)) {
+        const int error = GetLastError();
         delete connection;
+        m_backoff.Failed(error);
         return;
     }
     CString text;
     UINT port = 0;
     connection->GetPeerName(text, port);
     const in_addr_t peer = inet_addr(text);
-    if (IsIgnored(peer)) {
+    if (IsIgnored(peer) || GetOpenCount() > MaxConnections) {
         delete connection;
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "base/Int64.h"
 #include "base/String.h"
+#include "core/AcceptBackoff.h"
 #include "net/AsyncSocket.h"
 #include "net/Sockets.h"
 
@@ -20,6 +21,8 @@ public:
     static constexpr ULONGLONG FloodMilliseconds = 3000;
     // A connection that has not sent its frame within this time is closed.
     static constexpr UINT IdleMilliseconds = 30000;
+    // Each connection carries one frame; more open at once are refused.
+    static constexpr int MaxConnections = 10;
 
     CInterClientListener() = default;
     ~CInterClientListener() override;
@@ -54,6 +57,7 @@ private:
     UINT m_port = 0;
     UINT m_idleLimit = IdleMilliseconds;
     std::set<CInterClientSocket*> m_open;
+    AcceptBackoff m_backoff{*this};
 };
 
 // The client's listener, null while there is none.

@@ -48,32 +48,11 @@ std::vector<BYTE> Deflate(const std::vector<BYTE>& body)
 
 }  // namespace
 
-SchemeFileWriter::SchemeFileWriter(LPCTSTR path, int entryCount)
-    : m_path(path), m_tempPath(CString(path) + ".tmp"), m_declared(entryCount)
+SchemeFileWriter::SchemeFileWriter(LPCTSTR path, int entryCount) : m_declared(entryCount)
 {
-    if (!m_file.Open(m_tempPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
+    if (!m_file.Begin(path))
         throw CString("Failed to create scheme file");
     m_open = true;
-    try {
-        BYTE count[4];
-        PutU32(count, DWORD(entryCount));
-        m_file.Write(kMagic, sizeof kMagic);
-        m_file.Write(count, sizeof count);
-    } catch (CFileException* e) {
-        e->Delete();
-        m_file.Abort();
-        DeleteFile(m_tempPath);
-        m_open = false;
-        throw CString("Error creating scheme file");
-    }
-}
-
-SchemeFileWriter::~SchemeFileWriter()
-{
-    if (m_open) {
-        m_file.Abort();
-        DeleteFile(m_tempPath);
-    }
 }
 
 void SchemeFileWriter::AddEntry(const CString& name, const CString& type, DWORD length, const void* data)
@@ -100,27 +79,23 @@ void SchemeFileWriter::Close()
     if (m_added != m_declared)
         ReportBug(__FILE__, __LINE__);
     try {
+        BYTE numbers[8];
+        PutU32(numbers, DWORD(m_added > 0 ? m_added : m_declared));
+        bool written = m_file.Write(kMagic, sizeof kMagic) != FALSE;
         if (m_added > 0) {
             const std::vector<BYTE> packed = Deflate(m_body);
-            BYTE numbers[8];
-            PutU32(numbers, DWORD(m_added));
             PutU32(numbers + 4, DWORD(m_body.size()));
-            m_file.Seek(16, CFile::begin);
-            m_file.Write(numbers, sizeof numbers);
-            m_file.Write(packed.data(), UINT(packed.size()));
+            written = written && m_file.Write(numbers, sizeof numbers) && m_file.Write(packed.data(), packed.size());
+        } else {
+            written = written && m_file.Write(numbers, 4);
         }
-        m_file.Flush();
-        m_file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        throw CString("Error writing scheme file");
+        m_open = false;
+        m_body.clear();
+        if (!written || !m_file.Commit())
+            throw CString("Error writing scheme file");
     } catch (const std::bad_alloc&) {
-        throw CString("Error writing scheme file");
-    }
-    m_open = false;
-    m_body.clear();
-    if (!MoveFileEx(m_tempPath, m_path, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(m_tempPath);
+        m_open = false;
+        m_file.Abandon();
         throw CString("Error writing scheme file");
     }
 }

@@ -1,9 +1,9 @@
 // SchemeFileWriter: writes the container of a scheme file. The entries are
-// kept in memory and compressed at Close; the file is written beside the old
-// one and replaces it only when complete, so a failed save loses nothing.
+// kept in memory and compressed at Close; the file replaces the old one only
+// when complete, so a failed save loses nothing.
 #pragma once
 
-#include "base/File.h"
+#include "base/FileReplacement.h"
 #include "base/String.h"
 #include "base/Types.h"
 
@@ -14,7 +14,7 @@ public:
     // Throws "Failed to create scheme file" when the file cannot be made.
     SchemeFileWriter(LPCTSTR path, int entryCount);
     // Without Close, the old file stays as it was.
-    ~SchemeFileWriter();
+    ~SchemeFileWriter() = default;
     SchemeFileWriter(const SchemeFileWriter&) = delete;
     SchemeFileWriter& operator=(const SchemeFileWriter&) = delete;
 
@@ -24,9 +24,7 @@ public:
     void Close();
 
 private:
-    CString m_path;
-    CString m_tempPath;
-    CFile m_file;
+    FileReplacement m_file;
     int m_declared;
     int m_added = 0;
     bool m_open = false;

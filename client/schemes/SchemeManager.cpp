@@ -59,18 +59,18 @@ void CSchemeManager::Load()
     m_entries.push_back(Entry{std::make_unique<CScheme>(), CString()});
     CWinApp* app = AfxGetApp();
     const int count = app ? int(app->GetProfileInt(kSection, "Count", 0)) : 0;
+    // No list this manager saved holds more entries than it has room for, whatever "Count" says.
+    const int stored = std::clamp(count, 0, int(MaxSchemes) - 1);
+    if (stored != count)
+        m_dirty = true;
     bool lost = false;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < stored; ++i) {
         const CString path = app->GetProfileString(kSection, Numbered(i), "");
         if (path.IsEmpty()) {
             // A damaged entry must not cost the schemes listed after it.
             lost = true;
             m_dirty = true;
             continue;
-        }
-        if (!RoomForOneMore()) {
-            m_dirty = true;
-            break;
         }
         try {
             m_entries.push_back(Entry{std::make_unique<CScheme>(FullPath(path)), path});

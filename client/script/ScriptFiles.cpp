@@ -2,6 +2,7 @@
 
 #include "base/File.h"
 #include "base/FileException.h"
+#include "base/FileReplacement.h"
 #include "base/FileSystem.h"
 #include "core/Utilities.h"
 
@@ -15,8 +16,10 @@ const int PieceSize = 1024;
 
 ScriptFiles::~ScriptFiles()
 {
-    for (auto& [handle, file] : m_files)
-        Save(file);
+    // Last opened first: of two handles on one file, the one opened first is
+    // written last and so is what the file keeps.
+    for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
+        Save(it->second);
 }
 
 // A script names a file inside the folder and nothing else: no separators,
@@ -104,32 +107,16 @@ bool ScriptFiles::Load(const CString& path, std::vector<CString>& lines)
     return true;
 }
 
-// Writes beside the file first, so a failed write leaves the old contents in
-// place; only a complete copy replaces them.
+// Only a complete copy replaces the old contents, and the copy is written
+// under a name no other file has: a script's own "notes.tmp" is never hit.
 bool ScriptFiles::Save(const File& held)
 {
-    CString temp = held.path + ".tmp";
-    CFile file;
-    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return false;
-    try {
-        for (const CString& line : held.lines) {
-            file.Write(line.c_str(), line.GetLength());
-            file.Write("\r\n", 2);
-        }
-        file.Flush();
-        file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        file.Abort();
-        DeleteFile(temp);
-        return false;
+    std::string text;
+    for (const CString& line : held.lines) {
+        text += line.str();
+        text += "\r\n";
     }
-    if (!MoveFileEx(temp, held.path, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(temp);
-        return false;
-    }
-    return true;
+    return FileReplacement::Replace(held.path, text.data(), text.size()) != FALSE;
 }
 
 int ScriptFiles::Close(int handle)

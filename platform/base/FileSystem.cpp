@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -63,6 +64,22 @@ int CopyContents(const std::string& from, const std::string& to, bool failIfExis
     if (close(out) != 0 && !error) error = errno;
     if (error) unlink(to.c_str());
     return error;
+}
+
+// Where MoveFile puts a file. A new name that differs from the file's own only
+// by case maps onto the file itself; the name as written is what is meant.
+CString MoveTarget(const CString& from, LPCTSTR newPath)
+{
+    CString to = MapPath(newPath);
+    if (to != from)
+        return to;
+    const std::string_view written(newPath);
+    const std::size_t cut = written.find_last_of("\\/");
+    const std::string_view name = written.substr(cut == std::string_view::npos ? 0 : cut + 1);
+    const std::size_t slash = to.str().rfind('/');
+    if (name.empty() || slash == std::string::npos)
+        return to;
+    return CString(to.str().substr(0, slash + 1) + std::string(name));
 }
 
 }  // namespace
@@ -119,7 +136,7 @@ BOOL DeleteFile(LPCTSTR path)
 BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath)
 {
     const CString from = MapPath(existingPath);
-    const CString to = MapPath(newPath);
+    const CString to = MoveTarget(from, newPath);
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return TRUE;
     int e = errno;
     if (e == EINVAL || e == ENOSYS) {
@@ -147,7 +164,7 @@ BOOL MoveFileEx(LPCTSTR existingPath, LPCTSTR newPath, DWORD flags)
 {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(existingPath, newPath);
     const CString from = MapPath(existingPath);
-    const CString to = MapPath(newPath);
+    const CString to = MoveTarget(from, newPath);
     if (rename(from, to) == 0) return TRUE;
     const int e = errno;
     SetLastErrorForPath(e, Culprit(e, from, to));

@@ -23,7 +23,8 @@ BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes);
 // Files only: a folder gives ERROR_ACCESS_DENIED.
 BOOL DeleteFile(LPCTSTR path);
 // Never replaces an existing target (ERROR_ALREADY_EXISTS); a file moves to
-// another file system by copy and delete.
+// another file system by copy and delete. A new name that differs only by case
+// renames the file to that case.
 BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath);
 enum : DWORD { MOVEFILE_REPLACE_EXISTING = 0x1 };
 // MoveFile, or with MOVEFILE_REPLACE_EXISTING an atomic replacement of the

@@ -1,5 +1,6 @@
 #include "base/RegistryStore.h"
 
+#include "base/FileReplacement.h"
 #include "base/RegistryFile.h"
 
 #include <cerrno>
@@ -89,37 +90,21 @@ bool ReadFile(const std::string& path, std::string& out, int& err)
 }
 
 // Replaces path with text so that a crash at any moment leaves the old or the
-// new file: write path.tmp, fsync it, rename it over path, fsync the folder.
+// new file, and another copy of the program saving at the same time cannot mix
+// its text into ours.
 bool WriteAtomically(const std::string& folder, const std::string& path, const std::string& text, std::string& error)
 {
     // The settings hold passwords: a folder we make is the user's alone.
     std::error_code ec;
     if (std::filesystem::create_directories(folder, ec)) chmod(folder.c_str(), 0700);
-    std::string tmp = path + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = std::string("cannot create ") + tmp + ": " + std::strerror(errno);
+    FileReplacement file;
+    if (!file.BeginNative(path, 0600)) {
+        error = std::string("cannot create a temporary file beside ") + path + ": " + std::strerror(file.GetErrno());
         return false;
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += std::size_t(n);
-    }
-    bool ok = done == text.size() && fsync(fd) == 0;
-    int writeErrno = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        error = std::string("cannot write ") + path + ": " + std::strerror(ok ? errno : writeErrno);
-        unlink(tmp.c_str());
+    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+        error = std::string("cannot write ") + path + ": " + std::strerror(file.GetErrno());
         return false;
-    }
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "gfx/Png.h"
 
+#include "base/FileReplacement.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -83,23 +85,14 @@ BOOL WritePng(const Surface& image, const char* path, CString* error)
         return fail("Cannot write an empty image");
     }
     const std::vector<BYTE> bytes = EncodePng(image);
-    const std::string temp = std::string(path) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    FileReplacement file;
+    if (!file.BeginNative(path)) {
+        errno = file.GetErrno();
         return fail("Cannot create image file");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        const int saved = errno;
-        std::remove(temp.c_str());
-        errno = saved;
-        return fail("Cannot write image file");
     }
-    if (std::rename(temp.c_str(), path) != 0) {
-        const int saved = errno;
-        std::remove(temp.c_str());
-        errno = saved;
-        return fail("Cannot replace image file");
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
+        errno = file.GetErrno();
+        return fail("Cannot write image file");
     }
     return TRUE;
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,20 +32,23 @@ namespace {
 
 constexpr time_t Start = 1700000000;
 
-// Hands its deliveries to the ignore list, as the main window does.
+// Hands its deliveries to the ignore list (the one the test holds now), as the main window does.
 class FilterWnd : public CWnd {
 public:
-    explicit FilterWnd(Idiots& idiots) : m_idiots(idiots) { CreateEx(0, nullptr, "filter", WS_POPUP, 0, 0, 1, 1, nullptr, 0); }
+    explicit FilterWnd(std::unique_ptr<Idiots>& idiots) : m_idiots(idiots)
+    {
+        CreateEx(0, nullptr, "filter", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
-        return m_idiots.FilterMessage(reinterpret_cast<CIRCMessage*>(wParam), reinterpret_cast<IRCNotifyDelivery*>(lParam));
+        return m_idiots->FilterMessage(reinterpret_cast<CIRCMessage*>(wParam), reinterpret_cast<IRCNotifyDelivery*>(lParam));
     }
 
 private:
-    Idiots& m_idiots;
+    std::unique_ptr<Idiots>& m_idiots;
 };
 
 // Stands for every window after the ignore list.
@@ -71,7 +75,7 @@ protected:
         ClockForTests::SetWallTime(Start);
         BuildMessageTree(m_tree);
         idiots = std::make_unique<Idiots>();
-        m_filter = std::make_unique<FilterWnd>(*idiots);
+        m_filter = std::make_unique<FilterWnd>(idiots);
         for (DWORD kind : {0x1, 0x3, 0x4}) {
             IRCNotifyRequest filter(kind, m_filter->GetSafeHwnd(), 0, 31000);
             m_tree.AddRequest(filter);
@@ -309,6 +313,103 @@ TEST_F(IdiotsTest, TheListIsSavedAndOldEntriesWithoutHoldAreDropped)
     EXPECT_EQ(loaded.GetAt(1).m_date, int(Start + 9 * 86400 + 10));
     EXPECT_EQ(AfxGetApp()->GetProfileString("Idiots", "002Mask00"), "*!n@*.example.com");
     EXPECT_EQ(int(AfxGetApp()->GetProfileInt("Idiots", "Count", 0)), 3);
+}
+
+// The list holds what the settings can number; an add beyond it is refused with a note, so
+// that what is saved is what the next start loads.
+class FullIdiotsTest : public IdiotsTest {
+protected:
+    // A list of Idiots::MaxEntries entries, as a start-up loads it.
+    FullIdiotsTest()
+    {
+        CWinApp* app = AfxGetApp();
+        app->WriteProfileInt("Idiots", "Count", Idiots::MaxEntries);
+        for (int i = 0; i < Idiots::MaxEntries; ++i) {
+            CString name, text;
+            name.Format("%03iHold", i);
+            app->WriteProfileInt("Idiots", name, 1);
+            name.Format("%03iMaskCount", i);
+            app->WriteProfileInt("Idiots", name, 1);
+            name.Format("%03iMask00", i);
+            text.Format("*!u@*.d%i.net", i);
+            app->WriteProfileString("Idiots", name, text);
+            name.Format("%03iNickCount", i);
+            app->WriteProfileInt("Idiots", name, 1);
+            name.Format("%03iNick00", i);
+            text.Format("n%i", i);
+            app->WriteProfileString("Idiots", name, text);
+        }
+        idiots = std::make_unique<Idiots>();
+    }
+
+    bool Told(const std::string& part) const
+    {
+        return std::count_if(notes.begin(), notes.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }) ==
+               1;
+    }
+};
+
+TEST_F(FullIdiotsTest, AnAddBeyondTheLastEntryIsRefusedWithANote)
+{
+    ASSERT_EQ(idiots->GetCount(), Idiots::MaxEntries);
+    IRCAddress eve;
+    eve.Parse("eve!e@elsewhere.org");
+    EXPECT_FALSE(idiots->AddAddress(eve, "User-specified /ignore", FALSE));
+    EXPECT_EQ(idiots->GetCount(), Idiots::MaxEntries);
+    EXPECT_TRUE(Told("The idiot-list in Prefs is full (1000 entries): eve!e@elsewhere.org was not added.")) << notes.size();
+
+    // Someone already on the list is still added to their entry.
+    IRCAddress known;
+    known.Parse("other!u@host.d7.net");
+    EXPECT_TRUE(idiots->AddAddress(known, "again", FALSE));
+    EXPECT_EQ(idiots->GetAt(7).NicksText(), "n7, other");
+
+    idiots->Save();
+    Idiots loaded;
+    EXPECT_EQ(loaded.GetCount(), Idiots::MaxEntries);
+    EXPECT_EQ(int(AfxGetApp()->GetProfileInt("Idiots", "Count", 0)), Idiots::MaxEntries);
+    EXPECT_EQ(loaded.GetAt(7).NicksText(), "n7, other");
+}
+
+TEST_F(FullIdiotsTest, AFloodWithNoRoomLeftIsDroppedAndToldOnce)
+{
+    for (int i = 0; i < 8; ++i) Deliver(Ctcp);
+    EXPECT_EQ(Seen().size(), 4u);
+    EXPECT_EQ(idiots->GetCount(), Idiots::MaxEntries);
+    EXPECT_EQ(notes, (std::vector<std::string>{"\x03" "00- The idiot-list in Prefs is full (1000 entries): "
+                                               "bob!b@dsl-1.example.net was not added. Remove some to make room."}));
+    // Room again: the next flood is added.
+    idiots->RemoveEntry(0);
+    ClockForTests::Advance(20000);
+    for (int i = 0; i < 5; ++i) Deliver(Ctcp);
+    EXPECT_EQ(idiots->GetCount(), Idiots::MaxEntries);
+    EXPECT_EQ(idiots->GetAt(Idiots::MaxEntries - 1).NicksText(), "bob");
+}
+
+TEST_F(IdiotsTest, AnEntryKeepsAtMostAHundredNicks)
+{
+    for (int i = 0; i < Idiots::MaxNicks; ++i) {
+        IRCAddress address;
+        address.Parse(CString("n") + CString(std::to_string(i).c_str()) + "!b@dsl-1.example.net");
+        EXPECT_TRUE(idiots->AddAddress(address, "r", FALSE)) << i;
+    }
+    ASSERT_EQ(idiots->GetCount(), 1);
+    IRCAddress one_more, known;
+    one_more.Parse("late!b@dsl-1.example.net");
+    EXPECT_FALSE(idiots->AddAddress(one_more, "r", FALSE));
+    EXPECT_EQ(int(idiots->GetAt(0).m_nicks.size()), Idiots::MaxNicks);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("The idiot-list entry that catches late!b@dsl-1.example.net is full (at most 100 masks and "
+                            "100 nicks): its new mask or nick was not added."),
+              std::string::npos);
+    // A nick it has already is no add.
+    known.Parse("n5!b@dsl-2.example.net");
+    EXPECT_TRUE(idiots->AddAddress(known, "r", FALSE));
+
+    idiots->Save();
+    Idiots loaded;
+    ASSERT_EQ(loaded.GetCount(), 1);
+    EXPECT_EQ(loaded.GetAt(0).m_nicks, idiots->GetAt(0).m_nicks);
 }
 
 TEST_F(IdiotsTest, AnUnchangedListIsNotWritten)

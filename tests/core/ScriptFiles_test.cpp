@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,10 +155,49 @@ TEST_F(ScriptFilesTest, WrittenLinesReachTheDiskOnlyAtCloseAndReadBackTheSame)
     for (const std::string& line : lines)
         expected += line + "\r\n";
     EXPECT_EQ(OnDisk("out.txt"), expected);
-    EXPECT_FALSE(Exists("out.txt.tmp"));
+    EXPECT_EQ(m_home.List("Kestrin/Script files"), std::vector<std::string>{"out.txt"});
 
     int again = files.Open("out.txt");
     EXPECT_EQ(Lines(files, again), lines);
+}
+
+// Files a script keeps beside its own, named as a temporary file could be.
+class ScriptFilesNeighbourTest : public ScriptFilesTest,
+                                 public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(ScriptFilesNeighbourTest, ClosingAFileNeverTouchesTheOthers)
+{
+    for (const std::string& name : GetParam()) PutOnDisk(name, "the script's own " + name);
+    ScriptFiles files;
+    const int h = files.New("notes");
+    ASSERT_NE(h, 0);
+    files.WriteLine(h, 0, "written");
+    ASSERT_EQ(files.Close(h), 1);
+    EXPECT_EQ(OnDisk("notes"), "written\r\n");
+    std::vector<std::string> expected = GetParam();
+    expected.push_back("notes");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(m_home.List("Kestrin/Script files"), expected);
+    for (const std::string& name : GetParam()) EXPECT_EQ(OnDisk(name), "the script's own " + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ScriptFilesNeighbourTest, ::testing::Values(
+    std::vector<std::string>{"notes.tmp"}, std::vector<std::string>{"Notes.TMP"},
+    std::vector<std::string>{".notes.tmp", "NOTES.tmp", "notes.tmp"}));
+
+TEST_F(ScriptFilesTest, NamesUpToTheLongestAllowedAreWrittenBack)
+{
+    for (std::size_t length : {250, 251, 252, 254, 255}) {
+        const std::string name(length, 'n');
+        ScriptFiles files;
+        const int h = files.New(name.c_str());
+        ASSERT_NE(h, 0) << length;
+        files.WriteLine(h, 0, "line");
+        EXPECT_EQ(files.Close(h), 1) << length;
+        EXPECT_EQ(OnDisk(name), "line\r\n") << length;
+        EXPECT_EQ(files.Delete(name.c_str()), 1);
+    }
+    EXPECT_TRUE(m_home.List("Kestrin/Script files").empty());
 }
 
 TEST_F(ScriptFilesTest, LineRangesAndBadHandles)
@@ -219,6 +259,17 @@ TEST_F(ScriptFilesTest, RenameAndDelete)
     EXPECT_FALSE(Exists("c.txt"));
 }
 
+TEST_F(ScriptFilesTest, RenamingToAnotherCaseOfItsOwnName)
+{
+    ScriptFiles files;
+    PutOnDisk("notes", "n\r\n");
+    EXPECT_EQ(files.Rename("notes", "NOTES"), 1);
+    EXPECT_EQ(m_home.List("Kestrin/Script files"), std::vector<std::string>{"NOTES"});
+    EXPECT_EQ(files.Rename("notes", "Notes"), 1);
+    EXPECT_EQ(m_home.List("Kestrin/Script files"), std::vector<std::string>{"Notes"});
+    EXPECT_EQ(OnDisk("Notes"), "n\r\n");
+}
+
 TEST_F(ScriptFilesTest, OpenFileThatWasRenamedIsWrittenToItsOldPath)
 {
     ScriptFiles files;
@@ -243,6 +294,20 @@ TEST_F(ScriptFilesTest, DestructionWritesBackEveryOpenFile)
     }
     EXPECT_EQ(OnDisk("a.txt"), "alpha\r\n");
     EXPECT_EQ(OnDisk("b.txt"), "beta\r\ngamma\r\n");
+}
+
+TEST_F(ScriptFilesTest, FilesOpenAtExitAreWrittenLastOpenedFirst)
+{
+    {
+        ScriptFiles files;
+        const int first = files.New("f.txt");
+        const int second = files.Open("f.txt");
+        const int third = files.Open("f.txt");
+        files.WriteLine(first, 0, "first");
+        files.WriteLine(second, 0, "second");
+        files.WriteLine(third, 0, "third");
+    }
+    EXPECT_EQ(OnDisk("f.txt"), "first\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,19 @@ TEST_F(FileSystemTest, MoveFileExReplacesTheTargetWhenAsked)
     EXPECT_FALSE(MoveFileEx("files\\missing.txt", "files\\other.txt", MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(dir.Read("Files/Other.txt"), "old contents");
+}
+
+TEST_F(FileSystemTest, MovingToAnotherCaseOfItsOwnNameChangesTheCase)
+{
+    EXPECT_TRUE(MoveFile("files\\old.txt", "FILES\\OLD.TXT"));
+    EXPECT_EQ(dir.List("Files"), (std::vector<std::string>{"OLD.TXT", "Other.txt"}));
+    EXPECT_TRUE(MoveFileEx("files\\old.txt", "files\\old.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(dir.List("Files"), (std::vector<std::string>{"Other.txt", "old.txt"}));
+    EXPECT_EQ(dir.Read("Files/old.txt"), "old contents");
+    // Another file that matches the new name without regard to case is still never replaced.
+    EXPECT_FALSE(MoveFile("files\\old.txt", "files\\OTHER.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(dir.Read("Files/Other.txt"), "other contents");
 }
 
 TEST_F(FileSystemTest, CopyFileReplacesOnlyWhenAllowed)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -381,7 +382,33 @@ TEST_F(RegistryTest, FlushKeyWritesItsRootAtOnce)
     SetDword(key, "Count", 42);
     ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
     EXPECT_NE(ReadText(m_config.CurrentUserFile()).find("\"Count\"=dword:0000002a"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(m_config.CurrentUserFile() + ".tmp"));
+    // Nothing is left beside the settings.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_config.Folder()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+}
+
+TEST_F(RegistryTest, AnotherCopySavingAtTheSameTimeCannotMixItsTextIn)
+{
+    // Another copy of the program, half way through writing its settings beside ours.
+    const std::string other = m_config.CurrentUserFile() + ".tmp";
+    const int fd = open(other.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string half = "OTHER COPY'S HALF\n";
+    ASSERT_EQ(write(fd, half.data(), half.size()), ssize_t(half.size()));
+
+    HKEY key = Create("Software\\Ours");
+    SetString(key, "Value", "ours");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+
+    ASSERT_EQ(write(fd, half.data(), half.size()), ssize_t(half.size()));
+    close(fd);
+    const std::string text = ReadText(m_config.CurrentUserFile());
+    EXPECT_EQ(text.find("OTHER"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Value\"=\"ours\""), std::string::npos) << text;
+    EXPECT_EQ(ReadText(other), half + half);
+    std::filesystem::remove(other);
 }
 
 TEST_F(RegistryTest, DamagedFileIsReportedKeptAndTheRestIsRead)

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(SchemeFileTest, EntriesWrittenReadBackWithTheirNamesTypesAndData)
         writer.AddEntry("Empty", "X", 0, nullptr);
         writer.Close();
     }
-    EXPECT_FALSE(m_dir.Exists("x.KestrinScheme.tmp"));
+    EXPECT_EQ(m_dir.List(), std::vector<std::string>{"x.KestrinScheme"});
     // The empty entry is last: its header ends the body, which the format refuses.
     EXPECT_EQ(Refusal(m_dir.Read("x.KestrinScheme")), "Scheme file corrupt");
 
@@ -106,7 +107,20 @@ TEST_F(SchemeFileTest, AnUnfinishedWriteLeavesTheOldFile)
         // No Close: an error left the saving function.
     }
     EXPECT_EQ(m_dir.Read("x.KestrinScheme"), "old contents");
-    EXPECT_FALSE(m_dir.Exists("x.KestrinScheme.tmp"));
+    EXPECT_EQ(m_dir.List(), std::vector<std::string>{"x.KestrinScheme"});
+}
+
+TEST_F(SchemeFileTest, SavingLeavesFilesNamedLikeATemporaryFileAlone)
+{
+    m_dir.Write("x.KestrinScheme.tmp", "someone's file");
+    m_dir.Write("X.KESTRINSCHEME.TMP", "another");
+    SchemeFileWriter writer(Path().c_str(), 1);
+    writer.AddEntry("a", "b", 1, "c");
+    writer.Close();
+    EXPECT_EQ(Refusal(m_dir.Read("x.KestrinScheme")), "");
+    EXPECT_EQ(m_dir.Read("x.KestrinScheme.tmp"), "someone's file");
+    EXPECT_EQ(m_dir.Read("X.KESTRINSCHEME.TMP"), "another");
+    EXPECT_EQ(m_dir.List().size(), 3u);
 }
 
 TEST_F(SchemeFileTest, AFileThatCannotBeCreatedIsReported)

@@ -235,6 +235,27 @@ TEST_F(SchemeManagerTest, NoMoreThanHundredTwentyEightSchemes)
     EXPECT_FALSE(m_home.Exists("t.KestrinScheme"));
 }
 
+TEST_F(SchemeManagerTest, NoMoreEntriesAreReadThanTheListCanHold)
+{
+    Write("s.KestrinScheme", "#*", 0);
+    // A damaged list: a count no list of ours can have, and entries only past the room for them.
+    m_app.WriteProfileInt("Scheme manager", "Count", 2000000);
+    m_app.WriteProfileString("Scheme manager", "00000000", "s.KestrinScheme");
+    for (int i = CSchemeManager::MaxSchemes - 1; i < CSchemeManager::MaxSchemes + 3; ++i) {
+        CString name;
+        name.Format("%08i", i);
+        m_app.WriteProfileString("Scheme manager", name, "s.KestrinScheme");
+    }
+    m_boxes.ExpectBox(IDOK);
+    {
+        CSchemeManager manager;
+        EXPECT_EQ(manager.GetCount(), 2);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_NE(m_boxes.Shown()[0].text.Find("appear to have been lost"), -1);
+    }
+    EXPECT_EQ(m_app.GetProfileInt("Scheme manager", "Count", 0), 1u);
+}
+
 TEST_F(SchemeManagerTest, NewAndCopiedSchemesAreSavedAtOnce)
 {
     Write("a.KestrinScheme", "#a*", RGB(7, 0, 0));

@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,15 @@ bool TempDir::Exists(const std::string& relative) const
 void TempDir::MakeFolder(const std::string& relative) const
 {
     std::filesystem::create_directories(*this / relative);
+}
+
+std::vector<std::string> TempDir::List(const std::string& relative) const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(relative.empty() ? m_path : *this / relative))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void TempDir::MakeCurrent()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -19,6 +20,8 @@ public:
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
     void MakeFolder(const std::string& relative) const;
+    // The names in a folder ("" for the folder itself), sorted.
+    std::vector<std::string> List(const std::string& relative = "") const;
 
     // Makes the folder the current one until the TempDir goes.
     void MakeCurrent();

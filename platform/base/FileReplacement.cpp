@@ -1,0 +1,158 @@
+#include "base/FileReplacement.h"
+
+#include "base/LastError.h"
+#include "base/Path.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+
+namespace {
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kRandomLetters = 6;
+constexpr int kAttempts = 100;
+
+// Random bytes for a name; when the system has none to give, a counter and the
+// clock still differ from one attempt to the next (the exclusive create keeps
+// a clash harmless either way).
+void RandomBytes(unsigned char* out, std::size_t count)
+{
+    if (getrandom(out, count, GRND_NONBLOCK) == ssize_t(count))
+        return;
+    static std::atomic<unsigned long long> counter{0};
+    unsigned long long seed = counter.fetch_add(0x9E3779B97F4A7C15ull) ^
+                              std::chrono::steady_clock::now().time_since_epoch().count() ^
+                              (unsigned long long)(getpid()) << 32;
+    for (std::size_t i = 0; i < count; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        out[i] = (unsigned char)(seed >> 56);
+    }
+}
+
+// ".name.XXXXXX", with the name cut so that the whole stays within NAME_MAX.
+std::string TemporaryName(const std::string& fileName)
+{
+    const std::size_t room = NAME_MAX - 2 - kRandomLetters;
+    std::string name = "." + fileName.substr(0, room) + ".";
+    unsigned char random[kRandomLetters];
+    RandomBytes(random, sizeof random);
+    for (unsigned char byte : random)
+        name += kLetters[byte % (sizeof kLetters - 1)];
+    return name;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+BOOL FileReplacement::Begin(LPCTSTR path, unsigned mode)
+{
+    return BeginNative(MapPath(path).str(), mode);
+}
+
+BOOL FileReplacement::BeginNative(const std::string& nativePath, unsigned mode)
+{
+    Abandon();
+    m_target = nativePath;
+    if (nativePath.empty())
+        return Fail(ENOENT);
+    const std::size_t slash = nativePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
+    const std::string fileName = nativePath.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (fileName.empty())
+        return Fail(EISDIR);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string temp = folder + TemporaryName(fileName);
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_temp = temp;
+            m_errno = 0;
+            return TRUE;
+        }
+        if (errno != EEXIST)
+            return Fail(errno);
+    }
+    return Fail(EEXIST);
+}
+
+BOOL FileReplacement::Write(const void* data, std::size_t size)
+{
+    if (m_fd < 0)
+        return Fail(EBADF);
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(m_fd, bytes, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const int e = put < 0 ? errno : EIO;
+            Abandon();
+            return Fail(e);
+        }
+        bytes += put;
+        size -= std::size_t(put);
+    }
+    return TRUE;
+}
+
+BOOL FileReplacement::Commit()
+{
+    if (m_fd < 0)
+        return Fail(EBADF);
+    int e = fsync(m_fd) == 0 ? 0 : errno;
+    if (close(m_fd) != 0 && !e)
+        e = errno;
+    m_fd = -1;
+    if (!e && rename(m_temp.c_str(), m_target.c_str()) != 0)
+        e = errno;
+    if (e) {
+        unlink(m_temp.c_str());
+        m_temp.clear();
+        return Fail(e);
+    }
+    m_temp.clear();
+    // The rename itself must reach the disk, or a crash could bring back the old file.
+    const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    m_errno = 0;
+    return TRUE;
+}
+
+void FileReplacement::Abandon()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty())
+        unlink(m_temp.c_str());
+    m_temp.clear();
+}
+
+BOOL FileReplacement::Fail(int errnoValue)
+{
+    m_errno = errnoValue;
+    SetLastErrorForPath(errnoValue, CString(m_temp.empty() ? m_target : m_temp));
+    return FALSE;
+}
+
+BOOL FileReplacement::Replace(LPCTSTR path, const void* data, std::size_t size)
+{
+    FileReplacement replacement;
+    return replacement.Begin(path) && replacement.Write(data, size) && replacement.Commit();
+}
