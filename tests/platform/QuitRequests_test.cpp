@@ -14,7 +14,8 @@ namespace {
 enum class When {
     WhileTheMainWindowRuns,
     WithoutAMainWindow,
-    DuringStartUp,  // before the main window exists and before the loop runs
+    DuringStartUp,      // before the main window exists and before the loop runs
+    InsideANestedLoop,  // as while a box or dialog waits for an answer
 };
 
 class Frame : public CFrameWnd {
@@ -38,6 +39,7 @@ public:
     int closes = 0;
     int exits = 0;
     bool quitAfterTheSignal = false;
+    int nestedResult = 0;
 
     BOOL InitInstance() override
     {
@@ -57,6 +59,10 @@ public:
         if (msg->message == WM_APP && !msg->hwnd) {
             raise(m_signal);
             if (quitAfterTheSignal) PostQuitMessage(7);
+            if (m_when == When::InsideANestedLoop) {
+                CModalLoop box(m_pMainWnd->GetSafeHwnd());
+                nestedResult = box.Run();
+            }
             return TRUE;
         }
         return CWinApp::PreTranslateMessage(msg);
@@ -90,16 +96,21 @@ TEST(QuitRequests, EachTerminationSignalLeavesThroughTheExitPath)
         When when;
         int closes;
     } cases[] = {
-        {SIGTERM, When::WhileTheMainWindowRuns, 1}, {SIGINT, When::WhileTheMainWindowRuns, 1},
-        {SIGHUP, When::WhileTheMainWindowRuns, 1},  {SIGTERM, When::WithoutAMainWindow, 0},
-        {SIGINT, When::WithoutAMainWindow, 0},      {SIGHUP, When::WithoutAMainWindow, 0},
+        {SIGTERM, When::WhileTheMainWindowRuns, 1},
+        {SIGINT, When::WhileTheMainWindowRuns, 1},
+        {SIGHUP, When::WhileTheMainWindowRuns, 1},
+        {SIGTERM, When::WithoutAMainWindow, 0},
+        {SIGINT, When::WithoutAMainWindow, 0},
+        {SIGHUP, When::WithoutAMainWindow, 0},
         {SIGTERM, When::DuringStartUp, 1},
+        {SIGHUP, When::InsideANestedLoop, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", case " << int(c.when));
         const auto child = [&] {
             SignalledApp app(c.signal, c.when);
             RunToTheEnd(app, 0, c.closes);
+            if (c.when == When::InsideANestedLoop) EXPECT_EQ(app.nestedResult, -1);
         };
         EXPECT_TRUE(RunInChildProcess(child, 30));
     }
