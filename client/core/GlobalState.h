@@ -4,17 +4,25 @@
 
 #include "base/String.h"
 
+#include <memory>
+
 class BitmapSet;
 class CUserPrefs;
 class COutputWnd;
 
 struct GlobalState {
+    // Made before the application starts, with an empty set of bitmaps; gone after it ends.
+    GlobalState();
+    ~GlobalState();
+    GlobalState(const GlobalState&) = delete;
+    GlobalState& operator=(const GlobalState&) = delete;
+
     CString serverName;       // the server last chosen in the connect dialog
     CString currentNick;
     CString userName;         // sent at registration, answered by the ident responder
     CString spare;
     HWND networkWnd = nullptr;          // receives the private UM_ messages
-    BitmapSet* bitmaps = nullptr;       // the shared resource bitmaps
+    std::unique_ptr<BitmapSet> bitmaps; // the shared resource bitmaps, each loaded on first use
     CUserPrefs* userPrefs = nullptr;
     DWORD interClientPort = 0;          // the port the inter-client listener bound
     CString localAddress;               // dotted address of our end of the server connection

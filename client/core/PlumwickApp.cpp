@@ -10,11 +10,15 @@
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "gfx/Palette.h"
 #include "net/Sockets.h"
+#include "schemes/SchemeManager.h"
 #include "script/FilePlayer.h"
 #include "script/ScriptFiles.h"
+#include "script/SystemVariables.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
+#include "windows/GlobalPalette.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -80,25 +84,32 @@ BOOL CPlumwickApp::InitInstance()
     Enable3dControls();
     LoadStdProfileSettings(4);
 
-    // Later: the global palette; the loader thread with its splash window
-    // (wait until it exists); COM.
+    g_globalPalette = CreateGlobalPalette();
+    // Waits for the splash window: start the loader thread at time-critical
+    // priority and wait, 20 ms at a time, until its window exists.
+    // Waits for the full-screen effect, COM's one user: initialise COM.
     g_networkControl = new CNetworkControl;
-    // Later: the scheme manager;
-    // the main frame (loaded from its resource, menu removed, not shown yet:
-    // FALSE when it cannot load); the command processor with the built-in
-    // commands; the system variables. Splash: "Loading settings...".
+    g_schemeManager = new CSchemeManager;
+    if (!CreateMainFrame()) return FALSE;
+    // Waits for the slash commands: the command processor with one group of
+    // the built-in commands.
+    g_systemVariables = new SystemVariables;
+    // Waits for the splash window: "Loading settings...".
 
     g_state.userPrefs = new CUserPrefs;
-    // Later: tell the splash that settings are loaded. Splash: "Initialising
-    // parser...". The script grammar; the recent senders; splash: "Loading
-    // help channels..."; the major channels; splash: "Kestrin v1.51 coming
-    // right up...".
+    // Waits for the splash window: tell it the settings are loaded;
+    // "Initialising parser...". Waits for the script parser: the script
+    // grammar. (The recent senders are a static list, empty from the start.)
+    // Waits for the splash window: "Loading help channels...". Waits for the
+    // join window's category file: the major channels. Waits for the splash
+    // window: "Kestrin v1.51 coming right up...".
 
     g_scriptFiles = new ScriptFiles;
     g_filePlayer = new FilePlayer;
 
-    // Later: the MOTD store; place the main frame from "Positions" and show
-    // it; the script-event window.
+    // Waits for the MOTD window: the MOTD store. Waits for the main frame:
+    // place it from "Positions" and show it. Waits for the script event
+    // window: make it.
 
     // With no main window there is no loop to run: ending here lets the
     // framework go straight to ExitInstance, which saves and takes the
@@ -106,30 +117,40 @@ BOOL CPlumwickApp::InitInstance()
     if (!m_pMainWnd) return FALSE;
 
     g_startupDone = 1;
-    // Later: close the splash window.
+    // Waits for the splash window: close it.
     return TRUE;
 }
 
 int CPlumwickApp::ExitInstance()
 {
-    // Later: uninitialise COM.
+    // Waits for the full-screen effect: uninitialise COM.
     if (!g_initialisationFailed) {
+        // The main frame takes the palette down with it; without one, exit does.
+        Delete(g_globalPalette);
         Delete(g_filePlayer);
-        // Later, while the preferences exist: run the modules' "Shutdown"
-        // functions. Output with no pane left to show it is dropped.
+        // Waits for the modules: while the preferences exist, run their
+        // "Shutdown" functions. Output with no pane left to show it is dropped.
         Delete(g_state.userPrefs);
         Delete(g_networkControl);
-        // Later: the command processor, the system
-        // variables, the script grammar, the recent senders, the major
-        // channels.
+        // Waits for the slash commands: the command processor.
+        Delete(g_systemVariables);
+        // Waits for the script parser: the script grammar. Waits for the join
+        // window's category file: the major channels.
         Delete(g_scriptFiles);
-        // Later: the MOTD store.
+        // Waits for the MOTD window: the MOTD store.
         Delete(g_interClientListener);
         Delete(g_identListener);
         Delete(g_timer);
-        // Later: the scheme manager.
+        Delete(g_schemeManager);
     }
     return CWinApp::ExitInstance();
+}
+
+BOOL CPlumwickApp::CreateMainFrame()
+{
+    // Waits for the main frame: load it from resource 128 (FALSE when it
+    // cannot load), remove its menu and make it the main window, not shown yet.
+    return TRUE;
 }
 
 BOOL CPlumwickApp::MoveRegistryData()

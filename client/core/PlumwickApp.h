@@ -21,6 +21,10 @@ protected:
     // Start-up steps that can fail; tests replace them to reach the failure paths.
     virtual BOOL MoveRegistryData();
     virtual BOOL StartSockets();
+    // Makes the main frame and sets m_pMainWnd (not shown yet); FALSE ends
+    // start-up. Until the main frame lands it makes none, and start-up hands
+    // straight over to exit; tests put a stand-in frame here.
+    virtual BOOL CreateMainFrame();
     // Opens the help file; every help request that passes the rate limit ends here.
     virtual void OpenHelp(DWORD_PTR data, UINT command);
 

@@ -2,6 +2,7 @@
 
 #include "base/File.h"
 #include "core/ReportBug.h"
+#include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
 #include "ui/WinApp.h"
 
@@ -124,7 +125,9 @@ CUserPrefs::CUserPrefs()
     m_idiots = std::make_unique<Idiots>();
     // the friends, the favourites,
     m_channels = std::make_unique<ChannelSettings>();
-    // the run-security list, the sound system and the SC plug-in list.
+    // the run-security list,
+    g_soundSystem = new CSoundSystem;
+    // and the SC plug-in list.
 }
 
 CUserPrefs::~CUserPrefs()
@@ -137,7 +140,9 @@ CUserPrefs::~CUserPrefs()
     m_idiots.reset();
     // the friends, the favourites,
     m_channels.reset();
-    // the sound system, the run-security list and last the module list.
+    delete g_soundSystem;
+    g_soundSystem = nullptr;
+    // the run-security list and last the module list.
 }
 
 void CUserPrefs::Load()
@@ -240,9 +245,9 @@ void CUserPrefs::Save()
     m_idiots->Save();
     // the friends, the favourites,
     m_channels->Save();
-    // the run-security list, the sound system, the DCC control and the SC
-    // plug-in list (when it exists). Lists with a changed flag write only when
-    // it is set.
+    g_soundSystem->Save();
+    // the run-security list, the DCC control and the SC plug-in list (when it
+    // exists). Lists with a changed flag write only when it is set.
 }
 
 UserMenu* CUserPrefs::GetUserMenu(int number)

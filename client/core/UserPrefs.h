@@ -1,7 +1,8 @@
 // CUserPrefs: every user setting of the client, loaded from the registry when
 // it is made and written back by Save and when it is destroyed. It owns the
-// persisted lists of several parts of the client; the preference pages edit
-// its fields directly. The one instance is g_state.userPrefs.
+// persisted lists of several parts of the client and makes the sound system
+// (g_soundSystem), which it saves and deletes with them; the preference pages
+// edit its fields directly. The one instance is g_state.userPrefs.
 #pragma once
 
 #include "base/String.h"

@@ -9,7 +9,8 @@ class CDC;
 class CPalette;
 class CWnd;
 
-// Null until the application creates it at start-up; the main frame deletes it.
+// Null until the application creates it at start-up; the main frame deletes it (exit does
+// when there is no main frame).
 extern CPalette* g_globalPalette;
 
 // A new palette from the "GlobalPalette" resource of type "PlumPalette"; null, reported with

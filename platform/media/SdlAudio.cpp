@@ -109,6 +109,8 @@ bool SdlAudio::Open(std::string& why)
         return false;
     }
     if (m_state == State::Open) return true;
+    // Termination signals are the program's own (ui/QuitRequests.h), never SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_failure = std::string("no audio device: ") + SDL_GetError();
     } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

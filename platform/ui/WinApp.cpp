@@ -1,6 +1,8 @@
 #include "ui/WinApp.h"
 
 #include "display/Display.h"
+#include "ui/FdWatch.h"
+#include "ui/QuitRequests.h"
 #include "ui/Wnd.h"
 
 #include <unistd.h>
@@ -167,7 +169,9 @@ int AfxWinMain(int argc, char** argv)
     app->SetUpNames(argc > 0 ? argv[0] : nullptr);
     app->m_nThreadID = GetCurrentThreadId();
     SetCurrentThreadObject(app);
+    const int quitWatch = WatchQuitRequests();
     const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    UnwatchFd(quitWatch);
     DestroyThreadWindows();
     SetCurrentThreadObject(nullptr);
     return code;

@@ -63,5 +63,6 @@ CWinApp* AfxGetApp();
 // The calling thread's main window; the application's when the thread has none.
 CWnd* AfxGetMainWnd();
 
-// The program's entry: the client's main() returns AfxWinMain(argc, argv).
+// The program's entry: the client's main() returns AfxWinMain(argc, argv). SIGTERM, SIGINT,
+// SIGHUP and the display's quit close the main window (ui/QuitRequests.h).
 int AfxWinMain(int argc, char** argv);

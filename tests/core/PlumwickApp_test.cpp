@@ -8,13 +8,20 @@
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "gfx/Palette.h"
+#include "media/NullAudio.h"
+#include "schemes/SchemeManager.h"
+#include "schemes/SoundSystem.h"
 #include "script/FilePlayer.h"
 #include "script/ScriptFiles.h"
+#include "script/SystemVariables.h"
 #include "support/HeadlessBoxes.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageLoop.h"
+#include "windows/BitmapSet.h"
+#include "windows/GlobalPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +93,29 @@ protected:
 
     static void ExpectNothingCreated()
     {
+        EXPECT_EQ(g_globalPalette, nullptr);
+        EXPECT_EQ(g_schemeManager, nullptr);
+        EXPECT_EQ(g_systemVariables, nullptr);
         EXPECT_EQ(g_state.userPrefs, nullptr);
+        EXPECT_EQ(g_soundSystem, nullptr);
         EXPECT_EQ(g_scriptFiles, nullptr);
         EXPECT_EQ(g_filePlayer, nullptr);
+    }
+
+    static void SetInt(const char* path, const char* name, DWORD value)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+
+    // What the next run of the program reads: the settings as the files hold them.
+    static void Restart()
+    {
+        ASSERT_TRUE(RegistryStore::FlushAll());
+        RegistryStore::ResetForTests();
     }
 
     // Offers every message waiting for this thread to the application, as its loop would.
@@ -140,6 +167,69 @@ TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigAndSavesOnExit)
     reader.SetRegistryKey("Orvanne");
     EXPECT_EQ(reader.GetProfileString("Colours", "Font name"), "Fixedsys");
     EXPECT_FALSE(reader.GetProfileString("Your info", "Username").IsEmpty());
+}
+
+TEST_F(PlumwickAppTest, StartUpMakesThePaletteSchemesVariablesAndSounds)
+{
+    // The event sound for "Connect" as the sounds page would have left it.
+    SetInt("Software\\Orvanne\\Kestrin\\Sounds", "BuiltInEnabled", 1);
+    SetInt("Software\\Orvanne\\Kestrin\\Sounds", "00000009ResourceNum", 6);
+    auto& audio = dynamic_cast<NullAudio&>(SelectAudioDevice("null"));
+    audio.Clear();
+    // The shared bitmaps come with the global state, before the application.
+    ASSERT_NE(g_state.bitmaps, nullptr);
+
+    TestApp app;
+    app.InitInstance();
+    ASSERT_NE(g_globalPalette, nullptr);
+    PALETTEENTRY first{}, last{};
+    ASSERT_EQ(g_globalPalette->GetPaletteEntries(0, 1, &first), 1u);
+    ASSERT_EQ(g_globalPalette->GetPaletteEntries(255, 1, &last), 1u);
+    EXPECT_EQ(RGB(first.peRed, first.peGreen, first.peBlue), RGB(252, 252, 252));
+    EXPECT_EQ(RGB(last.peRed, last.peGreen, last.peBlue), RGB(0, 0, 0));
+    ASSERT_NE(g_schemeManager, nullptr);
+    EXPECT_EQ(g_schemeManager->GetCount(), 1);   // the built-in scheme only
+    ASSERT_NE(g_systemVariables, nullptr);
+    EXPECT_EQ(g_systemVariables->FindIndex("sNorC"), 43);
+    EXPECT_GT(g_state.bitmaps->Get("PW-Chan")->GetWidth(), 0);
+    ASSERT_NE(g_soundSystem, nullptr);
+    g_soundSystem->Play("Connect");
+    ASSERT_EQ(audio.Played().size(), 1u);
+    EXPECT_EQ(audio.Played()[0].name, "#5129");   // "Electronic ring"
+
+    app.ExitInstance();
+    ExpectNothingCreated();
+    EXPECT_NE(g_state.bitmaps, nullptr);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(PlumwickAppTest, SchemeListAndSoundsAreSavedAtExitAndReadAtTheNextStart)
+{
+    CString stored;
+    {
+        TestApp app;
+        app.InitInstance();
+        ASSERT_TRUE(g_schemeManager->CreateNew(g_programFolder + "Night.KestrinScheme"));
+        stored = g_schemeManager->GetPath(1);
+        g_soundSystem->SetFolder("tunes");
+        g_soundSystem->SetEventBuiltIn(9, 6);
+        app.ExitInstance();
+    }
+    Restart();
+
+    TestApp app;
+    app.InitInstance();
+    ASSERT_NE(g_schemeManager, nullptr);
+    ASSERT_EQ(g_schemeManager->GetCount(), 2);
+    EXPECT_EQ(g_schemeManager->GetPath(1), stored);
+    EXPECT_EQ(g_schemeManager->GetDisplayName(1), "Night");
+    ASSERT_NE(g_soundSystem, nullptr);
+    EXPECT_EQ(g_soundSystem->GetFolder(), "tunes");
+    int number = -1;
+    EXPECT_TRUE(g_soundSystem->GetEventBuiltIn(9, number));
+    EXPECT_EQ(number, 6);
+    app.ExitInstance();
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(PlumwickAppTest, OldSettingsAreMovedBeforeTheyAreRead)

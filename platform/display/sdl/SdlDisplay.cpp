@@ -82,6 +82,10 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     // The desktop's compositor may keep drawing behind borderless windows.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The program's own handlers turn SIGINT and SIGTERM into a close of the main window; a
+    // window the desktop closes gets its own close, so the last one needs no quit besides.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         report(std::string("SDL cannot show windows: ") + SDL_GetError());
         return;

@@ -4,6 +4,7 @@
 
 #include "display/sdl/SdlKeys.h"
 #include "ui/Input.h"
+#include "ui/QuitRequests.h"
 
 #include <SDL.h>
 
@@ -124,6 +125,9 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             input.key = BYTE(c);
             PostRawInput(input);
         }
+        break;
+    case SDL_QUIT:
+        RequestQuit();
         break;
     default:
         break;
