@@ -15,6 +15,7 @@
 #include "script/ScriptFiles.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
+#include "windows/HelpTopics.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -176,7 +177,7 @@ void CPlumwickApp::WinHelp(DWORD_PTR data, UINT command)
 
 void CPlumwickApp::OpenHelp(DWORD_PTR data, UINT command)
 {
-    CWinApp::WinHelp(data, command);
+    ShowHelp(data, command);
 }
 
 BOOL CPlumwickApp::PreTranslateMessage(MSG* msg)

@@ -21,7 +21,7 @@ protected:
     // Start-up steps that can fail; tests replace them to reach the failure paths.
     virtual BOOL MoveRegistryData();
     virtual BOOL StartSockets();
-    // Opens the help file; every help request that passes the rate limit ends here.
+    // Opens the help at the topic; every help request that passes the rate limit ends here.
     virtual void OpenHelp(DWORD_PTR data, UINT command);
 
 private:

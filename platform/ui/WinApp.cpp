@@ -1,6 +1,7 @@
 #include "ui/WinApp.h"
 
-#include "display/Display.h"
+#include "base/FileSystem.h"
+#include "ui/ShellExecute.h"
 #include "ui/Wnd.h"
 
 #include <unistd.h>
@@ -77,7 +78,7 @@ void CWinApp::SetUpNames(const char* programPath)
         Replace(m_pszAppName, title.LoadString(AFX_IDS_APP_TITLE) ? title.c_str() : name.c_str());
     }
     if (!m_pszHelpFilePath)
-        Replace(m_pszHelpFilePath, (stem + ".hlp").c_str());
+        Replace(m_pszHelpFilePath, GetProgramFolder() + "/help/index.html");
     m_profile.SetApplicationName(m_pszAppName);
 }
 
@@ -109,7 +110,7 @@ void CWinApp::WinHelp(DWORD_PTR, UINT command)
     std::string path = m_pszHelpFilePath;
     if (size_t mark = path.find('>'); mark != std::string::npos)
         path.erase(mark);
-    GetDisplay().OpenDocument(path.c_str());
+    ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, "open", path.c_str(), nullptr, nullptr, 0);
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR company)
