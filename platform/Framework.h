@@ -36,6 +36,7 @@
 #include "ui/WinThread.h"
 #include "ui/WinApp.h"
 #include "ui/MessageBox.h"
+#include "ui/ShellExecute.h"
 #include "base/Registry.h"
 #include "base/RegistryStore.h"
 #include "base/Profile.h"

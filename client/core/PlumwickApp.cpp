@@ -19,6 +19,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
+#include "windows/HelpTopics.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +198,7 @@ void CPlumwickApp::WinHelp(DWORD_PTR data, UINT command)
 
 void CPlumwickApp::OpenHelp(DWORD_PTR data, UINT command)
 {
-    CWinApp::WinHelp(data, command);
+    ShowHelp(data, command);
 }
 
 BOOL CPlumwickApp::PreTranslateMessage(MSG* msg)

@@ -25,7 +25,7 @@ protected:
     // start-up. Until the main frame lands it makes none, and start-up hands
     // straight over to exit; tests put a stand-in frame here.
     virtual BOOL CreateMainFrame();
-    // Opens the help file; every help request that passes the rate limit ends here.
+    // Opens the help at the topic; every help request that passes the rate limit ends here.
     virtual void OpenHelp(DWORD_PTR data, UINT command);
 
 private:

@@ -1,6 +1,5 @@
 #include "windows/HelpTypeDialog.h"
 
-#include "base/Path.h"
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
 #include "ui/Button.h"
@@ -9,6 +8,7 @@
 #include "ui/ListBox.h"
 #include "ui/Static.h"
 #include "ui/WinApp.h"
+#include "windows/HelpTopics.h"
 #include "windows/OpenUrl.h"
 
 namespace {
@@ -50,8 +50,6 @@ const char CHelpTypeDialog::kTopics[11][40] = {
     "How to send people files",
     "What the menu options do",
 };
-
-const char* const CHelpTypeDialog::kProductPage = "https://kestrin-irc.example/";
 
 BEGIN_MESSAGE_MAP(CHelpTypeDialog, CDialog)
     ON_LBN_SELCHANGE(kList, OnListSelChange)
@@ -95,14 +93,14 @@ void CHelpTypeDialog::OnOK()
     CWinApp* app = AfxGetApp();
     switch (m_choice) {
     case 3:
-        if (!OpenUrl(kProductPage))
+        if (!OpenUrl(ProductPage()))
             MessageBox("There was a problem opening the web page.\n\nCheck your web browser is set up correctly; you should be able to type a URL into the Run box (from the Windows Start menu) and have it load.",
                        "URL Error", MB_OK | MB_ICONEXCLAMATION);
         break;
     case 2:
-        if (!OpenUrl(MapPath(g_programFolder + "Tutorial\\index.html")))
+        if (!OpenUrl(g_programFolder + "Tutorial\\index.html"))
             MessageBox("There was a problem opening the tutorial.\n\nCheck your web browser is set up correctly; you should be able to type a URL into the Run box (from the Windows Start menu) and have it load.",
-                       "URL Error", MB_OK);
+                       "URL Error", MB_OK | MB_ICONEXCLAMATION);
         break;
     case 1:
         if (app)

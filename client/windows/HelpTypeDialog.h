@@ -1,6 +1,6 @@
 // CHelpTypeDialog: the help chooser that the control bar's help button opens: one of eleven
-// "Show Me" topics, the help file's contents, the tutorial in the browser, or the product's
-// web page.
+// "Show Me" topics, the help's contents, the tutorial in the browser, or the program's own
+// page (which ships with the help).
 #pragma once
 
 #include "ui/Dialog.h"
@@ -11,8 +11,6 @@ public:
 
     // The "Show Me" topics, in list order; topic i opens help context 1000 + i.
     static const char kTopics[11][40];
-    // The product's page on the maker's web site.
-    static const char* const kProductPage;
 
     // 0 "Show Me...", 1 help contents, 2 tutorial, 3 web page.
     int m_choice = 1;

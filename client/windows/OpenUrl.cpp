@@ -1,13 +1,14 @@
 #include "windows/OpenUrl.h"
 
-#include "display/Display.h"
+#include "ui/ShellExecute.h"
+#include "ui/WinApp.h"
+#include "ui/Wnd.h"
 
 BOOL OpenUrl(const CString& url)
 {
     if (url.IsEmpty())
         return FALSE;
-    // The display opens documents with the desktop's opener, which takes web
-    // addresses as well.
-    GetDisplay().OpenDocument(url);
-    return TRUE;
+    CWnd* main = AfxGetMainWnd();
+    const HINSTANCE result = ShellExecute(main ? main->GetSafeHwnd() : nullptr, "open", url, nullptr, nullptr, 0);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }

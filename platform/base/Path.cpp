@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -113,4 +114,56 @@ void SetLastErrorForPath(int errnoValue, const CString& nativePath)
         SetLastErrorFromErrno(errnoValue);
     else
         SetLastError(code);
+}
+
+CString FileUrl(LPCTSTR path)
+{
+    std::string native = MapPath(path).str();
+    if (native.empty() || native.front() != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) native = std::string(cwd) + "/" + native;
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : native) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            url += c;
+        } else {
+            url += '%';
+            url += hex[byte >> 4];
+            url += hex[byte & 15];
+        }
+    }
+    return CString(url);
+}
+
+BOOL PathFromFileUrl(LPCTSTR url, CString* path)
+{
+    std::string_view rest = url ? url : "";
+    if (rest.size() < 5 || !SameNoCase(rest.substr(0, 5), "file:")) return FALSE;
+    rest.remove_prefix(5);
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        // An authority other than this machine names another machine's file.
+        const std::size_t slash = rest.find('/');
+        const std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && !SameNoCase(host, "localhost")) return FALSE;
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("#?"));
+    if (rest.empty() || rest.front() != '/') return FALSE;
+    std::string decoded;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+            decoded += char(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += rest[i];
+        }
+    }
+    if (decoded.find('\0') != std::string::npos) return FALSE;
+    if (path) *path = CString(decoded);
+    return TRUE;
 }

@@ -16,3 +16,10 @@ CString MapPath(LPCTSTR path);
 // hold the path does not exist, ERROR_FILE_NOT_FOUND otherwise.
 DWORD PathErrnoToError(int errnoValue, const CString& nativePath);
 void SetLastErrorForPath(int errnoValue, const CString& nativePath);
+
+// The file: URL of a path (mapped, made absolute against the current folder), every byte but
+// letters, digits, "-._~" and "/" written as %XX.
+CString FileUrl(LPCTSTR path);
+// The system path that a file: URL names, without its "#fragment" or "?query"; FALSE for
+// anything else than a file: URL of this machine.
+BOOL PathFromFileUrl(LPCTSTR url, CString* path);

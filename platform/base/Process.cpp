@@ -4,6 +4,7 @@
 #include "base/Cp1252.h"
 #include "base/LastError.h"
 #include "base/Path.h"
+#include "base/ProcessStart.h"
 #include "base/WaitableObject.h"
 
 #include <fcntl.h>
@@ -59,6 +60,24 @@ bool EndsWithExe(std::string_view name)
            Cp1252ToLower(tail[3]) == 'e';
 }
 
+// The first of the names found in a folder of PATH, or "".
+std::string FindAlongPath(const std::vector<std::string>& names)
+{
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        std::string folder(folders.substr(0, colon));
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+        if (folder.empty()) continue;  // never the current folder
+        for (const std::string& name : names) {
+            const std::string candidate = folder + "/" + name;
+            if (IsFile(candidate)) return candidate;
+        }
+    }
+    return {};
+}
+
 // The system path of the program named, or "" when there is no such file.
 std::string FindProgram(const std::string& program)
 {
@@ -69,20 +88,7 @@ std::string FindProgram(const std::string& program)
         const std::string native = MapPath(name.c_str()).str();
         if (IsFile(native)) return bare ? "./" + native : native;
     }
-    if (!bare) return {};
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (!folders.empty()) {
-        const std::size_t colon = folders.find(':');
-        std::string folder(folders.substr(0, colon));
-        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
-        if (folder.empty()) continue;  // the current folder was tried first
-        for (const std::string& name : names) {
-            const std::string candidate = folder + "/" + name;
-            if (IsFile(candidate)) return candidate;
-        }
-    }
-    return {};
+    return bare ? FindAlongPath(names) : std::string();
 }
 
 // Splits off the program when no application name is given; returns the rest.
@@ -188,6 +194,23 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     return pid;
 }
 
+// The reaper collects the exit status, so no ended program is left as a zombie,
+// whether or not anyone waits for it.
+std::shared_ptr<ProcessObject> Reap(pid_t pid)
+{
+    auto object = std::make_shared<ProcessObject>();
+    std::thread([object, pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        object->exitCode = WIFEXITED(status) ? DWORD(WEXITSTATUS(status))
+                           : WIFSIGNALED(status) ? DWORD(128 + WTERMSIG(status))
+                                                 : DWORD(1);
+        object->Signal();
+    }).detach();
+    return object;
+}
+
 }  // namespace
 
 BOOL CreateProcess(LPCTSTR applicationName, LPCTSTR commandLine, LPVOID, LPVOID, BOOL, DWORD, LPVOID,
@@ -232,19 +255,7 @@ BOOL CreateProcess(LPCTSTR applicationName, LPCTSTR commandLine, LPVOID, LPVOID,
     const pid_t pid = Spawn(native, arguments, folder);
     if (pid < 0) return FALSE;
 
-    auto object = std::make_shared<ProcessObject>();
-    // The reaper collects the exit status, so no ended program is left as a zombie,
-    // whether or not anyone waits for it.
-    std::thread([object, pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        object->exitCode = WIFEXITED(status) ? DWORD(WEXITSTATUS(status))
-                           : WIFSIGNALED(status) ? DWORD(128 + WTERMSIG(status))
-                                                 : DWORD(1);
-        object->Signal();
-    }).detach();
-
+    auto object = Reap(pid);
     if (processInformation) {
         processInformation->hProcess = NewHandle(object);
         processInformation->hThread = NewHandle(object);
@@ -260,4 +271,15 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode)
     if (!object) return FALSE;
     if (exitCode) *exitCode = object->IsSignalled() ? object->exitCode.load() : DWORD(STILL_ACTIVE);
     return TRUE;
+}
+
+HANDLE StartFromPath(const char* name, const std::vector<std::string>& arguments)
+{
+    const std::string program = name ? FindAlongPath({name}) : std::string();
+    if (program.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    const pid_t pid = Spawn(program, arguments, {});
+    return pid < 0 ? nullptr : NewHandle(Reap(pid));
 }

@@ -49,8 +49,9 @@ public:
     // display answers every box); nothing when the caller has to run the box itself.
     virtual std::optional<int> AnswerMessageBox(HWND owner, const char* text, const char* caption, UINT type) = 0;
 
-    // Opens a document (a help file) in the desktop's viewer.
-    virtual void OpenDocument(const char* path) = 0;
+    // Hands a document (a file's path or URL) or a web address to the desktop's opener. 0 when
+    // the viewer has it; otherwise the opener's failure status (base/DesktopOpener.h).
+    virtual int OpenDocument(const char* target) = 0;
 };
 
 // The process's display: chosen on first use from KESTRIN_DISPLAY ("headless", "sdl"); without

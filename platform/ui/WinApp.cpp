@@ -1,8 +1,13 @@
 #include "ui/WinApp.h"
 
+<<<<<<< HEAD
 #include "display/Display.h"
 #include "ui/FdWatch.h"
 #include "ui/QuitRequests.h"
+=======
+#include "base/FileSystem.h"
+#include "ui/ShellExecute.h"
+>>>>>>> h-help
 #include "ui/Wnd.h"
 
 #include <unistd.h>
@@ -79,7 +84,7 @@ void CWinApp::SetUpNames(const char* programPath)
         Replace(m_pszAppName, title.LoadString(AFX_IDS_APP_TITLE) ? title.c_str() : name.c_str());
     }
     if (!m_pszHelpFilePath)
-        Replace(m_pszHelpFilePath, (stem + ".hlp").c_str());
+        Replace(m_pszHelpFilePath, GetProgramFolder() + "/help/index.html");
     m_profile.SetApplicationName(m_pszAppName);
 }
 
@@ -111,7 +116,7 @@ void CWinApp::WinHelp(DWORD_PTR, UINT command)
     std::string path = m_pszHelpFilePath;
     if (size_t mark = path.find('>'); mark != std::string::npos)
         path.erase(mark);
-    GetDisplay().OpenDocument(path.c_str());
+    ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, "open", path.c_str(), nullptr, nullptr, 0);
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR company)

@@ -24,7 +24,7 @@ public:
     // storing a new strdup'ed text.
     LPCTSTR m_pszAppName = nullptr;
     LPCTSTR m_pszExeName = nullptr;       // the program file's name without its extension
-    LPCTSTR m_pszHelpFilePath = nullptr;  // the program file's path with the extension ".hlp"
+    LPCTSTR m_pszHelpFilePath = nullptr;  // the help's contents page: "help/index.html" in the program folder
     LPCTSTR m_pszRegistryKey = nullptr;
     LPCTSTR m_pszProfileName = nullptr;
 
@@ -33,8 +33,8 @@ public:
     int ExitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // Opens the help file (m_pszHelpFilePath without a ">window" suffix) in the desktop's
-    // viewer; HELP_QUIT does nothing.
+    // Opens the help's contents page (m_pszHelpFilePath without a ">window" suffix) in the
+    // desktop's viewer, whatever topic was asked for; HELP_QUIT does nothing.
     virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
 
     // Settings go to HKEY_CURRENT_USER\Software\<company>\<application name>.

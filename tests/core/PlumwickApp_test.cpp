@@ -127,6 +127,13 @@ protected:
         }
     }
 
+    // A program folder whose help holds its contents page, as start-up would set it.
+    void UseHelpFolder()
+    {
+        m_dir.Write("Kestrin Home/help/index.html", "<!DOCTYPE html>");
+        g_programFolder = CString((m_dir.Path() + "/Kestrin Home\\").c_str());
+    }
+
     static void PressF1(TestApp& app)
     {
         MSG msg{};
@@ -316,23 +323,22 @@ TEST_F(PlumwickAppTest, ProgramFolderKeepsItsCaseAndEndsInOneBackslash)
     EXPECT_TRUE(m_dir.Exists("Kestrin Home/MiXed Case/Probe.txt"));
 }
 
-TEST_F(PlumwickAppTest, F1TwiceWithinAQuarterSecondOpensHelpOnce)
+TEST_F(PlumwickAppTest, F1TwiceWithinAQuarterSecondOpensTheHelpContentsOnce)
 {
     ClockForTests::Freeze(50000);
     TestApp app;
-    app.m_pszHelpFilePath = strdup("/opt/kestrin/Kestrin.hlp");
+    UseHelpFolder();
     auto* display = HeadlessDisplay::Active();
     ASSERT_NE(display, nullptr);
-    const size_t documentsBefore = display->OpenedDocuments().size();
+    display->ResetRecords();
 
     PressF1(app);
     ClockForTests::Advance(100);
     PressF1(app);
     ASSERT_EQ(app.help.size(), 1u);
     EXPECT_EQ(app.help[0], std::make_pair(DWORD_PTR(0), UINT(HELP_FINDER)));
-    auto documents = display->OpenedDocuments();
-    ASSERT_EQ(documents.size(), documentsBefore + 1);
-    EXPECT_EQ(documents.back(), "/opt/kestrin/Kestrin.hlp");
+    const std::string contents = "file://" + m_dir.Path() + "/Kestrin%20Home/help/index.html";
+    EXPECT_EQ(display->OpenedDocuments(), std::vector<CString>{contents.c_str()});
 
     ClockForTests::Advance(300);
     PressF1(app);
@@ -343,6 +349,7 @@ TEST_F(PlumwickAppTest, HelpRequestsAreRateLimitedAndTheFrameIdsOpenTheContents)
 {
     ClockForTests::Freeze(50000);
     TestApp app;
+    UseHelpFolder();
     const std::pair<DWORD_PTR, UINT> cases[][2] = {
         {{0x20080, HELP_CONTEXT}, {0, HELP_FINDER}},
         {{0x20000, HELP_CONTEXT}, {0, HELP_FINDER}},

@@ -85,3 +85,39 @@ TEST_F(PathTest, MissingNamesReportFileOrPathNotFound)
     EXPECT_EQ(PathErrnoToError(ENOENT, MapPath("none.txt")), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(PathErrnoToError(EACCES, MapPath("logs")), ERROR_ACCESS_DENIED);
 }
+
+TEST_F(PathTest, FileUrlsEscapeAllButPlainCharactersAndComeBackAsThePath)
+{
+    const std::string native = dir / "Script Files/Sub Dir/Readme.TXT";
+    const std::string expected = "file://" + dir.Path() + "/Script%20Files/Sub%20Dir/Readme.TXT";
+    EXPECT_EQ(FileUrl("script files\\sub dir\\readme.txt"), expected.c_str());  // relative, mapped
+    EXPECT_EQ(FileUrl(native.c_str()), expected.c_str());
+
+    dir.Write("a#b %?\xE9.html", "");
+    const CString odd = FileUrl("a#b %?\xE9.html");
+    EXPECT_EQ(odd, ("file://" + dir.Path() + "/a%23b%20%25%3F%E9.html").c_str());
+    CString back;
+    ASSERT_TRUE(PathFromFileUrl(odd + "#topic", &back));
+    EXPECT_EQ(back, (dir / "a#b %?\xE9.html").c_str());
+}
+
+TEST_F(PathTest, OnlyFileUrlsOfThisMachineGiveAPath)
+{
+    struct Case { const char* url; const char* path; } cases[] = {
+        {"file:///srv/help/index.html#lag", "/srv/help/index.html"},
+        {"FILE://localhost/srv/a%20b.html?x=1", "/srv/a b.html"},
+        {"file:/srv/x.html", "/srv/x.html"},
+        {"file:///srv/50%.html", "/srv/50%.html"},  // a stray % stands for itself
+        {"file://otherhost/srv/x.html", nullptr},
+        {"file:relative.html", nullptr},
+        {"file:///etc/passwd%00.html", nullptr},  // would name another file than it shows
+        {"http://example.net/x.html", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        CString path = "unchanged";
+        EXPECT_EQ(PathFromFileUrl(c.url, &path), c.path ? TRUE : FALSE) << c.url;
+        EXPECT_EQ(path, c.path ? c.path : "unchanged") << c.url;
+    }
+    EXPECT_FALSE(PathFromFileUrl(nullptr, nullptr));
+}

@@ -3,6 +3,7 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "support/Pump.h"
 #include "support/TempConfig.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +72,22 @@ TEST(WinAppTest, FailedInitSkipsTheLoopButStillExits)
     EXPECT_EQ(g_steps, (std::vector<std::string>{"init", "exit"}));
 }
 
-TEST(WinAppTest, HelpOpensTheHelpFileWithoutItsWindowType)
+TEST(WinAppTest, HelpOpensTheContentsPageInTheProgramFolderWithoutItsWindowType)
 {
+    TempDir home;
+    home.Write("help/index.html", "<html></html>");
+    const char* saved = std::getenv("KESTRIN_HOME");
+    const std::string savedHome = saved ? saved : "";
+    setenv("KESTRIN_HOME", home.Path().c_str(), 1);
+    free(const_cast<char*>(theApp.m_pszHelpFilePath));
+    theApp.m_pszHelpFilePath = nullptr;
     theApp.initSucceeds = false;
     AfxWinMain(1, g_argv);
+    if (saved) setenv("KESTRIN_HOME", savedHome.c_str(), 1); else unsetenv("KESTRIN_HOME");
+
     ASSERT_NE(theApp.m_pszHelpFilePath, nullptr);
-    std::string path = theApp.m_pszHelpFilePath;
-    EXPECT_EQ(path.substr(path.size() - 4), ".hlp");
+    const std::string path = theApp.m_pszHelpFilePath;
+    EXPECT_EQ(path, home / "help/index.html");
     // The client appends a window type the way its start-up does.
     free(const_cast<char*>(theApp.m_pszHelpFilePath));
     theApp.m_pszHelpFilePath = strdup((path + ">r").c_str());
@@ -85,7 +95,7 @@ TEST(WinAppTest, HelpOpensTheHelpFileWithoutItsWindowType)
     HeadlessDisplay* display = HeadlessDisplay::Active();
     ASSERT_NE(display, nullptr);
     display->ResetRecords();
-    theApp.WinHelp(0, HELP_FINDER);
+    theApp.WinHelp(1006, HELP_CONTEXT);
     theApp.WinHelp(0, HELP_QUIT);
     ASSERT_EQ(display->OpenedDocuments().size(), 1u);
     EXPECT_EQ(display->OpenedDocuments()[0], path.c_str());

@@ -198,4 +198,20 @@ TEST(SchemeURL, OnlyWebAndFtpAddressesOpen)
                                      "you must include the http:// at the beginning.");
 }
 
+TEST(SchemeURL, AnAddressTheBrowserCannotOpenIsReported)
+{
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    HeadlessDisplay::Active()->SetOpenerResult(4);
+    CScheme scheme;
+    CSchemeURL url("u", &scheme);
+    url.SetAddress("http://kestrin.example/");
+    url.Run(nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "URL Error");
+    EXPECT_EQ(boxes.Shown()[0].text, "There was a problem executing the URL you clicked on.\n\nCheck your web browser is "
+                                     "set up correctly; you should be able to type a URL into the Run box (from the "
+                                     "Windows Start menu) and have it load.");
+}
+
 }  // namespace

@@ -165,6 +165,23 @@ TEST_F(PaneTest, ALinkOpensAtReleaseAndADragFromItSelectsNothing)
     EXPECT_TRUE(Screen().OpenedDocuments().empty());
 }
 
+TEST_F(PaneTest, ALinkTheBrowserCannotOpenIsReported)
+{
+    const std::string line = "see http://kestrin.example/a now";
+    m_pane.AddText(CellText(line.c_str()));
+    PumpPending();
+    m_boxes.ExpectBox(IDOK);
+    Screen().SetOpenerResult(3);  // no browser
+    Screen().Click(At(line, 10, 0));
+    PumpPending();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].caption, "URL Error");
+    EXPECT_EQ(m_boxes.Shown()[0].text, "There was a problem executing the given URL.\n\nCheck your web browser is set up "
+                                       "correctly; you should be able to type a URL into the Run box (from the Windows "
+                                       "Start menu) and have it load.");
+    EXPECT_EQ(Screen().OpenedDocuments(), (std::vector<CString>{"http://kestrin.example/a"}));
+}
+
 TEST_F(PaneTest, TheViewFollowsNewLinesOnlyWhileAtTheBottom)
 {
     for (int i = 0; i < 100; ++i)

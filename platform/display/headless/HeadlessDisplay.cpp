@@ -229,10 +229,17 @@ std::optional<int> HeadlessDisplay::AnswerMessageBox(HWND, const char* text, con
     return box.answer;
 }
 
-void HeadlessDisplay::OpenDocument(const char* path)
+int HeadlessDisplay::OpenDocument(const char* target)
 {
     std::lock_guard lock(m_mutex);
-    m_documents.emplace_back(path);
+    m_documents.emplace_back(target);
+    return m_openerResult;
+}
+
+void HeadlessDisplay::SetOpenerResult(int status)
+{
+    std::lock_guard lock(m_mutex);
+    m_openerResult = status;
 }
 
 void HeadlessDisplay::QueueBoxAnswer(int answer)
@@ -265,6 +272,7 @@ void HeadlessDisplay::ResetRecords()
     m_answers.clear();
     m_boxes.clear();
     m_documents.clear();
+    m_openerResult = 0;
 }
 
 std::vector<CString> HeadlessDisplay::OpenedDocuments() const

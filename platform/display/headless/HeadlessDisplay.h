@@ -40,7 +40,7 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::optional<std::string> GetClipboardText() override;
     std::optional<int> AnswerMessageBox(HWND owner, const char* text, const char* caption, UINT type) override;
-    void OpenDocument(const char* path) override;
+    int OpenDocument(const char* target) override;
 
     // Boxes take the queued answers in order. A box with no queued answer, or whose queued
     // answer is not one of its buttons, is unexpected: it is reported on stderr and to the
@@ -49,10 +49,13 @@ public:
     size_t QueuedBoxAnswers() const;
     std::vector<HeadlessBox> Boxes() const;
     void SetUnexpectedBoxHandler(std::function<void(const HeadlessBox&)> handler);
-    // Forgets shown boxes, queued answers and opened documents.
+    // Forgets shown boxes, queued answers and opened documents, and lets the opener succeed.
     void ResetRecords();
 
+    // Every document handed to the opener, whether it opened or not.
     std::vector<CString> OpenedDocuments() const;
+    // What the opener answers from now on: 0 opened, else its failure status.
+    void SetOpenerResult(int status);
 
     struct Surface {
         RECT rect;
@@ -98,5 +101,6 @@ private:
     std::deque<int> m_answers;
     std::vector<HeadlessBox> m_boxes;
     std::vector<CString> m_documents;
+    int m_openerResult = 0;
     std::function<void(const HeadlessBox&)> m_unexpected;
 };

@@ -2,14 +2,11 @@
 // clipboard and opening documents.
 #include "display/sdl/SdlDisplay.h"
 
+#include "base/DesktopOpener.h"
 #include "display/sdl/SdlKeys.h"
 #include "gfx/Icon.h"
 
 #include <SDL.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 
 namespace {
 
@@ -85,20 +82,10 @@ std::optional<int> SdlDisplay::AnswerMessageBox(HWND, const char*, const char*, 
     return std::nullopt;
 }
 
-void SdlDisplay::OpenDocument(const char* path)
+int SdlDisplay::OpenDocument(const char* target)
 {
-    if (!path || !*path)
-        return;
-    // Started twice removed, so that the viewer outlives nothing of ours and leaves no zombie.
-    const pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        if (fork() == 0) {
-            execlp("xdg-open", "xdg-open", path, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        _exit(0);
-    }
-    if (child > 0)
-        waitpid(child, nullptr, 0);
+    // Long enough for an opener that hands over and leaves to give its verdict; short enough
+    // that the window does not seem to hang while one that waits for its viewer runs on.
+    constexpr DWORD OpenerWait = 1000;
+    return RunDesktopOpener(target, OpenerWait);
 }

@@ -38,7 +38,7 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::optional<std::string> GetClipboardText() override;
     std::optional<int> AnswerMessageBox(HWND owner, const char* text, const char* caption, UINT type) override;
-    void OpenDocument(const char* path) override;
+    int OpenDocument(const char* target) override;
 
     // What the desktop shows of the window: its SDL surface read back (empty when the window
     // has not been shown).
