@@ -1,13 +1,10 @@
 #include "ui/WinApp.h"
 
-<<<<<<< HEAD
+#include "base/FileSystem.h"
 #include "display/Display.h"
 #include "ui/FdWatch.h"
 #include "ui/QuitRequests.h"
-=======
-#include "base/FileSystem.h"
 #include "ui/ShellExecute.h"
->>>>>>> h-help
 #include "ui/Wnd.h"
 
 #include <unistd.h>
