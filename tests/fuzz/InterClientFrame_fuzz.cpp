@@ -4,8 +4,10 @@
 // whose body splits is made again byte for byte from its fields, and user
 // information that splits reaches the open page unchanged.
 //
-// Input: first byte: bits 0-5 the size of the pieces less one, bit 6 a user
-// information page open. The rest is what the peer sends before it closes.
+// Input: first byte: bits 0-2 the size of the first piece (up to 7 bytes, so
+// that the length and the type can arrive cut), bits 3-5 the number of pieces
+// the rest comes in less one, bit 6 a user information page open. The rest is
+// what the peer sends before it closes.
 // The system's socket header before the platform's.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const std::size_t piece = (data[0] & 0x3F) + 1;
     const std::string_view sent(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t first = std::min<std::size_t>(data[0] & 7, sent.size());
+    const std::size_t pieces = ((data[0] >> 3) & 7) + 1;
     const std::optional<std::vector<CString>> info = UserInfoFields(sent);
 
     Page page;
@@ -106,11 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!connection->Attach(ends[0]))
         std::abort();
     connection->Accepted(0x7F000001, 60000);
-    for (std::size_t at = 0; at < sent.size() && !gone; at += piece) {
-        const std::size_t count = std::min(piece, sent.size() - at);
+    for (std::size_t i = 0, at = 0; i <= pieces && !gone; ++i) {
+        const std::size_t end = i == 0 ? first : first + (sent.size() - first) * i / pieces;
+        if (end == at)
+            continue;
         // The connection may have finished with the frame and closed.
-        if (send(ends[1], sent.data() + at, count, MSG_NOSIGNAL) != ssize_t(count))
+        if (send(ends[1], sent.data() + at, end - at, MSG_NOSIGNAL) != ssize_t(end - at))
             break;
+        at = end;
         PumpPending();
     }
     close(ends[1]);
