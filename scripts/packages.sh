@@ -16,16 +16,30 @@ PACKAGES=(
   python3 xdg-utils
 )
 
+# Held packages count as installed; removed or half-installed ones do not. With
+# more than one architecture installed the statuses come one after another.
+installed() {
+  local status
+  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+  [[ $status == *" ok installed" ]]
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 # As root the commands run as they are; otherwise through sudo. "env" carries
 # the non-interactive front end past sudo's environment reset.
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "$0: missing packages: ${missing[*]}; run this as root or install sudo" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 
 POLICY=${KESTRIN_POLICY_RC:-/usr/sbin/policy-rc.d}
 echo "Installing missing packages: ${missing[*]}" >&2
@@ -34,10 +48,14 @@ remove_policy() {
   if [ -n "$created_policy" ]; then "${as_root[@]}" rm -f "$POLICY"; fi
 }
 trap remove_policy EXIT
-if [ ! -e "$POLICY" ]; then
-  printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee "$POLICY" >/dev/null
+# A link there, even a dangling one, is the machine's own policy.
+if [ ! -e "$POLICY" ] && [ ! -L "$POLICY" ]; then
   created_policy=1
-  "${as_root[@]}" chmod +x "$POLICY"
+  printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee "$POLICY" >/dev/null
+  "${as_root[@]}" chmod 755 "$POLICY"
 fi
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+# Changed configuration files keep their local version without asking.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq)
+"${apt[@]}" update
+"${apt[@]}" install -y --no-install-recommends \
+  -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}" >&2

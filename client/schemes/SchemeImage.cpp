@@ -1,5 +1,6 @@
 #include "schemes/SchemeImage.h"
 
+#include "schemes/Scheme.h"
 #include "schemes/SchemeEntryReader.h"
 #include "schemes/SchemeEntryWriter.h"
 #include "windows/RgbImage.h"
@@ -73,6 +74,25 @@ void CSchemeImage::SetImage(const AlphaImage& image)
         m_bottomRight.Set(b);
     }
     m_image = image;
+    m_scaled.reset();
+}
+
+int64_t CSchemeImage::ScaledCopyBudget(int paneWidth, int paneHeight)
+{
+    // Room for a picture behind the whole pane and as much again in bars and
+    // corners; a damaged scheme cannot make every pane hold many times that.
+    return std::max<int64_t>(int64_t(1) << 16, int64_t(2) * paneWidth * paneHeight);
+}
+
+int64_t CSchemeImage::OthersKept() const
+{
+    int64_t kept = 0;
+    for (int i = 0; m_scheme && i < m_scheme->GetItemCount(); ++i) {
+        const auto* image = m_scheme->GetItemOf<CSchemeImage>(i);
+        if (image && image != this && image->m_scaled)
+            kept += int64_t(image->m_scaled->GetWidth()) * image->m_scaled->GetHeight();
+    }
+    return kept;
 }
 
 void CSchemeImage::Draw(RgbImage& target, const CSchemeHotspot*, BOOL, int width, int height, int xOffset,
@@ -85,8 +105,18 @@ void CSchemeImage::Draw(RgbImage& target, const CSchemeHotspot*, BOOL, int width
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0 || !Plausible(w, h, width, height))
         return;
-    if (w == GetWidth() && h == GetHeight())
+    if (w == GetWidth() && h == GetHeight()) {
         m_image.DrawOnto(target, r.left, r.top, 0, 0, w, h);
-    else
-        m_image.Scale(w, h).DrawOnto(target, r.left, r.top, 0, 0, w, h);
+        return;
+    }
+    if (!m_scaled || m_scaled->GetWidth() != w || m_scaled->GetHeight() != h) {
+        m_scaled.reset();
+        AlphaImage scaled = m_image.Scale(w, h);
+        if (int64_t(w) * h + OthersKept() > ScaledCopyBudget(width, height)) {
+            scaled.DrawOnto(target, r.left, r.top, 0, 0, w, h);
+            return;
+        }
+        m_scaled = std::make_unique<AlphaImage>(std::move(scaled));
+    }
+    m_scaled->DrawOnto(target, r.left, r.top, 0, 0, w, h);
 }

@@ -5,6 +5,9 @@
 #include "schemes/SchemeDrawable.h"
 #include "windows/AlphaImage.h"
 
+#include <cstdint>
+#include <memory>
+
 class CSchemeImage : public CSchemeDrawable {
 public:
     // From an "IMAGE" (or "TEXT") entry; throws "Scheme file corrupt".
@@ -25,6 +28,19 @@ public:
     // new picture's size.
     void SetImage(const AlphaImage& image);
 
+    // The picture scaled to the size it was last placed at, or null. It is
+    // kept until the item is placed at another size or given another
+    // picture, so that repaints and new panes of one size scale only once.
+    const AlphaImage* GetScaledCopy() const { return m_scaled.get(); }
+    // The pixels that the scaled copies of one scheme's pictures may hold
+    // together when drawn for a pane of that size; a picture beyond it is
+    // scaled for each drawing and dropped again.
+    static int64_t ScaledCopyBudget(int paneWidth, int paneHeight);
+
 private:
+    // Pixels in the scaled copies of the other pictures of the scheme.
+    int64_t OthersKept() const;
+
     AlphaImage m_image;
+    mutable std::unique_ptr<AlphaImage> m_scaled;
 };

@@ -5,6 +5,7 @@
 #include "schemes/SchemeFadebox.h"
 #include "schemes/SchemeHotspot.h"
 #include "schemes/SchemeImage.h"
+#include "schemes/SchemePictures.h"
 #include "schemes/SchemeSound.h"
 #include "schemes/SchemeURL.h"
 #include "support/HeadlessBoxes.h"
@@ -17,44 +18,6 @@
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// An opaque picture of one colour per pixel, given row by row.
-AlphaImage Picture(int width, int height, std::initializer_list<COLORREF> colours)
-{
-    AlphaImage image(width, height);
-    BYTE* p = image.GetBits();
-    for (COLORREF c : colours) {
-        *p++ = 255;
-        *p++ = GetBValue(c);
-        *p++ = GetGValue(c);
-        *p++ = GetRValue(c);
-    }
-    return image;
-}
-
-CSchemeImage* AddImage(CScheme& scheme, const char* name, const AlphaImage& picture, CSchemePlacement topLeft,
-                       CSchemePlacement bottomRight)
-{
-    auto* item = new CSchemeImage(name, &scheme);
-    item->SetImage(picture);
-    item->GetTopLeft() = topLeft;
-    item->GetBottomRight() = bottomRight;
-    scheme.AddItem(item);
-    return item;
-}
-
-CSchemePlacement At(int x, int y)
-{
-    return CSchemePlacement(x, 0, 0, y, 0, 0);
-}
-
-// The scheme drawn over a whole pane of that size.
-COLORREF PixelAfterDraw(const CScheme& scheme, int x, int y, int width = 8, int height = 6)
-{
-    RgbImage target(width, height);
-    scheme.Draw(target, nullptr, FALSE, width, height, 0, 0);
-    return target.GetPixel(x, y);
-}
 
 TEST(SchemeDraw, TheBackgroundFillsEveryPixel)
 {
