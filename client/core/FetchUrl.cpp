@@ -1,5 +1,6 @@
 #include "core/FetchUrl.h"
 
+#include "net/HttpConnection.h"
 #include "net/NameLookup.h"
 #include "net/Socket.h"
 
@@ -18,15 +19,6 @@ bool IsNumber(const CString& text, int maxDigits)
 {
     return !text.IsEmpty() && text.GetLength() <= maxDigits &&
            text.SpanIncluding("0123456789").GetLength() == text.GetLength();
-}
-
-// A request path goes into the request line as it is: nothing in it may end that line.
-bool IsPath(const CString& path)
-{
-    for (char c : path.str())
-        if (c <= ' ' || c > '~')
-            return false;
-    return true;
 }
 
 // The value of a header field, found by name without regard to case; false when absent.
@@ -65,7 +57,7 @@ CString FetchUrl(const CString& url, DWORD timeout)
         const CString number = hostPart.Mid(colon + 1);
         port = IsNumber(number, 5) ? UINT(std::stoul(number.str())) : 0;
     }
-    if (host.IsEmpty() || port == 0 || port > 65535 || !IsPath(path) || !IsPath(hostPart))
+    if (host.IsEmpty() || port == 0 || port > 65535 || !CHttpConnection::IsObjectName(path) || !CHttpConnection::IsServerName(host))
         Fail("Invalid URL %s", url);
 
     CSocket socket;
@@ -85,7 +77,7 @@ CString FetchUrl(const CString& url, DWORD timeout)
     std::string received;
     size_t headerEnd;
     while ((headerEnd = received.find("\r\n\r\n")) == std::string::npos) {
-        if (received.size() >= size_t(kFetchMaxHeader) + 3)
+        if (received.size() >= size_t(kFetchMaxHeader) + 4)
             Fail("Bad header for %s", url);
         char chunk[2048];
         const int got = socket.Receive(chunk, sizeof chunk);

@@ -21,13 +21,6 @@ constexpr time_t kWeek = 604800;
 // The bulletin on our own server, until a bulletin moves it.
 const char* const kBulletinFile = "/Software/Kestrin/bulletin.html";
 
-bool IsHostName(const CString& name)
-{
-    return !name.IsEmpty() &&
-           name.SpanIncluding("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_").GetLength() ==
-               name.GetLength();
-}
-
 // "host" or "host:port"; FALSE for anything else.
 BOOL SplitServer(const CString& server, CString& host, INTERNET_PORT& port)
 {
@@ -43,15 +36,7 @@ BOOL SplitServer(const CString& server, CString& host, INTERNET_PORT& port)
             return FALSE;
         port = INTERNET_PORT(value);
     }
-    return IsHostName(host);
-}
-
-bool IsPath(const CString& path)
-{
-    for (char c : path.str())
-        if (c <= ' ' || c > '~')
-            return false;
-    return true;
+    return CHttpConnection::IsServerName(host);
 }
 
 }  // namespace
@@ -103,7 +88,7 @@ HWND CWebInfoCheck::Start(DWORD timeout)
     }
     exchange->lastDate = app->GetProfileString("Misc", "Web check last date header", "");
     exchange->timeout = timeout;
-    if (!SplitServer(server, exchange->host, exchange->port) || !IsPath(exchange->file))
+    if (!SplitServer(server, exchange->host, exchange->port) || !CHttpConnection::IsObjectName(exchange->file))
         return nullptr;
 
     auto* check = new CWebInfoCheck(exchange);
@@ -173,7 +158,7 @@ BOOL CWebInfoCheck::FindServerFile(const CString& page, CString& server, CString
     const CString path = rest.Mid(slash + 1, end - slash - 1);
     CString name;
     INTERNET_PORT port;
-    if (!SplitServer(host, name, port) || !IsPath(path))
+    if (!SplitServer(host, name, port) || !CHttpConnection::IsObjectName(path))
         return FALSE;
     server = host;
     file = path;

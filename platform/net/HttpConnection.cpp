@@ -6,18 +6,6 @@
 
 namespace {
 
-bool IsHostName(const CString& name)
-{
-    if (name.IsEmpty())
-        return false;
-    for (char c : name.str()) {
-        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != '.' && c != '-' && c != '_')
-            return false;
-    }
-    return true;
-}
-
 bool IsVerb(const CString& verb)
 {
     if (verb.IsEmpty())
@@ -28,20 +16,26 @@ bool IsVerb(const CString& verb)
     return true;
 }
 
-bool IsObject(const CString& object)
+}  // namespace
+
+BOOL CHttpConnection::IsServerName(const CString& name)
+{
+    static const char kAllowed[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_";
+    return !name.IsEmpty() && name.SpanIncluding(kAllowed).GetLength() == name.GetLength();
+}
+
+BOOL CHttpConnection::IsObjectName(const CString& object)
 {
     for (char c : object.str())
         if (c <= ' ' || c > '~')
-            return false;
-    return true;
+            return FALSE;
+    return TRUE;
 }
-
-}  // namespace
 
 CHttpConnection::CHttpConnection(const CInternetSession& session, LPCTSTR server, INTERNET_PORT port)
     : m_server(server ? server : ""), m_port(port), m_agent(session.GetAgent()), m_timeout(session.GetTimeout())
 {
-    if (!IsHostName(m_server) || m_port == 0)
+    if (!IsServerName(m_server) || m_port == 0)
         AfxThrowInternetException(ERROR_INTERNET_INVALID_URL);
 }
 
@@ -49,7 +43,7 @@ CHttpFile* CHttpConnection::OpenRequest(LPCTSTR verb, LPCTSTR object)
 {
     const CString word(verb ? verb : "");
     CString path(object ? object : "");
-    if (!IsVerb(word) || !IsObject(path))
+    if (!IsVerb(word) || !IsObjectName(path))
         AfxThrowInternetException(ERROR_INTERNET_INVALID_URL);
     if (path.IsEmpty() || path[0] != '/')
         path = "/" + path;

@@ -82,7 +82,7 @@ void CHttpFile::ReadHeader()
     std::string received;
     size_t end = std::string::npos;
     while ((end = received.find(kEnd)) == std::string::npos) {
-        if (received.size() >= size_t(kMaxHeader) + 3)
+        if (received.size() >= size_t(kMaxHeader) + 4)
             Fail(ERROR_HTTP_INVALID_SERVER_RESPONSE);
         char chunk[4096];
         const int got = m_socket.Receive(chunk, int(sizeof chunk));

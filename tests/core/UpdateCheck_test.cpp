@@ -149,6 +149,11 @@ TEST(FetchUrl, AnswersWithinTheCapsAreRead)
     EXPECT_EQ(Fetch(UrlOf(peer.Address())), "Bad header for " + UrlOf(peer.Address()));
     CannedHttpPeer fits(kHead + "Content-Length: 65536\r\n\r\n" + body);
     EXPECT_EQ(Fetch(UrlOf(fits.Address())), "body: " + body);
+    // A header of exactly the cap, its end's last byte coming later.
+    const std::string header = kHead + "Content-Length: 1\r\nX: ";
+    const std::string full = header + std::string(kFetchMaxHeader - header.size(), 'h') + "\r\n\r\nv";
+    CannedHttpPeer atCap(full, CannedHttpPeer::Mode::paused, kFetchMaxHeader + 3);
+    EXPECT_EQ(Fetch(UrlOf(atCap.Address())), "body: v");
 }
 
 TEST(FetchUrl, AServerThatIsSilentOrTricklesRunsIntoTheTimeOut)

@@ -134,7 +134,9 @@ TEST(HttpFile, AHeaderOfExactlyTheCapIsRead)
 {
     // "HTTP/1.0 200 OK\r\nX: " is 20 bytes; the header's last line fills it to the cap.
     const std::string header = "HTTP/1.0 200 OK\r\nX: " + std::string(CHttpFile::kMaxHeader - 20, 'x');
-    CannedHttpPeer peer(header + "\r\n\r\n");
+    // All but the last byte of its end come first: the client has more than the cap in hand
+    // before it can see where the header ends.
+    CannedHttpPeer peer(header + "\r\n\r\n", CannedHttpPeer::Mode::paused, header.size() + 3);
     Reply reply;
     EXPECT_EQ(Fetch(peer.Port(), "/", reply), 0);
     EXPECT_EQ(reply.status, 200u);

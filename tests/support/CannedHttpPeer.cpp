@@ -1,30 +1,19 @@
 #include "support/CannedHttpPeer.h"
 
+#include "support/LoopbackSocket.h"
+
 #include <algorithm>
 #include <cerrno>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-CannedHttpPeer::CannedHttpPeer(std::string answer, Mode mode) : m_answer(std::move(answer)), m_mode(mode)
+CannedHttpPeer::CannedHttpPeer(std::string answer, Mode mode, size_t pauseAt)
+    : m_answer(std::move(answer)), m_mode(mode), m_pauseAt(pauseAt)
 {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_listener, 4) == 0 &&
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        m_port = ntohs(address.sin_port);
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        m_wakeRead = pipeEnds[0];
-        m_wakeWrite = pipeEnds[1];
-    }
+    m_listener = ListenOnLoopback(4, m_port);
+    MakeWakePipe(m_wakeRead, m_wakeWrite);
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -91,11 +80,14 @@ void CannedHttpPeer::Serve(int client)
     }
     const size_t step = m_mode == Mode::drip ? 1 : m_answer.size();
     for (size_t sent = 0; sent < m_answer.size() && !m_stop;) {
-        const ssize_t put = send(client, m_answer.data() + sent, std::min(step, m_answer.size() - sent), MSG_NOSIGNAL);
+        size_t part = std::min(step, m_answer.size() - sent);
+        if (m_mode == Mode::paused && sent < m_pauseAt)
+            part = std::min(part, m_pauseAt - sent);
+        const ssize_t put = send(client, m_answer.data() + sent, part, MSG_NOSIGNAL);
         if (put <= 0)
             return;
         sent += size_t(put);
-        if (m_mode == Mode::drip)
+        if (m_mode == Mode::drip || (m_mode == Mode::paused && sent == m_pauseAt))
             std::this_thread::sleep_for(kDripInterval);
     }
     // The answer ends with our end's close; the client's own close ends the wait, so nothing

@@ -22,10 +22,11 @@ public:
         answer,  // the answer at once, then the connection is closed
         silent,  // accepts and reads, says nothing, keeps the connection open
         drip,    // the answer one byte at a time, kDripInterval apart
+        paused,  // the answer's first pauseAt bytes, then after kDripInterval the rest
     };
     static constexpr std::chrono::milliseconds kDripInterval{50};
 
-    explicit CannedHttpPeer(std::string answer, Mode mode = Mode::answer);
+    explicit CannedHttpPeer(std::string answer, Mode mode = Mode::answer, size_t pauseAt = 0);
     ~CannedHttpPeer();
     CannedHttpPeer(const CannedHttpPeer&) = delete;
     CannedHttpPeer& operator=(const CannedHttpPeer&) = delete;
@@ -44,6 +45,7 @@ private:
 
     std::string m_answer;
     Mode m_mode;
+    size_t m_pauseAt;
     int m_listener = -1;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

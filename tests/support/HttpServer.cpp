@@ -12,7 +12,6 @@
 namespace {
 
 constexpr auto kReadyLimit = std::chrono::seconds(15);
-constexpr int kStartAttempts = 5;
 
 // argv: root folder, port, request log. Requests are logged before they are answered, each as
 // its request line and header lines followed by an empty line.
@@ -68,32 +67,18 @@ std::string HttpServer::Python()
     if (python.empty()) return ::testing::AssertionFailure() << "python3 is not installed";
     m_folder = std::make_unique<TempDir>();
     m_folder->MakeFolder("www");
-    std::string reason = "no free loopback port was left to the web server";
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        m_port = FreeLoopbackPort();
-        if (m_port == 0) {
-            reason = "no free loopback port";
-            break;
-        }
-        if (auto spawned = SpawnLogged({python, "-c", kScript, *m_folder / "www", std::to_string(m_port),
-                                        *m_folder / "requests.log"},
-                                       *m_folder / "server.log", m_pid);
-            !spawned) {
-            reason = spawned.message();
-            break;
-        }
-        const ServerWait outcome = WaitUntilListening(m_pid, m_port, kReadyLimit);
-        if (outcome == ServerWait::ready) return ::testing::AssertionSuccess();
-        if (outcome == ServerWait::timedOut) {
-            reason = "the web server did not accept connections within 15 s";
-            break;
-        }
-        reason = "the web server exited before it accepted connections";
-        if (Log().find("Address already in use") == std::string::npos) break;
-    }
+    const ::testing::AssertionResult started = StartOnFreePort(
+        "the web server",
+        [&](uint16_t port) {
+            return SpawnLogged({python, "-c", kScript, *m_folder / "www", std::to_string(port),
+                                *m_folder / "requests.log"},
+                               *m_folder / "server.log", m_pid);
+        },
+        [this] { return Log(); }, m_pid, m_port, kReadyLimit);
+    if (started) return started;
     const std::string log = Log();
     Stop();
-    return ::testing::AssertionFailure() << reason << "\n--- web server log ---\n" << log;
+    return ::testing::AssertionFailure() << started.message() << "\n--- web server log ---\n" << log;
 }
 
 void HttpServer::Stop()

@@ -14,8 +14,6 @@ namespace {
 
 constexpr auto kReadyLimit = std::chrono::seconds(10);
 constexpr auto kStopLimit = std::chrono::seconds(5);
-// Another process may take a free port between our look and the server's bind.
-constexpr int kStartAttempts = 5;
 
 bool IsExecutable(const std::string& path)
 {
@@ -70,29 +68,17 @@ std::string NgircdServer::Log() const
     m_folder->MakeFolder("conf.d");
     m_folder->Write("motd", std::string(kMotdText) + "\n");
 
-    std::string reason = "no free loopback port was left to ngircd";
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        m_port = FreeLoopbackPort();
-        if (m_port == 0) {
-            reason = "no free loopback port";
-            break;
-        }
-        m_folder->Write("ngircd.conf", ConfigText());
-        if (::testing::AssertionResult spawned = Spawn(binary); !spawned) {
-            reason = spawned.message();
-            break;
-        }
-        const ServerWait outcome = WaitUntilListening(m_pid, m_port, kReadyLimit);
-        if (outcome == ServerWait::ready) return ::testing::AssertionSuccess();
-        if (outcome == ServerWait::timedOut) {
-            reason = "ngircd did not accept connections within 10 s";
-            break;
-        }
-        reason = "ngircd exited before it accepted connections";
-        if (Log().find("Address already in use") == std::string::npos) break;
-    }
+    const ::testing::AssertionResult started = StartOnFreePort(
+        "ngircd",
+        [&](uint16_t port) {
+            m_port = port;
+            m_folder->Write("ngircd.conf", ConfigText());
+            return Spawn(binary);
+        },
+        [this] { return Log(); }, m_pid, m_port, kReadyLimit);
+    if (started) return started;
     Stop();
-    return ::testing::AssertionFailure() << reason << "\n--- ngircd log ---\n" << m_lastLog;
+    return ::testing::AssertionFailure() << started.message() << "\n--- ngircd log ---\n" << m_lastLog;
 }
 
 void NgircdServer::Stop()

@@ -1,52 +1,14 @@
 #include "support/ServerProcess.h"
 
+#include "support/LoopbackSocket.h"
+
 #include <thread>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-sockaddr_in Loopback(uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-}  // namespace
-
-uint16_t FreeLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-bool AcceptsOnLoopback(uint16_t port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const sockaddr_in address = Loopback(port);
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
-}
 
 ::testing::AssertionResult SpawnLogged(const std::vector<std::string>& arguments, const std::string& logPath, pid_t& pid)
 {
@@ -82,19 +44,33 @@ bool AcceptsOnLoopback(uint16_t port)
     return ::testing::AssertionSuccess();
 }
 
-ServerWait WaitUntilListening(pid_t& pid, uint16_t port, std::chrono::milliseconds limit)
+::testing::AssertionResult StartOnFreePort(const std::string& name,
+                                           const std::function<::testing::AssertionResult(uint16_t port)>& spawn,
+                                           const std::function<std::string()>& log, pid_t& pid, uint16_t& port,
+                                           std::chrono::seconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
-            return ServerWait::exited;
+    // Another process may take a free port between our look and the server's bind.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port = FreeLoopbackPort();
+        if (port == 0) return ::testing::AssertionFailure() << "no free loopback port";
+        if (::testing::AssertionResult spawned = spawn(port); !spawned) return spawned;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                break;
+            }
+            if (AcceptsOnLoopback(port)) return ::testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() >= deadline)
+                return ::testing::AssertionFailure()
+                       << name << " did not accept connections within " << limit.count() << " s";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (AcceptsOnLoopback(port)) return ServerWait::ready;
-        if (std::chrono::steady_clock::now() >= deadline) return ServerWait::timedOut;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (log().find("Address already in use") == std::string::npos)
+            return ::testing::AssertionFailure() << name << " exited before it accepted connections";
     }
+    return ::testing::AssertionFailure() << "no free loopback port was left to " << name;
 }
 
 void EndProcess(pid_t& pid, std::chrono::milliseconds limit)
