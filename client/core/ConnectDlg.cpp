@@ -10,6 +10,7 @@
 #include "core/ReportBug.h"
 #include "core/SilenceList.h"
 #include "core/Timer.h"
+#include "core/UpdateCheck.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
 #include "irc/imConnect.h"
@@ -180,12 +181,12 @@ void CConnectDlg::OnConnect()
             m_serverBox.SetWindowText(host);
         }
         ConnectTo(host, port != 0 ? port : DefaultPort);
-        return;
+    } else {
+        for (int& tried : g_tried)
+            tried = 0;
+        ConnectNextSlot(m_chosenSlot);
     }
-    for (int& tried : g_tried)
-        tried = 0;
-    ConnectNextSlot(m_chosenSlot);
-    // Later: start the update check when it is due.
+    MaybeStartUpdateCheck();
 }
 
 void CConnectDlg::ConnectNextSlot(int first)

@@ -1,6 +1,6 @@
 #include "core/UserPrefs.h"
 
-#include "base/File.h"
+#include "core/MachineId.h"
 #include "core/ReportBug.h"
 #include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
@@ -69,42 +69,13 @@ void WriteTenths(LPCTSTR section, LPCTSTR entry, float value)
     WriteInt(section, entry, int(std::lround(tenths)));
 }
 
-// The first 32 bits of a hexadecimal machine id, as lower-case hexadecimal
-// without leading zeros; "" when the file holds none.
-CString MachineIdFrom(LPCTSTR path)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return CString();
-    char text[8];
-    UINT length = 0;
-    try {
-        length = file.Read(text, sizeof text);
-    } catch (CFileException* error) {
-        error->Delete();
-        return CString();
-    }
-    if (length < sizeof text) return CString();
-    unsigned long value = 0;
-    for (char ch : text) {
-        int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-        if (digit < 0) return CString();
-        value = value * 16 + unsigned(digit);
-    }
-    CString id;
-    id.Format("%lx", value);
-    return id;
-}
-
 // The user name when none is set: a stable number of this machine in
 // hexadecimal. Without a machine id a random number stands in; it is saved
 // with the settings, so it stays the same from then on.
 CString DefaultUsername()
 {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        CString id = MachineIdFrom(path);
-        if (!id.IsEmpty()) return id;
-    }
-    CString id;
+    CString id = MachineId();
+    if (!id.IsEmpty()) return id;
     id.Format("%x", unsigned(std::rand()));
     return id;
 }

@@ -3,11 +3,14 @@
 #include "NetworkTestBed.h"
 
 #include "core/ConnectDlg.h"
+#include "core/UpdateCheck.h"
 #include "irc/imConnect.h"
 #include "support/HeadlessDialogs.h"
+#include "support/MessageRecorder.h"
 #include "support/ScriptedServer.h"
 #include "support/WatchedConnectDlg.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,52 @@ TEST_F(ConnectDlgTest, ClearingThePasswordBoxShowsNoTip)
     WatchedConnectDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialogs.Dialogs().size(), 2u);
+}
+
+// The user has agreed to the check, and none has been made yet.
+class DueUpdateCheckTest : public ConnectDlgTest {
+protected:
+    DueUpdateCheckTest()
+    {
+        App().WriteProfileInt("Misc", "Never check for updates", 0);
+        App().WriteProfileInt("Misc", "Allow check for updates", 1);
+        const std::string server = "127.0.0.1:" + std::to_string(ScriptedServer::ClosedPort());
+        setenv("KESTRIN_UPDATE_SERVER", server.c_str(), 1);
+        main.CreateTop(CRect(0, 0, 100, 100), WS_OVERLAPPEDWINDOW);
+        App().m_pMainWnd = &main;
+    }
+    ~DueUpdateCheckTest() override
+    {
+        App().m_pMainWnd = nullptr;
+        unsetenv("KESTRIN_UPDATE_SERVER");
+    }
+
+    MessageLog log{{UM_UpdateCheck}};
+    RecordingWnd main{log, "main"};
+};
+
+TEST_F(DueUpdateCheckTest, ConnectingToATypedOrAConfiguredServerStartsIt)
+{
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "configured");
+        App().WriteProfileInt("Misc", "Last update check", 0);
+        log.Clear();
+        Configure(0, "127.0.0.1", ScriptedServer::ClosedPort());
+        WatchedConnectDlg dialog;
+        dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
+            if (typed) d.SetText(kServer, ("127.0.0.1:" + std::to_string(ScriptedServer::ClosedPort())).c_str());
+            d.Click(kConnect);
+            dialog.WaitUntilEnded();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        // The server of the check refuses the connection: it starts and fails.
+        ASSERT_TRUE(PumpUntil([&] { return log.Of(UM_UpdateCheck).size() == 2; }));
+        EXPECT_EQ(log.Of(UM_UpdateCheck).at(0).wParam, WPARAM(UpdateCheckStarted));
+        EXPECT_EQ(log.Of(UM_UpdateCheck).at(1).wParam, WPARAM(UpdateCheckFailed));
+        SYSTEMTIME now;
+        GetSystemTime(&now);
+        EXPECT_EQ(int(App().GetProfileInt("Misc", "Last update check", 0)), UpdateCheckDayNumber(now));
+    }
 }
 
 TEST(SplitServer, TakesThePortAfterAColonOrABlank)

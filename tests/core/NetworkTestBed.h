@@ -109,6 +109,8 @@ protected:
     NetworkTestBed()
     {
         m_app.SetRegistryKey("Orvanne");
+        // Connecting starts no update check here: it has tests of its own.
+        m_app.WriteProfileInt("Misc", "Never check for updates", 1);
         g_state.userPrefs = new CUserPrefs;
         g_state.userPrefs->m_Nickname[0] = "kestrin";
         g_state.userPrefs->m_Username = "kuser";
@@ -147,6 +149,7 @@ protected:
     {
         return Window().SendMessage(UM_Connect, port, reinterpret_cast<LPARAM>(new CString(server)));
     }
+    CWinApp& App() { return m_app; }
     void SendLine(const char* line) { Window().SendMessage(UM_SendLine, 0, reinterpret_cast<LPARAM>(new CString(line))); }
     void Receive(const char* line) { Window().SendMessage(UM_ReceivedLine, reinterpret_cast<WPARAM>(new CString(line)), 0); }
 

@@ -1,68 +1,23 @@
 #include "support/NgircdServer.h"
 
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 #include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr auto kReadyLimit = std::chrono::seconds(10);
-constexpr auto kProbeInterval = std::chrono::milliseconds(20);
 constexpr auto kStopLimit = std::chrono::seconds(5);
-// Another process may take a free port between our look and the server's bind.
-constexpr int kStartAttempts = 5;
 
 bool IsExecutable(const std::string& path)
 {
     return !path.empty() && access(path.c_str(), X_OK) == 0 && !std::filesystem::is_directory(path);
-}
-
-sockaddr_in Loopback(uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-uint16_t FreeLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-bool Accepts(uint16_t port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const sockaddr_in address = Loopback(port);
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
 }
 
 }  // namespace
@@ -113,29 +68,17 @@ std::string NgircdServer::Log() const
     m_folder->MakeFolder("conf.d");
     m_folder->Write("motd", std::string(kMotdText) + "\n");
 
-    std::string reason = "no free loopback port was left to ngircd";
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        m_port = FreeLoopbackPort();
-        if (m_port == 0) {
-            reason = "no free loopback port";
-            break;
-        }
-        m_folder->Write("ngircd.conf", ConfigText());
-        if (::testing::AssertionResult spawned = Spawn(binary); !spawned) {
-            reason = spawned.message();
-            break;
-        }
-        const Outcome outcome = WaitReady();
-        if (outcome == Outcome::ready) return ::testing::AssertionSuccess();
-        if (outcome == Outcome::timedOut) {
-            reason = "ngircd did not accept connections within 10 s";
-            break;
-        }
-        reason = "ngircd exited before it accepted connections";
-        if (Log().find("Address already in use") == std::string::npos) break;
-    }
+    const ::testing::AssertionResult started = StartOnFreePort(
+        "ngircd",
+        [&](uint16_t port) {
+            m_port = port;
+            m_folder->Write("ngircd.conf", ConfigText());
+            return Spawn(binary);
+        },
+        [this] { return Log(); }, m_pid, m_port, kReadyLimit);
+    if (started) return started;
     Stop();
-    return ::testing::AssertionFailure() << reason << "\n--- ngircd log ---\n" << m_lastLog;
+    return ::testing::AssertionFailure() << started.message() << "\n--- ngircd log ---\n" << m_lastLog;
 }
 
 void NgircdServer::Stop()
@@ -181,67 +124,10 @@ std::string NgircdServer::ConfigText() const
 
 ::testing::AssertionResult NgircdServer::Spawn(const std::string& binary)
 {
-    const std::string config = m_folder->Path() + "/ngircd.conf";
-    const std::string logPath = m_folder->Path() + "/ngircd.log";
-    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (log < 0 || null < 0) {
-        if (log >= 0) close(log);
-        if (null >= 0) close(null);
-        return ::testing::AssertionFailure() << "cannot open " << logPath << " or /dev/null";
-    }
-    std::vector<char*> argv{const_cast<char*>(binary.c_str()), const_cast<char*>("-n"), const_cast<char*>("-f"),
-                            const_cast<char*>(config.c_str()), nullptr};
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls from here: the test process has other threads.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(126);
-        dup2(null, STDIN_FILENO);
-        dup2(log, STDOUT_FILENO);
-        dup2(log, STDERR_FILENO);
-        close_range(3, ~0U, 0);
-        execv(argv[0], argv.data());
-        static const char message[] = "exec of ngircd failed\n";
-        [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
-        _exit(127);
-    }
-    close(log);
-    close(null);
-    if (pid < 0) return ::testing::AssertionFailure() << "fork failed";
-    m_pid = pid;
-    return ::testing::AssertionSuccess();
-}
-
-NgircdServer::Outcome NgircdServer::WaitReady()
-{
-    const Clock::time_point deadline = Clock::now() + kReadyLimit;
-    for (;;) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return Outcome::exited;
-        }
-        if (Accepts(m_port)) return Outcome::ready;
-        if (Clock::now() >= deadline) return Outcome::timedOut;
-        std::this_thread::sleep_for(kProbeInterval);
-    }
+    return SpawnLogged({binary, "-n", "-f", m_folder->Path() + "/ngircd.conf"}, m_folder->Path() + "/ngircd.log", m_pid);
 }
 
 void NgircdServer::EndProcess()
 {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    const Clock::time_point deadline = Clock::now() + kStopLimit;
-    int status = 0;
-    while (waitpid(m_pid, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    m_pid = -1;
+    ::EndProcess(m_pid, kStopLimit);
 }

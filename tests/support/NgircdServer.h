@@ -54,11 +54,8 @@ public:
     std::string Log() const;
 
 private:
-    enum class Outcome { ready, exited, timedOut };
-
     std::string ConfigText() const;
     ::testing::AssertionResult Spawn(const std::string& binary);
-    Outcome WaitReady();
     void EndProcess();
 
     Options m_options;

@@ -1,35 +1,21 @@
 #include "support/ScriptedServer.h"
 
+#include "support/LoopbackSocket.h"
+
 #include "base/Thread.h"
 #include "ui/MessageLoop.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 ScriptedServer::ScriptedServer(int receiveBuffer) : m_receiveBuffer(receiveBuffer), m_owner(GetCurrentThreadId())
 {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_receiveBuffer > 0)
-        setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &m_receiveBuffer, sizeof m_receiveBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_listener, 1) == 0 &&
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        m_port = ntohs(address.sin_port);
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        m_wakeRead = pipeEnds[0];
-        m_wakeWrite = pipeEnds[1];
-    }
+    m_listener = ListenOnLoopback(1, m_port, m_receiveBuffer);
+    MakeWakePipe(m_wakeRead, m_wakeWrite);
     m_thread = std::thread([this] { Run(); });
 }
 
