@@ -12,7 +12,7 @@
 #include "ui/WinApp.h"
 #include "ui/WinThread.h"
 #include "ui/Wnd.h"
-#include "windows/HelpTypeDialog.h"
+#include "windows/HelpTopics.h"
 #include "windows/OpenUrl.h"
 
 #include <atomic>
@@ -176,11 +176,11 @@ void ShowUpdateCheckResult(WPARAM code, LPARAM value)
                     "%i.%i. Would you like to visit the Kestrin website now so that you can download the new version?",
                     kVersionMajor, kVersionMinor, int((value >> 16) & 0xFFFF), int(value & 0xFFFF));
         if (MessageBox(MainWindow(), text, "New version available", MB_YESNO | MB_ICONINFORMATION) == IDYES &&
-            !OpenUrl(CHelpTypeDialog::kProductPage)) {
+            !OpenUrl(ProductPage())) {
             MessageBox(MainWindow(),
                        CString("There was a problem opening the ordering page.\n\n") + kBrowserAdvice +
                            "\n\nIf you can't get it to work, you can manually load the URL:\n\n" +
-                           CHelpTypeDialog::kProductPage,
+                           ProductPage(),
                        "URL Error", MB_OK | MB_ICONWARNING);
         }
         return;

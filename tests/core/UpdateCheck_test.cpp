@@ -9,6 +9,7 @@
 #include "core/MachineId.h"
 #include "core/PrivateMessages.h"
 #include "core/UserPrefs.h"
+#include "core/Utilities.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "support/CannedHttpPeer.h"
 #include "support/HeadlessBoxes.h"
@@ -16,7 +17,7 @@
 #include "support/Pump.h"
 #include "support/ScriptedServer.h"
 #include "support/TempConfig.h"
-#include "windows/HelpTypeDialog.h"
+#include "support/TempDir.h"
 #include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
@@ -409,12 +410,18 @@ TEST_F(ShowResultTest, TheStartAndEachOutcomeAreALineInTheCurrentPane)
 
 TEST_F(ShowResultTest, ANewerVersionOffersTheProductPage)
 {
+    TempDir program;
+    program.Write("help/kestrin.html", "<html></html>");
+    const CString savedFolder = g_programFolder;
+    g_programFolder = CString(program.Path().c_str()) + "\\";
     boxes.ExpectBox(IDNO);
     boxes.ExpectBox(IDYES);
     ShowUpdateCheckResult(UpdateNewerVersion, LPARAM(2) << 16 | 3);
     EXPECT_TRUE(HeadlessDisplay::Active()->OpenedDocuments().empty());
     ShowUpdateCheckResult(UpdateNewerVersion, LPARAM(1) << 16 | 52);
-    EXPECT_EQ(HeadlessDisplay::Active()->OpenedDocuments(), std::vector<CString>{CHelpTypeDialog::kProductPage});
+    EXPECT_EQ(HeadlessDisplay::Active()->OpenedDocuments(),
+              std::vector<CString>{(program / "help/kestrin.html").c_str()});
+    g_programFolder = savedFolder;
 
     const std::vector<HeadlessBox> shown = boxes.Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -425,6 +432,25 @@ TEST_F(ShowResultTest, ANewerVersionOffersTheProductPage)
                              "version?");
     EXPECT_NE(shown[1].text.Find("latest version is 1.52."), -1);
     EXPECT_TRUE(written.empty());
+}
+
+TEST_F(ShowResultTest, AProductPageThatCannotBeOpenedIsReportedWithItsAddress)
+{
+    TempDir empty;
+    const CString savedFolder = g_programFolder;
+    g_programFolder = CString(empty.Path().c_str()) + "\\";
+    boxes.ExpectBox(IDYES);
+    boxes.ExpectBox(IDOK);
+    ShowUpdateCheckResult(UpdateNewerVersion, LPARAM(2) << 16 | 0);
+    g_programFolder = savedFolder;
+
+    const std::vector<HeadlessBox> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].caption, "URL Error");
+    EXPECT_EQ(shown[1].type, UINT(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(shown[1].text.Find("There was a problem opening the ordering page.\n\n"), 0);
+    EXPECT_NE(shown[1].text.Find("you can manually load the URL:\n\n"), -1);
+    EXPECT_NE(shown[1].text.Find("kestrin.html"), -1);
 }
 
 }  // namespace
