@@ -362,6 +362,11 @@ void EditControl::KeyDown(UINT key)
             Clear(EditBuffer::UndoAs::Typing);
         }
         break;
+    case VK_TAB:
+        // In a dialog Tab moves on, so Ctrl+Tab is how a tab gets typed.
+        if (control && MultiLine() && !ReadOnly())
+            UserReplace("\t", EditBuffer::UndoAs::Typing);
+        break;
     case VK_INSERT:
         if (control)
             Copy();
@@ -427,11 +432,14 @@ void EditControl::Char(UINT ch)
 UINT EditControl::DlgCode(const MSG* msg) const
 {
     UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (MultiLine()) {
+    if (!MultiLine() || !msg || msg->message != WM_KEYDOWN)
+        return code;
+    // Tab and Enter belong to the dialog; with Ctrl (or ES_WANTRETURN) they type here.
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (msg->wParam == VK_TAB && control && !ReadOnly())
         code |= DLGC_WANTTAB;
-        if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (Style() & ES_WANTRETURN))
-            code |= DLGC_WANTALLKEYS;
-    }
+    if (msg->wParam == VK_RETURN && ((Style() & ES_WANTRETURN) || (control && !ReadOnly())))
+        code |= DLGC_WANTALLKEYS;
     return code;
 }
 
