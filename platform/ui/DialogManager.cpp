@@ -36,6 +36,27 @@ UINT DlgCode(HWND hwnd, LPMSG msg = nullptr)
     return hwnd ? UINT(SendMessage(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg))) : 0;
 }
 
+bool IsRadio(HWND hwnd)
+{
+    return (DlgCode(hwnd) & DLGC_RADIOBUTTON) != 0;
+}
+
+bool SameGroup(HWND a, HWND b)
+{
+    const std::vector<HWND> group = GetDlgGroupItems(a);
+    return std::find(group.begin(), group.end(), b) != group.end();
+}
+
+// The keyboard enters a radio group at its checked button.
+HWND CheckedInGroup(HWND radio)
+{
+    for (HWND member : GetDlgGroupItems(radio)) {
+        if (IsRadio(member) && Usable(member) && SendMessage(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return member;
+    }
+    return radio;
+}
+
 // The control's text has `letter` after an ampersand (a doubled ampersand is a plain one).
 bool HasMnemonic(HWND hwnd, char letter)
 {
@@ -142,31 +163,6 @@ std::vector<HWND> DialogControls(HWND dialog)
     }
     return out;
 }
-
-namespace {
-
-bool IsRadio(HWND hwnd)
-{
-    return (DlgCode(hwnd) & DLGC_RADIOBUTTON) != 0;
-}
-
-bool SameGroup(HWND a, HWND b)
-{
-    const std::vector<HWND> group = GetDlgGroupItems(a);
-    return std::find(group.begin(), group.end(), b) != group.end();
-}
-
-// The keyboard enters a radio group at its checked button.
-HWND CheckedInGroup(HWND radio)
-{
-    for (HWND member : GetDlgGroupItems(radio)) {
-        if (IsRadio(member) && Usable(member) && SendMessage(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
-            return member;
-    }
-    return radio;
-}
-
-}  // namespace
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {

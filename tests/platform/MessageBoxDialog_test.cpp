@@ -139,6 +139,22 @@ TEST_F(MessageBoxDialogTest, LettersAnswerWithoutAltAndEscapeLeavesOnlyABoxWithA
     }
 }
 
+TEST_F(MessageBoxDialogTest, AnAmpersandInTheTextIsNoAccessKey)
+{
+    // "&yorkshire" is a channel name: its "y" must not take the letter from the Yes button.
+    for (const char* press : {"y", "Y"}) {
+        SCOPED_TRACE(press);
+        const int answer = Show("Join &yorkshire?", "Join", MB_YESNO | MB_DEFBUTTON2, [press](DialogDriver& d) {
+            if (*press == 'Y')
+                d.Key('Y', VK_MENU);
+            else
+                d.Type(press);
+        });
+        EXPECT_EQ(answer, IDYES);
+        EXPECT_FALSE(s_leftOpen);
+    }
+}
+
 TEST_F(MessageBoxDialogTest, TheTextAndTheIconShow)
 {
     const int answer = Show("The mask you specified is incorrect.", "Bad mask", MB_OK | MB_ICONSTOP, [](DialogDriver& d) { d.Click(IDOK); });
