@@ -3,13 +3,16 @@
 #include "base/Cp1252.h"
 #include "base/String.h"
 #include "ui/Button.h"
+#include "ui/Control.h"
 #include "ui/Edit.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/Mnemonic.h"
+#include "ui/Static.h"
 #include "ui/WindowApi.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -33,9 +36,33 @@ UINT DlgCode(HWND hwnd, LPMSG msg = nullptr)
     return hwnd ? UINT(SendMessage(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg))) : 0;
 }
 
+bool IsRadio(HWND hwnd)
+{
+    return (DlgCode(hwnd) & DLGC_RADIOBUTTON) != 0;
+}
+
+bool SameGroup(HWND a, HWND b)
+{
+    const std::vector<HWND> group = GetDlgGroupItems(a);
+    return std::find(group.begin(), group.end(), b) != group.end();
+}
+
+// The keyboard enters a radio group at its checked button.
+HWND CheckedInGroup(HWND radio)
+{
+    for (HWND member : GetDlgGroupItems(radio)) {
+        if (IsRadio(member) && Usable(member) && SendMessage(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return member;
+    }
+    return radio;
+}
+
 // The control's text has `letter` after an ampersand (a doubled ampersand is a plain one).
 bool HasMnemonic(HWND hwnd, char letter)
 {
+    char kind[16];
+    if ((GetWindowStyle(hwnd) & SS_NOPREFIX) && GetClassName(hwnd, kind, sizeof kind) && std::strcmp(kind, "Static") == 0)
+        return false;  // an ampersand in such a label is only text
     char text[256];
     GetWindowText(hwnd, text, sizeof text);
     const char key = MnemonicOf(text);
@@ -149,10 +176,17 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         at = std::find(controls.begin(), controls.end(), up);
     }
     const std::size_t start = at == controls.end() ? 0 : std::size_t(at - controls.begin()) + 1;
+    const HWND from = at == controls.end() ? nullptr : *at;
     for (std::size_t n = 0; n < controls.size(); ++n) {
         const HWND candidate = controls[(start + n) % controls.size()];
-        if ((GetWindowStyle(candidate) & WS_TABSTOP) && Usable(candidate))
+        if (!(GetWindowStyle(candidate) & WS_TABSTOP) || !Usable(candidate))
+            continue;
+        if (!IsRadio(candidate))
             return candidate;
+        // A radio group is one stop: leaving it never lands in it again.
+        if (from && candidate != from && IsRadio(from) && SameGroup(from, candidate))
+            continue;
+        return CheckedInGroup(candidate);
     }
     return nullptr;
 }
@@ -205,15 +239,23 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
         return FALSE;
     if (msg->message == WM_SYSKEYDOWN && ((msg->wParam >= 'A' && msg->wParam <= 'Z') || (msg->wParam >= '0' && msg->wParam <= '9')))
         return Mnemonic(dialog, char(msg->wParam)) ? TRUE : FALSE;
-    if (msg->message != WM_KEYDOWN)
-        return FALSE;
     const HWND focus = GetFocus();
     const HWND target = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : nullptr;
+    if (msg->message == WM_CHAR) {
+        // A control that takes no characters (a button, the tabs of a sheet) leaves a typed
+        // letter or digit to the access keys, as if Alt were held. With Alt held the key itself
+        // was the access key already, whatever the desktop typed with it.
+        const char ch = char(msg->wParam);
+        if (msg->wParam > 0xFF || !IsCharAlphaNumeric(ch) || GetKeyState(VK_MENU) < 0 || (DlgCode(target, msg) & DLGC_WANTCHARS))
+            return FALSE;
+        return Mnemonic(dialog, ch) ? TRUE : FALSE;
+    }
+    if (msg->message != WM_KEYDOWN)
+        return FALSE;
     const UINT code = DlgCode(target, msg);
     switch (msg->wParam) {
     case VK_TAB: {
-        // A control that types tabs lets Ctrl+Tab move on.
-        if ((code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && GetKeyState(VK_CONTROL) >= 0)
+        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
             return FALSE;
         const HWND next = GetNextDlgTabItem(dialog, target, GetKeyState(VK_SHIFT) < 0);
         if (next)

@@ -1,6 +1,8 @@
 // The dialog manager: finding a dialog's controls, their tab order and groups, and the keys a
 // dialog handles for them (Tab and Shift+Tab, the arrows within a group, Enter for the default
-// button, Escape for Cancel, Alt with an underlined letter).
+// button, Escape for Cancel, Alt with an underlined letter, or the letter alone while the focus
+// is on a control that takes no characters). A control keeps a key it asks for in its answer
+// to WM_GETDLGCODE for that key.
 #pragma once
 
 #include "ui/Messages.h"
@@ -16,7 +18,8 @@ BOOL IsChild(HWND parent, HWND window);
 // that has WS_EX_CONTROLPARENT (a page in a sheet) replaced by its own controls.
 std::vector<HWND> DialogControls(HWND dialog);
 // The next (or previous) control after `control` that is visible, enabled and a tab stop,
-// wrapping around; from null, the first (or last). Null when there is none.
+// wrapping around; from null, the first (or last). Null when there is none. A radio group is
+// entered at its checked button.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The siblings that form the control's group: from the nearest control with WS_GROUP at or
 // before it, up to the next one with WS_GROUP.

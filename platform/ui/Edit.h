@@ -1,6 +1,8 @@
 // CEdit: the edit control, single-line (scrolling sideways as the text grows) or multi-line
-// (Return and Tab type into it). Setting a single-line edit's text from code sends EN_CHANGE;
-// replacements cannot be undone.
+// (Return and Tab type into it; in a dialog they work the dialog, and Ctrl+Enter and Ctrl+Tab
+// type them). Setting a single-line edit's text from code sends EN_CHANGE. The last step of
+// typing, a cut, a paste or an undoable replacement can be undone (Ctrl+Z, EM_UNDO); the right
+// button offers Undo, Cut, Copy, Paste, Delete and Select All.
 #pragma once
 
 #include "ui/ControlWnd.h"

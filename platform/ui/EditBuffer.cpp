@@ -17,6 +17,7 @@ void EditBuffer::SetText(std::string text)
 {
     m_text = std::move(text);
     m_anchor = m_caret = 0;
+    m_undo.reset();
 }
 
 void EditBuffer::SetSel(int start, int end)
@@ -44,7 +45,7 @@ void EditBuffer::SetLimit(int limit)
     m_limit = limit <= 0 ? 0x7FFFFFFE : limit;
 }
 
-bool EditBuffer::ReplaceSelection(const std::string& text)
+bool EditBuffer::ReplaceSelection(const std::string& text, UndoAs undo)
 {
     const int start = SelStart(), end = SelEnd();
     const long long room = static_cast<long long>(m_limit) - (Length() - (end - start));
@@ -57,9 +58,58 @@ bool EditBuffer::ReplaceSelection(const std::string& text)
             insert.pop_back();
         whole = false;
     }
+    Remember(start, end, int(insert.size()), undo);
     m_text.replace(std::size_t(start), std::size_t(end - start), insert);
     m_anchor = m_caret = start + int(insert.size());
     return whole;
+}
+
+void EditBuffer::Remember(int start, int end, int inserted, UndoAs undo)
+{
+    if (undo == UndoAs::Nothing) {
+        m_undo.reset();
+        return;
+    }
+    if (start == end && inserted == 0)
+        return;
+    const std::string removed = m_text.substr(std::size_t(start), std::size_t(end - start));
+    if (undo == UndoAs::Typing && m_undo && m_undo->typing) {
+        UndoStep& step = *m_undo;
+        const int typedEnd = step.at + step.inserted;
+        if (removed.empty() && start == typedEnd) {
+            step.inserted += inserted;  // typing on
+            return;
+        }
+        if (inserted == 0 && end == typedEnd && start >= step.at) {
+            step.inserted -= end - start;  // backspacing over what was typed
+            return;
+        }
+        if (inserted == 0 && step.inserted == 0 && end == step.at) {
+            step.at = start;  // backspacing on
+            step.removed.insert(0, removed);
+            return;
+        }
+        if (inserted == 0 && step.inserted == 0 && start == step.at) {
+            step.removed += removed;  // deleting on
+            return;
+        }
+    }
+    m_undo = UndoStep{start, inserted, removed, undo == UndoAs::Typing};
+}
+
+bool EditBuffer::Undo()
+{
+    if (!m_undo)
+        return false;
+    UndoStep& step = *m_undo;
+    const int at = std::clamp(step.at, 0, Length());
+    const int inserted = std::clamp(step.inserted, 0, Length() - at);
+    std::string taken = m_text.substr(std::size_t(at), std::size_t(inserted));
+    m_text.replace(std::size_t(at), std::size_t(inserted), step.removed);
+    m_anchor = at;
+    m_caret = at + int(step.removed.size());
+    step = UndoStep{at, int(step.removed.size()), std::move(taken), false};
+    return true;
 }
 
 int EditBuffer::WordStart(int offset) const

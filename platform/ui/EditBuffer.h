@@ -1,9 +1,10 @@
-// EditBuffer: the text of an edit control with its selection, its limit and its lines, apart
-// from any window. Offsets are byte offsets into the text; a multi-line text breaks its lines
-// at CR LF (or a lone LF) and, when wrapping, at the last blank that fits.
+// EditBuffer: the text of an edit control with its selection, its limit, its one step of undo
+// and its lines, apart from any window. Offsets are byte offsets into the text; a multi-line
+// text breaks its lines at CR LF (or a lone LF) and, when wrapping, at the last blank that fits.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@ public:
         int end = 0;  // the line's last character + 1, without the line break
     };
 
+    // How a replacement is remembered for Undo: typed characters, Backspace and Delete join the
+    // step before them while they continue it; a separate step (a paste, a cut) stands alone;
+    // a replacement that cannot be undone forgets the step there was.
+    enum class UndoAs { Typing, Step, Nothing };
+
     const std::string& Text() const { return m_text; }
     int Length() const { return int(m_text.size()); }
-    // Replaces everything; the caret goes to the start, nothing selected.
+    // Replaces everything; the caret goes to the start, nothing selected, nothing to undo.
     void SetText(std::string text);
 
     // The selection runs from the anchor to the caret (either way round).
@@ -37,7 +43,12 @@ public:
 
     // Puts `text` in place of the selection, cut to what the limit leaves room for; the caret
     // ends after it. Returns false when something had to be cut off.
-    bool ReplaceSelection(const std::string& text);
+    bool ReplaceSelection(const std::string& text, UndoAs undo = UndoAs::Step);
+
+    bool CanUndo() const { return m_undo.has_value(); }
+    // Puts back what the last step replaced and selects it; undoing again redoes the step.
+    bool Undo();
+    void ForgetUndo() { m_undo.reset(); }
 
     // Word boundaries for Ctrl+arrows and double clicks.
     int WordStart(int offset) const;
@@ -57,9 +68,19 @@ public:
     int LineOf(int offset) const;
 
 private:
+    // The last step: `inserted` bytes at `at` took the place of `removed`.
+    struct UndoStep {
+        int at = 0;
+        int inserted = 0;
+        std::string removed;
+        bool typing = false;
+    };
+    void Remember(int start, int end, int inserted, UndoAs undo);
+
     std::string m_text;
     int m_anchor = 0;
     int m_caret = 0;
     int m_limit = 0x7FFFFFFE;
     std::vector<Line> m_lines{Line{}};
+    std::optional<UndoStep> m_undo;
 };

@@ -6,6 +6,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ControlLook.h"
 #include "ui/Edit.h"
+#include "ui/EditContextMenu.h"
 #include "ui/Keyboard.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextMeasure.h"
@@ -188,16 +189,19 @@ void EditControl::Changed()
         Notify(EN_CHANGE);
 }
 
-void EditControl::UserReplace(std::string text)
+void EditControl::UserReplace(std::string text, EditBuffer::UndoAs undo)
 {
     if (Style() & ES_UPPERCASE)
         std::transform(text.begin(), text.end(), text.begin(), [](char c) { return Cp1252ToUpper(c); });
     else if (Style() & ES_LOWERCASE)
         std::transform(text.begin(), text.end(), text.begin(), [](char c) { return Cp1252ToLower(c); });
     const bool nothingToDo = text.empty() && !m_buffer.HasSelection();
-    if (nothingToDo)
+    if (nothingToDo) {
+        if (undo == EditBuffer::UndoAs::Nothing)
+            m_buffer.ForgetUndo();
         return;
-    const bool whole = m_buffer.ReplaceSelection(text);
+    }
+    const bool whole = m_buffer.ReplaceSelection(text, undo);
     Changed();
     if (!whole && IsWindow(Handle()))
         Notify(EN_MAXTEXT);
@@ -255,11 +259,48 @@ void EditControl::Cut()
     UserReplace("");
 }
 
-void EditControl::Clear()
+void EditControl::Clear(EditBuffer::UndoAs undo)
 {
     if (ReadOnly() || !m_buffer.HasSelection())
         return;
-    UserReplace("");
+    UserReplace("", undo);
+}
+
+void EditControl::ContextMenu(std::optional<POINT> screen)
+{
+    const HWND self = Handle();
+    if (GetFocus() != self)
+        SetFocus(self);
+    if (!IsWindow(self))
+        return;
+    if (!screen) {
+        // From the keyboard: at the caret.
+        const LPARAM at = Proc(EM_POSFROMCHAR, WPARAM(m_buffer.Caret()), 0);
+        POINT p{short(LOWORD(at)), short(HIWORD(at)) + LineHeight()};
+        ClientToScreen(self, &p);
+        screen = p;
+    }
+    EditMenuState state;
+    state.canUndo = m_buffer.CanUndo();
+    state.readOnly = ReadOnly();
+    state.hidden = m_passwordSet;
+    state.selection = m_buffer.HasSelection();
+    state.everythingSelected = m_buffer.SelStart() == 0 && m_buffer.SelEnd() == m_buffer.Length();
+    const UINT command = TrackEditMenu(self, *screen, state);
+    if (!command || !IsWindow(self))
+        return;
+    if (command == EM_SETSEL)
+        SendMessage(self, EM_SETSEL, 0, -1);
+    else
+        SendMessage(self, command, 0, 0);
+}
+
+bool EditControl::Undo()
+{
+    if (ReadOnly() || !m_buffer.Undo())
+        return false;
+    Changed();
+    return true;
 }
 
 void EditControl::KeyDown(UINT key)
@@ -318,8 +359,13 @@ void EditControl::KeyDown(UINT key)
         else if (!ReadOnly()) {
             if (!m_buffer.HasSelection())
                 m_buffer.MoveCaret(caret + std::max(1, m_buffer.BreakAt(caret)), true);
-            Clear();
+            Clear(EditBuffer::UndoAs::Typing);
         }
+        break;
+    case VK_TAB:
+        // In a dialog Tab moves on, so Ctrl+Tab is how a tab gets typed.
+        if (control && MultiLine() && !ReadOnly())
+            UserReplace("\t", EditBuffer::UndoAs::Typing);
         break;
     case VK_INSERT:
         if (control)
@@ -347,11 +393,15 @@ void EditControl::Char(UINT ch)
     case 24:  // Ctrl+X
         Cut();
         return;
+    case 26:  // Ctrl+Z
+        Undo();
+        return;
     default:
         break;
     }
     if (ReadOnly())
         return;
+    constexpr auto typing = EditBuffer::UndoAs::Typing;
     if (ch == 8) {
         if (!m_buffer.HasSelection()) {
             const int caret = m_buffer.Caret();
@@ -359,34 +409,37 @@ void EditControl::Char(UINT ch)
                 return;
             m_buffer.MoveCaret(caret - std::max(1, m_buffer.BreakBefore(caret)), true);
         }
-        UserReplace("");
+        UserReplace("", typing);
         return;
     }
     if (ch == '\r' || ch == '\n') {
         if (MultiLine())
-            UserReplace("\r\n");
+            UserReplace("\r\n", typing);
         return;
     }
     if (ch == '\t') {
         if (MultiLine())
-            UserReplace("\t");
+            UserReplace("\t", typing);
         return;
     }
     if (ch < 32 || ch > 255)
         return;
     if ((Style() & ES_NUMBER) && !(ch >= '0' && ch <= '9'))
         return;
-    UserReplace(std::string(1, char(ch)));
+    UserReplace(std::string(1, char(ch)), typing);
 }
 
 UINT EditControl::DlgCode(const MSG* msg) const
 {
     UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (MultiLine()) {
+    if (!MultiLine() || !msg || msg->message != WM_KEYDOWN)
+        return code;
+    // Tab and Enter belong to the dialog; with Ctrl (or ES_WANTRETURN) they type here.
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (msg->wParam == VK_TAB && control && !ReadOnly())
         code |= DLGC_WANTTAB;
-        if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (Style() & ES_WANTRETURN))
-            code |= DLGC_WANTALLKEYS;
-    }
+    if (msg->wParam == VK_RETURN && ((Style() & ES_WANTRETURN) || (control && !ReadOnly())))
+        code |= DLGC_WANTALLKEYS;
     return code;
 }
 
@@ -472,7 +525,8 @@ LRESULT EditControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         Redraw();
         return TRUE;
     case EM_REPLACESEL:
-        UserReplace(TextFor(reinterpret_cast<const char*>(lParam), MultiLine()));
+        UserReplace(TextFor(reinterpret_cast<const char*>(lParam), MultiLine()),
+                    wParam ? EditBuffer::UndoAs::Step : EditBuffer::UndoAs::Nothing);
         return 0;
     case EM_LIMITTEXT:
         m_buffer.SetLimit(int(std::min<WPARAM>(wParam, 0x7FFFFFFE)));
@@ -489,10 +543,12 @@ LRESULT EditControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         m_modified = wParam != 0;
         return 0;
     case EM_CANUNDO:
+        return m_buffer.CanUndo();
     case EM_UNDO:
     case WM_UNDO:
-        return FALSE;
+        return Undo();
     case EM_EMPTYUNDOBUFFER:
+        m_buffer.ForgetUndo();
         return 0;
     case EM_GETLINECOUNT:
         return MultiLine() ? LRESULT(m_buffer.Lines().size()) : 1;
@@ -638,6 +694,15 @@ LRESULT EditControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_vbar.Timer(self, wParam, [&](UINT code, int position) { OnVScroll(code, position); }))
             return 0;
         return HandleCommon(message, wParam, lParam);
+    case WM_RBUTTONUP: {
+        POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        ClientToScreen(self, &p);
+        SendMessage(self, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(self), MAKELPARAM(p.x, p.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        ContextMenu(lParam == -1 ? std::nullopt : std::optional<POINT>(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))}));
+        return 0;
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam), short(HIWORD(wParam)));
         return 0;

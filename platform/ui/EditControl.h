@@ -1,10 +1,12 @@
-// The behaviour of edit windows: typing, selecting with keys and mouse, the clipboard, the
-// limit, read-only text, line queries, scrolling and drawing.
+// The behaviour of edit windows: typing, selecting with keys and mouse, the clipboard, undo and
+// the right-button menu, the limit, read-only text, line queries, scrolling and drawing.
 #pragma once
 
 #include "ui/Control.h"
 #include "ui/EditBuffer.h"
 #include "ui/FlatScrollBar.h"
+
+#include <optional>
 
 struct TextMeasure;
 
@@ -31,7 +33,7 @@ private:
     void ScrollLines(int first);
 
     // An edit made by the user (or EM_REPLACESEL): EN_UPDATE and EN_CHANGE follow.
-    void UserReplace(std::string text);
+    void UserReplace(std::string text, EditBuffer::UndoAs undo = EditBuffer::UndoAs::Step);
     void Changed();
     void Select(int start, int end);
     void KeyDown(UINT key);
@@ -39,7 +41,10 @@ private:
     void Copy();
     void Paste();
     void Cut();
-    void Clear();
+    void Clear(EditBuffer::UndoAs undo = EditBuffer::UndoAs::Step);
+    bool Undo();
+    // The right-button menu, at a screen point or (from the keyboard) under the caret.
+    void ContextMenu(std::optional<POINT> screen);
     std::string Selected() const;
     void Paint();
     UINT DlgCode(const MSG* msg) const;

@@ -46,5 +46,6 @@ int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = UINT(-1));
 
 // Whether `answer` is one of the buttons of a box of this type.
 bool IsMessageBoxAnswer(UINT type, int answer);
-// What closing the box without choosing gives (Escape): Cancel where there is one.
+// What a box gives when it ends without a choice (Escape, or its window taken away): Cancel
+// where there is one. Escape leaves a Yes/No or Abort/Retry/Ignore box open on screen.
 int MessageBoxEscapeAnswer(UINT type);

@@ -121,8 +121,9 @@ protected:
                 return TRUE;
             }
         }
-        // Escape and the close box.
-        if (id == IDCANCEL)
+        // Escape and the close box leave a box only when it has a way out: Cancel, or a lone OK.
+        const UINT kind = m_type & MB_TYPEMASK;
+        if (id == IDCANCEL && kind != MB_YESNO && kind != MB_ABORTRETRYIGNORE)
             EndDialog(MessageBoxEscapeAnswer(m_type));
         return TRUE;
     }

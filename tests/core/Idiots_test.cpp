@@ -489,6 +489,20 @@ TEST_F(IdiotInfoTest, ShowsTheEntryAndTakesBackOnlyTheHoldBox)
     EXPECT_EQ(entry.m_modified, 1);
 }
 
+TEST_F(IdiotInfoTest, TabAndShiftTabLeaveTheReadOnlyHistoryBox)
+{
+    dialogs.ExpectDialog("Idiot information", [](DialogDriver& d) {
+        SetFocus(d.Item(1174));
+        d.Key(VK_TAB);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK);
+        d.Key(VK_TAB, VK_SHIFT);
+        d.Key(VK_TAB, VK_SHIFT);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1173);
+        d.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(CIdiotInfoDlg(idiots->GetAt(0)).DoModal(), IDCANCEL);
+}
+
 TEST_F(IdiotInfoTest, CancelOrAnUnchangedBoxChangesNothing)
 {
     dialogs.ExpectDialog("Idiot information", [](DialogDriver& d) {

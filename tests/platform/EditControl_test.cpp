@@ -1,9 +1,16 @@
-// The edit control's text rules: the limit (never splitting a line break), replacements,
-// single-line texts cut at their first line break, word moves, wrapping and the line queries.
+// The edit control's text rules: the limit (never splitting a line break), replacements and
+// their undo, single-line texts cut at their first line break, word moves, wrapping and the line
+// queries; and the right button's menu.
 #include "Framework.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "support/HeadlessDialogs.h"
+#include "support/Pump.h"
 #include "ui/EditBuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -91,6 +98,56 @@ TEST(EditBufferTest, MultiLineTextsBreakAtLineEndsAndWrapAtTheLastBlankThatFits)
     EXPECT_EQ(buffer.Lines().size(), 1u);
 }
 
+TEST(EditBufferTest, UndoTakesBackTheLastStepAndTypingJoinsOneStep)
+{
+    using U = EditBuffer::UndoAs;
+    struct Edit {
+        int selStart, selEnd;
+        const char* text;
+        U as;
+    };
+    struct Case {
+        const char* what;
+        const char* before;
+        std::vector<Edit> edits;
+        const char* afterUndo;  // null: nothing to undo
+        int selStart, selEnd;   // what the undo selects
+    };
+    const Case cases[] = {
+        {"typed characters are one step", "x", {{1, 1, "a", U::Typing}, {2, 2, "b", U::Typing}, {3, 3, "c", U::Typing}}, "x", 1, 1},
+        {"backspacing over them shortens the step", "", {{0, 0, "a", U::Typing}, {1, 1, "b", U::Typing}, {1, 2, "", U::Typing}, {1, 1, "c", U::Typing}}, "", 0, 0},
+        {"backspaces join", "abcd", {{3, 4, "", U::Typing}, {2, 3, "", U::Typing}}, "abcd", 2, 4},
+        {"deletes join", "abcd", {{1, 2, "", U::Typing}, {1, 2, "", U::Typing}}, "abcd", 1, 3},
+        {"typing over a selection puts the selection back", "hello world", {{6, 11, "t", U::Typing}, {7, 7, "o", U::Typing}}, "hello world", 6, 11},
+        {"typing elsewhere starts a new step", "abc", {{3, 3, "x", U::Typing}, {0, 0, "y", U::Typing}}, "abcx", 0, 0},
+        {"a paste stands alone", "ab", {{2, 2, "c", U::Typing}, {3, 3, "PASTE", U::Step}}, "abc", 3, 3},
+        {"typing after a paste does not join it", "", {{0, 0, "PASTE", U::Step}, {5, 5, "d", U::Typing}}, "PASTE", 5, 5},
+        {"a replacement that cannot be undone forgets the step", "ab", {{2, 2, "c", U::Typing}, {0, 0, "-", U::Nothing}}, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditBuffer buffer;
+        buffer.SetText(c.before);
+        EXPECT_FALSE(buffer.CanUndo()) << "new text has nothing to undo";
+        for (const Edit& e : c.edits) {
+            buffer.SetSel(e.selStart, e.selEnd);
+            buffer.ReplaceSelection(e.text, e.as);
+        }
+        const std::string edited = buffer.Text();
+        if (!c.afterUndo) {
+            EXPECT_FALSE(buffer.CanUndo());
+            EXPECT_FALSE(buffer.Undo());
+            continue;
+        }
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(buffer.Text(), c.afterUndo);
+        EXPECT_EQ(buffer.SelStart(), c.selStart);
+        EXPECT_EQ(buffer.SelEnd(), c.selEnd);
+        ASSERT_TRUE(buffer.Undo()) << "undoing the undo";
+        EXPECT_EQ(buffer.Text(), edited);
+    }
+}
+
 class EditWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,7 +215,10 @@ TEST_F(EditWindowTest, CopyCutAndPasteGoThroughTheClipboard)
     from.Paste();
     from.GetWindowText(text);
     EXPECT_EQ(text, "world");
-    EXPECT_FALSE(from.CanUndo()) << "replacements cannot be undone";
+    ASSERT_TRUE(from.CanUndo());
+    EXPECT_TRUE(from.Undo());
+    from.GetWindowText(text);
+    EXPECT_EQ(text, "hello ") << "the paste is undone";
 }
 
 TEST_F(EditWindowTest, ASingleLineEditScrollsToKeepTheCaretInSight)
@@ -173,6 +233,137 @@ TEST_F(EditWindowTest, ASingleLineEditScrollsToKeepTheCaretInSight)
     EXPECT_LT(edit.PosFromChar(0).x, 0) << "the start has scrolled away to the left";
     edit.SendMessage(WM_KEYDOWN, VK_HOME, 1);
     EXPECT_GE(edit.PosFromChar(0).x, 0);
+}
+
+TEST_F(EditWindowTest, UndoMessagesFollowTheLastStepAndSettingTheTextForgetsIt)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER, RECT{0, 0, 300, 24}, &m_parent, 1));
+    edit.SetWindowText("nick");
+    EXPECT_FALSE(edit.CanUndo());
+    edit.SetSel(4, 4);
+    edit.ReplaceSel("name", TRUE);
+    EXPECT_TRUE(edit.CanUndo());
+    edit.SetModify(FALSE);
+    EXPECT_TRUE(edit.Undo());
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, "nick");
+    EXPECT_TRUE(edit.GetModify()) << "an undo is a change";
+    edit.ReplaceSel("!", FALSE);
+    EXPECT_FALSE(edit.CanUndo()) << "a replacement that cannot be undone forgets the step";
+    edit.ReplaceSel("?", TRUE);
+    edit.EmptyUndoBuffer();
+    EXPECT_FALSE(edit.Undo());
+    edit.ReplaceSel("#", TRUE);
+    edit.SetWindowText("fresh");
+    EXPECT_FALSE(edit.CanUndo());
+    edit.ReplaceSel("#", TRUE);
+    edit.SetReadOnly();
+    EXPECT_FALSE(edit.Undo()) << "read-only text stays as it is";
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, "#fresh");
+}
+
+// The right button's menu on an edit: the items greyed while they would do nothing, and each
+// command doing its work. Clicks and keys come through the display.
+class EditMenuTest : public EditWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditWindowTest::SetUp();
+        ASSERT_NE(HeadlessDisplay::Active(), nullptr);
+    }
+    // Right-clicks the edit, checks which items are greyed and chooses one.
+    void RightClick(CEdit& edit, const char* choose, const std::vector<CString>& greyed)
+    {
+        HeadlessDialogs dialogs;
+        dialogs.ExpectMenuItem(choose);
+        RECT r{};
+        edit.GetWindowRect(&r);
+        HeadlessDisplay::Active()->Click(POINT{r.left + 5, r.top + 5}, 1);
+        PumpPending();
+        ASSERT_EQ(dialogs.Menus().size(), 1u);
+        std::vector<CString> items, grey;
+        for (const MenuItemRecord& item : dialogs.Menus()[0].items) {
+            if (item.flags & MF_SEPARATOR)
+                continue;
+            CString plain = item.text;
+            plain.Replace("&", "");
+            items.push_back(plain);
+            if (item.flags & MF_GRAYED)
+                grey.push_back(plain);
+        }
+        EXPECT_EQ(items, (std::vector<CString>{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+        EXPECT_EQ(grey, greyed);
+        PumpPending();
+    }
+};
+
+TEST_F(EditMenuTest, EachItemIsGreyedWhileItWouldDoNothingAndDoesItsWork)
+{
+    struct Case {
+        const char* what;
+        DWORD style;
+        int selStart, selEnd;
+        const char* typed;        // typed through the display first
+        const char* clipboard;    // null: empty
+        std::vector<CString> greyed;
+        const char* choose;
+        const char* textAfter;
+        const char* clipboardAfter;
+    };
+    const Case cases[] = {
+        {"Cut takes the selection to the clipboard", 0, 6, 11, nullptr, "x", {"Undo"}, "Cut", "hello ", "world"},
+        {"Copy leaves the text", 0, 0, 5, nullptr, nullptr, {"Undo", "Paste"}, "Copy", "hello world", "hello"},
+        {"Paste replaces the selection", 0, 0, 5, nullptr, "howdy", {"Undo"}, "Paste", "howdy world", "howdy"},
+        {"Delete removes the selection only", 0, 5, 11, nullptr, "x", {"Undo"}, "Delete", "hello", "x"},
+        {"without a selection only Paste and Select All", 0, 3, 3, nullptr, "x", {"Undo", "Cut", "Copy", "Delete"}, "Select All", "hello world", "x"},
+        {"everything selected greys Select All", 0, 0, 11, nullptr, nullptr, {"Undo", "Paste", "Select All"}, "Copy", "hello world", "hello world"},
+        {"Undo takes back the typing", 0, 11, 11, "!!", nullptr, {"Cut", "Copy", "Paste", "Delete"}, "Undo", "hello world", nullptr},
+        {"read-only text can only be copied and selected", ES_READONLY, 0, 5, nullptr, "x", {"Undo", "Cut", "Paste", "Delete"}, "Copy", "hello world", "hello"},
+        {"a password cannot be copied out", ES_PASSWORD, 0, 5, nullptr, "x", {"Undo", "Cut", "Copy"}, "Delete", " world", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            if (c.clipboard) {
+                HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(c.clipboard) + 1);
+                std::memcpy(GlobalLock(block), c.clipboard, std::strlen(c.clipboard) + 1);
+                GlobalUnlock(block);
+                SetClipboardData(CF_TEXT, block);
+            }
+            CloseClipboard();
+        }
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER | c.style, RECT{10, 10, 300, 34}, &m_parent, 1));
+        edit.SetWindowText("hello world");
+        edit.SetFocus();
+        edit.SetSel(c.selStart, c.selEnd);
+        if (c.typed) {
+            HeadlessDisplay::Active()->Type(c.typed);
+            PumpPending();
+        }
+        RightClick(edit, c.choose, c.greyed);
+        CString text;
+        edit.GetWindowText(text);
+        EXPECT_EQ(text, c.textAfter);
+        std::string clipboard;
+        if (OpenClipboard(nullptr)) {
+            if (HGLOBAL block = GetClipboardData(CF_TEXT))
+                clipboard = static_cast<const char*>(GlobalLock(block));
+            CloseClipboard();
+        }
+        EXPECT_EQ(clipboard, c.clipboardAfter ? c.clipboardAfter : "");
+        if (std::string(c.choose) == "Select All") {
+            int start = -1, end = -1;
+            edit.GetSel(start, end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, 11);
+        }
+        edit.DestroyWindow();
+    }
 }
 
 }  // namespace

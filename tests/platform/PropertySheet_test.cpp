@@ -23,7 +23,14 @@ const DialogItemTemplate kWideItems[] = {
 const DialogTemplate kNarrow{WS_CHILD, 0, 0, 0, 150, 80, "Narrow", "MS Sans Serif", 8, kNarrowItems};
 const DialogTemplate kWide{WS_CHILD, 0, 0, 0, 200, 60, "Wide", "MS Sans Serif", 8, kWideItems};
 const DialogTemplate kThird{WS_CHILD, 0, 0, 0, 100, 40, "Third", "MS Sans Serif", 8, {}};
-const ResourceEntry kEntries[] = {DialogResource(9401, kNarrow), DialogResource(9402, kWide), DialogResource(9403, kThird)};
+enum : UINT { kKeep = 300 };
+const DialogItemTemplate kOptionItems[] = {
+    {"EDIT", kNumber, 10, 10, 60, 12, "", WS_TABSTOP | WS_BORDER},
+    {"BUTTON", kKeep, 10, 30, 60, 10, "&Keep", WS_TABSTOP | BS_AUTOCHECKBOX},
+};
+const DialogTemplate kOptions{WS_CHILD, 0, 0, 0, 150, 60, "Options", "MS Sans Serif", 8, kOptionItems};
+const ResourceEntry kEntries[] = {DialogResource(9401, kNarrow), DialogResource(9402, kWide), DialogResource(9403, kThird),
+                                  DialogResource(9404, kOptions)};
 const ResourceRegistration kRegistration(kEntries);
 
 // A page that logs what the sheet asks of it.
@@ -208,6 +215,31 @@ TEST_F(MdiHost, CtrlTabMovesBetweenPagesAndTabMovesThroughThePagesControls)
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
     keys.Key(VK_TAB, VK_CONTROL);
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
+}
+
+TEST_F(MdiHost, OnTheTabsALetterIsAnAccessKeyAndCtrlShiftTabGoesBack)
+{
+    std::vector<std::string> log;
+    LogPage options(9404, log, "options"), wide(9402, log, "wide"), third(9403, log, "third");
+    CPropertySheet sheet("Sheet");
+    sheet.AddPage(&options);
+    sheet.AddPage(&wide);
+    sheet.AddPage(&third);
+    ASSERT_TRUE(sheet.Create(m_child, WS_CHILD | WS_VISIBLE, 0));
+    DialogDriver keys(sheet.m_hWnd);
+    const HWND tabs = sheet.GetTabControl()->m_hWnd;
+    ::SetFocus(tabs);
+    keys.Type("k");  // the tabs take no characters: the letter reaches "&Keep"
+    EXPECT_EQ(keys.Checked(kKeep), 1);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), int(kKeep));
+    ::SetFocus(tabs);
+    keys.Press({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(sheet.GetActiveIndex(), 2) << "Ctrl+Shift+Tab goes back, round to the last page";
+    keys.Key(VK_TAB, VK_CONTROL);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(GetFocus(), tabs);
+    keys.Type("k");
+    EXPECT_EQ(keys.Checked(kKeep), 0);
 }
 
 TEST(PropertySheetTest, OkAppliesThePagesThatWereShownAndCancelResetsThem)

@@ -232,16 +232,25 @@ void DialogDriver::SelectTreeItem(int id, const char* text)
 
 void DialogDriver::Key(UINT vk, UINT modifier)
 {
+    Press(modifier ? std::vector<UINT>{modifier} : std::vector<UINT>{}, vk);
+}
+
+void DialogDriver::Press(const std::vector<UINT>& held, UINT vk, const char* typed)
+{
     HeadlessDisplay* display = HeadlessDisplay::Active();
     if (!display) {
         ADD_FAILURE() << "keys need the headless display";
         return;
     }
-    if (modifier)
-        display->KeyDown(modifier);
-    display->Key(vk);
-    if (modifier)
-        display->KeyUp(modifier);
+    for (UINT key : held)
+        display->KeyDown(key);
+    if (vk)
+        display->KeyDown(vk);
+    display->Type(typed);
+    if (vk)
+        display->KeyUp(vk);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        display->KeyUp(*it);
     PumpWaiting();
 }
 

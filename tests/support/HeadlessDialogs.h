@@ -66,6 +66,8 @@ public:
     // (VK_SHIFT, VK_CONTROL, VK_MENU) is held down around the key.
     void Key(UINT vk, UINT modifier = 0);
     void Type(const char* text);
+    // Keys held down, in order, around a key (0: none) and the text the desktop types with it.
+    void Press(const std::vector<UINT>& held, UINT vk, const char* typed = nullptr);
 
     CString Text(int id) const;
     int Checked(int id) const;
