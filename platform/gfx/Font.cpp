@@ -2,6 +2,7 @@
 
 #include "gfx/FontFace.h"
 #include "gfx/FontMatch.h"
+#include "gfx/GdiConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ std::shared_ptr<FontFace> Realise(const LOGFONT& lf)
     const bool bold = lf.lfWeight >= FW_SEMIBOLD || face.bold;
     FaceKey key;
     key.file = MatchFontFile(face.family, bold, lf.lfItalic != 0);
+    key.mono = lf.lfQuality == NONANTIALIASED_QUALITY;
 
     const int height = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
     double characterHeight = std::abs(double(height));
