@@ -23,7 +23,8 @@ std::shared_ptr<FontFace> Realise(const LOGFONT& lf)
     const bool bold = lf.lfWeight >= FW_SEMIBOLD || face.bold;
     FaceKey key;
     key.file = MatchFontFile(face.family, bold, lf.lfItalic != 0);
-    key.mono = lf.lfQuality == NONANTIALIASED_QUALITY;
+    // Bitmap faces were never smoothed, so their stand-ins are not either.
+    key.mono = lf.lfQuality == NONANTIALIASED_QUALITY || !face.sizes.empty();
 
     const int height = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
     double characterHeight = std::abs(double(height));

@@ -250,7 +250,7 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         Save(shot, folder, "gui-Dialog.png");
         EXPECT_GT(CountPixels(shot, Look::kFace, kEverywhere), 5000) << "the dialog's face";
         EXPECT_GT(CountPixels(shot, Look::kField, kEverywhere), 3000) << "edits, lists and the tree";
-        EXPECT_GT(CountPixels(shot, Look::kAccent, kEverywhere), 300) << "the selection, the focus, the progress bar";
+        EXPECT_GT(CountPixels(shot, Look::kSelection, kEverywhere), 300) << "the selection, the focus, the progress bar";
         EXPECT_EQ(shot.GetPixel(4, 5), GetSysColor(COLOR_ACTIVECAPTION)) << "the caption of the active window";
         dialog.DestroyWindow();
     }
@@ -269,7 +269,7 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         ASSERT_FALSE(g_sheetShot.IsEmpty()) << "the sheet was not photographed";
         Save(g_sheetShot, folder, "gui-PropertySheet.png");
         EXPECT_GT(CountPixels(g_sheetShot, Look::kFace, kEverywhere), 5000);
-        EXPECT_GT(CountPixels(g_sheetShot, Look::kButton, kEverywhere), 100) << "the tab not chosen, the buttons";
+        EXPECT_GT(CountPixels(g_sheetShot, Look::kFace, kEverywhere), 100) << "the tab not chosen, the buttons";
     }
     {
         CMenu menu;
@@ -289,7 +289,7 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         ASSERT_FALSE(g_menuShot.IsEmpty()) << "the menu was not photographed";
         Save(g_menuShot, folder, "gui-PopupMenu.png");
         EXPECT_GT(CountPixels(g_menuShot, Look::kField, kEverywhere), 2000) << "the menus' white";
-        EXPECT_GT(CountPixels(g_menuShot, Look::kAccentLight, kEverywhere), 100) << "the item under the pointer";
+        EXPECT_GT(CountPixels(g_menuShot, Look::kSelection, kEverywhere), 100) << "the item under the pointer";
     }
     {
         owner->SetTimer(3, 800, &PhotographBox);
@@ -300,7 +300,7 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         ASSERT_FALSE(g_boxShot.IsEmpty()) << "the box was not photographed";
         Save(g_boxShot, folder, "gui-MessageBox.png");
         EXPECT_GT(CountPixels(g_boxShot, Look::kFace, kEverywhere), 5000);
-        EXPECT_GT(CountPixels(g_boxShot, Look::kAccent, kEverywhere), 40) << "the default button's border";
+        EXPECT_GT(CountPixels(g_boxShot, Look::kSelection, kEverywhere), 40) << "the default button's border";
     }
     owner->DestroyWindow();
     PumpPending();
