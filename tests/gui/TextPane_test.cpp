@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -90,19 +91,31 @@ void Save(const Surface& shot, const std::string& path)
     std::cout << "screenshot: " << path << std::endl;
 }
 
+// The sdl display on the X server, and the client's settings as a first start has them.
+struct FreshClient {
+    explicit FreshClient(const std::string& xDisplay)
+    {
+        setenv("DISPLAY", xDisplay.c_str(), 1);
+        setenv("KESTRIN_DISPLAY", "sdl", 1);
+        sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+        app.SetRegistryKey("Orvanne");
+        prefs = std::make_unique<CUserPrefs>();
+        g_state.userPrefs = prefs.get();
+    }
+    ~FreshClient() { g_state.userPrefs = nullptr; }
+
+    TempConfig config;
+    CWinApp app{"Kestrin"};
+    SdlDisplay* sdl = nullptr;
+    std::unique_ptr<CUserPrefs> prefs;
+};
+
 // Runs in a process of its own, so that the display's connection to the X server ends with it.
 void ShowAndCheck(const std::string& xDisplay, const std::string& folder)
 {
-    setenv("DISPLAY", xDisplay.c_str(), 1);
-    setenv("KESTRIN_DISPLAY", "sdl", 1);
-    auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+    FreshClient client(xDisplay);
+    SdlDisplay* sdl = client.sdl;
     ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
-
-    TempConfig config;
-    CWinApp app("Kestrin");
-    app.SetRegistryKey("Orvanne");
-    CUserPrefs prefs;
-    g_state.userPrefs = &prefs;
 
     PaneFrame frame;
     const RECT wide{20, 20, 820, 620};
@@ -135,23 +148,16 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& folder)
 
     frame.DestroyWindow();
     PumpPending();
-    g_state.userPrefs = nullptr;
 }
 
 // Every kind of line the client writes for itself, in the colours of fresh settings.
 void ShowFreshSettings(const std::string& xDisplay, const std::string& folder)
 {
-    setenv("DISPLAY", xDisplay.c_str(), 1);
-    setenv("KESTRIN_DISPLAY", "sdl", 1);
-    auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+    FreshClient client(xDisplay);
+    SdlDisplay* sdl = client.sdl;
     ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
-
-    TempConfig config;
-    CWinApp app("Kestrin");
-    app.SetRegistryKey("Orvanne");
-    CUserPrefs prefs;  // nothing stored: a first start
+    CUserPrefs& prefs = *client.prefs;
     prefs.m_Highlight = "kestrin";
-    g_state.userPrefs = &prefs;
     auto c = [&](int slot) { return std::string(prefs.ColourCode(slot).c_str()); };
     auto nick = [&](int slot, const char* name) { return c(5) + "\x08" + name + "\x08" + c(slot); };
     const std::vector<std::pair<int, std::string>> lines = {
@@ -191,33 +197,31 @@ void ShowFreshSettings(const std::string& xDisplay, const std::string& folder)
     }
     frame.DestroyWindow();
     PumpPending();
-    g_state.userPrefs = nullptr;
+}
+
+// Runs show in a process of its own (so that the display's connection ends with it) on a fresh
+// X server, and checks that it saved its picture.
+void OnXServer(void (*show)(const std::string& xDisplay, const std::string& folder), const char* png)
+{
+    if (XvfbServer::Binary().empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
+    XvfbServer x;
+    ASSERT_TRUE(x.Start(1024, 768));
+    const std::string folder = std::filesystem::current_path().string();
+
+    EXPECT_TRUE(RunInChildProcess([&] { show(x.Name(), folder); }, 90));
+    x.Stop();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + png));
 }
 
 TEST(TextPaneGuiTest, FreshSettingsShowEveryKindOfLineReadably)
 {
-    if (XvfbServer::Binary().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
-    XvfbServer x;
-    ASSERT_TRUE(x.Start(1024, 768));
-    const std::string folder = std::filesystem::current_path().string();
-
-    EXPECT_TRUE(RunInChildProcess([&] { ShowFreshSettings(x.Name(), folder); }, 90));
-    x.Stop();
-    EXPECT_TRUE(std::filesystem::exists(folder + "/gui-TextPane-fresh.png"));
+    OnXServer(&ShowFreshSettings, "gui-TextPane-fresh.png");
 }
 
 TEST(TextPaneGuiTest, TwoHundredLinesWrapAndWrapAgainWhenNarrower)
 {
-    if (XvfbServer::Binary().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
-    XvfbServer x;
-    ASSERT_TRUE(x.Start(1024, 768));
-    const std::string folder = std::filesystem::current_path().string();
-
-    EXPECT_TRUE(RunInChildProcess([&] { ShowAndCheck(x.Name(), folder); }, 90));
-    x.Stop();
-    EXPECT_TRUE(std::filesystem::exists(folder + "/gui-TextPane-narrow.png"));
+    OnXServer(&ShowAndCheck, "gui-TextPane-narrow.png");
 }
 
 }  // namespace
