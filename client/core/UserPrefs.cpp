@@ -14,6 +14,27 @@ namespace {
 
 const char* const ProductAddress = "https://kestrin-irc.example/";
 
+// The colour numbers a first start gives the 16 slots: each reads on the default scheme's white
+// background, and notes, errors, echoes, nicknames, links and highlights differ from each other.
+const int FreshColours[16] = {
+    1,   // 0 normal text and echoes: black
+    5,   // 1 notices: maroon
+    3,   // 2 joins: green
+    10,  // 3 parts: teal
+    10,  // 4 quits and kicks: teal
+    2,   // 5 nicknames: navy
+    10,  // 6 nick changes: teal
+    3,   // 7 topics: green
+    10,  // 8 modes: teal
+    14,  // 9 split information: grey
+    12,  // 10 links: blue
+    14,  // 11 the user's own words: grey
+    1,   // 12: black
+    3,   // 13 notes and confirmations: green
+    4,   // 14 refusals and errors: red
+    6,   // 15 highlight words: purple
+};
+
 CWinApp& App()
 {
     return *AfxGetApp();
@@ -143,7 +164,7 @@ void CUserPrefs::Load()
     m_QuitMessage = ReadString("Your info", "Quit message");
     if (m_QuitMessage.IsEmpty()) m_QuitMessage = CString("Kestrin IRC client: ") + ProductAddress;
 
-    for (int i = 0; i < 16; ++i) m_Colour[i] = ReadInt("Colours", Numbered("Colour%i", i + 1), 0, 0, 15);
+    for (int i = 0; i < 16; ++i) m_Colour[i] = ReadInt("Colours", Numbered("Colour%i", i + 1), FreshColours[i], 0, 15);
     m_Highlight = ReadString("Colours", "Highlight");
     m_FontName = App().GetProfileString("Colours", "Font name", "Fixedsys");
     m_FontSize = ReadInt("Colours", "Font size", 12, 1, 400);

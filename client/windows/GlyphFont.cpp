@@ -17,8 +17,9 @@ constexpr COLORREF kNone = COLORREF(-1);
 GlyphFont::GlyphFont(LPCTSTR faceName, int size, BOOL oversampled, BOOL italic, BOOL bold, BOOL underline)
     : m_oversampled(oversampled ? TRUE : FALSE)
 {
+    // Glyphs are taken as plain bits; only the oversampled font's scaling-down smooths them.
     CreateFont(oversampled ? -3 * size : -size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, BYTE(italic ? 1 : 0),
-               BYTE(underline ? 1 : 0), 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+               BYTE(underline ? 1 : 0), 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                DEFAULT_PITCH, faceName);
     TEXTMETRIC metrics{};
     if (GetTextMetrics(&metrics))

@@ -243,8 +243,9 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height)
     const auto data = GetIconData(icon);
     if (!data || width < 0 || height < 0)
         return FALSE;
-    const Surface& colour = data->image.colour;
-    const std::vector<BYTE>& mask = data->image.mask;
+    const IconImage& picture = data->For(width ? width : data->image.colour.Width(), height ? height : data->image.colour.Height());
+    const Surface& colour = picture.colour;
+    const std::vector<BYTE>& mask = picture.mask;
     const int sw = colour.Width(), sh = colour.Height();
     const int w = width ? width : sw, h = height ? height : sh;
     if (!m_target)

@@ -2,6 +2,7 @@
 
 #include "gfx/FontFace.h"
 #include "gfx/FontMatch.h"
+#include "gfx/GdiConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ std::shared_ptr<FontFace> Realise(const LOGFONT& lf)
     const bool bold = lf.lfWeight >= FW_SEMIBOLD || face.bold;
     FaceKey key;
     key.file = MatchFontFile(face.family, bold, lf.lfItalic != 0);
+    // Bitmap faces were never smoothed, so their stand-ins are not either.
+    key.mono = lf.lfQuality == NONANTIALIASED_QUALITY || !face.sizes.empty();
 
     const int height = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
     double characterHeight = std::abs(double(height));

@@ -39,8 +39,8 @@ int CeilPixels(double v) { return int(std::ceil(v - 1e-6)); }
 
 bool operator<(const FaceKey& a, const FaceKey& b)
 {
-    return std::tie(a.file.path, a.file.index, a.file.syntheticBold, a.file.syntheticItalic, a.size64, a.cellHeight) <
-           std::tie(b.file.path, b.file.index, b.file.syntheticBold, b.file.syntheticItalic, b.size64, b.cellHeight);
+    return std::tie(a.file.path, a.file.index, a.file.syntheticBold, a.file.syntheticItalic, a.size64, a.cellHeight, a.mono) <
+           std::tie(b.file.path, b.file.index, b.file.syntheticBold, b.file.syntheticItalic, b.size64, b.cellHeight, b.mono);
 }
 
 std::shared_ptr<FontFace> FontFace::Get(const FaceKey& key)
@@ -150,7 +150,7 @@ Glyph FontFace::Render(BYTE ch)
     if (!m_face)
         return g;
     const FT_UInt index = FT_Get_Char_Index(m_face, Cp1252ToUnicode(ch));
-    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+    if (FT_Load_Glyph(m_face, index, (m_key.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) | FT_LOAD_NO_BITMAP) != 0)
         return g;
     FT_GlyphSlot slot = m_face->glyph;
     if (m_key.file.syntheticItalic)
@@ -158,10 +158,11 @@ Glyph FontFace::Render(BYTE ch)
     if (m_key.file.syntheticBold)
         FT_GlyphSlot_Embolden(slot);
     g.advance = int((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    if (FT_Render_Glyph(slot, m_key.mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
         return g;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0)
+    const bool bits = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if ((!bits && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) || bitmap.width == 0 || bitmap.rows == 0)
         return g;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
@@ -170,7 +171,13 @@ Glyph FontFace::Render(BYTE ch)
     g.coverage.resize(std::size_t(g.width) * std::size_t(g.height));
     for (int y = 0; y < g.height; ++y) {
         const unsigned char* src = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
-        std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
+        BYTE* dst = g.coverage.data() + std::ptrdiff_t(y) * g.width;
+        if (bits) {
+            for (int x = 0; x < g.width; ++x)
+                dst[x] = (src[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
+        } else {
+            std::copy(src, src + g.width, dst);
+        }
     }
     return g;
 }

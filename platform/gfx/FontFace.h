@@ -1,6 +1,7 @@
 // FontFace: a font file opened at one size through FreeType, with its metrics and a cache of the
-// 256 glyphs of code page 1252, each rasterised once to anti-aliased coverage. Faces are shared
-// by every font object that asks for the same file, size and style. Thread-safe.
+// 256 glyphs of code page 1252, each rasterised once to anti-aliased coverage, or to coverage of
+// only 0 and 255 for a face without smoothing. Faces are shared by every font object that asks
+// for the same file, size, style and smoothing. Thread-safe.
 #pragma once
 
 #include "base/Types.h"
@@ -25,6 +26,7 @@ struct FaceKey {
     FontFile file;
     int size64 = 0;      // character height in 1/64 pixel
     int cellHeight = 0;  // cell height asked for, 0 when the character height was
+    bool mono = false;   // glyphs hinted and drawn without smoothing
     friend bool operator<(const FaceKey& a, const FaceKey& b);
 };
 

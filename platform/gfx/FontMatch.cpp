@@ -69,7 +69,7 @@ FaceSubstitute SubstituteFace(const char* faceName, BYTE pitchAndFamily)
     if (name == "courier new" || name == "courier")
         return {"Liberation Mono", {}};
     if (name == "ms sans serif")
-        return {"DejaVu Sans", kSansSerifSizes};
+        return {"Liberation Sans", kSansSerifSizes};  // the same dialog units at 8 points: 6 x 13
     if (name == "fixedsys")
         return {"DejaVu Sans Mono", {12}};
     if (name == "system")

@@ -18,13 +18,19 @@ Icons& Registry()
     return *icons;
 }
 
-HICON Create(IconImage image, POINT hotSpot, bool cursor, bool permanent)
+bool Sound(const IconImage& image)
 {
     const std::size_t pixels = std::size_t(image.colour.Width()) * std::size_t(image.colour.Height());
-    if (pixels == 0 || image.mask.size() != pixels)
+    return pixels != 0 && image.mask.size() == pixels;
+}
+
+HICON Create(IconImage image, IconImage small, POINT hotSpot, bool cursor, bool permanent)
+{
+    if (!Sound(image) || (!small.colour.IsEmpty() && !Sound(small)))
         return nullptr;
     auto data = std::make_shared<IconData>();
     data->image = std::move(image);
+    data->small = std::move(small);
     data->hotSpot = hotSpot;
     data->cursor = cursor;
     Icons& icons = Registry();
@@ -38,14 +44,24 @@ HICON Create(IconImage image, POINT hotSpot, bool cursor, bool permanent)
 
 } // namespace
 
+const IconImage& IconData::For(int width, int height) const
+{
+    return !small.colour.IsEmpty() && small.colour.Width() == width && small.colour.Height() == height ? small : image;
+}
+
 HICON CreateIconFromImage(IconImage image, POINT hotSpot, bool cursor)
 {
-    return Create(std::move(image), hotSpot, cursor, false);
+    return Create(std::move(image), IconImage{}, hotSpot, cursor, false);
+}
+
+HICON CreateIconFromImages(IconImage image, IconImage small, POINT hotSpot, bool cursor)
+{
+    return Create(std::move(image), std::move(small), hotSpot, cursor, false);
 }
 
 HICON CreatePermanentIcon(IconImage image, POINT hotSpot, bool cursor)
 {
-    return Create(std::move(image), hotSpot, cursor, true);
+    return Create(std::move(image), IconImage{}, hotSpot, cursor, true);
 }
 
 BOOL DestroyIcon(HICON icon)

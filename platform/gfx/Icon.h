@@ -20,12 +20,17 @@ struct IconImage {
 
 struct IconData {
     IconImage image;
+    IconImage small;  // a picture drawn for the small size (16 x 16), when the icon has one
     POINT hotSpot{0, 0};
     bool cursor = false;
+    // The picture to draw at a size: the small one when it has exactly that size.
+    const IconImage& For(int width, int height) const;
 };
 
 // A new icon or cursor from a picture; null when the mask does not match the picture's size.
 HICON CreateIconFromImage(IconImage image, POINT hotSpot, bool cursor);
+// The same with a picture of its own for the small size (an empty one for none).
+HICON CreateIconFromImages(IconImage image, IconImage small, POINT hotSpot, bool cursor);
 // The same for the built-in pictures, which DestroyIcon leaves alone.
 HICON CreatePermanentIcon(IconImage image, POINT hotSpot, bool cursor);
 // Frees an icon made by CreateIconFromImage; standard ones stay. FALSE for a bad handle.

@@ -248,14 +248,19 @@ void ButtonControl::DrawLabel(CDC& dc, RECT area, UINT format, bool enabled)
     const CString text = Text();
     if (text.IsEmpty())
         return;
-    dc.SetTextColor(enabled ? Look::kText : Look::kGrayText);
     if (Style() & BS_MULTILINE) {
         RECT measure = area;
-        const int height = dc.DrawText(text, &measure, (format & ~(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK | DT_CALCRECT);
+        format = (format & ~(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK;
+        const int height = dc.DrawText(text, &measure, format | DT_CALCRECT);
         area.top += std::max(0, (area.bottom - area.top - height) / 2);
-        dc.DrawText(text, &area, (format & ~(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK);
     } else {
-        dc.DrawText(text, &area, format | DT_SINGLELINE | DT_VCENTER);
+        format |= DT_SINGLELINE | DT_VCENTER;
+    }
+    if (enabled) {
+        dc.SetTextColor(Look::kText);
+        dc.DrawText(text, &area, format);
+    } else {
+        Look::DisabledText(dc, text, text.GetLength(), area, format);
     }
 }
 
@@ -264,7 +269,6 @@ void ButtonControl::PaintPush(CDC& dc, const RECT& client)
     Look::ButtonState state;
     state.pressed = m_pressed || ((Style() & BS_PUSHLIKE) && m_check);
     state.isDefault = !(Style() & BS_PUSHLIKE) && ShowsAsDefault();
-    state.focused = HasFocus();
     state.enabled = IsEnabled();
     Look::PushButton(dc, client, state);
     RECT inner{client.left + 3, client.top + 2, client.right - 3, client.bottom - 2};
@@ -286,17 +290,15 @@ void ButtonControl::PaintPush(CDC& dc, const RECT& client)
         const UINT format = align == BS_LEFT ? DT_LEFT : align == BS_RIGHT ? DT_RIGHT : DT_CENTER;
         DrawLabel(dc, inner, format, state.enabled);
     }
-    if (state.focused && state.enabled) {
-        const RECT focus{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
-        Look::FocusRect(dc, focus);
-    }
+    if (HasFocus() && state.enabled)
+        Look::FocusRect(dc, Look::Inset(client, Look::FocusInset(state)));
 }
 
 void ButtonControl::PaintCheck(CDC& dc, const RECT& client)
 {
     dc.FillSolidRect(&client, Look::kFace);
     const bool leftText = (Style() & BS_LEFTTEXT) != 0;
-    const int boxTop = client.top + (client.bottom - client.top - 13) / 2;
+    const int boxTop = client.top + (client.bottom - client.top - 13 + 1) / 2;
     const int boxLeft = leftText ? client.right - 13 : client.left;
     const RECT box{boxLeft, boxTop, boxLeft + 13, boxTop + 13};
     const bool enabled = IsEnabled();
@@ -327,15 +329,14 @@ void ButtonControl::PaintGroup(CDC& dc, const RECT& client)
     dc.GetTextMetrics(&metrics);
     const int lineY = client.top + metrics.tmHeight / 2;
     const RECT line{client.left, lineY, client.right, client.bottom};
-    Look::Frame(dc, line, Look::kBorderLight);
+    Look::DrawEdge(dc, line, Look::Edge::Etched);
     if (!text.IsEmpty()) {
         RECT label{client.left + 8, client.top, client.right - 8, client.top + metrics.tmHeight};
         RECT measure = label;
         dc.DrawText(text, &measure, DT_SINGLELINE | DT_CALCRECT);
         const RECT back{label.left - 2, label.top, std::min(measure.right, label.right) + 2, label.bottom};
         dc.FillSolidRect(&back, Look::kFace);
-        dc.SetTextColor(IsEnabled() ? Look::kText : Look::kGrayText);
-        dc.DrawText(text, &label, DT_SINGLELINE | DT_LEFT);
+        DrawLabel(dc, label, DT_LEFT | DT_TOP, IsEnabled());
     }
 }
 

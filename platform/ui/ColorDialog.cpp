@@ -103,11 +103,9 @@ private:
                 const int inset = m_kind == Kind::Current ? 0 : 3;
                 const RECT swatch{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
                 dc->FillSolidRect(&swatch, Colour(i));
-                Look::Frame(*dc, swatch, Look::kBorder);
-                if (m_kind != Kind::Current && Colour(i) == chosen) {
-                    const RECT mark{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-                    Look::Frame(*dc, mark, Look::kAccent);
-                }
+                Look::DrawEdge(*dc, swatch, Look::Edge::Sunken);
+                if (m_kind != Kind::Current && Colour(i) == chosen)
+                    Look::Frame(*dc, Look::Inset(r, 1), Look::kDarkShadow);
             }
         }
         if (hdc)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kButtonWidth = 17;
+constexpr int kButtonWidth = 16;  // the drop button, inside the sunken edge
 constexpr UINT kEditId = 1001;
 
 // The edit of an editable combo: the keys that work the list go to the combo.
@@ -63,6 +63,7 @@ RECT ComboBoxControl::ButtonRect() const
 {
     RECT r{};
     GetClientRect(Handle(), &r);
+    r = Look::Inset(r, Look::kFieldEdge);
     return RECT{std::max(r.left, r.right - kButtonWidth), r.top, r.right, r.bottom};
 }
 
@@ -70,7 +71,7 @@ RECT ComboBoxControl::FieldRect() const
 {
     RECT r{};
     GetClientRect(Handle(), &r);
-    return RECT{r.left + 1, r.top + 1, ButtonRect().left, r.bottom - 1};
+    return RECT{r.left + Look::kFieldEdge, r.top + Look::kFieldEdge, ButtonRect().left, r.bottom - Look::kFieldEdge};
 }
 
 void ComboBoxControl::Measure(int index)
@@ -581,11 +582,9 @@ void ComboBoxControl::Paint()
 {
     PaintClient([&](CDC& dc, const RECT& client) {
         const bool enabled = IsEnabled();
-        const bool focused = HasFocus() || (m_edit && GetFocus() == m_edit);
-        dc.FillSolidRect(&client, enabled ? Look::kField : Look::kFieldDisabled);
+        dc.FillSolidRect(&client, enabled ? Look::kField : Look::kFace);
         if (!m_edit) {
-            RECT field = FieldRect();
-            field = RECT{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+            const RECT field = Look::Inset(FieldRect(), 1);
             const bool highlight = HasFocus() && !Drop();
             if (OwnerDraw()) {
                 DrawItem(dc, m_sel, field, ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0));
@@ -598,13 +597,11 @@ void ComboBoxControl::Paint()
                     const std::string& label = m_items.At(m_sel).text;
                     dc.DrawText(label.c_str(), int(label.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
                 }
+                if (highlight)
+                    Look::FocusRect(dc, field);
             }
         }
-        const RECT button = ButtonRect();
-        const RECT face{button.left, button.top + 1, button.right - 1, button.bottom - 1};
-        dc.FillSolidRect(&face, Drop() ? Look::kAccentLight : enabled ? Look::kButton : Look::kFieldDisabled);
-        dc.FillSolidRect(button.left, button.top, 1, button.bottom - button.top, enabled ? Look::kBorder : Look::kBorderLight);
-        Look::Arrow(dc, button, Look::Direction::Down, enabled ? RGB(64, 64, 64) : Look::kGrayText);
-        Look::FieldFrame(dc, client, focused || Drop(), enabled);
+        Look::ArrowButton(dc, ButtonRect(), Look::Direction::Down, Drop(), enabled);
+        Look::DrawEdge(dc, client, Look::Edge::Sunken);
     });
 }

@@ -276,7 +276,7 @@ void ComboDropList::Paint()
             control->DrawItem(*dc, i, r, i == m_highlight ? ODS_SELECTED | ODS_FOCUS : 0);
         }
         dc->RestoreDC(-1);
-        Look::Frame(*dc, client, Look::kBorder);
+        Look::Frame(*dc, client, Look::kDarkShadow);
         if (m_bar.rect.right > m_bar.rect.left)
             m_bar.Draw(*dc, true);
     }

@@ -53,6 +53,11 @@ DWORD Control::ExStyle() const
     return DWORD(GetWindowExStyle(m_hwnd));
 }
 
+int Control::EdgeWidth() const
+{
+    return HasBorder() ? Look::kFieldEdge : 0;
+}
+
 CString Control::Text() const
 {
     return WindowTextOf(m_hwnd);

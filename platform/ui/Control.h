@@ -35,6 +35,8 @@ public:
     DWORD Style() const;
     DWORD ExStyle() const;
     bool HasBorder() const { return (ExStyle() & WS_EX_FLATBORDER) != 0; }
+    // The width of the sunken edge the control draws round itself: 0 without a border.
+    int EdgeWidth() const;
     // The window text (WM_GETTEXT).
     CString Text() const;
     UINT Id() const;

@@ -2,11 +2,45 @@
 
 #include "gfx/DC.h"
 
-#include <cmath>
+#include <cstring>
 #include <mutex>
-#include <vector>
 
 namespace Look {
+
+namespace {
+
+// Rows of '#' (ink) and anything else (nothing), centred in r and moved by offset.
+void Pattern(CDC& dc, const RECT& r, const char* const* rows, int count, int offset, COLORREF colour)
+{
+    const int w = int(std::strlen(rows[0]));
+    const int x0 = r.left + (r.right - r.left - w) / 2 + offset;
+    const int y0 = r.top + (r.bottom - r.top - count) / 2 + offset;
+    for (int y = 0; y < count; ++y)
+        for (int x = 0; rows[y][x]; ++x)
+            if (rows[y][x] == '#')
+                dc.SetPixelV(x0 + x, y0 + y, colour);
+}
+
+struct Rows {
+    const char* const* rows;
+    int count;
+};
+
+Rows ArrowRows(Direction direction)
+{
+    static const char* const kUp[] = {"...#...", "..###..", ".#####.", "#######"};
+    static const char* const kDown[] = {"#######", ".#####.", "..###..", "...#..."};
+    static const char* const kLeft[] = {"...#", "..##", ".###", "####", ".###", "..##", "...#"};
+    static const char* const kRight[] = {"#...", "##..", "###.", "####", "###.", "##..", "#..."};
+    switch (direction) {
+    case Direction::Up: return {kUp, 4};
+    case Direction::Down: return {kDown, 4};
+    case Direction::Left: return {kLeft, 7};
+    default: return {kRight, 7};
+    }
+}
+
+}  // namespace
 
 HFONT GuiFont()
 {
@@ -19,76 +53,102 @@ HFONT GuiFont()
     return *font;
 }
 
+RECT Inset(const RECT& r, int by)
+{
+    return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
 void Frame(CDC& dc, const RECT& r, COLORREF colour)
 {
     dc.Draw3dRect(&r, colour, colour);
 }
 
-void FieldFrame(CDC& dc, const RECT& r, bool focused, bool enabled)
+void DrawEdge(CDC& dc, const RECT& r, Edge edge)
 {
-    Frame(dc, r, !enabled ? kBorderLight : focused ? kAccent : kBorder);
+    // Outer and inner lines: top-left colour, bottom-right colour.
+    struct Lines {
+        COLORREF outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
+    };
+    Lines l{};
+    switch (edge) {
+    case Edge::Raised: l = {kLight, kDarkShadow, kHighlight, kShadow}; break;
+    case Edge::Sunken: l = {kShadow, kHighlight, kDarkShadow, kLight}; break;
+    case Edge::Etched: l = {kShadow, kHighlight, kHighlight, kShadow}; break;
+    case Edge::Button: l = {kHighlight, kDarkShadow, kLight, kShadow}; break;
+    case Edge::ButtonPushed: l = {kDarkShadow, kHighlight, kShadow, kLight}; break;
+    case Edge::ThinSunken: dc.Draw3dRect(&r, kShadow, kHighlight); return;
+    }
+    dc.Draw3dRect(&r, l.outerTopLeft, l.outerBottomRight);
+    const RECT inner = Inset(r, 1);
+    dc.Draw3dRect(&inner, l.innerTopLeft, l.innerBottomRight);
 }
 
 void PushButton(CDC& dc, const RECT& r, const ButtonState& s)
 {
-    const COLORREF face = !s.enabled ? kFieldDisabled : s.pressed ? kAccentLight : kButton;
-    dc.FillSolidRect(&r, face);
-    const bool accent = s.enabled && (s.pressed || s.isDefault || s.focused);
-    Frame(dc, r, !s.enabled ? kBorderLight : accent ? kAccent : kBorder);
-    if (s.enabled && s.isDefault) {
-        const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        Frame(dc, inner, kAccent);
+    dc.FillSolidRect(&r, kFace);
+    if (s.enabled && (s.pressed || s.isDefault)) {
+        // The default button, and a button held down, have a black outline of their own.
+        Frame(dc, r, kDarkShadow);
+        const RECT inner = Inset(r, 1);
+        if (s.pressed)
+            Frame(dc, inner, kShadow);
+        else
+            DrawEdge(dc, inner, Edge::Button);
+        return;
     }
+    DrawEdge(dc, r, Edge::Button);
 }
 
-namespace {
-
-// Blends a disc of radius `radius` centred at (cx, cy) (pixel-centre co-ordinates),
-// edges smoothed by 4 x 4 sampling.
-void Disc(CDC& dc, double cx, double cy, double radius, int left, int top, int size, COLORREF colour)
+int FocusInset(const ButtonState& state)
 {
-    std::vector<BYTE> coverage(std::size_t(size * size));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy) {
-                for (int sx = 0; sx < 4; ++sx) {
-                    const double px = left + x + (sx + 0.5) / 4 - cx;
-                    const double py = top + y + (sy + 0.5) / 4 - cy;
-                    if (px * px + py * py <= radius * radius)
-                        ++hits;
-                }
-            }
-            coverage[std::size_t(y * size + x)] = BYTE(hits * 255 / 16);
-        }
-    }
-    dc.BlendMask(left, top, coverage.data(), size, size, colour);
+    return state.enabled && (state.pressed || state.isDefault) ? 4 : 3;
 }
-
-}  // namespace
 
 void CheckBox(CDC& dc, const RECT& box, int check, bool pressed, bool enabled)
 {
     const RECT r{box.left, box.top, box.left + 13, box.top + 13};
-    dc.FillSolidRect(&r, !enabled ? kFieldDisabled : pressed ? kAccentLight : kField);
-    Frame(dc, r, enabled ? (pressed ? kAccent : kBorder) : kBorderLight);
-    const COLORREF ink = enabled ? kAccent : kGrayText;
+    dc.FillSolidRect(&r, enabled && !pressed ? kField : kFace);
+    DrawEdge(dc, r, Edge::Sunken);
+    const COLORREF ink = enabled ? kText : kGrayText;
     if (check == 1) {
-        const RECT mark{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-        CheckMark(dc, mark, ink);
+        CheckMark(dc, Inset(r, 2), ink);
     } else if (check == 2) {
-        const RECT block{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-        dc.FillSolidRect(&block, ink);
+        // Undecided: the mark in grey on a chequer.
+        const RECT inside = Inset(r, 2);
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left + ((inside.left + y) & 1); x < inside.right; x += 2)
+                dc.SetPixelV(x, y, kField);
+        CheckMark(dc, inside, kGrayText);
     }
 }
 
 void RadioButton(CDC& dc, const RECT& box, bool checked, bool pressed, bool enabled)
 {
-    const double cx = box.left + 6.5, cy = box.top + 6.5;
-    Disc(dc, cx, cy, 6.5, box.left, box.top, 13, enabled ? (pressed ? kAccent : kBorder) : kBorderLight);
-    Disc(dc, cx, cy, 5.5, box.left, box.top, 13, !enabled ? kFieldDisabled : pressed ? kAccentLight : kField);
-    if (checked)
-        Disc(dc, cx, cy, 3.0, box.left, box.top, 13, enabled ? kAccent : kGrayText);
+    // 'o' the outer ring, 'i' the inner ring, ' ' the inside; each ring is shadowed on its top
+    // left and lit on its bottom right, like the sunken fields.
+    static const char* const kRadio[12] = {
+        "....oooo....", "..ooiiiioo..", ".oii    iio.", ".oi      io.", "oi        io", "oi        io",
+        "oi        io", "oi        io", ".oi      io.", ".oii    iio.", "..ooiiiioo..", "....oooo....",
+    };
+    static const char* const kDot[4] = {".##.", "####", "####", ".##."};
+    const COLORREF inside = enabled && !pressed ? kField : kFace;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const bool lit = x + y >= 11;
+            COLORREF colour;
+            switch (kRadio[y][x]) {
+            case 'o': colour = lit ? kHighlight : kShadow; break;
+            case 'i': colour = lit ? kLight : kDarkShadow; break;
+            case ' ': colour = inside; break;
+            default: continue;
+            }
+            dc.SetPixelV(box.left + x, box.top + y, colour);
+        }
+    }
+    if (checked) {
+        const RECT dot{box.left + 4, box.top + 4, box.left + 8, box.top + 8};
+        Pattern(dc, dot, kDot, 4, 0, enabled ? kText : kGrayText);
+    }
 }
 
 void FocusRect(CDC& dc, const RECT& r)
@@ -96,37 +156,64 @@ void FocusRect(CDC& dc, const RECT& r)
     dc.DrawFocusRect(&r);
 }
 
+void DisabledText(CDC& dc, const char* text, int count, RECT r, UINT format)
+{
+    RECT relief{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+    dc.SetTextColor(kHighlight);
+    dc.DrawText(text, count, &relief, format);
+    dc.SetTextColor(kGrayText);
+    dc.DrawText(text, count, &r, format);
+}
+
+void Glyph(CDC& dc, const RECT& r, const char* const* rows, int count, int offset, bool enabled)
+{
+    if (enabled) {
+        Pattern(dc, r, rows, count, offset, kText);
+    } else {
+        Pattern(dc, r, rows, count, offset + 1, kHighlight);
+        Pattern(dc, r, rows, count, offset, kGrayText);
+    }
+}
+
 void Arrow(CDC& dc, const RECT& r, Direction direction, COLORREF colour)
 {
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    for (int i = 0; i < 4; ++i) {
-        // Row i of the triangle, from its point outwards.
-        switch (direction) {
-        case Direction::Down: dc.FillSolidRect(cx - i, cy + 1 - i, 2 * i + 1, 1, colour); break;
-        case Direction::Up: dc.FillSolidRect(cx - i, cy - 2 + i, 2 * i + 1, 1, colour); break;
-        case Direction::Right: dc.FillSolidRect(cx + 1 - i, cy - i, 1, 2 * i + 1, colour); break;
-        case Direction::Left: dc.FillSolidRect(cx - 2 + i, cy - i, 1, 2 * i + 1, colour); break;
-        }
-    }
+    const Rows arrow = ArrowRows(direction);
+    Pattern(dc, r, arrow.rows, arrow.count, 0, colour);
+}
+
+void ArrowButton(CDC& dc, const RECT& r, Direction direction, bool pushed, bool enabled)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    dc.FillSolidRect(&r, kFace);
+    if (pushed)
+        Frame(dc, r, kShadow);
+    else
+        DrawEdge(dc, r, Edge::Raised);
+    const Rows arrow = ArrowRows(direction);
+    Glyph(dc, r, arrow.rows, arrow.count, pushed ? 1 : 0, enabled);
+}
+
+void Track(CDC& dc, const RECT& r)
+{
+    dc.FillSolidRect(&r, kFace);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left + ((r.left + y) & 1); x < r.right; x += 2)
+            dc.SetPixelV(x, y, kHighlight);
+}
+
+void Thumb(CDC& dc, const RECT& r)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    dc.FillSolidRect(&r, kFace);
+    DrawEdge(dc, r, Edge::Raised);
 }
 
 void CheckMark(CDC& dc, const RECT& r, COLORREF colour)
 {
-    // Two strokes, two pixels thick: down to the bottom third, then up to the top right.
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    const int x0 = r.left + w / 8, y0 = r.top + h / 2;
-    const int x1 = r.left + w * 3 / 8, y1 = r.bottom - 2;
-    const int x2 = r.right - 1, y2 = r.top + 1;
-    auto stroke = [&](int ax, int ay, int bx, int by) {
-        const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
-        for (int i = 0; i <= steps; ++i) {
-            const int x = ax + (bx - ax) * i / std::max(steps, 1);
-            const int y = ay + (by - ay) * i / std::max(steps, 1);
-            dc.FillSolidRect(x, y, 1, 2, colour);
-        }
-    };
-    stroke(x0, y0, x1, y1);
-    stroke(x1, y1, x2, y2);
+    static const char* const kCheck[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
+    Pattern(dc, r, kCheck, 7, 0, colour);
 }
 
 }  // namespace Look

@@ -82,3 +82,10 @@ HICON LoadIcon(HINSTANCE module, LPCTSTR name)
     }
     return LoadFromResource(module, name, false);
 }
+
+HICON ApplicationIcon()
+{
+    if (HICON own = LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)))
+        return own;
+    return LoadStandardIcon(IDI_APPLICATION);
+}

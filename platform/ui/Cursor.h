@@ -19,3 +19,9 @@ UINT GetDoubleClickTime();
 // resource of the module (null: the program) by name or id; null when there is none.
 HCURSOR LoadCursor(HINSTANCE module, LPCTSTR name);
 HICON LoadIcon(HINSTANCE module, LPCTSTR name);
+
+// The id of a program's main resources: its main frame's icon, menu and title.
+constexpr UINT IDR_MAINFRAME = 128;
+// The program's own icon (icon resource IDR_MAINFRAME), which windows without an icon of their
+// own show; the standard application picture when the program has none.
+HICON ApplicationIcon();

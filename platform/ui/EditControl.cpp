@@ -56,8 +56,7 @@ RECT EditControl::TextArea() const
 {
     RECT r{};
     GetClientRect(Handle(), &r);
-    if (HasBorder())
-        r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    r = Look::Inset(r, EdgeWidth());
     if (ExStyle() & WS_EX_FLATVSCROLL)
         r.right -= FlatScrollBar::kSize;
     r.left += kPadX;
@@ -136,7 +135,7 @@ void EditControl::UpdateScrollBar()
         return;
     RECT client{};
     GetClientRect(Handle(), &client);
-    const int inset = HasBorder() ? 1 : 0;
+    const int inset = EdgeWidth();
     m_vbar.vertical = true;
     m_vbar.rect = RECT{client.right - inset - FlatScrollBar::kSize, client.top + inset, client.right - inset, client.bottom - inset};
     m_vbar.min = 0;
@@ -725,7 +724,7 @@ void EditControl::Paint()
     PaintClient([&](CDC& dc, const RECT& client) {
         const bool enabled = IsEnabled();
         const bool focused = HasFocus();
-        const COLORREF back = !enabled ? Look::kFieldDisabled : ReadOnly() ? Look::kFace : Look::kField;
+        const COLORREF back = enabled && !ReadOnly() ? Look::kField : Look::kFace;
         dc.FillSolidRect(&client, back);
         const RECT area = TextArea();
         RECT clip = area;
@@ -753,10 +752,10 @@ void EditControl::Paint()
                 const int left = area.left + x - m_scrollX;
                 if (selected) {
                     const RECT cell{left, y, area.left + next - m_scrollX, y + h};
-                    dc.FillSolidRect(&cell, focused ? Look::kSelection : Look::kSelectionInactive);
+                    dc.FillSolidRect(&cell, Look::kSelection);
                 }
                 if (ch != '\t') {
-                    dc.SetTextColor(!enabled ? Look::kGrayText : selected && focused ? Look::kSelectionText : Look::kText);
+                    dc.SetTextColor(!enabled ? Look::kGrayText : selected ? Look::kSelectionText : Look::kText);
                     dc.TextOut(left, y, &ch, 1);
                 }
                 x = next;
@@ -764,7 +763,7 @@ void EditControl::Paint()
             // A selected line break shows as a little room after the line.
             if (showSel && line.end >= selStart && line.end < selEnd && m_buffer.BreakAt(line.end)) {
                 const RECT cell{area.left + x - m_scrollX, y, area.left + x - m_scrollX + m.average, y + h};
-                dc.FillSolidRect(&cell, focused ? Look::kSelection : Look::kSelectionInactive);
+                dc.FillSolidRect(&cell, Look::kSelection);
             }
         }
         if (focused && enabled) {
@@ -777,7 +776,7 @@ void EditControl::Paint()
         }
         dc.RestoreDC(-1);
         if (HasBorder())
-            Look::FieldFrame(dc, client, focused, enabled);
+            Look::DrawEdge(dc, client, Look::Edge::Sunken);
         if (ExStyle() & WS_EX_FLATVSCROLL)
             m_vbar.Draw(dc, enabled);
     });

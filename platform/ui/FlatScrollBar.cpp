@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr COLORREF kTrack = RGB(240, 240, 240);
-constexpr COLORREF kThumb = RGB(205, 205, 205);
-constexpr COLORREF kThumbHeld = RGB(166, 166, 166);
-constexpr COLORREF kArrow = RGB(96, 96, 96);
-
 int Start(const RECT& r, bool vertical) { return vertical ? r.top : r.left; }
 int End(const RECT& r, bool vertical) { return vertical ? r.bottom : r.right; }
 
@@ -61,26 +56,13 @@ FlatScrollBar::Geometry FlatScrollBar::Layout() const
 void FlatScrollBar::Draw(CDC& dc, bool enabled) const
 {
     const Geometry g = Layout();
-    dc.FillSolidRect(&rect, kTrack);
     const bool active = enabled && CanScroll();
-    const COLORREF arrowColour = active ? kArrow : Look::kGrayText;
-    if (m_held == Part::LineUp && m_over)
-        dc.FillSolidRect(&g.up, Look::kAccentLight);
-    if (m_held == Part::LineDown && m_over)
-        dc.FillSolidRect(&g.down, Look::kAccentLight);
-    Look::Arrow(dc, g.up, vertical ? Look::Direction::Up : Look::Direction::Left, arrowColour);
-    Look::Arrow(dc, g.down, vertical ? Look::Direction::Down : Look::Direction::Right, arrowColour);
-    if (active && !(g.thumb.right <= g.thumb.left || g.thumb.bottom <= g.thumb.top)) {
-        RECT thumb = g.thumb;
-        if (vertical) {
-            thumb.left += 3;
-            thumb.right -= 3;
-        } else {
-            thumb.top += 3;
-            thumb.bottom -= 3;
-        }
-        dc.FillSolidRect(&thumb, m_held == Part::Thumb ? kThumbHeld : kThumb);
-    }
+    using Look::Direction;
+    Look::ArrowButton(dc, g.up, vertical ? Direction::Up : Direction::Left, m_held == Part::LineUp && m_over, active);
+    Look::ArrowButton(dc, g.down, vertical ? Direction::Down : Direction::Right, m_held == Part::LineDown && m_over, active);
+    Look::Track(dc, g.track);
+    if (active)
+        Look::Thumb(dc, g.thumb);
 }
 
 FlatScrollBar::Part FlatScrollBar::HitTest(POINT p) const

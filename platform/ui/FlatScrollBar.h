@@ -1,5 +1,5 @@
 // FlatScrollBar: a scroll bar drawn and worked inside a control's client area (list boxes,
-// edits, trees and the scroll-bar control itself), in the common look. The owner gives it its
+// edits, trees and the scroll-bar control itself), in the classic look. The owner gives it its
 // rectangle and range and passes it the mouse; it answers with SB_ codes for the owner to act on.
 #pragma once
 

@@ -4,12 +4,14 @@
 #include "gfx/Icon.h"
 #include "gfx/SysColors.h"
 #include "ui/Compose.h"
+#include "ui/ControlLook.h"
+#include "ui/Cursor.h"
+#include "ui/Dialog.h"
 #include "ui/NonClient.h"
 #include "ui/ScrollBarLayout.h"
 #include "ui/WindowInternal.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -34,68 +36,16 @@ COLORREF Mix(COLORREF a, COLORREF b, int num, int den)
     return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
 }
 
-CFont& CaptionFont(bool tool)
+// Captions, of tool windows too, are in the dialogs' face, bold.
+CFont& CaptionFont()
 {
-    static CFont* fonts[2] = {nullptr, nullptr};
+    static CFont* font = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int i = 0; i < 2; ++i) {
-            fonts[i] = new CFont;
-            fonts[i]->CreateFont(i ? -11 : -12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY,
-                                 VARIABLE_PITCH | FF_SWISS, "Arial");
-        }
+        font = new CFont;
+        font->CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     });
-    return *fonts[tool ? 1 : 0];
-}
-
-// A raised (or, pushed, sunken) edge two pixels wide around r, as buttons and frames have.
-void Edge(CDC& dc, const RECT& r, bool sunken)
-{
-    const COLORREF light = GetSysColor(COLOR_3DLIGHT), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW);
-    if (sunken) {
-        dc.Draw3dRect(&r, shadow, highlight);
-        const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        dc.Draw3dRect(&inner, dark, light);
-    } else {
-        dc.Draw3dRect(&r, light, dark);
-        const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        dc.Draw3dRect(&inner, highlight, shadow);
-    }
-}
-
-void Button(CDC& dc, const RECT& r, bool pushed)
-{
-    dc.FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
-    if (pushed) {
-        dc.Draw3dRect(&r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        dc.Draw3dRect(&inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
-    } else {
-        Edge(dc, r, false);
-    }
-}
-
-// A small picture given as rows of '#' (ink) and '.', centred in r.
-void Glyph(CDC& dc, const RECT& r, const char* const* rows, int count, bool pushed, bool enabled)
-{
-    const int w = int(std::strlen(rows[0]));
-    int x0 = r.left + (r.right - r.left - w) / 2 + (pushed ? 1 : 0);
-    int y0 = r.top + (r.bottom - r.top - count) / 2 + (pushed ? 1 : 0);
-    auto draw = [&](int dx, int dy, COLORREF colour) {
-        for (int y = 0; y < count; ++y) {
-            for (int x = 0; rows[y][x]; ++x) {
-                if (rows[y][x] == '#')
-                    dc.SetPixelV(x0 + dx + x, y0 + dy + y, colour);
-            }
-        }
-    };
-    if (enabled) {
-        draw(0, 0, GetSysColor(COLOR_BTNTEXT));
-    } else {
-        draw(1, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-        draw(0, 0, GetSysColor(COLOR_GRAYTEXT));
-    }
+    return *font;
 }
 
 const char* const kClose[] = {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"};
@@ -104,25 +54,23 @@ const char* const kMaximize[] = {"#########", "#########", "#.......#", "#......
                                  "#.......#", "#.......#", "#.......#", "#########"};
 const char* const kRestore[] = {"...######", "...######", "...#....#", "######..#", "######..#",
                                 "#....####", "#....#...", "#....#...", "######..."};
-const char* const kUp[] = {"...#...", "..###..", ".#####.", "#######"};
-const char* const kDown[] = {"#######", ".#####.", "..###..", "...#..."};
-const char* const kLeft[] = {"...#", "..##", ".###", "####", ".###", "..##", "...#"};
-const char* const kRight[] = {"#...", "##..", "###.", "####", "###.", "##..", "#..."};
 
 void CaptionButton(CDC& dc, const RECT& r, int hit, const FrameState& s, bool enabled)
 {
     if (RectEmpty(r))
         return;
     const bool pushed = s.pressed == hit;
-    Button(dc, r, pushed);
+    dc.FillSolidRect(&r, Look::kFace);
+    Look::DrawEdge(dc, r, pushed ? Look::Edge::ButtonPushed : Look::Edge::Button);
+    const int offset = pushed ? 1 : 0;
     if (hit == HTCLOSE)
-        Glyph(dc, r, kClose, 7, pushed, enabled);
-    else if (hit == HTMINBUTTON)
-        (s.style & WS_MINIMIZE) ? Glyph(dc, r, kRestore, 9, pushed, enabled) : Glyph(dc, r, kMinimize, 2, pushed, enabled);
-    else if (s.style & WS_MAXIMIZE)
-        Glyph(dc, r, kRestore, 9, pushed, enabled);
+        Look::Glyph(dc, r, kClose, 7, offset, enabled);
+    else if (hit == HTMINBUTTON && !(s.style & WS_MINIMIZE))
+        Look::Glyph(dc, r, kMinimize, 2, offset, enabled);
+    else if (hit == HTMINBUTTON || (s.style & WS_MAXIMIZE))
+        Look::Glyph(dc, r, kRestore, 9, offset, enabled);
     else
-        Glyph(dc, r, kMaximize, 9, pushed, enabled);
+        Look::Glyph(dc, r, kMaximize, 9, offset, enabled);
 }
 
 void Caption(CDC& dc, const FrameState& s)
@@ -145,7 +93,7 @@ void Caption(CDC& dc, const FrameState& s)
             textRight = std::min<int>(textRight, b->left - 4);
     }
     if (textRight > textLeft && !s.title.IsEmpty()) {
-        CFont* old = dc.SelectObject(&CaptionFont(s.exStyle & WS_EX_TOOLWINDOW));
+        CFont* old = dc.SelectObject(&CaptionFont());
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(GetSysColor(s.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         RECT text{textLeft, c.top, textRight, c.bottom};
@@ -157,30 +105,18 @@ void Caption(CDC& dc, const FrameState& s)
     CaptionButton(dc, f.closeButton, HTCLOSE, s, true);
 }
 
-void Track(CDC& dc, const RECT& r)
-{
-    // The classic chequered track: every other pixel white on the face colour.
-    dc.FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
-    const COLORREF white = GetSysColor(COLOR_BTNHIGHLIGHT);
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left + ((r.left + y) & 1); x < r.right; x += 2)
-            dc.SetPixelV(x, y, white);
-    }
-}
-
 void ScrollBar(CDC& dc, const RECT& bar, bool vertical, const ScrollBarState& state)
 {
     if (RectEmpty(bar))
         return;
     const ScrollBarParts parts = LayoutScrollBar(bar, vertical, state, state.tracking);
     const bool enabled = !RectEmpty(parts.thumb);
-    Button(dc, parts.up, false);
-    Button(dc, parts.down, false);
-    Glyph(dc, parts.up, vertical ? kUp : kLeft, vertical ? 4 : 7, false, enabled);
-    Glyph(dc, parts.down, vertical ? kDown : kRight, vertical ? 4 : 7, false, enabled);
-    Track(dc, parts.track);
+    using Look::Direction;
+    Look::ArrowButton(dc, parts.up, vertical ? Direction::Up : Direction::Left, false, enabled);
+    Look::ArrowButton(dc, parts.down, vertical ? Direction::Down : Direction::Right, false, enabled);
+    Look::Track(dc, parts.track);
     if (enabled)
-        Button(dc, parts.thumb, false);
+        Look::Thumb(dc, parts.thumb);
 }
 
 void Border(CDC& dc, const FrameState& s)
@@ -191,7 +127,7 @@ void Border(CDC& dc, const FrameState& s)
         CBrush frame(GetSysColor(COLOR_WINDOWFRAME));
         dc.FrameRect(&whole, &frame);
     } else if (border >= 2) {
-        Edge(dc, whole, false);
+        Look::DrawEdge(dc, whole, Look::Edge::Raised);
     }
 }
 
@@ -226,8 +162,11 @@ void PaintFrame(HWND hwnd)
             return true;
         }))
         return;
-    if (!s.icon && (s.style & WS_SYSMENU))
-        s.icon = LoadStandardIcon(IDI_APPLICATION);
+    // A window without an icon of its own shows the program's; a modal frame (message boxes,
+    // property sheets, common dialogs) shows none.
+    const bool modalFrame = (s.exStyle & WS_EX_DLGMODALFRAME) || (IsDialogWindow(hwnd) && (s.style & DS_MODALFRAME));
+    if (!s.icon && (s.style & WS_SYSMENU) && !modalFrame)
+        s.icon = ApplicationIcon();
     const RECT whole{0, 0, s.width, s.height};
     if (RectContains(s.frame.client, whole))
         return;  // no frame at all
@@ -240,7 +179,7 @@ void PaintFrame(HWND hwnd)
     if (!RectEmpty(s.frame.caption))
         Caption(dc, s);
     if (!RectEmpty(s.frame.edge))
-        Edge(dc, s.frame.edge, true);
+        Look::DrawEdge(dc, s.frame.edge, Look::Edge::Sunken);
     ScrollBar(dc, s.frame.vscroll, true, s.vscroll);
     ScrollBar(dc, s.frame.hscroll, false, s.hscroll);
     if (!RectEmpty(s.frame.sizeBox))

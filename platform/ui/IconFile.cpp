@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -16,10 +17,10 @@ struct Entry {
 
 // One image: a bitmap header, a colour table for 8 bits and fewer, the colour rows and a
 // one-bit transparency mask, both bottom up with rows padded to four bytes.
-HICON DecodeImage(const BYTE* data, std::size_t size, const Entry& e, bool cursor)
+std::optional<IconImage> DecodeImage(const BYTE* data, std::size_t size, const Entry& e)
 {
     if (e.offset > size || e.bytes > size - e.offset || e.bytes < 40)
-        return nullptr;
+        return std::nullopt;
     const BYTE* p = data + e.offset;
     const std::size_t headerSize = Read32(p);
     const int32_t width = int32_t(Read32(p + 4));
@@ -27,7 +28,7 @@ HICON DecodeImage(const BYTE* data, std::size_t size, const Entry& e, bool curso
     const int bits = int(Read16(p + 14));
     if (headerSize < 40 || headerSize > e.bytes || Read32(p + 16) != 0 || width <= 0 || width > 256 ||
         doubledHeight <= 0 || doubledHeight > 512 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
-        return nullptr;
+        return std::nullopt;
     const int height = doubledHeight / 2;
     std::size_t colours = bits <= 8 ? Read32(p + 32) : 0;
     if (bits <= 8 && (colours == 0 || colours > (1u << bits)))
@@ -36,7 +37,7 @@ HICON DecodeImage(const BYTE* data, std::size_t size, const Entry& e, bool curso
     const std::size_t maskStride = (std::size_t(width) + 31) / 32 * 4;
     const std::size_t need = headerSize + colours * 4 + stride * height + maskStride * height;
     if (need > e.bytes)
-        return nullptr;
+        return std::nullopt;
     const BYTE* table = p + headerSize;
     const BYTE* rows = table + colours * 4;
     const BYTE* mask = rows + stride * height;
@@ -71,7 +72,7 @@ HICON DecodeImage(const BYTE* data, std::size_t size, const Entry& e, bool curso
                 image.mask[std::size_t(y) * width + x] = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
         }
     }
-    return CreateIconFromImage(std::move(image), cursor ? e.hotSpot : POINT{width / 2, height / 2}, cursor);
+    return image;
 }
 
 }  // namespace
@@ -97,11 +98,19 @@ HICON DecodeIconFile(const BYTE* data, std::size_t size, bool cursor)
             best = &e;
     }
     // The closest size first; when that one cannot be read (compressed), any other.
-    if (HICON icon = DecodeImage(data, size, *best, cursor))
-        return icon;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (HICON icon = DecodeImage(data, size, candidates[i], cursor))
-            return icon;
+    std::optional<IconImage> image = DecodeImage(data, size, *best);
+    for (std::size_t i = 0; i < n && !image; ++i) {
+        best = &candidates[i];
+        image = DecodeImage(data, size, *best);
     }
-    return nullptr;
+    if (!image)
+        return nullptr;
+    // A picture of its own for the small size, drawn for it rather than scaled down.
+    std::optional<IconImage> small;
+    for (std::size_t i = 0; i < n && !small; ++i) {
+        if (&candidates[i] != best && candidates[i].width == 16 && candidates[i].height == 16)
+            small = DecodeImage(data, size, candidates[i]);
+    }
+    const POINT hotSpot = cursor ? best->hotSpot : POINT{image->colour.Width() / 2, image->colour.Height() / 2};
+    return CreateIconFromImages(std::move(*image), small ? std::move(*small) : IconImage{}, hotSpot, cursor);
 }

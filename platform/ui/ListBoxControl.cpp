@@ -51,8 +51,7 @@ RECT ListBoxControl::ItemArea() const
 {
     RECT r{};
     GetClientRect(Handle(), &r);
-    if (HasBorder())
-        r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    r = Look::Inset(r, EdgeWidth());
     if (m_vbar.rect.right > m_vbar.rect.left)
         r.right = m_vbar.rect.left;
     r.right = std::max(r.left, r.right);
@@ -131,7 +130,7 @@ void ListBoxControl::UpdateScrollBar()
 {
     RECT client{};
     GetClientRect(Handle(), &client);
-    const int inset = HasBorder() ? 1 : 0;
+    const int inset = EdgeWidth();
     const bool wanted = (ExStyle() & WS_EX_FLATVSCROLL) != 0;
     m_vbar.rect = RECT{};
     bool show = false;
@@ -615,7 +614,7 @@ void ListBoxControl::Paint()
     PaintClient([&](CDC& dc, const RECT& client) {
         const bool enabled = IsEnabled();
         const bool focused = HasFocus();
-        dc.FillSolidRect(&client, enabled ? Look::kField : Look::kFieldDisabled);
+        dc.FillSolidRect(&client, enabled ? Look::kField : Look::kFace);
         const RECT area = ItemArea();
         dc.SaveDC();
         dc.IntersectClipRect(&area);
@@ -642,11 +641,11 @@ void ListBoxControl::Paint()
                 continue;
             }
             if (selected)
-                dc.FillSolidRect(&r, focused ? Look::kSelection : Look::kSelectionInactive);
+                dc.FillSolidRect(&r, Look::kSelection);
             dc.SetBkMode(TRANSPARENT);
-            dc.SetTextColor(!enabled ? Look::kGrayText : selected && focused ? Look::kSelectionText : Look::kText);
+            dc.SetTextColor(!enabled ? Look::kGrayText : selected ? Look::kSelectionText : Look::kText);
             DrawItemText(dc, m_items.At(i).text, r);
-            if (focused && i == m_caret && !selected)
+            if (focused && i == m_caret)
                 Look::FocusRect(dc, r);
         }
         if (focused && m_items.Count() == 0) {
@@ -655,7 +654,7 @@ void ListBoxControl::Paint()
         }
         dc.RestoreDC(-1);
         if (HasBorder())
-            Look::FieldFrame(dc, client, focused, enabled);
+            Look::DrawEdge(dc, client, Look::Edge::Sunken);
         if (m_vbar.rect.right > m_vbar.rect.left)
             m_vbar.Draw(dc, enabled);
     });

@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr int kBorder = 2;
-constexpr int kGutter = 24;   // room for the check mark
+constexpr int kBorder = 3;    // the raised edge and a pixel of face
+constexpr int kGutter = 20;   // room for the check mark
 constexpr int kAccelGap = 24; // between a label and its shortcut
 constexpr int kArrow = 18;    // room for a submenu's arrow
-constexpr int kSeparator = 7;
+constexpr int kSeparator = 9;
 
 int ItemHeight(const MenuItemData& item)
 {
     if (item.flags & MF_SEPARATOR)
         return kSeparator;
-    return std::max(20, TextMeasure::For(Look::GuiFont()).height + 6);
+    return std::max(17, TextMeasure::For(Look::GuiFont()).height + 6);
 }
 
 // The label without its mnemonic marks, as it shows.
@@ -180,58 +180,64 @@ void MenuWindow::Paint()
     if (dc) {
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
-        dc->FillSolidRect(&client, Look::kField);
-        Look::Frame(*dc, client, Look::kBorder);
+        dc->FillSolidRect(&client, Look::kFace);
+        Look::DrawEdge(*dc, client, Look::Edge::Raised);
         dc->SelectObject(reinterpret_cast<HGDIOBJ>(Look::GuiFont()));
         dc->SetBkMode(TRANSPARENT);
-        for (int i = 0; i < int(m_items.size()); ++i) {
-            const MenuItemData& item = m_items[std::size_t(i)];
-            const RECT r = ItemRect(i);
-            if (item.flags & MF_SEPARATOR) {
-                const int y = (r.top + r.bottom) / 2;
-                dc->FillSolidRect(r.left + kGutter, y, r.right - r.left - kGutter - 4, 1, Look::kBorderLight);
-                continue;
-            }
-            const bool disabled = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-            if (i == m_highlight) {
-                const RECT hot{r.left + 1, r.top, r.right - 1, r.bottom};
-                dc->FillSolidRect(&hot, disabled ? Look::kFieldDisabled : Look::kAccentLight);
-                if (!disabled)
-                    Look::Frame(*dc, hot, RGB(153, 201, 239));
-            }
-            const COLORREF ink = disabled ? Look::kGrayText : Look::kText;
-            if (item.flags & MF_CHECKED) {
-                const RECT mark{r.left + 6, r.top + (r.bottom - r.top - 11) / 2, r.left + 17, r.top + (r.bottom - r.top - 11) / 2 + 11};
-                Look::CheckMark(*dc, mark, ink);
-            }
-            std::string label, accel;
-            Split(item.text, label, accel);
-            dc->SetTextColor(ink);
-            if (item.flags & MF_DEFAULT) {
-                // The default item shows in bold.
-                LOGFONT bold{};
-                GetObject(reinterpret_cast<HGDIOBJ>(Look::GuiFont()), sizeof bold, &bold);
-                bold.lfWeight = FW_BOLD;
-                CFont font;
-                font.CreateFontIndirect(&bold);
-                dc->SelectObject(&font);
-                RECT text{r.left + kGutter, r.top, r.right - kArrow, r.bottom};
-                dc->DrawText(label.c_str(), int(label.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-                dc->SelectObject(reinterpret_cast<HGDIOBJ>(Look::GuiFont()));
-            } else {
-                RECT text{r.left + kGutter, r.top, r.right - kArrow, r.bottom};
-                dc->DrawText(label.c_str(), int(label.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-            }
-            if (!accel.empty()) {
-                RECT text{r.left + kGutter, r.top, r.right - kArrow, r.bottom};
-                dc->DrawText(accel.c_str(), int(accel.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-            }
-            if (item.submenu) {
-                const RECT arrow{r.right - kArrow, r.top, r.right - 4, r.bottom};
-                Look::Arrow(*dc, arrow, Look::Direction::Right, ink);
-            }
-        }
+        for (int i = 0; i < int(m_items.size()); ++i)
+            PaintItem(*dc, i);
     }
     if (hdc)
         EndPaint(m_hWnd, &ps);
+}
+
+void MenuWindow::PaintItem(CDC& dc, int index)
+{
+    const MenuItemData& item = m_items[std::size_t(index)];
+    const RECT r = ItemRect(index);
+    if (item.flags & MF_SEPARATOR) {
+        const int y = (r.top + r.bottom) / 2 - 1;
+        dc.FillSolidRect(r.left, y, r.right - r.left, 1, Look::kShadow);
+        dc.FillSolidRect(r.left, y + 1, r.right - r.left, 1, Look::kHighlight);
+        return;
+    }
+    const bool disabled = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    const bool hot = index == m_highlight;
+    if (hot)
+        dc.FillSolidRect(&r, Look::kSelection);
+    // A disabled item is grey, in relief unless it lies on the selection.
+    const bool relief = disabled && !hot;
+    const COLORREF ink = disabled ? Look::kGrayText : hot ? Look::kSelectionText : Look::kText;
+    auto glyphs = [&](auto&& draw) {
+        if (relief)
+            draw(1, Look::kHighlight);
+        draw(0, ink);
+    };
+    if (item.flags & MF_CHECKED) {
+        glyphs([&](int d, COLORREF colour) {
+            Look::CheckMark(dc, RECT{r.left + d, r.top + d, r.left + kGutter + d, r.bottom + d}, colour);
+        });
+    }
+    std::string label, accel;
+    Split(item.text, label, accel);
+    CFont bold;
+    if (item.flags & MF_DEFAULT) {
+        // The default item shows in bold.
+        LOGFONT lf{};
+        GetObject(reinterpret_cast<HGDIOBJ>(Look::GuiFont()), sizeof lf, &lf);
+        lf.lfWeight = FW_BOLD;
+        bold.CreateFontIndirect(&lf);
+        dc.SelectObject(&bold);
+    }
+    glyphs([&](int d, COLORREF colour) {
+        dc.SetTextColor(colour);
+        RECT text{r.left + kGutter + d, r.top + d, r.right - kArrow + d, r.bottom + d};
+        dc.DrawText(label.c_str(), int(label.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        if (!accel.empty())
+            dc.DrawText(accel.c_str(), int(accel.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+        if (item.submenu)
+            Look::Arrow(dc, RECT{r.right - kArrow + d, r.top + d, r.right - 4 + d, r.bottom + d}, Look::Direction::Right, colour);
+    });
+    if (item.flags & MF_DEFAULT)
+        dc.SelectObject(reinterpret_cast<HGDIOBJ>(Look::GuiFont()));
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class CDC;
+
 class MenuTracker;
 
 class MenuWindow : public CWnd {
@@ -35,6 +37,7 @@ private:
     MenuWindow() = default;
     RECT ItemRect(int index) const;
     void Paint();
+    void PaintItem(CDC& dc, int index);
 
     MenuTracker* m_tracker = nullptr;
     HMENU m_menu = nullptr;

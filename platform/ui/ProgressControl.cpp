@@ -60,24 +60,30 @@ LRESULT ProgressControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         const COLORREF old = m_colour;
         m_colour = COLORREF(lParam);
         Redraw();
-        return LRESULT(old == kDefaultBar ? Look::kAccent : old);
+        return LRESULT(old == kDefaultBar ? Look::kSelection : old);
     }
     case WM_PAINT:
         PaintClient([&](CDC& dc, const RECT& client) {
-            dc.FillSolidRect(&client, Look::kBorderLight);
+            dc.FillSolidRect(&client, Look::kFace);
             const long long span = static_cast<long long>(m_high) - m_low;
             if (span > 0) {
-                const RECT inner{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+                const RECT inner = Look::Inset(client, 2);
                 const long long done = static_cast<long long>(m_pos) - m_low;
-                RECT fill = inner;
-                if (Style() & PBS_VERTICAL)
-                    fill.top = inner.bottom - int((inner.bottom - inner.top) * done / span);
-                else
-                    fill.right = inner.left + int((inner.right - inner.left) * done / span);
-                const COLORREF colour = m_colour == kDefaultBar ? Look::kAccent : m_colour;
-                dc.FillSolidRect(&fill, IsEnabled() ? colour : Look::kGrayText);
+                const bool vertical = (Style() & PBS_VERTICAL) != 0;
+                const int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
+                const int filled = int(length * done / span);
+                const COLORREF colour = !IsEnabled() ? Look::kGrayText : m_colour == kDefaultBar ? Look::kSelection : m_colour;
+                // Blocks two thirds as long as the bar is thick, two pixels apart.
+                const int thick = vertical ? inner.right - inner.left : inner.bottom - inner.top;
+                const int block = (Style() & PBS_SMOOTH) ? length : std::max(2, thick * 2 / 3);
+                for (int at = 0; at < filled; at += block + 2) {
+                    const int end = std::min(filled, at + block);
+                    const RECT part = vertical ? RECT{inner.left, inner.bottom - end, inner.right, inner.bottom - at}
+                                               : RECT{inner.left + at, inner.top, inner.left + end, inner.bottom};
+                    dc.FillSolidRect(&part, colour);
+                }
             }
-            Look::Frame(dc, client, Look::kBorder);
+            Look::DrawEdge(dc, client, Look::Edge::ThinSunken);
         });
         return 0;
     default:

@@ -221,16 +221,16 @@ void SliderControl::Paint()
         const bool enabled = IsEnabled();
         dc.FillSolidRect(&client, Look::kFace);
         const RECT channel = Channel();
-        dc.FillSolidRect(&channel, Look::kBorderLight);
-        Look::Frame(dc, channel, Look::kBorder);
+        dc.FillSolidRect(&channel, Look::kField);
+        Look::DrawEdge(dc, channel, Look::Edge::Sunken);
         const long long span = std::max(1LL, static_cast<long long>(m_max) - m_min);
         auto tick = [&](int value) {
             if (Vertical()) {
                 const int y = channel.top + int((channel.bottom - channel.top) * (static_cast<long long>(value) - m_min) / span);
-                dc.FillSolidRect(channel.right + 9, y, 4, 1, Look::kBorder);
+                dc.FillSolidRect(channel.right + 9, y, 4, 1, Look::kText);
             } else {
                 const int x = channel.left + int((channel.right - channel.left) * (static_cast<long long>(value) - m_min) / span);
-                dc.FillSolidRect(x, channel.bottom + 9, 1, 4, Look::kBorder);
+                dc.FillSolidRect(x, channel.bottom + 9, 1, 4, Look::kText);
             }
         };
         if (!(Style() & TBS_NOTICKS)) {
@@ -245,8 +245,12 @@ void SliderControl::Paint()
         }
         if (!(Style() & TBS_NOTHUMB)) {
             const RECT thumb = Thumb();
-            dc.FillSolidRect(&thumb, !enabled ? Look::kFieldDisabled : m_dragging ? Look::kAccentLight : Look::kButton);
-            Look::Frame(dc, thumb, enabled ? (m_dragging || HasFocus() ? Look::kAccent : Look::kBorder) : Look::kBorderLight);
+            dc.FillSolidRect(&thumb, Look::kFace);
+            Look::DrawEdge(dc, thumb, Look::Edge::Button);
+            if (!enabled) {
+                // A disabled thumb shows the chequer of an unusable part.
+                Look::Track(dc, Look::Inset(thumb, 2));
+            }
         }
         if (HasFocus())
             Look::FocusRect(dc, client);

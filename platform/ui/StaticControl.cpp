@@ -32,7 +32,7 @@ LRESULT StaticControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         if (Type() == SS_ICON) {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (LPCTSTR name = ResourceNameOf(cs ? cs->lpszName : nullptr))
-                m_icon = LoadIcon(nullptr, name);
+                SetIcon(LoadIcon(nullptr, name));
         }
         return 0;
     case WM_NCHITTEST:
@@ -42,12 +42,12 @@ LRESULT StaticControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
         if (Type() == SS_ICON) {
             if (LPCTSTR name = ResourceNameOf(reinterpret_cast<const char*>(lParam)))
-                m_icon = LoadIcon(nullptr, name);
+                SetIcon(LoadIcon(nullptr, name));
         }
         return HandleCommon(message, wParam, lParam);
     case STM_SETICON: {
         HICON__* previous = m_icon;
-        m_icon = reinterpret_cast<HICON__*>(wParam);
+        SetIcon(reinterpret_cast<HICON__*>(wParam));
         Redraw();
         return reinterpret_cast<LRESULT>(previous);
     }
@@ -60,7 +60,7 @@ LRESULT StaticControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
             m_bitmap = reinterpret_cast<HBITMAP__*>(lParam);
         } else if (wParam == IMAGE_ICON || wParam == IMAGE_CURSOR) {
             previous = reinterpret_cast<LRESULT>(m_icon);
-            m_icon = reinterpret_cast<HICON__*>(lParam);
+            SetIcon(reinterpret_cast<HICON__*>(lParam));
         }
         Redraw();
         return previous;
@@ -88,6 +88,17 @@ LRESULT StaticControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void StaticControl::SetIcon(HICON__* icon)
+{
+    m_icon = icon;
+    // An icon static takes the size of its picture (a template's box is only roughly that).
+    if (Type() != SS_ICON || (Style() & SS_CENTERIMAGE))
+        return;
+    if (const auto data = GetIconData(reinterpret_cast<HICON>(icon)))
+        SetWindowPos(Handle(), nullptr, 0, 0, data->image.colour.Width(), data->image.colour.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void StaticControl::Paint()
 {
     PaintClient([&](CDC& dc, const RECT& client) {
@@ -95,19 +106,21 @@ void StaticControl::Paint()
         const DWORD type = Type();
         switch (type) {
         case SS_BLACKRECT: dc.FillSolidRect(&client, RGB(0, 0, 0)); break;
-        case SS_GRAYRECT: dc.FillSolidRect(&client, Look::kBorder); break;
+        case SS_GRAYRECT: dc.FillSolidRect(&client, Look::kShadow); break;
         case SS_WHITERECT: dc.FillSolidRect(&client, RGB(255, 255, 255)); break;
         case SS_BLACKFRAME: dc.FillSolidRect(&client, Look::kFace); Look::Frame(dc, client, RGB(0, 0, 0)); break;
-        case SS_GRAYFRAME:
-        case SS_ETCHEDFRAME: dc.FillSolidRect(&client, Look::kFace); Look::Frame(dc, client, Look::kBorder); break;
+        case SS_GRAYFRAME: dc.FillSolidRect(&client, Look::kFace); Look::Frame(dc, client, Look::kShadow); break;
+        case SS_ETCHEDFRAME: dc.FillSolidRect(&client, Look::kFace); Look::DrawEdge(dc, client, Look::Edge::Etched); break;
         case SS_WHITEFRAME: dc.FillSolidRect(&client, Look::kFace); Look::Frame(dc, client, RGB(255, 255, 255)); break;
         case SS_ETCHEDHORZ:
             dc.FillSolidRect(&client, Look::kFace);
-            dc.FillSolidRect(client.left, client.top, client.right - client.left, 1, Look::kBorderLight);
+            dc.FillSolidRect(client.left, client.top, client.right - client.left, 1, Look::kShadow);
+            dc.FillSolidRect(client.left, client.top + 1, client.right - client.left, 1, Look::kHighlight);
             break;
         case SS_ETCHEDVERT:
             dc.FillSolidRect(&client, Look::kFace);
-            dc.FillSolidRect(client.left, client.top, 1, client.bottom - client.top, Look::kBorderLight);
+            dc.FillSolidRect(client.left, client.top, 1, client.bottom - client.top, Look::kShadow);
+            dc.FillSolidRect(client.left + 1, client.top, 1, client.bottom - client.top, Look::kHighlight);
             break;
         case SS_OWNERDRAW: {
             DRAWITEMSTRUCT item{};
@@ -156,12 +169,16 @@ void StaticControl::Paint()
             RECT area = client;
             if (HasBorder() || (Style() & SS_SUNKEN))
                 area = RECT{client.left + 2, client.top + 1, client.right - 2, client.bottom - 1};
-            dc.SetTextColor(enabled ? Look::kText : Look::kGrayText);
-            dc.DrawText(text, &area, format | DT_EXPANDTABS);
+            if (enabled) {
+                dc.SetTextColor(Look::kText);
+                dc.DrawText(text, &area, format | DT_EXPANDTABS);
+            } else {
+                Look::DisabledText(dc, text, text.GetLength(), area, format | DT_EXPANDTABS);
+            }
             break;
         }
         }
         if (HasBorder() || (Style() & SS_SUNKEN))
-            Look::Frame(dc, client, Look::kBorder);
+            Look::DrawEdge(dc, client, Look::Edge::ThinSunken);
     });
 }

@@ -14,6 +14,7 @@ public:
 private:
     DWORD Type() const { return Style() & 0x1F; }
     void Paint();
+    void SetIcon(HICON__* icon);
 
     HICON__* m_icon = nullptr;
     HBITMAP__* m_bitmap = nullptr;

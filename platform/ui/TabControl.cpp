@@ -157,11 +157,12 @@ LRESULT TabControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r)
             return 0;
-        // The display area lies below the row of tabs, inside a one-pixel border.
+        // The display area lies below the row of tabs, inside the page's raised edge.
+        const int edge = 2;
         if (wParam)
-            *r = RECT{r->left - 1, r->top - RowHeight(), r->right + 1, r->bottom + 1};
+            *r = RECT{r->left - edge, r->top - RowHeight() - 1, r->right + edge, r->bottom + edge};
         else
-            *r = RECT{r->left + 1, r->top + RowHeight(), r->right - 1, r->bottom - 1};
+            *r = RECT{r->left + edge, r->top + RowHeight() + 1, r->right - edge, r->bottom - edge};
         return 0;
     }
     case WM_LBUTTONDOWN: {
@@ -198,28 +199,39 @@ void TabControl::Paint()
         const bool enabled = IsEnabled();
         dc.FillSolidRect(&client, Look::kFace);
         const int row = RowHeight();
-        const RECT display{client.left, client.top + row - 1, client.right, client.bottom};
-        Look::Frame(dc, display, Look::kBorder);
-        for (int i = 0; i < int(m_tabs.size()); ++i) {
-            RECT r = TabRect(i);
+        const RECT page{client.left, client.top + row - 1, client.right, client.bottom};
+        Look::DrawEdge(dc, page, Look::Edge::Button);
+        // The chosen tab stands two pixels taller and wider than the others and opens into
+        // the page, so it is drawn last.
+        auto drawTab = [&](int i) {
+            const RECT r = TabRect(i);
             const bool selected = i == m_sel;
-            if (!selected)
-                r.top += 2;
-            const RECT fill{r.left, r.top, r.right, r.bottom - (selected ? 0 : 1)};
-            dc.FillSolidRect(&fill, selected ? Look::kFace : Look::kButton);
-            dc.FillSolidRect(r.left, r.top, r.right - r.left, 1, selected ? Look::kAccent : Look::kBorder);
-            dc.FillSolidRect(r.left, r.top, 1, r.bottom - r.top - (selected ? 0 : 1), Look::kBorder);
-            dc.FillSolidRect(r.right - 1, r.top, 1, r.bottom - r.top - (selected ? 0 : 1), Look::kBorder);
-            if (selected)
-                dc.FillSolidRect(r.left + 1, r.bottom - 1, r.right - r.left - 2, 1, Look::kFace);
-            dc.SetTextColor(enabled ? Look::kText : Look::kGrayText);
-            RECT text{r.left, r.top, r.right, r.bottom};
+            const RECT t = selected ? RECT{r.left - 2, r.top, r.right + 2, page.top + 2} : RECT{r.left, r.top + 2, r.right, page.top};
+            dc.FillSolidRect(&t, Look::kFace);
+            const int height = t.bottom - t.top;
+            dc.FillSolidRect(t.left, t.top + 2, 1, height - 2, Look::kHighlight);
+            dc.SetPixelV(t.left + 1, t.top + 1, Look::kHighlight);
+            dc.FillSolidRect(t.left + 2, t.top, t.right - t.left - 4, 1, Look::kHighlight);
+            dc.SetPixelV(t.right - 2, t.top + 1, Look::kDarkShadow);
+            dc.FillSolidRect(t.right - 1, t.top + 2, 1, height - 2, Look::kDarkShadow);
+            dc.FillSolidRect(t.right - 2, t.top + 2, 1, height - 2, Look::kShadow);
+            const RECT text{r.left, t.top, r.right, t.top + row - 2};
             const std::string& label = m_tabs[std::size_t(i)].text;
-            dc.DrawText(label.c_str(), int(label.size()), &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-            if (selected && HasFocus()) {
-                const RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-                Look::FocusRect(dc, focus);
+            const UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+            if (enabled) {
+                dc.SetTextColor(Look::kText);
+                RECT at = text;
+                dc.DrawText(label.c_str(), int(label.size()), &at, format);
+            } else {
+                Look::DisabledText(dc, label.c_str(), int(label.size()), text, format);
             }
-        }
+            if (selected && HasFocus())
+                Look::FocusRect(dc, RECT{r.left + 3, t.top + 3, r.right - 3, t.top + row - 4});
+        };
+        for (int i = 0; i < int(m_tabs.size()); ++i)
+            if (i != m_sel)
+                drawTab(i);
+        if (m_sel >= 0 && m_sel < int(m_tabs.size()))
+            drawTab(m_sel);
     });
 }

@@ -220,8 +220,7 @@ RECT TreeControl::Area() const
 {
     RECT r{};
     GetClientRect(Control::Handle(), &r);
-    if (HasBorder())
-        r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    r = Look::Inset(r, EdgeWidth());
     if (m_bar.rect.right > m_bar.rect.left)
         r.right = m_bar.rect.left;
     return r;
@@ -237,7 +236,7 @@ void TreeControl::UpdateBar()
 {
     RECT client{};
     GetClientRect(Control::Handle(), &client);
-    const int inset = HasBorder() ? 1 : 0;
+    const int inset = EdgeWidth();
     const int rows = int(Rows().size());
     m_bar.rect = RECT{};
     const int fits = std::max(1, int(client.bottom - client.top - 2 * inset) / RowHeight());
@@ -624,13 +623,13 @@ void TreeControl::Paint()
     PaintClient([&](CDC& dc, const RECT& client) {
         const bool enabled = IsEnabled();
         const bool focused = HasFocus();
-        dc.FillSolidRect(&client, enabled ? Look::kField : Look::kFieldDisabled);
+        dc.FillSolidRect(&client, enabled ? Look::kField : Look::kFace);
         const RECT area = Area();
         dc.SaveDC();
         dc.IntersectClipRect(&area);
         const std::vector<Row> rows = Rows();
         const int h = RowHeight();
-        const COLORREF line = RGB(160, 160, 160);
+        const COLORREF line = Look::kShadow;
         auto dotted = [&](int x0, int y0, int x1, int y1) {
             for (int x = x0; x <= x1; x += 2)
                 for (int y = y0; y <= y1; y += 2)
@@ -668,14 +667,14 @@ void TreeControl::Paint()
             if (hasButton) {
                 const RECT box{cx - 4, cy - 4, cx + 5, cy + 5};
                 dc.FillSolidRect(&box, Look::kField);
-                Look::Frame(dc, box, Look::kBorder);
+                Look::Frame(dc, box, Look::kShadow);
                 dc.FillSolidRect(cx - 2, cy, 5, 1, Look::kText);
                 if (!node.expanded)
                     dc.FillSolidRect(cx, cy - 2, 1, 5, Look::kText);
             }
             const bool selected = row.id == m_selected;
             if (selected && (focused || (Style() & TVS_SHOWSELALWAYS)))
-                dc.FillSolidRect(&text, focused ? Look::kSelection : Look::kSelectionInactive);
+                dc.FillSolidRect(&text, focused ? Look::kSelection : Look::kFace);
             dc.SetTextColor(!enabled ? Look::kGrayText : selected && focused ? Look::kSelectionText : Look::kText);
             RECT label{text.left + 2, text.top, text.right, text.bottom};
             dc.DrawText(node.text.c_str(), int(node.text.size()), &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -684,7 +683,7 @@ void TreeControl::Paint()
         }
         dc.RestoreDC(-1);
         if (HasBorder())
-            Look::FieldFrame(dc, client, focused, enabled);
+            Look::DrawEdge(dc, client, Look::Edge::Sunken);
         if (m_bar.rect.right > m_bar.rect.left)
             m_bar.Draw(dc, enabled);
     });

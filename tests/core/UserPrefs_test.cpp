@@ -6,13 +6,16 @@
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "schemes/Scheme.h"
 #include "windows/CellText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -55,7 +58,7 @@ TEST_F(UserPrefsTest, FirstStartHasTheDefaults)
     EXPECT_EQ(prefs.m_DoubleClickCommand, "/query %");
     EXPECT_EQ(prefs.m_TessarineFudge, 255);
     EXPECT_EQ(prefs.m_Port[0], 0u);
-    EXPECT_EQ(prefs.m_Colour[13], 0);
+    EXPECT_EQ(prefs.m_Colour[13], 3);
     EXPECT_EQ(prefs.m_QuitMessage.Left(20), "Kestrin IRC client: ");
     EXPECT_GT(prefs.m_QuitMessage.GetLength(), 20);
 
@@ -191,8 +194,8 @@ TEST_F(UserPrefsTest, FlagsAndNumbersOutOfRangeReadSafely)
     CUserPrefs prefs;
     EXPECT_EQ(prefs.m_Pic1XRated, 1);
     EXPECT_EQ(prefs.m_Pic2XRated, 1);
-    EXPECT_EQ(prefs.m_Colour[0], 0);
-    EXPECT_EQ(prefs.m_Colour[1], 0);
+    EXPECT_EQ(prefs.m_Colour[0], 1);  // the first start's colours
+    EXPECT_EQ(prefs.m_Colour[1], 5);
     EXPECT_EQ(prefs.m_Colour[2], 15);
     EXPECT_EQ(prefs.m_FontSize, 12);
     EXPECT_EQ(prefs.m_Port[0], 0u);
@@ -225,7 +228,41 @@ TEST_F(UserPrefsTest, ColourCodeUsesTheSlotsColour)
     CUserPrefs prefs;
     EXPECT_EQ(prefs.ColourCode(13), "\x03" "04");
     EXPECT_EQ(prefs.ColourCode(0), "\x03" "12");
-    EXPECT_EQ(prefs.ColourCode(15), "\x03" "00");
+    EXPECT_EQ(prefs.ColourCode(15), "\x03" "06");
+}
+
+// Relative luminance and the contrast of two colours, as accessibility guidelines measure them.
+double Luminance(COLORREF c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(UserPrefsTest, FreshSlotsReadWellOnTheDefaultScheme)
+{
+    CUserPrefs prefs;
+    const CScheme scheme;
+    const COLORREF background = scheme.GetBackgroundColour();
+    for (int slot = 0; slot < 16; ++slot) {
+        const COLORREF ink = scheme.GetColourMap().GetColour(prefs.m_Colour[slot]);
+        EXPECT_NE(ink, background) << "slot " << slot;
+        EXPECT_GE(Contrast(ink, background), 3.0) << "slot " << slot;
+    }
+    // Echoes and normal text (0), nicknames (5), links (10), notes (13), errors (14) and
+    // highlights (15) each have a colour of their own.
+    std::set<int> kinds;
+    for (int slot : {0, 5, 10, 13, 14, 15})
+        kinds.insert(prefs.m_Colour[slot]);
+    EXPECT_EQ(kinds.size(), 6u);
 }
 
 // Remote text goes straight after the client's own codes (topics, notices,

@@ -12,6 +12,8 @@
 #include "ui/ControlLook.h"
 #include "ui/Input.h"
 #include "ui/MenuWindow.h"
+#include "ui/Cursor.h"
+#include "ui/FlatScrollBar.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -164,41 +167,55 @@ const RECT kEverywhere{0, 0, 4000, 4000};
 SdlDisplay* g_sdl = nullptr;
 std::string g_x, g_folder;
 Surface g_menuShot, g_boxShot, g_sheetShot;
+// Where parts lie in those pictures.
+RECT g_sheetEdit, g_sheetCancel, g_sheetTabs[2], g_menuHot, g_menuFirst, g_boxDefault;
 
 void PhotographMenu(HWND owner, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(owner, id);
-    // The topmost menu window is the submenu that the pointer opened.
-    HWND menu = nullptr;
-    for (HWND w = GetWindow(owner, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (dynamic_cast<MenuWindow*>(CWnd::FromHandle(w)) && IsWindowVisible(w)) {
-            menu = w;
-            break;
-        }
+    // Both levels, the submenu being the one further right.
+    std::vector<HWND> levels;
+    for (HWND w = GetWindow(owner, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (dynamic_cast<MenuWindow*>(CWnd::FromHandle(w)) && IsWindowVisible(w))
+            levels.push_back(w);
+    if (levels.size() != 2) {
+        ReleaseCapture();  // ends the menu unphotographed
+        return;
     }
-    if (menu) {
-        // Both levels: from the first level's top-left to the submenu's bottom-right.
-        RECT sub{}, all{};
-        GetWindowRect(menu, &sub);
-        all = sub;
-        for (HWND w = GetWindow(menu, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            if (dynamic_cast<MenuWindow*>(CWnd::FromHandle(w)) && IsWindowVisible(w)) {
-                RECT first{};
-                GetWindowRect(w, &first);
-                all = RECT{std::min(first.left, sub.left), std::min(first.top, sub.top), std::max(first.right, sub.right),
-                           std::max(first.bottom, sub.bottom)};
-                break;
-            }
-        }
-        Photograph(g_sdl, g_x, menu, false);
-        Surface shot = FromScreenshot(GrabXScreen(g_x));
-        if (!shot.IsEmpty()) {
-            g_menuShot = Surface(all.right - all.left + 20, all.bottom - all.top + 20);
-            for (int y = 0; y < g_menuShot.Height(); ++y)
-                for (int x = 0; x < g_menuShot.Width(); ++x)
-                    g_menuShot.SetPixel(x, y, shot.GetPixel(all.left - 10 + x, all.top - 10 + y));
-        } else {
-            g_menuShot = g_sdl->ReadBack(menu);
+    RECT first{}, sub{};
+    GetWindowRect(levels[0], &first);
+    GetWindowRect(levels[1], &sub);
+    if (first.left > sub.left) {
+        std::swap(first, sub);
+        std::swap(levels[0], levels[1]);
+    }
+    // The menu's loop draws the submenu and hands it to the display once this returns: until
+    // the screen shows it, look again a little later (a bounded number of times).
+    static int tries = 0;
+    Surface shot = FromScreenshot(GrabXScreen(g_x));
+    const bool shown = shot.IsEmpty() || shot.GetPixel(sub.left + 4, sub.top + 4) == Look::kFace;
+    if (!shown && ++tries < 100) {
+        SetTimer(owner, id, 100, &PhotographMenu);
+        return;
+    }
+    const RECT all{std::min(first.left, sub.left), std::min(first.top, sub.top), std::max(first.right, sub.right),
+                   std::max(first.bottom, sub.bottom)};
+    const POINT origin{all.left - 10, all.top - 10};
+    const RECT hot = static_cast<MenuWindow*>(CWnd::FromHandle(levels[0]))->ItemScreenRect(3);
+    g_menuHot = RECT{hot.left - origin.x, hot.top - origin.y, hot.right - origin.x, hot.bottom - origin.y};
+    g_menuFirst = RECT{first.left - origin.x, first.top - origin.y, first.right - origin.x, first.bottom - origin.y};
+    g_menuShot = Surface(all.right - all.left + 20, all.bottom - all.top + 20);
+    if (!shot.IsEmpty()) {
+        for (int y = 0; y < g_menuShot.Height(); ++y)
+            for (int x = 0; x < g_menuShot.Width(); ++x)
+                g_menuShot.SetPixel(x, y, shot.GetPixel(origin.x + x, origin.y + y));
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            const RECT r = i ? sub : first;
+            const Surface held = g_sdl->ReadBack(levels[std::size_t(i)]);
+            for (int y = 0; y < held.Height(); ++y)
+                for (int x = 0; x < held.Width(); ++x)
+                    g_menuShot.SetPixel(r.left - origin.x + x, r.top - origin.y + y, held.GetPixel(x, y));
         }
     }
     ReleaseCapture();  // ends the menu
@@ -207,9 +224,18 @@ void PhotographMenu(HWND owner, UINT, UINT_PTR id, DWORD)
 void PointAtSubmenu(HWND owner, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(owner, id);
+    MenuWindow* level = nullptr;
+    for (HWND w = GetWindow(owner, GW_HWNDFIRST); w && !level; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowVisible(w))
+            level = dynamic_cast<MenuWindow*>(CWnd::FromHandle(w));
+    if (!level) {
+        ReleaseCapture();
+        return;
+    }
+    const RECT style = level->ItemScreenRect(3);  // "Style", the fourth item
     RawInput move;
     move.kind = RawInput::Kind::MouseMove;
-    move.pt = POINT{200 + 40, 150 + 2 + 2 * 20 + 7 + 10};  // over "Style", the fourth item
+    move.pt = POINT{style.left + 20, (style.top + style.bottom) / 2};
     PostRawInput(move);
     SetTimer(owner, 2, 800, &PhotographMenu);
 }
@@ -219,6 +245,19 @@ void PhotographSheet(HWND owner, UINT, UINT_PTR id, DWORD)
     KillTimer(owner, id);
     const HWND sheet = GetActiveWindow();
     g_sheetShot = Photograph(g_sdl, g_x, sheet, false);
+    RECT window{};
+    GetWindowRect(sheet, &window);
+    const POINT origin{window.left, window.top};
+    if (auto* object = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheet))) {
+        g_sheetEdit = PlaceIn(object->GetActivePage()->GetDlgItem(kPageEdit)->m_hWnd, origin);
+        const RECT tabs = PlaceIn(object->GetTabControl()->m_hWnd, origin);
+        for (int i = 0; i < 2; ++i) {
+            RECT r{};
+            object->GetTabControl()->GetItemRect(i, &r);
+            g_sheetTabs[i] = RECT{tabs.left + r.left, tabs.top + r.top, tabs.left + r.right, tabs.top + r.bottom};
+        }
+    }
+    g_sheetCancel = PlaceIn(GetDlgItem(sheet, IDCANCEL), origin);
     SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
@@ -227,6 +266,9 @@ void PhotographBox(HWND owner, UINT, UINT_PTR id, DWORD)
     KillTimer(owner, id);
     const HWND box = GetActiveWindow();
     g_boxShot = Photograph(g_sdl, g_x, box, false);
+    RECT window{};
+    GetWindowRect(box, &window);
+    g_boxDefault = PlaceIn(GetDlgItem(box, IDNO), POINT{window.left, window.top});
     SendMessage(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
 }
 
@@ -248,10 +290,61 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         dialog.CenterWindow();
         const Surface shot = Photograph(sdl, xDisplay, dialog.m_hWnd, true);
         Save(shot, folder, "gui-Dialog.png");
-        EXPECT_GT(CountPixels(shot, Look::kFace, kEverywhere), 5000) << "the dialog's face";
-        EXPECT_GT(CountPixels(shot, Look::kField, kEverywhere), 3000) << "edits, lists and the tree";
-        EXPECT_GT(CountPixels(shot, Look::kAccent, kEverywhere), 300) << "the selection, the focus, the progress bar";
+        RECT window{};
+        dialog.GetWindowRect(&window);
+        const POINT origin{window.left, window.top};
+        auto at = [&](UINT id) { return PlaceIn(dialog.GetDlgItem(id)->m_hWnd, origin); };
+        EXPECT_GT(CountPixels(shot, Look::kFace, kEverywhere), 20000) << "the dialog's grey face";
         EXPECT_EQ(shot.GetPixel(4, 5), GetSysColor(COLOR_ACTIVECAPTION)) << "the caption of the active window";
+        // Edits, lists and trees are white fields sunk two pixels into the face.
+        for (UINT id : {kName, kNotes, kList, kTree, kCombo, kDropDown}) {
+            const RECT field = at(id);
+            EXPECT_EQ(SunkenMismatch(shot, field), "") << "control " << id;
+            EXPECT_GT(CountPixels(shot, Look::kField, Look::Inset(field, 2)), (field.bottom - field.top - 4) * 4) << "control " << id;
+        }
+        // The chosen list item is navy with white letters, though the list has no focus.
+        const RECT list = at(kList);
+        EXPECT_GT(CountPixels(shot, Look::kSelection, list), 600);
+        EXPECT_GT(CountPixels(shot, Look::kSelectionText, RECT{list.left + 3, list.top + 2, list.right - 3, list.bottom - 2}), 100);
+        // The focused edit's text is selected the same way.
+        EXPECT_GT(CountPixels(shot, Look::kSelection, at(kName)), 100);
+        // OK is the default button: black outline around a raised button; Cancel only raised.
+        const RECT ok = at(IDOK), cancel = at(IDCANCEL);
+        EXPECT_EQ(EdgeMismatch(shot, ok, Look::kDarkShadow, Look::kHighlight, Look::kDarkShadow, Look::kDarkShadow), "");
+        EXPECT_EQ(RaisedButtonMismatch(shot, cancel), "");
+        // The disabled Help button's label is grey on a white relief.
+        EXPECT_GT(CountPixels(shot, Look::kGrayText, Look::Inset(at(9), 3)), 10);
+        EXPECT_GT(CountPixels(shot, Look::kHighlight, Look::Inset(at(9), 3)), 10);
+        // The check box: a sunken white square with a black tick.
+        const RECT check = at(kCheck);
+        const int boxTop = check.top + (check.bottom - check.top - 12) / 2;
+        const RECT box{check.left, boxTop, check.left + 13, boxTop + 13};
+        EXPECT_EQ(SunkenMismatch(shot, box), "");
+        EXPECT_GT(CountPixels(shot, Look::kText, Look::Inset(box, 2)), 12) << "the tick";
+        EXPECT_GT(CountPixels(shot, Look::kField, Look::Inset(box, 2)), 40);
+        // The group box is etched: a grey line with a white one beside it.
+        const RECT group = at(kGroup);
+        const int groupMiddle = (group.top + group.bottom) / 2;
+        EXPECT_EQ(shot.GetPixel(group.left, groupMiddle), Look::kShadow);
+        EXPECT_EQ(shot.GetPixel(group.left + 1, groupMiddle), Look::kHighlight);
+        // The scroll bar: raised arrow buttons with black arrows, a chequered track, a raised thumb.
+        const RECT bar = at(kScroll);
+        const int arrow = FlatScrollBar::kSize;
+        const RECT left{bar.left, bar.top, bar.left + arrow, bar.bottom};
+        EXPECT_EQ(EdgeMismatch(shot, left, Look::kLight, Look::kHighlight, Look::kDarkShadow, Look::kShadow), "");
+        EXPECT_GE(CountPixels(shot, Look::kText, Look::Inset(left, 2)), 16) << "a solid arrow";
+        const RECT track{left.right, bar.top, bar.right - arrow, bar.bottom};
+        EXPECT_GT(CountPixels(shot, Look::kHighlight, track), 100);
+        EXPECT_GT(CountPixels(shot, Look::kFace, track), 100);
+        // The progress bar: navy blocks in a thin sunken frame.
+        EXPECT_GT(CountPixels(shot, Look::kSelection, at(kProgress)), 150);
+        // No placeholder: the caption shows the program's own small icon.
+        const HICON programIcon = LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME));
+        ASSERT_NE(programIcon, nullptr) << "the program has no icon resource";
+        const auto [shown, opaque] = IconPixelsShown(
+            shot, programIcon, CaptionIconAt(dialog.GetStyle(), dialog.GetExStyle(), window.right - window.left, window.bottom - window.top), 16);
+        EXPECT_GT(opaque, 100);
+        EXPECT_EQ(shown, opaque) << "the caption's icon";
         dialog.DestroyWindow();
     }
     // A popup menu with a submenu open, a modal property sheet and a message box, over an
@@ -268,8 +361,14 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         EXPECT_EQ(sheet.DoModal(), IDCANCEL);
         ASSERT_FALSE(g_sheetShot.IsEmpty()) << "the sheet was not photographed";
         Save(g_sheetShot, folder, "gui-PropertySheet.png");
-        EXPECT_GT(CountPixels(g_sheetShot, Look::kFace, kEverywhere), 5000);
-        EXPECT_GT(CountPixels(g_sheetShot, Look::kButton, kEverywhere), 100) << "the tab not chosen, the buttons";
+        EXPECT_GT(CountPixels(g_sheetShot, Look::kFace, kEverywhere), 20000);
+        EXPECT_EQ(SunkenMismatch(g_sheetShot, g_sheetEdit), "") << "the page's edit";
+        EXPECT_EQ(RaisedButtonMismatch(g_sheetShot, g_sheetCancel), "");
+        // The row of tabs: the chosen one stands two pixels higher than the other.
+        const int first = (g_sheetTabs[0].left + g_sheetTabs[0].right) / 2, second = (g_sheetTabs[1].left + g_sheetTabs[1].right) / 2;
+        EXPECT_EQ(g_sheetShot.GetPixel(first, g_sheetTabs[0].top), Look::kHighlight);
+        EXPECT_EQ(g_sheetShot.GetPixel(second, g_sheetTabs[1].top), Look::kFace);
+        EXPECT_EQ(g_sheetShot.GetPixel(second, g_sheetTabs[1].top + 2), Look::kHighlight);
     }
     {
         CMenu menu;
@@ -288,8 +387,11 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner->m_hWnd, nullptr);
         ASSERT_FALSE(g_menuShot.IsEmpty()) << "the menu was not photographed";
         Save(g_menuShot, folder, "gui-PopupMenu.png");
-        EXPECT_GT(CountPixels(g_menuShot, Look::kField, kEverywhere), 2000) << "the menus' white";
-        EXPECT_GT(CountPixels(g_menuShot, Look::kAccentLight, kEverywhere), 100) << "the item under the pointer";
+        EXPECT_GT(CountPixels(g_menuShot, Look::kFace, kEverywhere), 4000) << "the menus' grey";
+        EXPECT_GT(CountPixels(g_menuShot, Look::kSelection, kEverywhere), 1000) << "the item under the pointer";
+        EXPECT_GT(CountPixels(g_menuShot, Look::kSelectionText, g_menuHot), 40) << "its white label and arrow";
+        EXPECT_EQ(EdgeMismatch(g_menuShot, g_menuFirst, Look::kLight, Look::kHighlight, Look::kDarkShadow, Look::kShadow), "");
+        EXPECT_GT(CountPixels(g_menuShot, Look::kGrayText, g_menuFirst), 40) << "the disabled item";
     }
     {
         owner->SetTimer(3, 800, &PhotographBox);
@@ -299,8 +401,10 @@ void ShowAndPhotograph(const std::string& xDisplay, const std::string& folder)
         EXPECT_EQ(answer, IDNO);
         ASSERT_FALSE(g_boxShot.IsEmpty()) << "the box was not photographed";
         Save(g_boxShot, folder, "gui-MessageBox.png");
-        EXPECT_GT(CountPixels(g_boxShot, Look::kFace, kEverywhere), 5000);
-        EXPECT_GT(CountPixels(g_boxShot, Look::kAccent, kEverywhere), 40) << "the default button's border";
+        EXPECT_GT(CountPixels(g_boxShot, Look::kFace, kEverywhere), 20000);
+        EXPECT_EQ(EdgeMismatch(g_boxShot, g_boxDefault, Look::kDarkShadow, Look::kHighlight, Look::kDarkShadow, Look::kDarkShadow), "")
+            << "No, the default button";
+        EXPECT_GT(CountPixels(g_boxShot, Look::kText, g_boxDefault), 150) << "its outline, label and focus dots";
     }
     owner->DestroyWindow();
     PumpPending();

@@ -20,6 +20,8 @@
 namespace {
 
 const COLORREF kNickColour = RGB(0, 0, 160);
+// The program's icons of channel and private-message windows.
+constexpr int kChannelSmallIcon = 159, kChannelLargeIcon = 168, kPrivateSmallIcon = 156, kPrivateLargeIcon = 169;
 const COLORREF kNoticeColour = RGB(200, 0, 0);
 
 // A pane of chat lines, as the chat windows show them.
@@ -58,14 +60,19 @@ END_MESSAGE_MAP()
 
 class ChatChild : public CMDIChildWnd {
 public:
-    explicit ChatChild(std::vector<std::pair<COLORREF, const char*>> lines) : m_pane(std::move(lines)) {}
+    // With the program's small and large icons for this kind of window.
+    ChatChild(std::vector<std::pair<COLORREF, const char*>> lines, int smallIcon, int largeIcon)
+        : m_pane(std::move(lines)), m_smallIcon(smallIcon), m_largeIcon(largeIcon)
+    {
+    }
 
 protected:
     int OnCreate(LPCREATESTRUCT cs)
     {
         if (CMDIChildWnd::OnCreate(cs) == -1)
             return -1;
-        SetIcon(LoadIcon(nullptr, IDI_INFORMATION), FALSE);
+        SetIcon(LoadIcon(nullptr, MAKEINTRESOURCE(m_smallIcon)), FALSE);
+        SetIcon(LoadIcon(nullptr, MAKEINTRESOURCE(m_largeIcon)), TRUE);
         m_pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 10, 10}, this, 0x4001);
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 30, 0};
         m_pane.SetScrollInfo(SB_VERT, &info);
@@ -81,6 +88,7 @@ protected:
 
 private:
     LinesPane m_pane;
+    int m_smallIcon, m_largeIcon;
 };
 
 BEGIN_MESSAGE_MAP(ChatChild, CMDIChildWnd)
@@ -119,10 +127,12 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
     auto* channel = new ChatChild({{RGB(0, 0, 0), "* Now talking in #kestrin"},
                                    {kNoticeColour, "- Topic is: Welcome to the test channel"},
                                    {kNickColour, "<alice> Hello everybody, how is the weather?"},
-                                   {RGB(0, 0, 0), "<bob> Sunny here, thanks for asking."}});
+                                   {RGB(0, 0, 0), "<bob> Sunny here, thanks for asking."}},
+                                  kChannelSmallIcon, kChannelLargeIcon);
     ASSERT_TRUE(channel->Create(nullptr, "#kestrin - Welcome to the test channel", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                 RECT{10, 10, 470, 330}, frame));
-    auto* query = new ChatChild({{kNickColour, "<alice> Did you get the file?"}, {RGB(0, 0, 0), "<me> Yes, all 1,024 bytes of it."}});
+    auto* query = new ChatChild({{kNickColour, "<alice> Did you get the file?"}, {RGB(0, 0, 0), "<me> Yes, all 1,024 bytes of it."}},
+                                kPrivateSmallIcon, kPrivateLargeIcon);
     ASSERT_TRUE(query->Create(nullptr, "alice (alice@example.org)", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                               RECT{250, 200, 730, 500}, frame));
 
@@ -161,6 +171,18 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
     EXPECT_GT(CountNear(shot, kNoticeColour, 10, channelRect), 40);
     EXPECT_GT(CountNear(shot, kNickColour, 10, queryRect), 40);
     EXPECT_GT(CountGreys(shot, channelRect), 100);
+    // Each caption shows the program's icon for its window: the frame the program's own.
+    auto captionIcon = [&](CWnd* window, HICON icon) {
+        RECT r;
+        window->GetWindowRect(&r);
+        const POINT at = CaptionIconAt(window->GetStyle(), window->GetExStyle(), r.right - r.left, r.bottom - r.top);
+        return IconPixelsShown(shot, icon, POINT{r.left + at.x, r.top + at.y}, 16);
+    };
+    for (const auto& [window, icon] : {std::pair<CWnd*, int>{frame, IDR_MAINFRAME}, {channel, kChannelSmallIcon}, {query, kPrivateSmallIcon}}) {
+        const auto [shown, opaque] = captionIcon(window, LoadIcon(nullptr, MAKEINTRESOURCE(icon)));
+        EXPECT_GT(opaque, 80) << "icon " << icon;
+        EXPECT_EQ(shown, opaque) << "icon " << icon;
+    }
     // Nothing outside the frame: the X root stays black.
     EXPECT_EQ(shot.GetPixel(900, 700), RGB(0, 0, 0));
     DestroyWindow(frameHwnd);

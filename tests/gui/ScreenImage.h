@@ -4,9 +4,12 @@
 #include "display/sdl/SdlDisplay.h"
 #include "gfx/Surface.h"
 #include "support/XScreenshot.h"
+#include "ui/ControlLook.h"
+#include "ui/NonClient.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 inline Surface FromScreenshot(const XScreenshot& shot)
@@ -44,4 +47,76 @@ inline int CountNear(const Surface& image, COLORREF colour, int slack, const REC
                  std::abs(GetBValue(c) - GetBValue(colour)) <= slack;
         }
     return n;
+}
+
+// Where a window lies in a picture of another window (its top-level window or the screen whose
+// top-left is at `origin` on the screen).
+inline RECT PlaceIn(HWND window, POINT origin)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+// What differs from two edge lines on each side of r: the outer and the inner line, each in
+// its top-left and its bottom-right colour, read half-way along every side. Empty when all match.
+inline std::string EdgeMismatch(const Surface& image, const RECT& r, COLORREF outerTopLeft, COLORREF innerTopLeft,
+                                COLORREF outerBottomRight, COLORREF innerBottomRight)
+{
+    std::ostringstream out;
+    const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    auto expect = [&](const char* where, int x, int y, COLORREF want) {
+        const COLORREF got = image.GetPixel(x, y);
+        if (got != want)
+            out << where << " at " << x << "," << y << " is " << std::hex << got << " not " << want << std::dec << "; ";
+    };
+    expect("left", r.left, my, outerTopLeft);
+    expect("inner left", r.left + 1, my, innerTopLeft);
+    expect("top", mx, r.top, outerTopLeft);
+    expect("inner top", mx, r.top + 1, innerTopLeft);
+    expect("right", r.right - 1, my, outerBottomRight);
+    expect("inner right", r.right - 2, my, innerBottomRight);
+    expect("bottom", mx, r.bottom - 1, outerBottomRight);
+    expect("inner bottom", mx, r.bottom - 2, innerBottomRight);
+    return out.str();
+}
+
+// A field sunk into the face: shadow over black at its top left, white over light grey at its
+// bottom right.
+inline std::string SunkenMismatch(const Surface& image, const RECT& r)
+{
+    return EdgeMismatch(image, r, Look::kShadow, Look::kDarkShadow, Look::kHighlight, Look::kLight);
+}
+
+// A push button standing out of the face: white at its top left, black and grey at its bottom
+// right.
+inline std::string RaisedButtonMismatch(const Surface& image, const RECT& r)
+{
+    return EdgeMismatch(image, r, Look::kHighlight, Look::kLight, Look::kDarkShadow, Look::kShadow);
+}
+
+// How many of an icon's opaque pixels (the picture it has for that size) show unchanged at
+// `at`, and how many it has.
+inline std::pair<int, int> IconPixelsShown(const Surface& image, HICON icon, POINT at, int size)
+{
+    const auto data = GetIconData(icon);
+    if (!data)
+        return {0, 0};
+    const IconImage& picture = data->For(size, size);
+    int shown = 0, opaque = 0;
+    for (int y = 0; y < picture.colour.Height(); ++y)
+        for (int x = 0; x < picture.colour.Width(); ++x) {
+            if (picture.mask[std::size_t(y) * picture.colour.Width() + x] != 255)
+                continue;
+            ++opaque;
+            shown += image.GetPixel(at.x + x, at.y + y) == picture.colour.GetPixel(x, y);
+        }
+    return {shown, opaque};
+}
+
+// The top-left of the small icon in the caption of a window of that style and size.
+inline POINT CaptionIconAt(DWORD style, DWORD exStyle, int width, int height)
+{
+    const FrameLayout f = ComputeFrame(style, exStyle, width, height);
+    return POINT{f.icon.left, f.icon.top};
 }

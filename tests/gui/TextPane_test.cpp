@@ -12,6 +12,7 @@
 #include "support/TempConfig.h"
 #include "support/XvfbServer.h"
 #include "tests/gui/ScreenImage.h"
+#include "schemes/Scheme.h"
 #include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,22 +91,31 @@ void Save(const Surface& shot, const std::string& path)
     std::cout << "screenshot: " << path << std::endl;
 }
 
+// The sdl display on the X server, and the client's settings as a first start has them.
+struct FreshClient {
+    explicit FreshClient(const std::string& xDisplay)
+    {
+        setenv("DISPLAY", xDisplay.c_str(), 1);
+        setenv("KESTRIN_DISPLAY", "sdl", 1);
+        sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+        app.SetRegistryKey("Orvanne");
+        prefs = std::make_unique<CUserPrefs>();
+        g_state.userPrefs = prefs.get();
+    }
+    ~FreshClient() { g_state.userPrefs = nullptr; }
+
+    TempConfig config;
+    CWinApp app{"Kestrin"};
+    SdlDisplay* sdl = nullptr;
+    std::unique_ptr<CUserPrefs> prefs;
+};
+
 // Runs in a process of its own, so that the display's connection to the X server ends with it.
 void ShowAndCheck(const std::string& xDisplay, const std::string& folder)
 {
-    setenv("DISPLAY", xDisplay.c_str(), 1);
-    setenv("KESTRIN_DISPLAY", "sdl", 1);
-    auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+    FreshClient client(xDisplay);
+    SdlDisplay* sdl = client.sdl;
     ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
-
-    // Links in blue, as a user's colours would have them.
-    TempConfig config;
-    CWinApp app("Kestrin");
-    app.SetRegistryKey("Orvanne");
-    CUserPrefs prefs;
-    prefs.m_Colour[10] = 12;
-    prefs.m_Colour[15] = 4;
-    g_state.userPrefs = &prefs;
 
     PaneFrame frame;
     const RECT wide{20, 20, 820, 620};
@@ -135,10 +148,60 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& folder)
 
     frame.DestroyWindow();
     PumpPending();
-    g_state.userPrefs = nullptr;
 }
 
-TEST(TextPaneGuiTest, TwoHundredLinesWrapAndWrapAgainWhenNarrower)
+// Every kind of line the client writes for itself, in the colours of fresh settings.
+void ShowFreshSettings(const std::string& xDisplay, const std::string& folder)
+{
+    FreshClient client(xDisplay);
+    SdlDisplay* sdl = client.sdl;
+    ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
+    CUserPrefs& prefs = *client.prefs;
+    prefs.m_Highlight = "kestrin";
+    auto c = [&](int slot) { return std::string(prefs.ColourCode(slot).c_str()); };
+    auto nick = [&](int slot, const char* name) { return c(5) + "\x08" + name + "\x08" + c(slot); };
+    const std::vector<std::pair<int, std::string>> lines = {
+        {13, c(13) + "- Connected to irc.example.org"},
+        {14, c(14) + "! Couldn't find a \x1f" "bogus\x1f command."},
+        {0, c(0) + "-> *" + nick(0, "alice") + "* are you there?"},
+        {0, c(0) + "<" + nick(0, "alice") + "> the notes are at http://kestrin.example/news.html today"},
+        {15, c(0) + "<" + nick(0, "bob") + "> has anyone tried kestrin yet?"},
+        {11, c(11) + "<" + nick(11, "me") + "> my own words"},
+        {1, c(0) + "-" + nick(0, "bob") + "(#)- " + c(1) + "a notice to the channel"},
+        {2, c(2) + "# Joins: " + nick(0, "carol") + " (carol@example.org)"},
+        {3, c(3) + "# Parts: " + nick(0, "dave") + " (dave@example.org)"},
+        {4, c(4) + "# Quits: " + nick(0, "erin") + " (Connection reset)"},
+        {6, c(6) + "# " + nick(6, "frank") + " changes nick to " + nick(6, "frankie")},
+        {7, c(7) + "# " + nick(7, "alice") + " sets topic to: " + c(0) + "Welcome"},
+        {8, c(8) + "# " + nick(8, "alice") + " changes mode: " + c(0) + "+o bob"},
+        {9, c(9) + "! Split between servers \x02hub.example\x02 and \x02leaf.example"},
+    };
+
+    PaneFrame frame;
+    const RECT area{20, 20, 620, 420};
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Kestrin text pane", WS_POPUP | WS_VISIBLE, area, nullptr, 0));
+    ASSERT_TRUE(frame.pane.Create(RECT{0, 0, 600, 400}, &frame, 1));
+    for (const auto& [slot, line] : lines)
+        frame.pane.AddText(CellText(line.c_str()));
+
+    const Surface shot = Shoot(sdl, xDisplay, frame.m_hWnd, area);
+    Save(shot, folder + "/gui-TextPane-fresh.png");
+    // Each slot's colour shows on the pane, and none is the pane's own white.
+    const CScheme scheme;
+    const COLORREF background = scheme.GetBackgroundColour();
+    EXPECT_GT(CountPixels(shot, background, area), 100000);
+    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15}) {
+        const COLORREF ink = scheme.GetColourMap().GetColour(prefs.m_Colour[slot]);
+        EXPECT_NE(ink, background) << "slot " << slot;
+        EXPECT_GT(CountPixels(shot, ink, area), 30) << "slot " << slot;
+    }
+    frame.DestroyWindow();
+    PumpPending();
+}
+
+// Runs show in a process of its own (so that the display's connection ends with it) on a fresh
+// X server, and checks that it saved its picture.
+void OnXServer(void (*show)(const std::string& xDisplay, const std::string& folder), const char* png)
 {
     if (XvfbServer::Binary().empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
@@ -146,9 +209,19 @@ TEST(TextPaneGuiTest, TwoHundredLinesWrapAndWrapAgainWhenNarrower)
     ASSERT_TRUE(x.Start(1024, 768));
     const std::string folder = std::filesystem::current_path().string();
 
-    EXPECT_TRUE(RunInChildProcess([&] { ShowAndCheck(x.Name(), folder); }, 90));
+    EXPECT_TRUE(RunInChildProcess([&] { show(x.Name(), folder); }, 90));
     x.Stop();
-    EXPECT_TRUE(std::filesystem::exists(folder + "/gui-TextPane-narrow.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + png));
+}
+
+TEST(TextPaneGuiTest, FreshSettingsShowEveryKindOfLineReadably)
+{
+    OnXServer(&ShowFreshSettings, "gui-TextPane-fresh.png");
+}
+
+TEST(TextPaneGuiTest, TwoHundredLinesWrapAndWrapAgainWhenNarrower)
+{
+    OnXServer(&ShowAndCheck, "gui-TextPane-narrow.png");
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(ComposeTest, DrawingOutsidePaintShowsOnceComposed)
 }
 
 // Pixels of the title strip with the red of white text over the dark caption: full and
-// partly covered (smoothed edges).
+// partly covered (smoothed edges, which the classic caption does not have).
 std::pair<int, int> TextPixels(const Surface& image, const RECT& strip)
 {
     int full = 0, partial = 0;
@@ -186,7 +186,7 @@ std::pair<int, int> TextPixels(const Surface& image, const RECT& strip)
     return {full, partial};
 }
 
-TEST_F(ComposeTest, FramesShowTheirCaptionInTheActivationColoursWithSmoothText)
+TEST_F(ComposeTest, FramesShowTheirCaptionInTheActivationColoursWithCrispText)
 {
     CWnd first, second;
     ASSERT_TRUE(first.CreateEx(0, nullptr, "Kestrin window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
@@ -197,16 +197,16 @@ TEST_F(ComposeTest, FramesShowTheirCaptionInTheActivationColoursWithSmoothText)
     EXPECT_EQ(image.GetPixel(4, 5), GetSysColor(COLOR_ACTIVECAPTION));
     const auto [full, partial] = TextPixels(image, RECT{26, 4, 200, 22});
     EXPECT_GT(full, 20);
-    EXPECT_GT(partial, 20);
+    EXPECT_EQ(partial, 0);
     // The close button: face colour with a dark cross.
     EXPECT_GT(CountPixels(image, GetSysColor(COLOR_BTNFACE), RECT{278, 6, 294, 20}), 50);
     EXPECT_GT(CountPixels(image, RGB(0, 0, 0), RECT{278, 6, 294, 20}), 10);
 
     // A new title shows.
-    const int before = TextPixels(Screen().Snapshot(first.m_hWnd), RECT{26, 4, 200, 22}).second;
+    const int before = TextPixels(Screen().Snapshot(first.m_hWnd), RECT{26, 4, 200, 22}).first;
     first.SetWindowText("K");
     PumpPending();
-    EXPECT_LT(TextPixels(Screen().Snapshot(first.m_hWnd), RECT{26, 4, 200, 22}).second, before);
+    EXPECT_LT(TextPixels(Screen().Snapshot(first.m_hWnd), RECT{26, 4, 200, 22}).first, before);
     EXPECT_EQ(Screen().Surfaces().at(first.m_hWnd).title, "K");
 
     ASSERT_TRUE(second.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{400, 0, 600, 200}, nullptr, 0));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -36,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, FontSubstitution,
                                            FaceCase{"Times New Roman", 0, false, false, "LiberationSerif-Regular.ttf"},
                                            FaceCase{"Times New Roman", 0, true, true, "LiberationSerif-BoldItalic.ttf"},
                                            FaceCase{"Courier New", 0, false, false, "LiberationMono-Regular.ttf"},
-                                           FaceCase{"MS Sans Serif", 0, false, false, "DejaVuSans.ttf"},
-                                           FaceCase{"MS Sans Serif", 0, true, false, "DejaVuSans-Bold.ttf"},
+                                           FaceCase{"MS Sans Serif", 0, false, false, "LiberationSans-Regular.ttf"},
+                                           FaceCase{"MS Sans Serif", 0, true, false, "LiberationSans-Bold.ttf"},
                                            FaceCase{"Fixedsys", 0, false, false, "DejaVuSansMono.ttf"},
                                            FaceCase{"", FIXED_PITCH | FF_MODERN, false, false, "DejaVuSansMono.ttf"},
                                            FaceCase{"", VARIABLE_PITCH | FF_SWISS, false, false, "DejaVuSans.ttf"}));
@@ -125,6 +126,27 @@ TEST(Font, GlyphMasksAreWhatTheContextDraws)
     ASSERT_TRUE(font.GetGlyphMask(' ', &space));
     EXPECT_GT(space.advance, 0);
     EXPECT_EQ(space.width * space.height, 0);
+}
+
+TEST(Font, UnsmoothedFontsDrawWholePixelsOnly)
+{
+    auto levels = [](BYTE quality) {
+        CFont font;
+        font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, quality, 0, "Arial");
+        Surface image(160, 30, RGB(255, 255, 255));
+        CDC dc;
+        dc.AttachSurface(&image);
+        dc.SelectObject(&font);
+        dc.TextOut(2, 2, "Round swirls", 12);
+        std::set<int> seen;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                seen.insert(GetRValue(image.GetPixel(x, y)));
+        return seen;
+    };
+    EXPECT_EQ(levels(NONANTIALIASED_QUALITY), (std::set<int>{0, 255}));
+    EXPECT_GT(levels(DEFAULT_QUALITY).size(), 8u);
+    EXPECT_GT(levels(ANTIALIASED_QUALITY).size(), 8u);
 }
 
 TEST(Font, BoldDrawsHeavierThanRegular)

@@ -1,10 +1,12 @@
 // Icon and cursor files as resources hold them: decoded with their transparency, and damaged
 // ones refused without reading past their data.
 #include "Framework.h"
+#include "gfx/DC.h"
 #include "ui/IconFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +83,45 @@ TEST(IconFileTest, ImagesDecodeWithTheirTransparency)
     EXPECT_EQ(GetIconData(made)->hotSpot.x, 3);
     EXPECT_EQ(GetIconData(made)->hotSpot.y, 4);
     DestroyIcon(made);
+}
+
+// Two single-picture files as one file with both pictures, in that order.
+std::vector<BYTE> Join(const std::vector<BYTE>& first, const std::vector<BYTE>& second)
+{
+    std::vector<BYTE> b(6 + 32);
+    Put16(b, 2, 1);
+    Put16(b, 4, 2);
+    size_t offset = b.size();
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<BYTE>& one = i ? second : first;
+        std::copy(one.begin() + 6, one.begin() + 22, b.begin() + 6 + 16 * i);
+        Put32(b, 6 + 16 * i + 12, unsigned(offset));
+        offset += one.size() - 22;
+    }
+    b.insert(b.end(), first.begin() + 22, first.end());
+    b.insert(b.end(), second.begin() + 22, second.end());
+    return b;
+}
+
+TEST(IconFileTest, ASmallPictureOfItsOwnIsDrawnAtTheSmallSize)
+{
+    // A red 32-pixel picture, and a blue one drawn for 16 pixels.
+    std::vector<BYTE> small = MakeIcon(16, 24);
+    for (size_t at = 22 + 40; at < 22 + 40 + 16 * 16 * 3; at += 3)
+        std::swap(small[at], small[at + 2]);
+    const std::vector<BYTE> file = Join(MakeIcon(32, 24), small);
+    HICON icon = DecodeIconFile(file.data(), file.size(), false);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(GetIconData(icon)->image.colour.Width(), 32);
+    for (int size : {32, 16}) {
+        Surface target(40, 40, RGB(255, 255, 255));
+        CDC dc;
+        dc.AttachSurface(&target);
+        ASSERT_TRUE(dc.DrawIconEx(0, 0, icon, size, size));
+        EXPECT_EQ(target.GetPixel(size * 3 / 4, 5), size == 16 ? RGB(0, 0, 255) : RGB(255, 0, 0)) << size;
+        EXPECT_EQ(target.GetPixel(size / 4, 5), RGB(255, 255, 255)) << size;
+    }
+    DestroyIcon(icon);
 }
 
 struct Damage {

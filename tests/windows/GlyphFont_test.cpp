@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -36,11 +37,13 @@ int CountNot(const RgbImage& image, COLORREF colour)
     return CountNot(image, colour, RECT{0, 0, image.GetWidth(), image.GetHeight()});
 }
 
-// The system's width of a text in a plain font made the same way.
-int SystemWidth(const char* face, int size, BOOL italic, BOOL bold, const std::string& text)
+// The system's width of a text in a plain font made the same way (or, smoothed, with the
+// outline's own widths rather than those hinted for plain pixels).
+int SystemWidth(const char* face, int size, BOOL italic, BOOL bold, const std::string& text,
+                BYTE quality = NONANTIALIASED_QUALITY)
 {
     CFont font;
-    font.CreateFont(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, BYTE(italic), 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+    font.CreateFont(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, BYTE(italic), 0, 0, ANSI_CHARSET, 0, 0, quality, 0, face);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     dc.SelectObject(&font);
@@ -100,10 +103,10 @@ TEST(GlyphFont, OversampledFontIsThreeTimesLargerAndReportsAThird)
     ASSERT_TRUE(font.GetTextMetrics(&tm));
     EXPECT_EQ(font.GetHeight(), (tm.tmHeight + tm.tmExternalLeading) / 3);
 
-    // About as wide as the plain font of the asked size.
+    // About as wide as the outline at the asked size (hinting for plain pixels widens small sizes).
     const CString text("Kestrin chat");
     const int whole = font.GetTextWidth(text);
-    EXPECT_NEAR(whole, SystemWidth("Arial", 10, FALSE, FALSE, "Kestrin chat"), 3);
+    EXPECT_NEAR(whole, SystemWidth("Arial", 10, FALSE, FALSE, "Kestrin chat", ANTIALIASED_QUALITY), 3);
     // The cache keeps each advance in thirds, truncated: up to one pixel less per character.
     font.RenderGlyphs();
     EXPECT_LE(font.GetTextWidth(text), whole);
@@ -149,7 +152,9 @@ TEST_P(GlyphFontDraw, ForegroundInkStaysInTheTextBox)
     EXPECT_EQ(width, font.GetTextWidth(CString("Hamlet")));
     const RECT box{10, 5, 10 + width, 5 + font.GetHeight()};
     EXPECT_GT(CountNot(image, kWhite, box), 20);
-    EXPECT_EQ(CountNot(image, kWhite), CountNot(image, kWhite, box));
+    // A hinted glyph may reach a pixel past its advance.
+    const RECT near{box.left - 1, box.top, box.right + 1, box.bottom};
+    EXPECT_EQ(CountNot(image, kWhite), CountNot(image, kWhite, near));
 }
 
 TEST_P(GlyphFontDraw, BackgroundFillsExactlyTheTextBox)
@@ -171,6 +176,21 @@ TEST_P(GlyphFontDraw, GlyphsBeyondEverySideOfTheImageAreCut)
         font.DrawText(image, at.x, at.y, CString("Wjf"), kBlack, kBlue, TRUE);
         font.DrawText(image, at.x, at.y, CString("Wjf"), kNone, kBlue, TRUE);
     }
+}
+
+TEST_P(GlyphFontDraw, OnlyTheOversampledFontSmoothsItsEdges)
+{
+    // The scheme's anti-alias switch: off draws plain ink or nothing, on blends the edges.
+    WhiteImage image(160, 40);
+    font.DrawText(image, 4, 4, CString("Kestrin swirls"), kBlack, kNone, TRUE);
+    std::set<int> levels;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            levels.insert(GetRValue(image.GetPixel(x, y)));
+    if (GetParam().oversampled)
+        EXPECT_GT(levels.size(), 4u);
+    else
+        EXPECT_EQ(levels, (std::set<int>{0, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GlyphFontDraw,
