@@ -16,16 +16,6 @@
 // destruction, a repaint on activation, MinimizeWindow and RestoreWindow for the system
 // commands, MarkActivity on activity. Until it comes the framework minimises and restores.
 
-namespace {
-
-void PlaySoundEvent(const char* event)
-{
-    if (g_soundSystem != nullptr)
-        g_soundSystem->Play(event);
-}
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CPlumWnd, CMDIChildWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
