@@ -160,3 +160,21 @@ void CPlumWnd::KeepInsideClient()
     SetWindowPos(nullptr, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
 }
+
+CString CPlumWnd::GetClassWord() const
+{
+    return CString();
+}
+
+CString CPlumWnd::GetWindowName() const
+{
+    CString title;
+    GetWindowText(title);
+    const int space = title.Find(' ');
+    return space < 0 ? title : title.Left(space);
+}
+
+int CPlumWnd::GetDCCId() const
+{
+    return -1;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/Int64.h"
+#include "base/String.h"
 #include "base/Types.h"
 #include "ui/MDIChildWnd.h"
 
@@ -28,6 +29,16 @@ public:
     // Moves the window back inside the main frame far enough to be caught with the mouse:
     // 70 pixels at the left, 42 at the right, 60 below the top, 34 above the bottom.
     void KeepInsideClient();
+
+    // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
+    // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules
+    // know windows by it. Empty in the base: nothing looks such a window up by its kind.
+    virtual CString GetClassWord() const;
+    // The name the window is found by: its title's first word (a channel window's channel, a
+    // private chat's nick); a script text window answers its script name.
+    virtual CString GetWindowName() const;
+    // A DCC send window's listening port while it holds its listening socket; -1 otherwise.
+    virtual int GetDCCId() const;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
