@@ -8,6 +8,7 @@
 #include "ui/ControlMessageMap.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/Menu.h"
+#include "ui/Timers.h"
 #include "ui/WindowDC.h"
 
 // The switch bar is not part of the program yet. The places marked "Switch bar" below are
@@ -15,6 +16,18 @@
 // the same channel, nickname or channel-information name, fails the creation), RemoveWindow on
 // destruction, a repaint on activation, MinimizeWindow and RestoreWindow for the system
 // commands, MarkActivity on activity. Until it comes the framework minimises and restores.
+
+namespace {
+
+// The timer that ends an activity flash; its number is far from those derived windows use.
+constexpr UINT_PTR kFlashTimer = 0x504C;
+// Timers are served only once the loop has run out of other work, which is when windows are
+// composed: the first tick finds the outline on the screen, the second takes it away.
+constexpr UINT kFlashFirstTick = 10;
+// How long the outline stays on the screen: long enough to be seen.
+constexpr UINT kFlashMilliseconds = 50;
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CPlumWnd, CMDIChildWnd)
     ON_WM_CREATE()
@@ -62,9 +75,10 @@ void CPlumWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
     HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
     if (menu == nullptr)
         return;
-    const bool visible = IsWindowVisible() != FALSE;
-    ::EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (visible ? MF_ENABLED : MF_GRAYED));
-    ::EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (visible ? MF_GRAYED : MF_ENABLED));
+    // A window minimised the framework's way (no switch bar) is as good as hidden.
+    const bool shown = IsWindowVisible() && !IsIconic();
+    ::EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (shown ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (shown ? MF_GRAYED : MF_ENABLED));
 }
 
 void CPlumWnd::OnSysCommand(UINT id, LPARAM lParam)
@@ -105,20 +119,48 @@ void CPlumWnd::FlashActivity()
 {
     const ULONGLONG now = GetTickCount64();
     CMDIFrameWnd* frame = GetMDIFrame();
-    const bool flash = IsWindowVisible() && now - m_lastFlash > 500 &&
+    const bool flash = m_flashStage == FlashNone && IsWindowVisible() && now - m_lastFlash > 500 &&
                        (frame == nullptr || frame->MDIGetActive() != this) &&
                        !(g_state.userPrefs != nullptr && g_state.userPrefs->m_StopBorderFlicker) &&
                        CWnd::GetForegroundWindow() != nullptr;
     m_lastFlash = now;
-    if (flash)
+    // The outline must reach the screen, so it comes off from the loop, never after a sleep
+    // here: the window is only composed once this handler has returned.
+    if (flash && SetTimer(kFlashTimer, kFlashFirstTick, &CPlumWnd::FlashTick) != 0) {
         InvertOutline();
-    // Switch bar: g_switchBar->MarkActivity(this);
-    if (flash) {
-        const ULONGLONG elapsed = GetTickCount64() - now;
-        if (elapsed < 50)
-            Sleep(DWORD(50 - elapsed));
-        InvertOutline();
+        m_flashStage = FlashDrawn;
     }
+    // Switch bar: g_switchBar->MarkActivity(this);
+}
+
+void CPlumWnd::FlashTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    auto* window = dynamic_cast<CPlumWnd*>(CWnd::FromHandle(hwnd));
+    if (window == nullptr || window->m_flashStage == FlashNone) {
+        ::KillTimer(hwnd, id);
+        return;
+    }
+    if (window->m_flashStage == FlashDrawn && ::SetTimer(hwnd, id, kFlashMilliseconds, &CPlumWnd::FlashTick) != 0) {
+        window->m_flashStage = FlashOnScreen;
+        return;
+    }
+    ::KillTimer(hwnd, id);
+    window->UndrawOutline();
+}
+
+void CPlumWnd::UndrawOutline()
+{
+    m_flashStage = FlashNone;
+    // Drawn afresh rather than inverted back: the frame may have been painted meanwhile (a
+    // change of activation), and a second inversion would then leave the outline behind.
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame is thinner than the outline (a maximised window) the client shows it too.
+    CRect window;
+    GetWindowRect(&window);
+    CPoint origin(0, 0);
+    ClientToScreen(&origin);
+    if (origin.x - window.left < 2)
+        Invalidate(FALSE);
 }
 
 void CPlumWnd::InvertOutline()

@@ -54,9 +54,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Inverts a 2-pixel outline along the window's edges; a second call restores them.
+    // Inverts a 2-pixel outline along the window's edges.
     void InvertOutline();
+    // Takes the outline away again, from the loop, once it has been on the screen a while.
+    static void FlashTick(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+    void UndrawOutline();
+
+    enum FlashStage { FlashNone, FlashDrawn, FlashOnScreen };
 
     ULONGLONG m_lastFlash = 0;
     int m_registered = 0;
+    FlashStage m_flashStage = FlashNone;
 };
