@@ -10,12 +10,7 @@
 #include "ui/Menu.h"
 #include "ui/Timers.h"
 #include "ui/WindowDC.h"
-
-// The switch bar is not part of the program yet. The places marked "Switch bar" below are
-// where this window registers with it: AddWindow on creation (a refusal, a second window for
-// the same channel, nickname or channel-information name, fails the creation), RemoveWindow on
-// destruction, a repaint on activation, MinimizeWindow and RestoreWindow for the system
-// commands, MarkActivity on activity. Until it comes the framework minimises and restores.
+#include "windows/SwitchBarWnd.h"
 
 namespace {
 
@@ -26,6 +21,11 @@ constexpr UINT_PTR kFlashTimer = 0x504C;
 constexpr UINT kFlashFirstTick = 10;
 // How long the outline stays on the screen: long enough to be seen.
 constexpr UINT kFlashMilliseconds = 50;
+
+bool HasSwitchBar()
+{
+    return g_switchBar != nullptr;
+}
 
 }  // namespace
 
@@ -43,7 +43,11 @@ int CPlumWnd::OnCreate(LPCREATESTRUCT cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
-    // Switch bar: if (!g_switchBar->AddWindow(this)) return -1;
+    if (!HasSwitchBar())
+        return 0;
+    // A second window for the same channel, nick or channel information is refused.
+    if (!g_switchBar->AddWindow(this))
+        return -1;
     m_registered = 1;
     return 0;
 }
@@ -53,14 +57,17 @@ void CPlumWnd::OnDestroy()
     CMDIChildWnd::OnDestroy();
     if (m_registered) {
         m_registered = 0;
-        // Switch bar: g_switchBar->RemoveWindow(this);
+        if (HasSwitchBar())
+            g_switchBar->RemoveWindow(this);
     }
 }
 
 void CPlumWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated)
 {
     CMDIChildWnd::OnMDIActivate(activate, activated, deactivated);
-    // Switch bar: g_switchBar->Invalidate(); (the pressed button follows the active window)
+    // The pressed button follows the active window.
+    if (HasSwitchBar() && ::IsWindow(g_switchBar->m_hWnd))
+        g_switchBar->Invalidate(FALSE);
 }
 
 BOOL CPlumWnd::OnEraseBkgnd(CDC*)
@@ -86,11 +93,17 @@ void CPlumWnd::OnSysCommand(UINT id, LPARAM lParam)
     switch (id & 0xFFF0) {
     case SC_MINIMIZE:
         PlaySoundEvent("Window minimise");
-        // Switch bar: g_switchBar->MinimizeWindow(this); return;
+        if (m_registered && HasSwitchBar()) {
+            g_switchBar->MinimizeWindow(this);
+            return;
+        }
         break;
     case SC_RESTORE:
         PlaySoundEvent("Window restore");
-        // Switch bar: g_switchBar->RestoreWindow(this); return;
+        if (m_registered && HasSwitchBar()) {
+            g_switchBar->RestoreWindow(this);
+            return;
+        }
         break;
     default:
         break;
@@ -130,7 +143,8 @@ void CPlumWnd::FlashActivity()
         InvertOutline();
         m_flashStage = FlashDrawn;
     }
-    // Switch bar: g_switchBar->MarkActivity(this);
+    if (m_registered && HasSwitchBar())
+        g_switchBar->MarkActivity(this);
 }
 
 void CPlumWnd::FlashTick(HWND hwnd, UINT, UINT_PTR id, DWORD)

@@ -2,7 +2,8 @@
 // It ties the window to the switch bar (a button while it exists, minimising into the bar,
 // activity marks) and paints all of its client itself. Derived classes add their own Create,
 // which opens the MDI child with CMDIChildWnd::Create, the window's title, one of the styles
-// below, rectDefault and the main frame as parent.
+// below, rectDefault and the main frame as parent. Without a switch bar (before the main frame
+// makes it) a window has no button and minimises the framework's way.
 #pragma once
 
 #include "base/Int64.h"
