@@ -297,3 +297,9 @@ BOOL CSoundSystem::GetEventBuiltIn(int event, int& number) const
     number = m_builtIn[event];
     return number != -1;
 }
+
+void PlaySoundEvent(const char* event)
+{
+    if (g_soundSystem != nullptr)
+        g_soundSystem->Play(event);
+}

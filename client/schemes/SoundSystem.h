@@ -77,3 +77,6 @@ private:
 };
 
 extern CSoundSystem* g_soundSystem;
+
+// Plays an event's sound through the sound system; nothing before it exists or after it is gone.
+void PlaySoundEvent(const char* event);

@@ -11,16 +11,6 @@
 #include "ui/PaintDC.h"
 #include "ui/WinApp.h"
 
-namespace {
-
-void PlaySoundEvent(const char* name)
-{
-    if (g_soundSystem)
-        g_soundSystem->Play(name);
-}
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CHelpButton, CButton)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()

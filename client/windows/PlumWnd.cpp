@@ -8,20 +8,23 @@
 #include "ui/ControlMessageMap.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/Menu.h"
+#include "ui/Timers.h"
 #include "ui/WindowDC.h"
-
-// The switch bar is not part of the program yet. The places marked "Switch bar" below are
-// where this window registers with it: AddWindow on creation (a refusal, a second window for
-// the same channel, nickname or channel-information name, fails the creation), RemoveWindow on
-// destruction, a repaint on activation, MinimizeWindow and RestoreWindow for the system
-// commands, MarkActivity on activity. Until it comes the framework minimises and restores.
+#include "windows/SwitchBarWnd.h"
 
 namespace {
 
-void PlaySoundEvent(const char* event)
+// The timer that ends an activity flash; its number is far from those derived windows use.
+constexpr UINT_PTR kFlashTimer = 0x504C;
+// Timers are served only once the loop has run out of other work, which is when windows are
+// composed: the first tick finds the outline on the screen, the second takes it away.
+constexpr UINT kFlashFirstTick = 10;
+// How long the outline stays on the screen: long enough to be seen.
+constexpr UINT kFlashMilliseconds = 50;
+
+bool HasSwitchBar()
 {
-    if (g_soundSystem != nullptr)
-        g_soundSystem->Play(event);
+    return g_switchBar != nullptr;
 }
 
 }  // namespace
@@ -40,7 +43,11 @@ int CPlumWnd::OnCreate(LPCREATESTRUCT cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
-    // Switch bar: if (!g_switchBar->AddWindow(this)) return -1;
+    if (!HasSwitchBar())
+        return 0;
+    // A second window for the same channel, nick or channel information is refused.
+    if (!g_switchBar->AddWindow(this))
+        return -1;
     m_registered = 1;
     return 0;
 }
@@ -50,14 +57,17 @@ void CPlumWnd::OnDestroy()
     CMDIChildWnd::OnDestroy();
     if (m_registered) {
         m_registered = 0;
-        // Switch bar: g_switchBar->RemoveWindow(this);
+        if (HasSwitchBar())
+            g_switchBar->RemoveWindow(this);
     }
 }
 
 void CPlumWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated)
 {
     CMDIChildWnd::OnMDIActivate(activate, activated, deactivated);
-    // Switch bar: g_switchBar->Invalidate(); (the pressed button follows the active window)
+    // The pressed button follows the active window.
+    if (HasSwitchBar() && ::IsWindow(g_switchBar->m_hWnd))
+        g_switchBar->Invalidate(FALSE);
 }
 
 BOOL CPlumWnd::OnEraseBkgnd(CDC*)
@@ -72,9 +82,10 @@ void CPlumWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
     HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
     if (menu == nullptr)
         return;
-    const bool visible = IsWindowVisible() != FALSE;
-    ::EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (visible ? MF_ENABLED : MF_GRAYED));
-    ::EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (visible ? MF_GRAYED : MF_ENABLED));
+    // A window minimised the framework's way (no switch bar) is as good as hidden.
+    const bool shown = IsWindowVisible() && !IsIconic();
+    ::EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (shown ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (shown ? MF_GRAYED : MF_ENABLED));
 }
 
 void CPlumWnd::OnSysCommand(UINT id, LPARAM lParam)
@@ -82,11 +93,17 @@ void CPlumWnd::OnSysCommand(UINT id, LPARAM lParam)
     switch (id & 0xFFF0) {
     case SC_MINIMIZE:
         PlaySoundEvent("Window minimise");
-        // Switch bar: g_switchBar->MinimizeWindow(this); return;
+        if (m_registered && HasSwitchBar()) {
+            g_switchBar->MinimizeWindow(this);
+            return;
+        }
         break;
     case SC_RESTORE:
         PlaySoundEvent("Window restore");
-        // Switch bar: g_switchBar->RestoreWindow(this); return;
+        if (m_registered && HasSwitchBar()) {
+            g_switchBar->RestoreWindow(this);
+            return;
+        }
         break;
     default:
         break;
@@ -115,20 +132,49 @@ void CPlumWnd::FlashActivity()
 {
     const ULONGLONG now = GetTickCount64();
     CMDIFrameWnd* frame = GetMDIFrame();
-    const bool flash = IsWindowVisible() && now - m_lastFlash > 500 &&
+    const bool flash = m_flashStage == FlashNone && IsWindowVisible() && now - m_lastFlash > 500 &&
                        (frame == nullptr || frame->MDIGetActive() != this) &&
                        !(g_state.userPrefs != nullptr && g_state.userPrefs->m_StopBorderFlicker) &&
                        CWnd::GetForegroundWindow() != nullptr;
     m_lastFlash = now;
-    if (flash)
+    // The outline must reach the screen, so it comes off from the loop, never after a sleep
+    // here: the window is only composed once this handler has returned.
+    if (flash && SetTimer(kFlashTimer, kFlashFirstTick, &CPlumWnd::FlashTick) != 0) {
         InvertOutline();
-    // Switch bar: g_switchBar->MarkActivity(this);
-    if (flash) {
-        const ULONGLONG elapsed = GetTickCount64() - now;
-        if (elapsed < 50)
-            Sleep(DWORD(50 - elapsed));
-        InvertOutline();
+        m_flashStage = FlashDrawn;
     }
+    if (m_registered && HasSwitchBar())
+        g_switchBar->MarkActivity(this);
+}
+
+void CPlumWnd::FlashTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    auto* window = dynamic_cast<CPlumWnd*>(CWnd::FromHandle(hwnd));
+    if (window == nullptr || window->m_flashStage == FlashNone) {
+        ::KillTimer(hwnd, id);
+        return;
+    }
+    if (window->m_flashStage == FlashDrawn && ::SetTimer(hwnd, id, kFlashMilliseconds, &CPlumWnd::FlashTick) != 0) {
+        window->m_flashStage = FlashOnScreen;
+        return;
+    }
+    ::KillTimer(hwnd, id);
+    window->UndrawOutline();
+}
+
+void CPlumWnd::UndrawOutline()
+{
+    m_flashStage = FlashNone;
+    // Drawn afresh rather than inverted back: the frame may have been painted meanwhile (a
+    // change of activation), and a second inversion would then leave the outline behind.
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame is thinner than the outline (a maximised window) the client shows it too.
+    CRect window;
+    GetWindowRect(&window);
+    CPoint origin(0, 0);
+    ClientToScreen(&origin);
+    if (origin.x - window.left < 2)
+        Invalidate(FALSE);
 }
 
 void CPlumWnd::InvertOutline()
@@ -169,4 +215,22 @@ void CPlumWnd::KeepInsideClient()
         parent->ScreenToClient(&window);
     SetWindowPos(nullptr, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
+}
+
+CString CPlumWnd::GetClassWord() const
+{
+    return CString();
+}
+
+CString CPlumWnd::GetWindowName() const
+{
+    CString title;
+    GetWindowText(title);
+    const int space = title.Find(' ');
+    return space < 0 ? title : title.Left(space);
+}
+
+int CPlumWnd::GetDCCId() const
+{
+    return -1;
 }

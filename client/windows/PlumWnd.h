@@ -2,10 +2,12 @@
 // It ties the window to the switch bar (a button while it exists, minimising into the bar,
 // activity marks) and paints all of its client itself. Derived classes add their own Create,
 // which opens the MDI child with CMDIChildWnd::Create, the window's title, one of the styles
-// below, rectDefault and the main frame as parent.
+// below, rectDefault and the main frame as parent. Without a switch bar (before the main frame
+// makes it) a window has no button and minimises the framework's way.
 #pragma once
 
 #include "base/Int64.h"
+#include "base/String.h"
 #include "base/Types.h"
 #include "ui/MDIChildWnd.h"
 
@@ -29,6 +31,16 @@ public:
     // 70 pixels at the left, 42 at the right, 60 below the top, 34 above the bottom.
     void KeepInsideClient();
 
+    // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
+    // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules
+    // know windows by it. Empty in the base: nothing looks such a window up by its kind.
+    virtual CString GetClassWord() const;
+    // The name the window is found by: its title's first word (a channel window's channel, a
+    // private chat's nick); a script text window answers its script name.
+    virtual CString GetWindowName() const;
+    // A DCC send window's listening port while it holds its listening socket; -1 otherwise.
+    virtual int GetDCCId() const;
+
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
@@ -43,9 +55,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Inverts a 2-pixel outline along the window's edges; a second call restores them.
+    // Inverts a 2-pixel outline along the window's edges.
     void InvertOutline();
+    // Takes the outline away again, from the loop, once it has been on the screen a while.
+    static void FlashTick(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+    void UndrawOutline();
+
+    enum FlashStage { FlashNone, FlashDrawn, FlashOnScreen };
 
     ULONGLONG m_lastFlash = 0;
     int m_registered = 0;
+    FlashStage m_flashStage = FlashNone;
 };

@@ -110,12 +110,9 @@ int CountGreys(const Surface& image, const RECT& area)
     return n;
 }
 
-// Runs in a process of its own, so that the display's connection to the X server ends with it.
 void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
 {
-    setenv("DISPLAY", xDisplay.c_str(), 1);
-    setenv("KESTRIN_DISPLAY", "sdl", 1);
-    auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+    SdlDisplay* sdl = StartSdlDisplay(xDisplay);
     ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
     const RECT screen = sdl->ScreenRect();
     EXPECT_EQ(screen.right - screen.left, 1024);
@@ -136,19 +133,8 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
     ASSERT_TRUE(query->Create(nullptr, "alice (alice@example.org)", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                               RECT{250, 200, 730, 500}, frame));
 
-    // Until the display has every image on the screen (bounded).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    Surface shot;
-    bool complete = false;
-    while (!complete && std::chrono::steady_clock::now() < deadline) {
-        PumpPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!sdl->Presented())
-            continue;
-        shot = GrabScreen(sdl, xDisplay, frameHwnd, 40, 30, screen.right, screen.bottom);
-        complete = shot.GetPixel(44, 35) == GetSysColor(COLOR_ACTIVECAPTION);
-    }
-    ASSERT_TRUE(complete) << "reaper: the frame did not appear on the X screen within 20 s";
+    const Surface shot = ShootActiveFrame(sdl, xDisplay, frameHwnd, RECT{40, 30, 840, 630});
+    ASSERT_FALSE(shot.IsEmpty());
     CString error;
     ASSERT_TRUE(WritePng(shot, pngPath.c_str(), &error)) << error.c_str();
     std::cout << "screenshot: " << pngPath << std::endl;
@@ -191,15 +177,7 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
 
 TEST(MdiFrameGuiTest, AnMdiFrameWithTwoChildrenShowsOnARealXServer)
 {
-    if (XvfbServer::Binary().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
-    XvfbServer x;
-    ASSERT_TRUE(x.Start(1024, 768));
-    const std::string png = (std::filesystem::current_path() / "gui-MdiFrame.png").string();
-
-    EXPECT_TRUE(RunInChildProcess([&] { ShowAndCheck(x.Name(), png); }, 60));
-    x.Stop();
-    EXPECT_TRUE(std::filesystem::exists(png));
+    PhotographOnXvfb("gui-MdiFrame.png", ShowAndCheck);
 }
 
 }  // namespace

@@ -3,14 +3,24 @@
 
 #include "display/sdl/SdlDisplay.h"
 #include "gfx/Surface.h"
+#include "support/ChildProcess.h"
+#include "support/Pump.h"
 #include "support/XScreenshot.h"
 #include "ui/ControlLook.h"
 #include "ui/NonClient.h"
+#include "support/XvfbServer.h"
+#include "ui/Wnd.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 inline Surface FromScreenshot(const XScreenshot& shot)
 {
@@ -119,4 +129,47 @@ inline POINT CaptionIconAt(DWORD style, DWORD exStyle, int width, int height)
 {
     const FrameLayout f = ComputeFrame(style, exStyle, width, height);
     return POINT{f.icon.left, f.icon.top};
+}
+
+// The sdl display of this process, on that X server; null when it did not start.
+inline SdlDisplay* StartSdlDisplay(const std::string& xDisplay)
+{
+    setenv("DISPLAY", xDisplay.c_str(), 1);
+    setenv("KESTRIN_DISPLAY", "sdl", 1);
+    return dynamic_cast<SdlDisplay*>(&GetDisplay());
+}
+
+// The screen once it shows the frame placed at `at` with its caption in the active colour,
+// pumping the loop meanwhile; the test fails when that does not come within 20 s.
+inline Surface ShootActiveFrame(SdlDisplay* sdl, const std::string& xDisplay, HWND frame, const RECT& at)
+{
+    const RECT screen = sdl->ScreenRect();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Surface shot;
+    while (std::chrono::steady_clock::now() < deadline) {
+        PumpPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!sdl->Presented())
+            continue;
+        shot = GrabScreen(sdl, xDisplay, frame, at.left, at.top, screen.right, screen.bottom);
+        if (shot.GetPixel(at.left + 4, at.top + 5) == GetSysColor(COLOR_ACTIVECAPTION))
+            return shot;
+    }
+    ADD_FAILURE() << "reaper: the frame did not appear on the X screen within 20 s";
+    return shot;
+}
+
+// Runs show(X display name, picture path) in a process of its own, so that the display's
+// connection to the X server ends with it, on a fresh 1024 by 768 Xvfb; the picture, named
+// `png`, goes to the current folder for a person to look at.
+inline void PhotographOnXvfb(const char* png, const std::function<void(const std::string&, const std::string&)>& show)
+{
+    if (XvfbServer::Binary().empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package \"xvfb\"); gui test skipped";
+    XvfbServer x;
+    ASSERT_TRUE(x.Start(1024, 768));
+    const std::string path = (std::filesystem::current_path() / png).string();
+    EXPECT_TRUE(RunInChildProcess([&] { show(x.Name(), path); }, 60));
+    x.Stop();
+    EXPECT_TRUE(std::filesystem::exists(path));
 }

@@ -1,8 +1,10 @@
 // The document-window base: menu commands that become system commands, erasing, keeping a
-// window within reach inside the main frame, and the activity flash leaving no trace.
+// window within reach inside the main frame, and the activity flash reaching the screen and
+// leaving no trace.
 #include "windows/PlumWnd.h"
 
 #include "Framework.h"
+#include "display/headless/HeadlessDisplay.h"
 #include "support/HeadlessBoxes.h"
 #include "support/Pump.h"
 #include "ui/MDIFrameWnd.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,12 @@ TEST_F(PlumWndTest, TheSystemMenuOffersMinimiseWhileShownAndRestoreWhileHidden)
     child->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
     EXPECT_TRUE(grayed(SC_MINIMIZE));
     EXPECT_FALSE(grayed(SC_RESTORE));
+    // Without a switch bar a window minimises the framework's way: it can be restored.
+    child->ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(child->IsIconic());
+    child->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
+    EXPECT_TRUE(grayed(SC_MINIMIZE));
+    EXPECT_FALSE(grayed(SC_RESTORE));
 }
 
 TEST_F(PlumWndTest, EraseBackgroundReportsDoneAndDrawsNothing)
@@ -177,20 +186,118 @@ TEST_F(PlumWndTest, KeepInsideDoesNothingWhileTheFrameIsMinimised)
     EXPECT_EQ(after.left, before.left);
 }
 
-TEST_F(PlumWndTest, AFlashLeavesTheBorderAsItWas)
+// Counts the loop's turns: a timer every 10 ms.
+class LoopCounter : public CWnd {
+public:
+    int ticks = 0;
+    LoopCounter()
+    {
+        CreateEx(0, nullptr, "counter", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+        SetTimer(1, 10);
+    }
+
+protected:
+    void OnTimer(UINT_PTR) { ++ticks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(LoopCounter, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class FlashTest : public PlumWndTest {
+protected:
+    void SetUp() override
+    {
+        PlumWndTest::SetUp();
+        // Another child takes the activation: only windows that are not active flash.
+        auto* other = new TestChild;
+        ASSERT_TRUE(other->CreateIn(frame));
+        other->MoveWindow(620, 460, 150, 90);
+        PumpPending();
+        const CRect edges = Edges();
+        points = {{edges.left + 1, edges.top + 40}, {edges.left + 60, edges.top},      {edges.right - 1, edges.top + 40},
+                  {edges.left + 60, edges.bottom - 2}, {edges.left, edges.bottom - 10}};
+        before = Colours(Shot());
+    }
+
+    // The child's window rectangle in the frame's image.
+    CRect Edges() const
+    {
+        CRect outer, r;
+        frame->GetWindowRect(&outer);
+        child->GetWindowRect(&r);
+        r.OffsetRect(-outer.left, -outer.top);
+        return r;
+    }
+    Surface Shot() const { return HeadlessDisplay::Active()->Snapshot(frame->m_hWnd); }
+    std::vector<COLORREF> Colours(const Surface& image) const
+    {
+        std::vector<COLORREF> out;
+        for (const POINT& p : points)
+            out.push_back(image.GetPixel(p.x, p.y));
+        return out;
+    }
+    bool OutlineShown(const Surface& image) const
+    {
+        const std::vector<COLORREF> now = Colours(image);
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const COLORREF c = before[i];
+            if (now[i] != RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<POINT> points;
+    std::vector<COLORREF> before;
+};
+
+TEST_F(FlashTest, TheOutlineReachesTheScreenAndTheLoopTakesItAwayLater)
 {
-    auto corner = [&] {
-        CWindowDC dc(child);
-        return std::vector<COLORREF>{dc.GetPixel(0, 0), dc.GetPixel(1, 5), dc.GetPixel(5, 1)};
-    };
-    // Another child takes the activation: only windows that are not active flash.
-    auto* other = new TestChild;
-    ASSERT_TRUE(other->CreateIn(frame));
-    PumpPending();
-    const auto before = corner();
+    LoopCounter counter;
+    const auto start = std::chrono::steady_clock::now();
     child->FlashActivity();
-    child->FlashActivity();  // within 500 ms: no second flash
-    EXPECT_EQ(corner(), before);
+    PumpPending();
+    ASSERT_TRUE(OutlineShown(Shot())) << "the outline never showed in the composed image";
+
+    // While it shows, the loop goes on dispatching; then the screen is as it was.
+    int ticksWhileShown = 0;
+    const int ticksBefore = counter.ticks;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!OutlineShown(Shot()))
+            return true;
+        ticksWhileShown = counter.ticks - ticksBefore;
+        return false;
+    }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_GE(ticksWhileShown, 1);
+    PumpPending();
+    EXPECT_EQ(Colours(Shot()), before);
+}
+
+TEST_F(FlashTest, AFrameRepaintedWhileTheOutlineShowsIsLeftClean)
+{
+    LoopCounter counter;
+    child->FlashActivity();
+    PumpPending();
+    ASSERT_TRUE(OutlineShown(Shot()));
+    // The frame is drawn afresh meanwhile (as on a change of activation).
+    child->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(120); }));
+    EXPECT_EQ(Colours(Shot()), before);
+}
+
+TEST_F(FlashTest, TheActiveWindowDoesNotFlash)
+{
+    frame->MDIActivate(child);
+    PumpPending();
+    before = Colours(Shot());
+    child->FlashActivity();
+    PumpPending();
+    EXPECT_EQ(Colours(Shot()), before);
 }
 
 }  // namespace
