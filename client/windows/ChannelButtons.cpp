@@ -199,14 +199,16 @@ void CChannelButtons::ApplyModes(const std::vector<CString>& words)
             m_modes[FlagIndex(ch)] = sign;
             break;
         // Modes that always take a parameter: lists (bans, exceptions, invitations) and the
-        // member modes. Their parameter is not the next mode's.
+        // member modes (founder, admin, operator, half-operator, voice). Their parameter is not
+        // the next mode's.
         case 'b':
         case 'e':
         case 'I':
-        case 'o':
-        case 'v':
-        case 'h':
         case 'q':
+        case 'a':
+        case 'o':
+        case 'h':
+        case 'v':
             take();
             break;
         case 'k':

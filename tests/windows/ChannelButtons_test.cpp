@@ -201,6 +201,7 @@ TEST_F(ChannelButtonsTest, ModeChangesSetTheFlagsKeyAndLimitWithEachParameterTak
         {{"+ol nick 30"}, "l", "", 30},
         {{"+o-v+k nick other secret"}, "k", "secret", 0},
         {{"+e-b+I+l *!*@a *!*@b *!*@c 12"}, "l", "", 12},
+        {{"+qahk founder admin half secret"}, "k", "secret", 0},
         {{"+kl secret 25", "-lk secret"}, "", "", 25},
         {{"+l abc"}, "l", "", 0},
         {{"+l 99999999999"}, "l", "", INT_MAX},
