@@ -7,6 +7,7 @@
 #include "ui/Capture.h"
 #include "ui/ClientDC.h"
 #include "ui/Cursor.h"
+#include "ui/Messages.h"
 #include "ui/Wnd.h"
 
 namespace {
@@ -97,6 +98,33 @@ void ButtonBar::DrawRestingButton(char code)
     CClientDC dc(&m_window);
     dc.SelectClipRgn(const_cast<CRgn*>(region), RGN_AND);
     m_host.DrawResting(dc);
+}
+
+BOOL ButtonBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const CPoint point = CPoint::FromLParam(lParam);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        OnMouseMove(point);
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second click is a press of its own
+        OnLButtonDown(point);
+        return TRUE;
+    case WM_LBUTTONUP:
+        OnLButtonUp(point);
+        return TRUE;
+    case WM_CANCELMODE:
+        OnCancelMode();
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != Timer::Milliseconds)
+            return FALSE;
+        OnTimer();
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void ButtonBar::OnMouseMove(CPoint point)

@@ -1,7 +1,7 @@
 // ButtonBar: what the two picture-button bars (the main window's control bar and every channel
 // window's buttons) share. Each draws three pictures of the whole bar: normal, pressed (or
 // alternate) and hovered; each button is a one-character code with a region for hit testing and
-// clipping. The bar's window forwards its mouse, cancel-mode, timer and paint messages here; the
+// clipping. The bar's window hands its messages to HandleMessage and paints with Paint; the
 // pointer logic (hover look, press, drag off and back, release, sounds, and the 100 ms timer that
 // ends the hover look once the cursor has left) lives here, and the window answers, as Host,
 // which buttons take the hover look or a press, how the bar looks at rest, and what a release does.
@@ -56,12 +56,9 @@ public:
     char GetHovered() const { return m_hoveredCode; }
     BOOL IsPressed() const { return m_down; }
 
-    // The window's messages.
-    void OnMouseMove(CPoint point);
-    void OnLButtonDown(CPoint point);
-    void OnLButtonUp(CPoint point);
-    void OnCancelMode();
-    void OnTimer();
+    // The window's pointer, cancel-mode and timer messages: TRUE when the message was one of
+    // them (the window then answers 0).
+    BOOL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The resting bar, then the hovered or pressed button over it.
     void Paint(CDC& dc);
 
@@ -75,6 +72,11 @@ private:
         CRgn region;
     };
 
+    void OnMouseMove(CPoint point);
+    void OnLButtonDown(CPoint point);
+    void OnLButtonUp(CPoint point);
+    void OnCancelMode();
+    void OnTimer();
     // The picture clipped to the button's region, drawn now.
     void DrawButton(char code, const RawBitmap& image);
     void DrawRestingButton(char code);

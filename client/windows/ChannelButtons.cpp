@@ -2,7 +2,6 @@
 
 #include "core/GlobalState.h"
 #include "core/PrivateMessages.h"
-#include "core/Timer.h"
 #include "core/Utilities.h"
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyList.h"
@@ -71,12 +70,6 @@ BEGIN_MESSAGE_MAP(CChannelButtons, CWnd)
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_LBUTTONUP()
-    ON_WM_CANCELMODE()
-    ON_WM_TIMER()
     ON_MESSAGE(UM_IrcNotify, OnIrcNotify)
 END_MESSAGE_MAP()
 
@@ -127,6 +120,14 @@ BOOL CChannelButtons::ModeChange(char code, CString& letters, BOOL& on, CString&
     on = !set;
     argument = code == 'k' ? m_key : CString();
     return TRUE;
+}
+
+LRESULT CChannelButtons::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The pointer, cancel-mode and timer messages are the buttons'.
+    if (m_bar.HandleMessage(message, wParam, lParam))
+        return 0;
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 int CChannelButtons::OnCreate(LPCREATESTRUCT cs)
@@ -348,36 +349,4 @@ BOOL CChannelButtons::OnEraseBkgnd(CDC*)
 {
     // The picture covers the bar.
     return TRUE;
-}
-
-void CChannelButtons::OnMouseMove(UINT, CPoint point)
-{
-    m_bar.OnMouseMove(point);
-}
-
-void CChannelButtons::OnLButtonDown(UINT, CPoint point)
-{
-    m_bar.OnLButtonDown(point);
-}
-
-void CChannelButtons::OnLButtonDblClk(UINT, CPoint point)
-{
-    // A quick second click is a press of its own.
-    m_bar.OnLButtonDown(point);
-}
-
-void CChannelButtons::OnLButtonUp(UINT, CPoint point)
-{
-    m_bar.OnLButtonUp(point);
-}
-
-void CChannelButtons::OnCancelMode()
-{
-    m_bar.OnCancelMode();
-}
-
-void CChannelButtons::OnTimer(UINT_PTR id)
-{
-    if (id == Timer::Milliseconds)
-        m_bar.OnTimer();
 }

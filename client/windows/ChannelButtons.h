@@ -58,16 +58,11 @@ public:
     const ButtonBar& GetButtonBar() const { return m_bar; }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
-    void OnMouseMove(UINT flags, CPoint point);
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonDblClk(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
-    void OnCancelMode();
-    void OnTimer(UINT_PTR id);
     LRESULT OnIrcNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

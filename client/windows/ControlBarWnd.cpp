@@ -3,7 +3,6 @@
 #include "core/ConnectDlg.h"
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
-#include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "script/UserMenu.h"
 #include "ui/DialogTemplate.h"
@@ -41,13 +40,7 @@ BEGIN_MESSAGE_MAP(CControlBarWnd, CDialogBar)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_LBUTTONUP()
     ON_WM_RBUTTONUP()
-    ON_WM_CANCELMODE()
-    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CControlBarWnd::CControlBarWnd() : m_bar(*this, *this, "ControlBarWnd", "PW-Ctrl", "PW-CtrlD", "PW-CtrlO")
@@ -76,6 +69,14 @@ CSize CControlBarWnd::CalcFixedLayout(BOOL stretch, BOOL horizontal)
     CSize size = CDialogBar::CalcFixedLayout(stretch, horizontal);
     size.cy = Height;
     return size;
+}
+
+LRESULT CControlBarWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The pointer, cancel-mode and timer messages are the buttons'.
+    if (m_bar.HandleMessage(message, wParam, lParam))
+        return 0;
+    return CDialogBar::WindowProc(message, wParam, lParam);
 }
 
 int CControlBarWnd::OnCreate(LPCREATESTRUCT cs)
@@ -156,27 +157,6 @@ void CControlBarWnd::Act(char code)
     }
 }
 
-void CControlBarWnd::OnMouseMove(UINT, CPoint point)
-{
-    m_bar.OnMouseMove(point);
-}
-
-void CControlBarWnd::OnLButtonDown(UINT, CPoint point)
-{
-    m_bar.OnLButtonDown(point);
-}
-
-void CControlBarWnd::OnLButtonDblClk(UINT, CPoint point)
-{
-    // A quick second click is a press of its own.
-    m_bar.OnLButtonDown(point);
-}
-
-void CControlBarWnd::OnLButtonUp(UINT, CPoint point)
-{
-    m_bar.OnLButtonUp(point);
-}
-
 void CControlBarWnd::OnRButtonUp(UINT, CPoint point)
 {
     UserMenu* menu = g_state.userPrefs ? g_state.userPrefs->GetUserMenu(UserMenu::Background) : nullptr;
@@ -185,15 +165,4 @@ void CControlBarWnd::OnRButtonUp(UINT, CPoint point)
     POINT at = point;
     ClientToScreen(&at);
     menu->Show(at.x, at.y, CString(), CString());
-}
-
-void CControlBarWnd::OnCancelMode()
-{
-    m_bar.OnCancelMode();
-}
-
-void CControlBarWnd::OnTimer(UINT_PTR id)
-{
-    if (id == Timer::Milliseconds)
-        m_bar.OnTimer();
 }

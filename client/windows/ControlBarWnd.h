@@ -47,18 +47,13 @@ public:
     const ButtonBar& GetButtonBar() const { return m_bar; }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
-    void OnMouseMove(UINT flags, CPoint point);
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonDblClk(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
-    void OnCancelMode();
-    void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:

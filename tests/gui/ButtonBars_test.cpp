@@ -8,6 +8,7 @@
 #include "core/NetworkControl.h"
 #include "core/UserPrefs.h"
 #include "display/sdl/SdlDisplay.h"
+#include "support/ButtonBarProbe.h"
 #include "support/ChildProcess.h"
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
@@ -17,7 +18,6 @@
 #include "windows/ChannelButtons.h"
 #include "windows/ControlBarWnd.h"
 #include "windows/OutputWnd.h"
-#include "windows/RawBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,6 @@
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
-
-COLORREF ImageColour(const RawBitmap& image, int x, int y)
-{
-    RawBitmap copy(image);
-    const RGBQUAD c = copy.GetColours()[copy.DetachBits()[y * copy.GetStride() + x]];
-    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
-}
 
 // The screen once `ready` holds for it (bounded).
 Surface Shoot(SdlDisplay* sdl, const std::string& xDisplay, HWND top, const RECT& at,
@@ -101,12 +94,12 @@ void ShowControlBar(SdlDisplay* sdl, const std::string& xDisplay, const std::str
     const RawBitmap& normal = g_controlBar->GetButtonBar().Normal();
     const auto barPixel = [&](const Surface& s, int x, int y) { return s.GetPixel(origin.x + x, origin.y + y); };
     const Surface shot = Shoot(sdl, xDisplay, frameHwnd, at, [&](const Surface& s) {
-        return barPixel(s, 20, 12) == ImageColour(normal, 20, 12) && CountNear(s, RGB(252, 0, 0), 10, at) > 20;
+        return barPixel(s, 20, 12) == PictureColour(normal, 20, 12) && CountNear(s, RGB(252, 0, 0), 10, at) > 20;
     });
     Save(shot, folder + "/gui-ControlBar.png");
     // The five buttons as drawn, white beside them, the pane's coloured lines.
     for (const POINT p : {POINT{4, 20}, POINT{60, 12}, POINT{100, 40}, POINT{150, 20}, POINT{185, 12}, POINT{210, 44}})
-        EXPECT_EQ(barPixel(shot, p.x, p.y), ImageColour(normal, p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_EQ(barPixel(shot, p.x, p.y), PictureColour(normal, p.x, p.y)) << p.x << "," << p.y;
     EXPECT_EQ(barPixel(shot, 400, 44), kWhite);
     RECT pane;
     g_controlBar->GetOutputPane()->GetWindowRect(&pane);
@@ -137,26 +130,25 @@ void ShowChannelButtons(SdlDisplay* sdl, const std::string& xDisplay, const std:
 
     const RawBitmap& normal = forOperator.GetButtonBar().Normal();
     const RawBitmap& alternate = forOperator.GetButtonBar().Pressed();
-    const RGBQUAD zero = normal.GetColours()[0];
-    const COLORREF stipple = RGB(zero.rgbRed, zero.rgbGreen, zero.rgbBlue);
+    const COLORREF stipple = StippleColour(normal);
     const POINT op{at.left + 10, at.top + 20}, other{at.left + 130, at.top + 20};
     const Surface shot = Shoot(sdl, xDisplay, top.m_hWnd, at, [&](const Surface& s) {
-        return s.GetPixel(op.x + 48, op.y + 5) == ImageColour(normal, 48, 5) &&
+        return s.GetPixel(op.x + 48, op.y + 5) == PictureColour(normal, 48, 5) &&
                s.GetPixel(other.x + 49, other.y + 4) == stipple;
     });
     Save(shot, folder + "/gui-ChannelButtons.png");
     // Modes n and s on (the normal picture), i and t off (the alternate); the large buttons alike.
     for (const POINT p : {POINT{48, 5}, POINT{92, 6}, POINT{20, 50}, POINT{85, 45}})
-        EXPECT_EQ(shot.GetPixel(op.x + p.x, op.y + p.y), ImageColour(normal, p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_EQ(shot.GetPixel(op.x + p.x, op.y + p.y), PictureColour(normal, p.x, p.y)) << p.x << "," << p.y;
     for (const POINT p : {POINT{40, 5}, POINT{60, 6}})
-        EXPECT_EQ(shot.GetPixel(op.x + p.x, op.y + p.y), ImageColour(alternate, p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_EQ(shot.GetPixel(op.x + p.x, op.y + p.y), PictureColour(alternate, p.x, p.y)) << p.x << "," << p.y;
     // The other user's mode and key rows are greyed with the stipple; the topic is not.
     int greyed = 0;
     for (int y = 1; y <= 34; ++y)
         for (int x = y >= 18 ? 1 : 37; x <= 99; ++x)
             greyed += (x + y) % 2 == 1 && shot.GetPixel(other.x + x, other.y + y) == stipple;
     EXPECT_GT(greyed, 800);  // the key's and the limit's fields are written over
-    EXPECT_EQ(shot.GetPixel(other.x + 3, other.y + 4), ImageColour(normal, 3, 4));
+    EXPECT_EQ(shot.GetPixel(other.x + 3, other.y + 4), PictureColour(normal, 3, 4));
     // Both write the key and the limit on their grey fields.
     for (const POINT bar : {op, other})
         for (const RECT field : {RECT{14, 20, 44, 32}, RECT{62, 20, 95, 32}})

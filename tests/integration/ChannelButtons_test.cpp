@@ -4,6 +4,7 @@
 #include "ClientSide.h"
 
 #include "core/Utilities.h"
+#include "support/ButtonBarProbe.h"
 #include "support/NgircdTest.h"
 #include "windows/ChannelButtons.h"
 
@@ -14,14 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string Flags(const CChannelButtons& bar)
-{
-    std::string on;
-    for (const char c : std::string("intmRsklp"))
-        if (bar.IsModeOn(c)) on += c;
-    return on;
-}
 
 class ChannelButtonsServerTest : public NgircdTest {
 protected:
@@ -74,7 +67,7 @@ TEST_F(ChannelButtonsServerTest, TheBarFollowsTheModesTheServerReportsAndRelays)
     ASSERT_TRUE(PumpUntil([&] { return bar->IsModeOn('k') && bar->IsModeOn('l'); }));
     EXPECT_EQ(bar->GetKey(), "secret");
     EXPECT_EQ(bar->GetLimit(), 25);
-    EXPECT_EQ(Flags(*bar), "kl");
+    EXPECT_EQ(ModesHeld(*bar), "kl");
 
     // A change with parameters for other modes before the limit's.
     SendIRCLine("MODE #bars -k+ovml secret kestrin kestrin 40");
@@ -84,7 +77,7 @@ TEST_F(ChannelButtonsServerTest, TheBarFollowsTheModesTheServerReportsAndRelays)
 
     SendIRCLine("QUIT :bye");
     ASSERT_TRUE(PumpUntil([&] { return g_state.connected == 0; }));
-    EXPECT_EQ(Flags(*bar), "");
+    EXPECT_EQ(ModesHeld(*bar), "");
 }
 
 }  // namespace

@@ -6,15 +6,11 @@
 
 #include "tests/core/NetworkTestBed.h"
 
-#include "base/Clock.h"
-#include "core/Timer.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "gfx/Surface.h"
 #include "irc/imConnect.h"
-#include "media/NullAudio.h"
-#include "schemes/SoundSystem.h"
+#include "support/ButtonBarProbe.h"
 #include "support/ScriptedServer.h"
-#include "windows/RawBitmap.h"
 
 #include <climits>
 #include <cstring>
@@ -25,9 +21,9 @@
 
 namespace {
 
-constexpr const char* kOver = "#5123";
-constexpr const char* kDown = "#5125";
-constexpr const char* kUp = "#5124";
+constexpr const char* kOver = ButtonSounds::Over;
+constexpr const char* kDown = ButtonSounds::Down;
+constexpr const char* kUp = ButtonSounds::Up;
 constexpr UINT kButtonsId = 0x4003;
 
 HeadlessDisplay& Screen()
@@ -59,14 +55,6 @@ protected:
     }
 };
 
-// The colour of a picture's pixel.
-COLORREF ImageColour(const RawBitmap& image, int x, int y)
-{
-    RawBitmap copy(image);
-    const RGBQUAD c = copy.GetColours()[copy.DetachBits()[y * copy.GetStride() + x]];
-    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
-}
-
 // The requests anywhere in the tree that deliver to the window.
 int RequestsOf(const IRCNotifyList& node, HWND window)
 {
@@ -78,28 +66,10 @@ int RequestsOf(const IRCNotifyList& node, HWND window)
     return n;
 }
 
-// The letters of "intmRsklp" whose flag is set.
-std::string Flags(const CChannelButtons& bar)
-{
-    std::string on;
-    for (const char c : std::string("intmRsklp"))
-        if (bar.IsModeOn(c)) on += c;
-    return on;
-}
-
 class ChannelButtonsTest : public NetworkTestBed {
 protected:
-    ChannelButtonsTest() : m_audio(dynamic_cast<NullAudio&>(SelectAudioDevice("null")))
+    ChannelButtonsTest()
     {
-        ClockForTests::Freeze(5000);
-        g_timer = &m_timer;
-        // The preferences own the sound system; made again, it plays on the null device.
-        delete g_soundSystem;
-        g_soundSystem = new CSoundSystem;
-        g_soundSystem->SetBuiltInEnabled(1);
-        g_soundSystem->SetEventBuiltIn(2, 0);  // "Mouse over button": "Click"
-        g_soundSystem->SetEventBuiltIn(0, 1);  // "Button down": "Tock"
-        g_soundSystem->SetEventBuiltIn(1, 2);  // "Button up": "Quiet swoosh"
         EXPECT_TRUE(window.CreateEx(0, nullptr, "#kestrin", WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250}, nullptr, 0));
     }
     ~ChannelButtonsTest() override
@@ -107,8 +77,6 @@ protected:
         bar.reset();
         window.DestroyWindow();
         PumpPending();
-        g_timer = nullptr;
-        ClockForTests::Release();
     }
 
     CChannelButtons& MakeBar(const char* channel = "#kestrin")
@@ -116,7 +84,7 @@ protected:
         bar = std::make_unique<CChannelButtons>(channel);
         EXPECT_TRUE(bar->Create(RECT{0, 0, 100, 79}, &window, kButtonsId));
         PumpPending();
-        m_audio.Clear();
+        m_sounds.Clear();
         return *bar;
     }
     void Mode(const std::string& change)
@@ -132,40 +100,27 @@ protected:
         return p;
     }
     COLORREF Shown(int x, int y) const { return Screen().Snapshot(window.m_hWnd).GetPixel(x, y); }
-    COLORREF Normal(int x, int y) const { return ImageColour(bar->GetButtonBar().Normal(), x, y); }
-    COLORREF Alternate(int x, int y) const { return ImageColour(bar->GetButtonBar().Pressed(), x, y); }
-    COLORREF Hovered(int x, int y) const { return ImageColour(bar->GetButtonBar().Hovered(), x, y); }
-    // The colour stippling writes.
-    COLORREF IndexZero() const
-    {
-        const RGBQUAD zero = bar->GetButtonBar().Normal().GetColours()[0];
-        return RGB(zero.rgbRed, zero.rgbGreen, zero.rgbBlue);
-    }
+    COLORREF Normal(int x, int y) const { return PictureColour(bar->GetButtonBar().Normal(), x, y); }
+    COLORREF Alternate(int x, int y) const { return PictureColour(bar->GetButtonBar().Pressed(), x, y); }
+    COLORREF Hovered(int x, int y) const { return PictureColour(bar->GetButtonBar().Hovered(), x, y); }
+    COLORREF IndexZero() const { return StippleColour(bar->GetButtonBar().Normal()); }
     // A pixel of the button at (x, y) where the picture asked for differs from the resting one.
     void ExpectLook(int x, int y, COLORREF expected, const char* what)
     {
         EXPECT_EQ(Shown(x, y), expected) << what << " at " << x << "," << y;
     }
 
-    std::vector<std::string> Sounds() const
-    {
-        std::vector<std::string> names;
-        for (const PlayedSound& s : m_audio.Played()) names.push_back(s.name);
-        return names;
-    }
+    std::vector<std::string> Sounds() const { return m_sounds.Played(); }
     void Tick(int ms)
     {
-        for (int t = 0; t < ms; t += 50) {
-            ClockForTests::Advance(50);
-            m_timer.Tick();
-        }
+        m_timer.Run(ms);
         PumpPending();
     }
 
     ChannelWindowStandIn window;
     std::unique_ptr<CChannelButtons> bar;
-    NullAudio& m_audio;
-    Timer m_timer;
+    ButtonSounds m_sounds;
+    TickedTimer m_timer;
 };
 
 TEST_F(ChannelButtonsTest, EachPointFindsItsButtonAndTheLargeButtonsOverlapAsTheHitTestOrders)
@@ -213,7 +168,7 @@ TEST_F(ChannelButtonsTest, ModeChangesSetTheFlagsKeyAndLimitWithEachParameterTak
     for (const auto& c : cases) {
         MakeBar();
         for (const std::string& change : c.changes) Mode(change);
-        EXPECT_EQ(Flags(*bar), c.flags) << c.changes.back();
+        EXPECT_EQ(ModesHeld(*bar), c.flags) << c.changes.back();
         EXPECT_EQ(bar->GetKey(), c.key.c_str()) << c.changes.back();
         if (bar->IsModeOn('l') || c.limit) EXPECT_EQ(bar->GetLimit(), c.limit) << c.changes.back();
     }
@@ -225,9 +180,9 @@ TEST_F(ChannelButtonsTest, OnlyItsOwnChannelsModesAndModeListReachIt)
     Receive(":op!o@example.org MODE #other +ntk secret");
     Receive(":irc.kestrin.test 324 kestrin #other +ml 5");
     Receive(":op!o@example.org MODE kestrin +i");
-    EXPECT_EQ(Flags(*bar), "");
+    EXPECT_EQ(ModesHeld(*bar), "");
     Receive(":irc.kestrin.test 324 kestrin #KESTRIN +ntkl secret 25");
-    EXPECT_EQ(Flags(*bar), "ntkl");
+    EXPECT_EQ(ModesHeld(*bar), "ntkl");
     EXPECT_EQ(bar->GetKey(), "secret");
     EXPECT_EQ(bar->GetLimit(), 25);
 }
@@ -248,11 +203,11 @@ TEST_F(ChannelButtonsTest, AsksForTheModesWhenMadeAndOnEveryConnectAndForgetsThe
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("MODE #kestrin"); }));
     EXPECT_EQ(RequestsOf(g_networkControl->GetTree(), bar->m_hWnd), 4);
     server.Send(":irc.kestrin.test 324 kestrin #kestrin +tnk secret\r\n");
-    ASSERT_TRUE(PumpUntil([&] { return Flags(*bar) == "ntk"; }));
+    ASSERT_TRUE(PumpUntil([&] { return ModesHeld(*bar) == "ntk"; }));
 
     // The server goes away: every mode off, on the screen too.
     server.Close();
-    ASSERT_TRUE(PumpUntil([&] { return Flags(*bar).empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ModesHeld(*bar).empty(); }));
     EXPECT_EQ(bar->GetKey(), "");
     PumpPending();
     ExpectLook(47, 4, Alternate(47, 4), "mode n off");
@@ -425,7 +380,7 @@ TEST_F(ChannelButtonsTest, TheTopicButtonWorksForOthersOnlyWhileTheTopicIsFree)
     EXPECT_EQ(Sounds(), (std::vector<std::string>{kOver, kDown, kUp}));
 
     Mode("+t");
-    m_audio.Clear();
+    m_sounds.Clear();
     Screen().MouseMove(At(150, 120));
     Screen().Click(At(10, 8));
     PumpPending();

@@ -5,18 +5,15 @@
 #include "windows/ControlBarWnd.h"
 
 #include "Framework.h"
-#include "base/Clock.h"
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
-#include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "gfx/Surface.h"
-#include "media/NullAudio.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
-#include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
+#include "support/ButtonBarProbe.h"
 #include "support/HeadlessBoxes.h"
 #include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
@@ -24,7 +21,6 @@
 #include "support/TempDir.h"
 #include "windows/CellText.h"
 #include "windows/OutputWnd.h"
-#include "windows/RawBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +30,14 @@
 
 namespace {
 
-constexpr const char* kOver = "#5123";
-constexpr const char* kDown = "#5125";
-constexpr const char* kUp = "#5124";
+constexpr const char* kOver = ButtonSounds::Over;
+constexpr const char* kDown = ButtonSounds::Down;
+constexpr const char* kUp = ButtonSounds::Up;
 constexpr int kButtonX[] = {1, 42, 83, 124, 165};
 
 HeadlessDisplay& Screen()
 {
     return *HeadlessDisplay::Active();
-}
-
-COLORREF ImageColour(const RawBitmap& image, int x, int y)
-{
-    RawBitmap copy(image);
-    const RGBQUAD c = copy.GetColours()[copy.DetachBits()[y * copy.GetStride() + x]];
-    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
 }
 
 RECT InParent(HWND child)
@@ -76,16 +65,8 @@ protected:
         m_app.WriteProfileString("Background Menu", "0Function", "/join #help");
         m_prefs = std::make_unique<CUserPrefs>();
         g_state.userPrefs = m_prefs.get();
-        // The preferences own the sound system; made again, it plays on the null device.
-        m_audio = &dynamic_cast<NullAudio&>(SelectAudioDevice("null"));
-        delete g_soundSystem;
-        g_soundSystem = new CSoundSystem;
-        g_soundSystem->SetBuiltInEnabled(1);
-        g_soundSystem->SetEventBuiltIn(2, 0);  // "Mouse over button": "Click"
-        g_soundSystem->SetEventBuiltIn(0, 1);  // "Button down": "Tock"
-        g_soundSystem->SetEventBuiltIn(1, 2);  // "Button up": "Quiet swoosh"
-        ClockForTests::Freeze(5000);
-        g_timer = &m_timer;
+        m_sounds = std::make_unique<ButtonSounds>();
+        m_timer = std::make_unique<TickedTimer>();
 
         m_frame = new CMDIFrameWnd;
         ASSERT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 30, 840, 630}));
@@ -100,8 +81,7 @@ protected:
         PumpPending();
         delete g_controlBar;
         EXPECT_EQ(g_controlBar, nullptr);
-        g_timer = nullptr;
-        ClockForTests::Release();
+        m_timer.reset();
         g_state.userPrefs = nullptr;
         m_prefs.reset();
         g_state.currentOutput = nullptr;
@@ -113,7 +93,7 @@ protected:
         EXPECT_EQ(g_controlBar, bar);
         EXPECT_TRUE(bar->Create(m_frame));
         PumpPending();
-        m_audio->Clear();
+        m_sounds->Clear();
         return *bar;
     }
 
@@ -131,25 +111,17 @@ protected:
         const POINT p = At(x, y);
         return Screen().Snapshot(m_frameHwnd).GetPixel(p.x - frame.left, p.y - frame.top);
     }
-    COLORREF Normal(int x, int y) const { return ImageColour(g_controlBar->GetButtonBar().Normal(), x, y); }
-    COLORREF Pressed(int x, int y) const { return ImageColour(g_controlBar->GetButtonBar().Pressed(), x, y); }
-    COLORREF Hovered(int x, int y) const { return ImageColour(g_controlBar->GetButtonBar().Hovered(), x, y); }
+    COLORREF Normal(int x, int y) const { return PictureColour(g_controlBar->GetButtonBar().Normal(), x, y); }
+    COLORREF Pressed(int x, int y) const { return PictureColour(g_controlBar->GetButtonBar().Pressed(), x, y); }
+    COLORREF Hovered(int x, int y) const { return PictureColour(g_controlBar->GetButtonBar().Hovered(), x, y); }
     void ExpectLook(int x, int y, COLORREF expected, const char* what) const
     {
         EXPECT_EQ(Shown(x, y), expected) << what << " at " << x << "," << y;
     }
-    std::vector<std::string> Sounds() const
-    {
-        std::vector<std::string> names;
-        for (const PlayedSound& s : m_audio->Played()) names.push_back(s.name);
-        return names;
-    }
+    std::vector<std::string> Sounds() const { return m_sounds->Played(); }
     void Tick(int ms)
     {
-        for (int t = 0; t < ms; t += 50) {
-            ClockForTests::Advance(50);
-            m_timer.Tick();
-        }
+        m_timer->Run(ms);
         PumpPending();
     }
     void Step(const std::function<void()>& input)
@@ -162,8 +134,8 @@ protected:
     CWinApp m_app{"Kestrin"};
     HeadlessBoxes m_boxes;
     std::unique_ptr<CUserPrefs> m_prefs;
-    NullAudio* m_audio = nullptr;
-    Timer m_timer;
+    std::unique_ptr<ButtonSounds> m_sounds;
+    std::unique_ptr<TickedTimer> m_timer;
     CMDIFrameWnd* m_frame = nullptr;
     HWND m_frameHwnd = nullptr;
 };
@@ -294,7 +266,7 @@ TEST_F(ControlBarTest, ConnectAndHelpOpenTheirDialogsAndTheWindowsNotYetMadeOpen
     }
     ASSERT_EQ(dialogs.Dialogs().size(), 2u);
     EXPECT_EQ(dialogs.Dialogs()[1].caption, "Help");
-    EXPECT_EQ(m_audio->Played().size(), 15u) << "over, down and up for each button";
+    EXPECT_EQ(Sounds().size(), 15u) << "over, down and up for each button";
 }
 
 TEST_F(ControlBarTest, DraggingOffAndReleasingOutsideRunsNothingAndButtonUpPlaysTwice)
