@@ -18,6 +18,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PaintDC.h"
 #include "ui/ScrollBar.h"
+#include "windows/ControlBarWnd.h"
 #include "windows/GlyphBatch.h"
 #include "windows/GlyphFont.h"
 #include "windows/OpenUrl.h"
@@ -71,8 +72,9 @@ COutputWnd::~COutputWnd()
 {
     if (g_schemeManager)
         g_schemeManager->RemoveWindow(this);
+    // General output falls back to the control bar's pane.
     if (g_state.currentOutput == this)
-        g_state.currentOutput = nullptr;
+        g_state.currentOutput = g_controlBar && g_controlBar->GetOutputPane() != this ? g_controlBar->GetOutputPane() : nullptr;
     DestroyWindow();
 }
 

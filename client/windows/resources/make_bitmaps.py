@@ -38,10 +38,11 @@ for i in range(64):
     COLOURS[SKY + i] = tuple(a + (b - a) * i // 63 for a, b in zip(TOP, HORIZON))
 
 
-def colour_table():
+def colour_table(zero=BLACK):
+    """zero: the colour that takes index 0 (and gives index 0's place to it)."""
     table = bytearray()
     for i in range(256):
-        r, g, b = COLOURS.get(i, (0, 0, 0))
+        r, g, b = COLOURS.get({0: zero, zero: 0}.get(i, i), (0, 0, 0))
         table += bytes((b, g, r, 0))
     return bytes(table)
 
@@ -237,25 +238,33 @@ def shift(look):
 # The pictures.
 
 def channel_buttons(look):
-    """100 x 79: the channel window's bar of mode, topic, log, save and information buttons."""
+    """100 x 79: the channel window's bar of mode, topic, log, save and information buttons.
+
+    The bar shows a mode that is on from the normal picture and one that is off from the
+    alternate ("down") one: the mode, key and limit buttons are lit and sunken in the normal
+    picture and plain and raised in the alternate. The topic, information, log and save buttons
+    are raised in the normal picture and pressed in the alternate, which also shows the log
+    button while the window logs (with its red mark). The program stipples the rows a user who
+    is no operator may not use with index 0, which this picture gives to white (see main)."""
     pic = Picture(100, 79)
     s = shift(look)
     ink = ACCENT_DARK if look == 'down' else INK
+    mode_look = 'down' if look == 'normal' else 'normal'
+    mode_ink = ACCENT_DARK if mode_look == 'down' else DARK
 
     button(pic, [(2, 2, 35, 16)], look)
     pic.centred_text(2 + s, 2 + s, 35 + s, 16 + s, "Topic", ink)
 
-    for letter, left, right in (('i', 38, 44), ('n', 44, 56), ('t', 56, 65), ('m', 65, 79), ('R', 79, 89),
-                                ('s', 89, 99)):
-        button(pic, [(left, 2, right, 16)], look)
-        pic.centred_text(left + s, 2 + s, right + s, 16 + s, letter, ACCENT if look == 'down' else ink)
+    for letter, left, right in (('i', 38, 43), ('n', 44, 55), ('t', 56, 64), ('m', 65, 78), ('R', 79, 88),
+                                ('s', 89, 98)):
+        button(pic, [(left, 2, right, 16)], mode_look)
+        pic.centred_text(left, 2, right, 16, letter, mode_ink)
 
-    # Key and limit: a letter, then a light field that the bar writes the value into.
-    for letter, left, field, right in (('k', 2, 14, 49), ('l', 52, 62, 98)):
-        button(pic, [(left, 19, right, 33)], look)
-        pic.centred_text(left + 1 + s, 19 + s, field + s, 33 + s, letter, ink)
-        pic.rect(field, 20, right - 3, 32, FIELD)
-        pic.rect(field, 20, right - 3, 21, SHADOW)
+    # Key and limit: a letter, then the light field that the bar writes the value into.
+    for letter, left, field, field_right, right in (('k', 2, 14, 44, 49), ('l', 52, 62, 95, 98)):
+        button(pic, [(left, 19, right, 33)], mode_look)
+        pic.centred_text(left + 1, 19, field, 33, letter, mode_ink)
+        pic.rect(field, 20, field_right, 32, FIELD)
 
     # The three large buttons overlap at the corners of their lower tabs; later ones lie on top.
     button(pic, [(2, 35, 40, 70), (10, 67, 46, 78)], look)
@@ -268,7 +277,9 @@ def channel_buttons(look):
     pic.rect(50 + s, 39 + s, 63 + s, 56 + s, PAPER)
     pic.frame(50 + s, 39 + s, 63 + s, 56 + s, SHADOW)
     for y in range(42, 54, 3):
-        pic.rect(52 + s, y + s, 61 + s, y + 1 + s, RED if look == 'down' and y == 42 else GREY_TEXT)
+        pic.rect(52 + s, y + s, 61 + s, y + 1 + s, GREY_TEXT)
+    if look == 'down':
+        pic.disc(64.5, 40.5, 3, RED)
     pic.centred_text(43 + s, 57 + s, 70 + s, 67 + s, "Log", ink)
 
     button(pic, [(71, 36, 99, 70), (71, 67, 91, 78)], look)
@@ -393,16 +404,18 @@ def encode_runs(data):
     return bytes(out)
 
 
-def bitmap_file(pic):
+def bitmap_file(pic, zero=BLACK):
+    """zero: the colour given index 0 (see colour_table)."""
     stride = (pic.width + 3) & ~3
+    swap = bytes.maketrans(bytes((0, zero)), bytes((zero, 0)))
     raw = bytearray()
     for row in reversed(pic.rows):
-        raw += row + bytes(stride - pic.width)
+        raw += bytes(row).translate(swap) + bytes(stride - pic.width)
     pixels = encode_runs(bytes(raw))
     offset = 14 + 40 + 1024
     header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
     info = struct.pack('<IiiHHIIiiII', 40, pic.width, pic.height, 1, 8, 99, len(pixels), 2835, 2835, 256, 0)
-    return header + info + colour_table() + pixels
+    return header + info + colour_table(zero) + pixels
 
 
 def palette_record():
@@ -422,7 +435,8 @@ def main():
     write("GlobalPalette.pal", palette_record())
     write("TitleScreen.bmp", bitmap_file(title_screen()))
     for suffix, look in (("", 'normal'), ("D", 'down'), ("O", 'hover')):
-        write(f"PW-Chan{suffix}.bmp", bitmap_file(channel_buttons(look)))
+        # The channel buttons are stippled with index 0: white, the greyed look.
+        write(f"PW-Chan{suffix}.bmp", bitmap_file(channel_buttons(look), zero=WHITE))
         write(f"PW-Ctrl{suffix}.bmp", bitmap_file(control_buttons(lambda i: look)))
         write(f"PW-Help{suffix}.bmp", bitmap_file(help_button(look)))
         write(f"PW-DCC{suffix}.bmp", bitmap_file(dcc_strip(lambda i: look)))
