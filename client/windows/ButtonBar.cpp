@@ -12,12 +12,6 @@
 
 namespace {
 
-void PlaySoundEvent(const char* name)
-{
-    if (g_soundSystem)
-        g_soundSystem->Play(name);
-}
-
 void DrawClipped(CDC& dc, const CRgn& region, const RawBitmap& image)
 {
     const int saved = dc.SaveDC();
