@@ -136,9 +136,13 @@ TEST_F(ConnectDlgTest, ATypedServerWithoutAPortGetsPort7000)
 TEST_F(ConnectDlgTest, AGivenServerIsConnectedToAtOnce)
 {
     ScriptedServer server;
-    server.Send(Welcome());
     WatchedConnectDlg dialog("127.0.0.1", server.Port());
-    dialogs.ExpectDialog("Connect", [&](DialogDriver&) { dialog.WaitUntilEnded(); });
+    dialogs.ExpectDialog("Connect", [&](DialogDriver&) {
+        // Before the user does anything, the dialog is connecting.
+        EXPECT_TRUE(dialog.Has(Connecting(server.Port())));
+        server.Send(Welcome());
+        dialog.WaitUntilEnded();
+    });
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(dialog.lines.front(), Connecting(server.Port()));
     EXPECT_EQ(dialogs.Dialogs().at(0).Control(kServer)->text, "127.0.0.1");

@@ -58,22 +58,6 @@ UINT FindMenuItem(const std::vector<MenuItemRecord>& items, const CString& text)
     return 0;
 }
 
-// Runs what is waiting (input first of all) through the loop's usual steps.
-void PumpWaiting()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(int(msg.wParam));
-            return;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-}
-
 }  // namespace
 
 const ShownControl* ShownDialog::Control(UINT id) const
@@ -242,7 +226,7 @@ void DialogDriver::Key(UINT vk, UINT modifier)
     display->Key(vk);
     if (modifier)
         display->KeyUp(modifier);
-    PumpWaiting();
+    DispatchUntilIdle();
 }
 
 void DialogDriver::Type(const char* text)
@@ -253,7 +237,7 @@ void DialogDriver::Type(const char* text)
         return;
     }
     display->Type(text);
-    PumpWaiting();
+    DispatchUntilIdle();
 }
 
 CString DialogDriver::Text(int id) const
