@@ -152,16 +152,23 @@ void CIRCClientSocket::Register()
 
 void CIRCClientSocket::OnClose(int errorCode)
 {
-    if (errorCode != Dropped) {
+    const bool closedByServer = errorCode != Dropped;
+    if (closedByServer) {
         // A last line without its line end still counts.
         if (!m_batch)
             m_batch = std::make_unique<std::vector<CString>>();
         m_received.Finish(*m_batch);
         PostBatch();
-        // What was received is handled before the Disconnect message says the connection ended.
+        // What was received is handled before the end of the connection is.
+        const std::weak_ptr<int> alive = m_alive;
         if (m_control && m_control->GetNetworkWnd())
-            m_control->GetNetworkWnd()->HandlePostedLines();
+            m_control->GetNetworkWnd()->HandleReceivedLines();
+        // A line's handling may have dropped this socket (the connect dialog moving on after
+        // an ERROR), which ended it already.
+        if (alive.expired() || m_ended)
+            return;
     }
+    m_ended = true;
     m_connected = false;
     m_outgoing.clear();
     m_written = 0;
@@ -175,7 +182,7 @@ void CIRCClientSocket::OnClose(int errorCode)
         if (IsWindow(window))
             ::SendMessage(window, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imDisconnect(1)), 0);
     }
-    if (errorCode != Dropped)
+    if (closedByServer)
         CAsyncSocket::OnClose(errorCode);
 }
 

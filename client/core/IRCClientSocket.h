@@ -49,6 +49,9 @@ private:
     CNetworkControl* m_control;
     ServerLineBuffer m_received;
     bool m_connected = false;
+    bool m_ended = false;        // the close handling has run
+    // Expires with the object: a nested loop inside the close handling may free it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<std::vector<CString>> m_batch;
     std::string m_outgoing;
     std::size_t m_written = 0;  // bytes of m_outgoing already written
