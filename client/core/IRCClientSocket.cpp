@@ -115,6 +115,7 @@ void CIRCClientSocket::OnConnect(int errorCode)
         return;
     }
     m_connected = true;
+    m_established = true;
     ShowConnectStatus("Connected: negotiating...");
     Register();
 }
@@ -169,6 +170,8 @@ void CIRCClientSocket::OnClose(int errorCode)
             return;
     }
     m_ended = true;
+    // Closed without a word before the server accepted the registration.
+    const bool failedAttempt = closedByServer && m_established && !g_state.connected;
     m_connected = false;
     m_outgoing.clear();
     m_written = 0;
@@ -182,8 +185,12 @@ void CIRCClientSocket::OnClose(int errorCode)
         if (IsWindow(window))
             ::SendMessage(window, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imDisconnect(1)), 0);
     }
-    if (closedByServer)
-        CAsyncSocket::OnClose(errorCode);
+    if (!closedByServer)
+        return;
+    CAsyncSocket::OnClose(errorCode);
+    // Last: the connect dialog moves on to the next server and drops this socket.
+    if (failedAttempt)
+        ReportConnectFailure(ServerClosedText);
 }
 
 void CIRCClientSocket::OnSend(int)

@@ -149,22 +149,42 @@ TEST_F(ConnectDlgTest, AGivenServerIsConnectedToAtOnce)
     EXPECT_EQ(g_state.connected, 1);
 }
 
-TEST_F(ConnectDlgTest, AnErrorDuringRegistrationMovesOnToTheNextServer)
+struct EarlyEndCase {
+    const char* error;  // the ERROR line the first server sends, or null
+    bool closes;        // whether it then closes the connection
+    const char* shown;  // what the progress list says of it
+};
+
+class EarlyEndTest : public ConnectDlgTest, public ::testing::WithParamInterface<EarlyEndCase> {};
+
+TEST_P(EarlyEndTest, AServerThatEndsTheRegistrationIsAFailureAndTheNextIsTried)
 {
     ScriptedServer bad, good;
-    bad.Send("ERROR :Closing Link: kestrin[127.0.0.1] (Too many connections)\r\n");
     good.Send(Welcome("irc2.kestrin.test"));
     Configure(0, "127.0.0.1", bad.Port());
     Configure(1, "127.0.0.1", good.Port());
     WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
+        // The first server reads the registration before it ends it.
+        ASSERT_TRUE(PumpUntil([&] { return bad.Lines().size() >= 2; }));
+        if (GetParam().error) bad.Send(GetParam().error);
+        if (GetParam().closes) bad.Close();
         dialog.WaitUntilEnded();
     });
     EXPECT_EQ(dialog.DoModal(), 0);
-    EXPECT_TRUE(dialog.Has("Closing Link: kestrin[127.0.0.1] (Too many connections)"));
+    EXPECT_EQ(std::count(dialog.lines.begin(), dialog.lines.end(), GetParam().shown), 1);
+    EXPECT_EQ(dialog.Has("Connection closed by server."), std::string(GetParam().shown) == "Connection closed by server.");
     EXPECT_EQ(g_state.serverName, "irc2.kestrin.test");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlyEndTest,
+    ::testing::Values(EarlyEndCase{"ERROR :Closing Link: kestrin[127.0.0.1] (Too many connections)\r\n", false,
+                                   "Closing Link: kestrin[127.0.0.1] (Too many connections)"},
+                      EarlyEndCase{"ERROR :Closing Link: kestrin[127.0.0.1] (Too many connections)\r\n", true,
+                                   "Closing Link: kestrin[127.0.0.1] (Too many connections)"},
+                      EarlyEndCase{nullptr, true, "Connection closed by server."}));
 
 TEST_F(ConnectDlgTest, AServerChosenFromTheListIsTriedFirst)
 {

@@ -223,6 +223,18 @@ TEST_F(NetworkControlTest, ALastLineWithoutItsEndArrivesBeforeTheDisconnect)
     EXPECT_EQ(Subscriber().Types(), (std::vector<int>{0x10101, C_imError::Type, 0x107}));
     EXPECT_EQ(g_state.connected, 0);
     EXPECT_EQ(g_interClientListener, nullptr);
+    EXPECT_FALSE(HasNote(CIRCClientSocket::ServerClosedText));  // the end of a registered connection
+}
+
+TEST_F(NetworkControlTest, AServerClosingBeforeTheWelcomeIsAFailedAttempt)
+{
+    RecordingProgress progress;
+    ScriptedServer server;
+    ConnectTo(server);
+    server.Close();
+    ASSERT_TRUE(PumpUntil([&] { return !progress.failures.empty(); }));
+    PumpPending();
+    EXPECT_EQ(progress.failures, (std::vector<std::string>{"Connection closed by server."}));
 }
 
 // Calls a function from the loop, as a socket notification comes: after what was posted first.
