@@ -49,7 +49,11 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
     Configure(0, "127.0.0.1", refused);
     Configure(1, "", 0);
     Configure(2, "127.0.0.1", server.Port());
-    Subscriber();
+    int connectReason = -1;
+    Subscriber().textOf = [&](const CIRCMessage& m) {
+        if (m.m_type == C_imConnect::Type) connectReason = static_cast<const C_imConnect&>(m).m_reason;
+        return std::string();
+    };
     WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
@@ -76,6 +80,7 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
     EXPECT_EQ(g_state.serverName, "irc.kestrin.test");
     EXPECT_EQ(g_networkControl->m_servicesVersion, 4);
     EXPECT_EQ(Subscriber().Count(C_imConnect::Type), 1);
+    EXPECT_EQ(connectReason, 1);
     EXPECT_EQ(g_connectProgress, nullptr);
     EXPECT_TRUE(CConnectDlg::WasTried(0));
     EXPECT_FALSE(CConnectDlg::WasTried(1));
