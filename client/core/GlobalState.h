@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "irc/IRCAddress.h"
 
 class BitmapSet;
 class CUserPrefs;
@@ -25,3 +26,7 @@ struct GlobalState {
 };
 
 extern GlobalState g_state;
+
+// The user's own address as the connection knows it: the current nickname, the user name and
+// the local address.
+IRCAddress OwnAddress();
