@@ -11,7 +11,8 @@
 
 namespace {
 
-const char* const ProductAddress = "https://kestrin-irc.example/";
+// Names the program and links nowhere: the product has no web address of its own.
+const char* const DefaultQuitMessage = "Kestrin IRC client";
 
 CWinApp& App()
 {
@@ -165,7 +166,7 @@ void CUserPrefs::Load()
     m_Username = ReadString("Your info", "Username");
     if (m_Username.IsEmpty()) m_Username = DefaultUsername();
     m_QuitMessage = ReadString("Your info", "Quit message");
-    if (m_QuitMessage.IsEmpty()) m_QuitMessage = CString("Kestrin IRC client: ") + ProductAddress;
+    if (m_QuitMessage.IsEmpty()) m_QuitMessage = DefaultQuitMessage;
 
     for (int i = 0; i < 16; ++i) m_Colour[i] = ReadInt("Colours", Numbered("Colour%i", i + 1), 0, 0, 15);
     m_Highlight = ReadString("Colours", "Highlight");
