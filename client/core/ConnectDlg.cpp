@@ -252,7 +252,7 @@ LRESULT CConnectDlg::OnIrcNotify(WPARAM wParam, LPARAM lParam)
             // Sent, not posted: every subscriber knows of the connection before the
             // registration's next line is handled.
             if (IsWindow(g_state.networkWnd))
-                ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imConnect(0)), 0);
+                ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imConnect(1)), 0);
             if (g_soundSystem)
                 g_soundSystem->Play("Connect");
             EndDialog(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "irc/IRCAddress.h"
 
 #include <memory>
 
@@ -33,3 +34,7 @@ struct GlobalState {
 };
 
 extern GlobalState g_state;
+
+// The user's own address as the connection knows it: the current nickname, the user name and
+// the local address.
+IRCAddress OwnAddress();

@@ -115,6 +115,7 @@ void CIRCClientSocket::OnConnect(int errorCode)
         return;
     }
     m_connected = true;
+    m_established = true;
     ShowConnectStatus("Connected: negotiating...");
     Register();
 }
@@ -152,16 +153,25 @@ void CIRCClientSocket::Register()
 
 void CIRCClientSocket::OnClose(int errorCode)
 {
-    if (errorCode != Dropped) {
+    const bool closedByServer = errorCode != Dropped;
+    if (closedByServer) {
         // A last line without its line end still counts.
         if (!m_batch)
             m_batch = std::make_unique<std::vector<CString>>();
         m_received.Finish(*m_batch);
         PostBatch();
-        // What was received is handled before the Disconnect message says the connection ended.
+        // What was received is handled before the end of the connection is.
+        const std::weak_ptr<int> alive = m_alive;
         if (m_control && m_control->GetNetworkWnd())
-            m_control->GetNetworkWnd()->HandlePostedLines();
+            m_control->GetNetworkWnd()->HandleReceivedLines();
+        // A line's handling may have dropped this socket (the connect dialog moving on after
+        // an ERROR), which ended it already.
+        if (alive.expired() || m_ended)
+            return;
     }
+    m_ended = true;
+    // Closed without a word before the server accepted the registration.
+    const bool failedAttempt = closedByServer && m_established && !g_state.connected;
     m_connected = false;
     m_outgoing.clear();
     m_written = 0;
@@ -175,8 +185,12 @@ void CIRCClientSocket::OnClose(int errorCode)
         if (IsWindow(window))
             ::SendMessage(window, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imDisconnect(1)), 0);
     }
-    if (errorCode != Dropped)
-        CAsyncSocket::OnClose(errorCode);
+    if (!closedByServer)
+        return;
+    CAsyncSocket::OnClose(errorCode);
+    // Last: the connect dialog moves on to the next server and drops this socket.
+    if (failedAttempt)
+        ReportConnectFailure(ServerClosedText);
 }
 
 void CIRCClientSocket::OnSend(int)

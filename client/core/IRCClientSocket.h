@@ -23,6 +23,8 @@ public:
     static constexpr int Dropped = 1234;
     // Lines that the server leaves unread beyond this many bytes are refused.
     static constexpr std::size_t MaxQueuedBytes = 1 << 20;
+    // The failed attempt of a server that closed before accepting the registration.
+    static constexpr const char* ServerClosedText = "Connection closed by server.";
 
     explicit CIRCClientSocket(CNetworkControl* control);
     ~CIRCClientSocket() override;
@@ -49,6 +51,10 @@ private:
     CNetworkControl* m_control;
     ServerLineBuffer m_received;
     bool m_connected = false;
+    bool m_established = false;  // the connection stood (whatever came later)
+    bool m_ended = false;        // the close handling has run
+    // Expires with the object: a nested loop inside the close handling may free it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<std::vector<CString>> m_batch;
     std::string m_outgoing;
     std::size_t m_written = 0;  // bytes of m_outgoing already written

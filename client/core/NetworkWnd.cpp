@@ -233,26 +233,41 @@ LRESULT CNetworkWnd::OnReceivedLines(WPARAM wParam, LPARAM)
     std::unique_ptr<std::vector<CString>> lines(reinterpret_cast<std::vector<CString>*>(wParam));
     if (m_hWnd && lines) {
         for (CString& line : *lines)
-            m_control->HandleLine(std::move(line));
+            m_received.push_back(std::move(line));
+        HandleQueuedLines();
     }
     return 0;
 }
 
-void CNetworkWnd::HandlePostedLines()
+LRESULT CNetworkWnd::OnReceivedLine(WPARAM wParam, LPARAM)
 {
-    if (!m_hWnd)
-        return;
+    std::unique_ptr<CString> line(reinterpret_cast<CString*>(wParam));
+    if (m_hWnd && line) {
+        m_received.push_back(std::move(*line));
+        HandleQueuedLines();
+    }
+    return 0;
+}
+
+void CNetworkWnd::HandleReceivedLines()
+{
     const HWND self = m_hWnd;
+    if (!self)
+        return;
     MSG msg;
     while (IsWindow(self) && ::PeekMessage(&msg, self, UM_ReceivedLine, UM_ReceivedLines, PM_REMOVE))
         ::DispatchMessage(&msg);
+    if (IsWindow(self))
+        HandleQueuedLines();
 }
 
-LRESULT CNetworkWnd::OnReceivedLine(WPARAM wParam, LPARAM)
+void CNetworkWnd::HandleQueuedLines()
 {
-    auto* line = reinterpret_cast<CString*>(wParam);
-    if (m_hWnd && line)
-        m_control->HandleLine(std::move(*line));
-    delete line;
-    return 0;
+    // A handler may end the window (and this object) with it.
+    const HWND self = m_hWnd;
+    while (IsWindow(self) && !m_received.empty()) {
+        CString line = std::move(m_received.front());
+        m_received.pop_front();
+        m_control->HandleLine(std::move(line));
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/PrivateMessages.h"
 #include "ui/Wnd.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,8 @@ class CNetworkWnd : public CWnd {
 public:
     // The server socket's lines of one read, in order: a heap std::vector<CString> in wParam,
     // which the handler frees. One message per read instead of one per line keeps the queue's
-    // cost per line low; each line is handled as UM_ReceivedLine handles one.
+    // cost per line low. The lines join the queue of received lines behind those already
+    // there, and are handled as UM_ReceivedLine handles one.
     static constexpr UINT UM_ReceivedLines = UM_ReceivedLine + 1;
 
     explicit CNetworkWnd(CNetworkControl* control);
@@ -27,8 +29,8 @@ public:
     // Drops the connection or attempt: the socket's close handling runs (a
     // Disconnect message when registered), and a fresh socket stands ready.
     void CloseSocket();
-    // Handles the received lines already posted to the window, in order.
-    void HandlePostedLines();
+    // Handles every line received so far, in order: those queued and those still posted.
+    void HandleReceivedLines();
 
     CIRCClientSocket* GetSocket() const { return m_socket.get(); }
     BOOL IsSocketCreated() const { return m_socketCreated; }
@@ -55,9 +57,14 @@ private:
     // and puts a fresh one in its place; the old object is freed from the
     // loop, since its own notification may be what got us here.
     void ReplaceSocket();
+    // Handles queued lines from the front until none is left. A handler that runs a nested
+    // loop (a box, a dialog) lets that loop go on with the next line, so every line is
+    // handled once and in the order received.
+    void HandleQueuedLines();
 
     CNetworkControl* m_control;
     std::unique_ptr<CIRCClientSocket> m_socket;
     std::vector<std::unique_ptr<CIRCClientSocket>> m_retired;
+    std::deque<CString> m_received;
     BOOL m_socketCreated = FALSE;
 };

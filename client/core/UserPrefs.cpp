@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* const ProductAddress = "https://kestrin-irc.example/";
+// Names the program and links nowhere: the product has no web address of its own.
+const char* const DefaultQuitMessage = "Kestrin IRC client";
 
 // The colour numbers a first start gives the 16 slots: each reads on the default scheme's white
 // background, and notes, errors, echoes, nicknames, links and highlights differ from each other.
@@ -162,7 +163,7 @@ void CUserPrefs::Load()
     m_Username = ReadString("Your info", "Username");
     if (m_Username.IsEmpty()) m_Username = DefaultUsername();
     m_QuitMessage = ReadString("Your info", "Quit message");
-    if (m_QuitMessage.IsEmpty()) m_QuitMessage = CString("Kestrin IRC client: ") + ProductAddress;
+    if (m_QuitMessage.IsEmpty()) m_QuitMessage = DefaultQuitMessage;
 
     for (int i = 0; i < 16; ++i) m_Colour[i] = ReadInt("Colours", Numbered("Colour%i", i + 1), FreshColours[i], 0, 15);
     m_Highlight = ReadString("Colours", "Highlight");

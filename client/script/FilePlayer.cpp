@@ -1,7 +1,13 @@
 #include "script/FilePlayer.h"
 
+#include "core/CurrentOutput.h"
+#include "core/GlobalState.h"
+#include "core/NetworkControl.h"
 #include "core/Timer.h"
 #include "core/Utilities.h"
+#include "irc/ColourCodes.h"
+#include "irc/IRCMessage.h"
+#include "irc/MessagePrefs.h"
 
 FilePlayer* g_filePlayer = nullptr;
 
@@ -57,5 +63,25 @@ void FilePlayer::SendNextLine()
         Stop();
         return;
     }
+    // A carriage return inside a line would end the command sent there.
+    line.Remove('\r');
     SendIRCLine("PRIVMSG " + m_target + " :" + line);
+    ShowSent(line);
+}
+
+void FilePlayer::ShowSent(const CString& line)
+{
+    if (IsChannelChar(m_target.c_str()[0])) {
+        // As received: the channel's window, its log and the scripts see it as any line.
+        if (g_networkControl)
+            g_networkControl->HandleLine(":" + OwnAddress().Format() + " PRIVMSG " + m_target + " :" + line);
+        return;
+    }
+    // Later: a private-message window open for the target shows the line in its own pane, as
+    // "%s<%s\b%s\b%s> %s" with the colour codes of slots 11 and 5, the user's nick, slot 11
+    // and the line, and the current pane gets nothing.
+    CString text;
+    text.Format("%s-> \b%s%s%s\b: %s", MessageColour(0), MessageColour(5), AfterColourCode(m_target),
+                MessageColour(0), line);
+    WriteToCurrentOutput(text);
 }

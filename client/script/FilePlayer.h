@@ -1,5 +1,6 @@
 // Plays a text file to a channel or nick for the Play command: one line now,
-// then one more every given number of seconds until the file ends.
+// then one more every given number of seconds until the file ends. Each line
+// is shown as if the user had typed it.
 #pragma once
 
 #include "base/StdioFile.h"
@@ -23,6 +24,8 @@ private:
     static void OnTimer(UINT_PTR self, UINT_PTR argument);
     // Sends the next line, or stops at the end of the file.
     void SendNextLine();
+    // Shows a line sent as the user's own.
+    void ShowSent(const CString& line);
 
     CStdioFile m_file;
     CString m_target;

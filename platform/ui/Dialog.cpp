@@ -536,6 +536,10 @@ void CDialog::OnAutomate()
     const HWND self = m_hWnd;
     if (!m_loop || m_ended)
         return;
+    // The user of a shown dialog answers after the loop has handled what was waiting.
+    DispatchUntilIdle();
+    if (!IsWindow(self) || m_ended || !m_loop)
+        return;
     ModalAutomation* automation = GetModalAutomation();
     const bool answered = automation && automation->AnswerDialog(self);
     if (!IsWindow(self) || m_ended || !m_loop)

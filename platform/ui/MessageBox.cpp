@@ -3,6 +3,7 @@
 #include "base/String.h"
 #include "display/Display.h"
 #include "ui/MessageBoxDialog.h"
+#include "ui/ModalLoop.h"
 #include "ui/ModalAutomation.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
@@ -52,6 +53,9 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
     // Displays that show windows get a box drawn as a dialog of our own.
     if (ModalBoxesShown())
         return ShowMessageBoxDialog(owner, text, caption, type);
+    // A box nobody sees still stands open while the loop has work, as a shown one does: what
+    // its nested loop would handle is handled before the answer comes back.
+    CModalLoop(owner).RunUntilIdle();
     if (std::optional<int> answer = GetDisplay().AnswerMessageBox(owner, text, caption, type))
         return *answer;
     // A display that draws boxes runs them itself; until then say what was asked.

@@ -1,5 +1,6 @@
-// Message boxes. A box runs modally over its owner; a headless display answers it from the
-// answers a test queued (display/headless/HeadlessDisplay.h).
+// Message boxes. A box runs modally over its owner, with a nested loop; a headless display
+// answers it from the answers a test queued (display/headless/HeadlessDisplay.h) once that loop
+// has handled what was waiting.
 #pragma once
 
 #include "base/Types.h"

@@ -56,7 +56,8 @@ class ModalAutomation {
 public:
     virtual ~ModalAutomation() = default;
 
-    // A modal dialog or property sheet is up, initialised and shown. Act on it as the user would,
+    // A modal dialog or property sheet is up, initialised and shown, and its loop has handled
+    // what was waiting (posted messages, due timers, ready descriptors). Act on it as the user would,
     // through its controls (see Dialog.h for finding them). False when no answer waited for it;
     // it then closes as with Escape. Called again as long as the dialog stays open after an
     // answer.

@@ -15,6 +15,31 @@ void WakeModalLoops()
         PostMessage(nullptr, WM_NULL, 0, 0);
 }
 
+class CModalLoop::Running {
+public:
+    explicit Running(CModalLoop& loop)
+        : m_loop(loop), m_disabledOwner(loop.m_owner && IsWindow(loop.m_owner) && IsWindowEnabled(loop.m_owner))
+    {
+        m_loop.m_running = true;
+        ++t_running;
+        if (m_disabledOwner)
+            EnableWindow(m_loop.m_owner, FALSE);
+    }
+    ~Running()
+    {
+        if (m_disabledOwner && IsWindow(m_loop.m_owner))
+            EnableWindow(m_loop.m_owner, TRUE);
+        m_loop.m_running = false;
+        --t_running;
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    CModalLoop& m_loop;
+    bool m_disabledOwner;
+};
+
 CModalLoop::CModalLoop(HWND owner) : m_owner(owner)
 {
 }
@@ -23,13 +48,9 @@ int CModalLoop::Run(HWND window)
 {
     if (m_running)
         return -1;
-    m_running = true;
-    ++t_running;
+    Running running(*this);
     m_ended = false;
     m_result = -1;
-    const bool disabledOwner = m_owner && IsWindow(m_owner) && IsWindowEnabled(m_owner);
-    if (disabledOwner)
-        EnableWindow(m_owner, FALSE);
     MSG msg;
     while (!m_ended) {
         if (window && !IsWindow(window))
@@ -44,11 +65,30 @@ int CModalLoop::Run(HWND window)
             DispatchMessage(&msg);
         }
     }
-    if (disabledOwner && IsWindow(m_owner))
-        EnableWindow(m_owner, TRUE);
-    m_running = false;
-    --t_running;
     return m_result;
+}
+
+void CModalLoop::RunUntilIdle()
+{
+    if (m_running)
+        return;
+    Running running(*this);
+    DispatchUntilIdle();
+}
+
+void DispatchUntilIdle()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            return;
+        }
+        if (!AfxPreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
 }
 
 void CModalLoop::End(int result)

@@ -52,7 +52,11 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
     Configure(0, "127.0.0.1", refused);
     Configure(1, "", 0);
     Configure(2, "127.0.0.1", server.Port());
-    Subscriber();
+    int connectReason = -1;
+    Subscriber().textOf = [&](const CIRCMessage& m) {
+        if (m.m_type == C_imConnect::Type) connectReason = static_cast<const C_imConnect&>(m).m_reason;
+        return std::string();
+    };
     WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
@@ -79,6 +83,7 @@ TEST_F(ConnectDlgTest, TriesTheConfiguredServersInTurnAndClosesOnTheFourthWelcom
     EXPECT_EQ(g_state.serverName, "irc.kestrin.test");
     EXPECT_EQ(g_networkControl->m_servicesVersion, 4);
     EXPECT_EQ(Subscriber().Count(C_imConnect::Type), 1);
+    EXPECT_EQ(connectReason, 1);
     EXPECT_EQ(g_connectProgress, nullptr);
     EXPECT_TRUE(CConnectDlg::WasTried(0));
     EXPECT_FALSE(CConnectDlg::WasTried(1));
@@ -139,31 +144,55 @@ TEST_F(ConnectDlgTest, ATypedServerWithoutAPortGetsPort7000)
 TEST_F(ConnectDlgTest, AGivenServerIsConnectedToAtOnce)
 {
     ScriptedServer server;
-    server.Send(Welcome());
     WatchedConnectDlg dialog("127.0.0.1", server.Port());
-    dialogs.ExpectDialog("Connect", [&](DialogDriver&) { dialog.WaitUntilEnded(); });
+    dialogs.ExpectDialog("Connect", [&](DialogDriver&) {
+        // Before the user does anything, the dialog is connecting.
+        EXPECT_TRUE(dialog.Has(Connecting(server.Port())));
+        server.Send(Welcome());
+        dialog.WaitUntilEnded();
+    });
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(dialog.lines.front(), Connecting(server.Port()));
     EXPECT_EQ(dialogs.Dialogs().at(0).Control(kServer)->text, "127.0.0.1");
     EXPECT_EQ(g_state.connected, 1);
 }
 
-TEST_F(ConnectDlgTest, AnErrorDuringRegistrationMovesOnToTheNextServer)
+struct EarlyEndCase {
+    const char* error;  // the ERROR line the first server sends, or null
+    bool closes;        // whether it then closes the connection
+    const char* shown;  // what the progress list says of it
+};
+
+class EarlyEndTest : public ConnectDlgTest, public ::testing::WithParamInterface<EarlyEndCase> {};
+
+TEST_P(EarlyEndTest, AServerThatEndsTheRegistrationIsAFailureAndTheNextIsTried)
 {
     ScriptedServer bad, good;
-    bad.Send("ERROR :Closing Link: kestrin[127.0.0.1] (Too many connections)\r\n");
     good.Send(Welcome("irc2.kestrin.test"));
     Configure(0, "127.0.0.1", bad.Port());
     Configure(1, "127.0.0.1", good.Port());
     WatchedConnectDlg dialog;
     dialogs.ExpectDialog("Connect", [&](DialogDriver& d) {
         d.Click(kConnect);
+        // The first server reads the registration before it ends it.
+        ASSERT_TRUE(PumpUntil([&] { return bad.Lines().size() >= 2; }));
+        if (GetParam().error) bad.Send(GetParam().error);
+        if (GetParam().closes) bad.Close();
         dialog.WaitUntilEnded();
     });
     EXPECT_EQ(dialog.DoModal(), 0);
-    EXPECT_TRUE(dialog.Has("Closing Link: kestrin[127.0.0.1] (Too many connections)"));
+    EXPECT_EQ(std::count(dialog.lines.begin(), dialog.lines.end(), GetParam().shown), 1);
+    EXPECT_EQ(dialog.Has("Connection closed by server."), std::string(GetParam().shown) == "Connection closed by server.");
     EXPECT_EQ(g_state.serverName, "irc2.kestrin.test");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlyEndTest,
+    ::testing::Values(EarlyEndCase{"ERROR :Closing Link: kestrin[127.0.0.1] (Too many connections)\r\n", false,
+                                   "Closing Link: kestrin[127.0.0.1] (Too many connections)"},
+                      EarlyEndCase{"ERROR :Closing Link: kestrin[127.0.0.1] (Too many connections)\r\n", true,
+                                   "Closing Link: kestrin[127.0.0.1] (Too many connections)"},
+                      EarlyEndCase{nullptr, true, "Connection closed by server."}));
 
 TEST_F(ConnectDlgTest, AServerChosenFromTheListIsTriedFirst)
 {

@@ -1,10 +1,14 @@
 #include "script/FilePlayer.h"
 
 #include "base/Clock.h"
+#include "core/CurrentOutput.h"
+#include "core/NetworkControl.h"
 #include "core/Timer.h"
+#include "support/ConnectionGlobals.h"
 #include "support/TempDir.h"
 
 #include "FakeNetworkWindow.h"
+#include "NetworkTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +22,15 @@ protected:
     {
         ClockForTests::Freeze(5000);
         g_timer = &m_timer;
+        g_state.currentNick = "kestrin";
+        g_state.userName = "kuser";
+        g_state.localAddress = "127.0.0.1";
+        SetCurrentOutputObserver([this](const CString& text) { m_pane.push_back(text.str()); });
     }
     void TearDown() override
     {
+        SetCurrentOutputObserver(nullptr);
+        ResetConnectionGlobals();
         g_timer = nullptr;
         ClockForTests::Release();
     }
@@ -35,8 +45,11 @@ protected:
     }
 
     Timer m_timer;
+    // Received lines go through the control; sent ones reach the stand-in made after it.
+    CNetworkControl m_control;
     FakeNetworkWindow m_network;
     TempDir m_dir;
+    std::vector<std::string> m_pane;
 };
 
 TEST_F(FilePlayerTest, SendsOneLineNowAndOneMorePerPeriod)
@@ -58,6 +71,39 @@ TEST_F(FilePlayerTest, SendsOneLineNowAndOneMorePerPeriod)
     EXPECT_EQ(player.m_active, 0);
     Run(10000);
     EXPECT_EQ(m_network.lines.size(), 3u);
+}
+
+TEST_F(FilePlayerTest, ACarriageReturnInsideALineIsDroppedNotCutAt)
+{
+    m_dir.Write("song.txt", "one\rtwo\r\nthree\r\r\n");
+    FilePlayer player;
+    ASSERT_TRUE(player.Start("#kestrin", 1, CString(m_dir / "song.txt")));
+    Run(1050);
+    EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG #kestrin :onetwo", "PRIVMSG #kestrin :three"}));
+}
+
+TEST_F(FilePlayerTest, ALineToAChannelComesBackAsTheUsersOwnThroughTheIncomingRoad)
+{
+    RecordingSubscriber seen;
+    seen.textOf = [](const CIRCMessage& m) { return m.m_raw.str(); };
+    m_dir.Write("song.txt", "la la\n");
+    FilePlayer player;
+    ASSERT_TRUE(player.Start("#kestrin", 1, CString(m_dir / "song.txt")));
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].type, 0x20101);  // a channel message
+    EXPECT_EQ(seen.messages[0].raw, ":kestrin!kuser@127.0.0.1 PRIVMSG #kestrin :la la");
+    EXPECT_TRUE(m_pane.empty());
+}
+
+TEST_F(FilePlayerTest, ALineToANickIsShownInTheCurrentPane)
+{
+    RecordingSubscriber seen;
+    m_dir.Write("song.txt", "la la\n");
+    FilePlayer player;
+    ASSERT_TRUE(player.Start("bob", 1, CString(m_dir / "song.txt")));
+    EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG bob :la la"}));
+    EXPECT_EQ(m_pane, (std::vector<std::string>{"\x03" "00-> \b\x03" "00bob\x03" "00\b: la la"}));
+    EXPECT_TRUE(seen.messages.empty());
 }
 
 TEST_F(FilePlayerTest, StartWithoutAPeriodStopsPlayback)

@@ -7,6 +7,7 @@
 #include "core/SuppressOutput.h"
 #include "irc/imError.h"
 #include "irc/imServerNotice.h"
+#include "support/BoxingSubscriber.h"
 #include "support/ScriptedServer.h"
 #include "support/TempDir.h"
 #include "net/Sockets.h"
@@ -222,7 +223,73 @@ TEST_F(NetworkControlTest, ALastLineWithoutItsEndArrivesBeforeTheDisconnect)
     EXPECT_EQ(Subscriber().Types(), (std::vector<int>{0x10101, C_imError::Type, 0x107}));
     EXPECT_EQ(g_state.connected, 0);
     EXPECT_EQ(g_interClientListener, nullptr);
+    EXPECT_FALSE(HasNote(CIRCClientSocket::ServerClosedText));  // the end of a registered connection
 }
+
+TEST_F(NetworkControlTest, AServerClosingBeforeTheWelcomeIsAFailedAttempt)
+{
+    RecordingProgress progress;
+    ScriptedServer server;
+    ConnectTo(server);
+    server.Close();
+    ASSERT_TRUE(PumpUntil([&] { return !progress.failures.empty(); }));
+    PumpPending();
+    EXPECT_EQ(progress.failures, (std::vector<std::string>{"Connection closed by server."}));
+}
+
+// Calls a function from the loop, as a socket notification comes: after what was posted first.
+class FromTheLoop : public CWnd {
+public:
+    explicit FromTheLoop(std::function<void()> call) : m_call(std::move(call))
+    {
+        CreateEx(0, nullptr, "from the loop", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+        PostMessage(WM_USER);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_USER) return CWnd::WindowProc(message, wParam, lParam);
+        m_call();
+        return 0;
+    }
+
+private:
+    std::function<void()> m_call;
+};
+
+struct BoxOrderCase {
+    std::vector<std::vector<const char*>> reads;  // the texts of each read's lines
+    std::vector<std::string> notes;
+};
+
+class BoxOrderTest : public NetworkControlTest, public ::testing::WithParamInterface<BoxOrderCase> {};
+
+TEST_P(BoxOrderTest, ABoxInTheMiddleOfAReadTakesTheNextLinesAndThenTheCloseInOrder)
+{
+    g_state.connected = 1;
+    BoxingSubscriber subscriber("A");
+    ExpectBox(IDOK);
+    // The reads as the socket posts them, then its close notification: all wait in the loop
+    // when the handler of the line A opens the box.
+    for (const auto& read : GetParam().reads) {
+        auto* lines = new std::vector<CString>;
+        for (const char* text : read) lines->push_back(CString(":a!u@h PRIVMSG kestrin :") + text);
+        Window().PostMessage(CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(lines));
+    }
+    FromTheLoop close([this] { Socket().OnClose(0); });
+    ASSERT_TRUE(PumpUntil([&] { return subscriber.notes.size() >= GetParam().notes.size(); }));
+    PumpPending();
+    EXPECT_EQ(subscriber.notes, GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxOrderTest,
+    ::testing::Values(BoxOrderCase{{{"A", "B", "C"}, {"D"}},
+                                   {"A", "B (box open)", "C (box open)", "D (box open)", "Disconnect (box open)"}},
+                      // The close comes before any other read: the rest of the read still goes first.
+                      BoxOrderCase{{{"A", "B", "C"}}, {"A", "B (box open)", "C (box open)", "Disconnect (box open)"}},
+                      BoxOrderCase{{{"B", "A"}, {"C"}}, {"B", "A", "C (box open)", "Disconnect (box open)"}}));
 
 TEST_F(NetworkControlTest, AServerClosingBeforeRegistrationDispatchesNothing)
 {

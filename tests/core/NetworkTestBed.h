@@ -153,6 +153,9 @@ protected:
     void SendLine(const char* line) { Window().SendMessage(UM_SendLine, 0, reinterpret_cast<LPARAM>(new CString(line))); }
     void Receive(const char* line) { Window().SendMessage(UM_ReceivedLine, reinterpret_cast<WPARAM>(new CString(line)), 0); }
 
+    // The answer of the next message box.
+    void ExpectBox(int answer) { m_boxes.ExpectBox(answer); }
+
     bool HasNote(const std::string& part) const
     {
         return std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; });

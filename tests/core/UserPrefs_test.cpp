@@ -59,8 +59,8 @@ TEST_F(UserPrefsTest, FirstStartHasTheDefaults)
     EXPECT_EQ(prefs.m_TessarineFudge, 255);
     EXPECT_EQ(prefs.m_Port[0], 0u);
     EXPECT_EQ(prefs.m_Colour[13], 3);
-    EXPECT_EQ(prefs.m_QuitMessage.Left(20), "Kestrin IRC client: ");
-    EXPECT_GT(prefs.m_QuitMessage.GetLength(), 20);
+    // No link: there is no product page for one to lead to.
+    EXPECT_EQ(prefs.m_QuitMessage, "Kestrin IRC client");
 
     std::string expected = ExpectedMachineUser();
     if (!expected.empty()) {
@@ -176,7 +176,7 @@ TEST_F(UserPrefsTest, EmptyTextsFallBackToTheirDefaults)
     m_app.WriteProfileString("Your info", "Username", "");
     CUserPrefs prefs;
     EXPECT_EQ(prefs.m_DoubleClickCommand, "/query %");
-    EXPECT_EQ(prefs.m_QuitMessage.Left(20), "Kestrin IRC client: ");
+    EXPECT_EQ(prefs.m_QuitMessage, "Kestrin IRC client");
     EXPECT_FALSE(prefs.m_Username.IsEmpty());
 }
 

@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string Welcome()
-{
-    return ":irc.test 001 kestrin :Welcome to the Internet Relay Network kestrin!~kuser@127.0.0.1\r\n"
-           ":irc.test 002 kestrin :Your host is irc.test\r\n"
-           ":irc.test 003 kestrin :This server was created today\r\n"
-           ":irc.test 004 kestrin irc.test fake-1.0 iow biklmnopstv\r\n";
-}
-
 std::string TwentyParameters()
 {
     std::string line = ":irc.test 005 kestrin";
@@ -30,12 +22,8 @@ std::string TwentyParameters()
 TEST(BadServerInput, TheClientStaysConnectedAndLosesNoLaterLine)
 {
     ScriptedServer server;
-    server.Send(Welcome());
     ClientSide client(false);
-    client.Configure(0, "127.0.0.1", server.Port());
-    WatchedConnectDlg dialog;
-    ASSERT_EQ(client.ConnectThroughTheDialog(dialog), 0);
-    ASSERT_EQ(g_state.connected, 1);
+    ASSERT_TRUE(client.RegisterWith(server));
 
     const std::string after = ":bob!b@example.net PRIVMSG kestrin :after the garbage";
     server.Send(":bob!b@example.net PRIVMSG kestrin :" + std::string(12000, 'x') + "\r\n");

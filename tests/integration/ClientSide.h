@@ -18,6 +18,7 @@
 #include "support/HeadlessDialogs.h"
 #include "support/LoopTicker.h"
 #include "support/Pump.h"
+#include "support/ScriptedServer.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "support/WatchedConnectDlg.h"
@@ -36,6 +37,7 @@
 #include <vector>
 
 constexpr int kConnect = 3;
+
 
 // Runs `work` (blocking reads of the other user) on a thread while this thread runs the
 // client's loop; the result of `work` comes back.
@@ -125,6 +127,19 @@ public:
             dialog.WaitUntilEnded(std::chrono::seconds(20));
         });
         return dialog.DoModal();
+    }
+
+    // Registers with the scripted server (configured as server 1) through the connect dialog:
+    // the server sends the four welcome lines.
+    bool RegisterWith(ScriptedServer& server)
+    {
+        server.Send(":irc.test 001 kestrin :Welcome to the Internet Relay Network kestrin!~kuser@127.0.0.1\r\n"
+                    ":irc.test 002 kestrin :Your host is irc.test\r\n"
+                    ":irc.test 003 kestrin :This server was created today\r\n"
+                    ":irc.test 004 kestrin irc.test fake-1.0 iow biklmnopstv\r\n");
+        Configure(0, "127.0.0.1", server.Port());
+        WatchedConnectDlg dialog;
+        return ConnectThroughTheDialog(dialog) == 0 && g_state.connected == 1;
     }
 
     bool HasNote(const std::string& part) const

@@ -1,12 +1,16 @@
 // Nested modal loops: entered from inside handlers, they keep serving posted messages, timers
 // and descriptor events, and disable their owner.
 #include "Framework.h"
+#include "support/HeadlessBoxes.h"
+#include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -90,6 +94,117 @@ TEST(ModalLoopTest, NestedLoopInsideAHandlerServesPostsTimersAndDescriptors)
     close(fds[1]);
     owner.DestroyWindow();
     w.DestroyWindow();
+}
+
+// What waits when a box or dialog without a user opens: a posted message, a due timer and a
+// ready descriptor, each noting whether the owner was disabled (a modal loop ran it).
+class WaitingWork {
+public:
+    WaitingWork()
+    {
+        EXPECT_TRUE(owner.CreateHidden());
+        EXPECT_TRUE(m_window.CreateHidden());
+        EXPECT_EQ(pipe(m_fds), 0);
+        m_watch = WatchFd(m_fds[0], FdRead, [this](unsigned) {
+            char c;
+            EXPECT_EQ(read(m_fds[0], &c, 1), 1);
+            Note("descriptor");
+        });
+        m_window.on = [this](UINT message, WPARAM) {
+            if (message == WM_TIMER)
+                m_window.KillTimer(1);
+            Note(message == WM_TIMER ? "timer" : "post");
+        };
+    }
+    ~WaitingWork()
+    {
+        UnwatchFd(m_watch);
+        close(m_fds[0]);
+        close(m_fds[1]);
+    }
+
+    void Arm()
+    {
+        m_window.PostMessage(WM_USER + 1);
+        m_window.SetTimer(1, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(write(m_fds[1], "x", 1), 1);
+    }
+    std::vector<std::string> Seen() const
+    {
+        std::vector<std::string> sorted = seen;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+    HandlerWnd owner;
+    std::vector<std::string> seen;
+    bool allInsideTheLoop = true;
+
+private:
+    void Note(const char* what)
+    {
+        seen.push_back(what);
+        if (owner.IsWindowEnabled())
+            allInsideTheLoop = false;
+    }
+
+    HandlerWnd m_window;
+    int m_fds[2] = {-1, -1};
+    int m_watch = 0;
+};
+
+const std::vector<std::string> kEveryKind{"descriptor", "post", "timer"};
+
+TEST(ModalLoopTest, AHeadlessBoxHandlesWhatWaitsBeforeItAnswers)
+{
+    HeadlessBoxes boxes;
+    WaitingWork work;
+    boxes.ExpectBox(IDYES);
+    work.Arm();
+    EXPECT_EQ(MessageBox(work.owner.m_hWnd, "Really?", "Question", MB_YESNO), IDYES);
+    EXPECT_EQ(work.Seen(), kEveryKind);
+    EXPECT_TRUE(work.allInsideTheLoop);
+    EXPECT_TRUE(work.owner.IsWindowEnabled());
+}
+
+TEST(ModalLoopTest, ABoxOpenedInsideAnotherBoxsLoopIsAnsweredFirst)
+{
+    HeadlessBoxes boxes;
+    HandlerWnd w;
+    ASSERT_TRUE(w.CreateHidden());
+    int inner = 0;
+    w.on = [&](UINT, WPARAM) { inner = MessageBox(nullptr, "Inner", "Inner", MB_OKCANCEL); };
+    boxes.ExpectBox(IDCANCEL);
+    boxes.ExpectBox(IDOK);
+    w.PostMessage(WM_USER + 1);
+    EXPECT_EQ(MessageBox(nullptr, "Outer", "Outer", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(inner, IDCANCEL);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Inner");
+}
+
+const DialogItemTemplate kItems[] = {
+    {"BUTTON", IDOK, 10, 30, 40, 14, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION, 0, 0, 0, 100, 50, "Waiting", "MS Sans Serif", 8, kItems};
+const ResourceEntry kEntries[] = {DialogResource(9702, kTemplate)};
+const ResourceRegistration kRegistration(kEntries);
+
+TEST(ModalLoopTest, AnAutomatedDialogIsAnsweredAfterItsLoopHandledWhatWaits)
+{
+    HeadlessDialogs dialogs;
+    WaitingWork work;
+    std::vector<std::string> seenAtTheAnswer;
+    dialogs.ExpectDialog("Waiting", [&](DialogDriver& d) {
+        seenAtTheAnswer = work.Seen();
+        d.Click(IDOK);
+    });
+    work.Arm();
+    CDialog dialog(9702, CWnd::FromHandle(work.owner.m_hWnd));
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(seenAtTheAnswer, kEveryKind);
+    EXPECT_TRUE(work.allInsideTheLoop);
 }
 
 TEST(ModalLoopTest, LoopsNestInsideEachOther)

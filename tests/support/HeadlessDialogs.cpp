@@ -58,22 +58,6 @@ UINT FindMenuItem(const std::vector<MenuItemRecord>& items, const CString& text)
     return 0;
 }
 
-// Runs what is waiting (input first of all) through the loop's usual steps.
-void PumpWaiting()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(int(msg.wParam));
-            return;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-}
-
 }  // namespace
 
 const ShownControl* ShownDialog::Control(UINT id) const
@@ -251,7 +235,7 @@ void DialogDriver::Press(const std::vector<UINT>& held, UINT vk, const char* typ
         display->KeyUp(vk);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         display->KeyUp(*it);
-    PumpWaiting();
+    DispatchUntilIdle();
 }
 
 void DialogDriver::Type(const char* text)
@@ -262,7 +246,7 @@ void DialogDriver::Type(const char* text)
         return;
     }
     display->Type(text);
-    PumpWaiting();
+    DispatchUntilIdle();
 }
 
 CString DialogDriver::Text(int id) const

@@ -42,7 +42,8 @@ public:
     std::optional<int> AnswerMessageBox(HWND owner, const char* text, const char* caption, UINT type) override;
     int OpenDocument(const char* target) override;
 
-    // Boxes take the queued answers in order. A box with no queued answer, or whose queued
+    // Boxes take the queued answers in the order they are answered: a box that opens inside
+    // another box's loop is answered before it. A box with no queued answer, or whose queued
     // answer is not one of its buttons, is unexpected: it is reported on stderr and to the
     // handler, and closed as with Escape.
     void QueueBoxAnswer(int answer);
