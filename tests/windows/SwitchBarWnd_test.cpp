@@ -70,7 +70,8 @@ protected:
         PumpPending();
         m_app.SetRegistryKey("Orvanne");
         m_audio = &dynamic_cast<NullAudio&>(SelectAudioDevice("null"));
-        g_soundSystem = new CSoundSystem;
+        // The preferences own the sound system, as in the program.
+        g_state.userPrefs = new CUserPrefs;
         g_soundSystem->SetBuiltInEnabled(1);
         // "Window minimise", "Window restore", "Switch to different window", "Window close".
         for (int event = 3; event <= 6; ++event)
@@ -93,8 +94,8 @@ protected:
         delete bar;
         EXPECT_EQ(g_switchBar, nullptr);
         g_timer = nullptr;
-        delete g_soundSystem;
-        g_soundSystem = nullptr;
+        delete g_state.userPrefs;
+        g_state.userPrefs = nullptr;
         ClockForTests::Release();
     }
 
@@ -491,7 +492,6 @@ class ActivityMarks : public SwitchBarTest, public ::testing::WithParamInterface
 TEST_P(ActivityMarks, FollowTheWindowsStateAndThePreference)
 {
     const MarkCase& c = GetParam();
-    g_state.userPrefs = new CUserPrefs;
     g_state.userPrefs->m_NonMinimisedRed = c.nonMinimisedRed;
     Doc* a = Open("alice");
     Doc* b = Open("bob");
@@ -503,8 +503,6 @@ TEST_P(ActivityMarks, FollowTheWindowsStateAndThePreference)
     bar->MarkActivity(a);
     EXPECT_EQ(bar->HasActivity(a), c.marked);
     EXPECT_EQ(Count(Shot(), ButtonRect(0), RGB(255, 0, 0)) > 5, c.marked);
-    delete g_state.userPrefs;
-    g_state.userPrefs = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActivityMarks,
@@ -518,7 +516,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActivityMarks,
 TEST_F(SwitchBarTest, TwoActivitiesWithin500MsFlashOnceAndMarkTwice)
 {
     ClockForTests::Freeze(GetTickCount64());
-    g_state.userPrefs = new CUserPrefs;
     g_state.userPrefs->m_NonMinimisedRed = 1;
     Doc* a = Open("alice");
     Doc* b = Open("bob");
@@ -553,8 +550,6 @@ TEST_F(SwitchBarTest, TwoActivitiesWithin500MsFlashOnceAndMarkTwice)
     ClockForTests::Advance(501);
     activity();
     EXPECT_EQ(flashes, 2);
-    delete g_state.userPrefs;
-    g_state.userPrefs = nullptr;
     ClockForTests::Release();
 }
 
