@@ -20,6 +20,7 @@
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
 #include "windows/HelpTopics.h"
+#include "windows/MotdList.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -108,9 +109,9 @@ BOOL CPlumwickApp::InitInstance()
     g_scriptFiles = new ScriptFiles;
     g_filePlayer = new FilePlayer;
 
-    // Waits for the MOTD window: the MOTD store. Waits for the main frame:
-    // place it from "Positions" and show it. Waits for the script event
-    // window: make it.
+    g_motdList = new CMotdList;
+    // Waits for the main frame: place it from "Positions" and show it. Waits
+    // for the script event window: make it.
 
     // With no main window there is no loop to run: ending here lets the
     // framework go straight to ExitInstance, which saves and takes the
@@ -138,7 +139,7 @@ int CPlumwickApp::ExitInstance()
         // Waits for the script parser: the script grammar. Waits for the join
         // window's category file: the major channels.
         Delete(g_scriptFiles);
-        // Waits for the MOTD window: the MOTD store.
+        Delete(g_motdList);
         Delete(g_interClientListener);
         Delete(g_identListener);
         Delete(g_timer);

@@ -22,6 +22,7 @@
 #include "ui/MessageLoop.h"
 #include "windows/BitmapSet.h"
 #include "windows/GlobalPalette.h"
+#include "windows/MotdList.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ protected:
         EXPECT_EQ(g_soundSystem, nullptr);
         EXPECT_EQ(g_scriptFiles, nullptr);
         EXPECT_EQ(g_filePlayer, nullptr);
+        EXPECT_EQ(g_motdList, nullptr);
     }
 
     static void SetInt(const char* path, const char* name, DWORD value)
@@ -237,6 +239,29 @@ TEST_F(PlumwickAppTest, SchemeListAndSoundsAreSavedAtExitAndReadAtTheNextStart)
     EXPECT_EQ(number, 6);
     app.ExitInstance();
     EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(PlumwickAppTest, TheMotdStoreIsReadAtStartAndSavedAtExit)
+{
+    SetInt("Software\\Orvanne\\Kestrin\\MOTDs", "Count", 1);
+    SetString("Software\\Orvanne\\Kestrin\\MOTDs", "00000000Server", "irc.one.test");
+    SetString("Software\\Orvanne\\Kestrin\\MOTDs", "00000000FirstLine", "Welcome");
+    {
+        TestApp app;
+        app.InitInstance();
+        ASSERT_NE(g_motdList, nullptr);
+        EXPECT_EQ(g_motdList->CheckFirstLine("irc.one.test", "Welcome"), 0);
+        EXPECT_EQ(g_motdList->CheckFirstLine("irc.two.test", "Hello"), 1);
+        app.ExitInstance();
+        EXPECT_EQ(g_motdList, nullptr);
+    }
+    Restart();
+
+    TestApp app;
+    app.InitInstance();
+    ASSERT_NE(g_motdList, nullptr);
+    EXPECT_EQ(g_motdList->CheckFirstLine("irc.two.test", "Hello"), 0);
+    app.ExitInstance();
 }
 
 TEST_F(PlumwickAppTest, OldSettingsAreMovedBeforeTheyAreRead)
