@@ -4,6 +4,7 @@
 
 #include "core/NetworkTestBed.h"
 #include "irc/imServerNumeric.h"
+#include "schemes/SchemeTarget.h"
 #include "ui/MDIFrameWnd.h"
 #include "windows/OutputWnd.h"
 
@@ -64,6 +65,10 @@ TEST_F(MOTDWindowTest, CollectsTheLinesAndEndsWithTheClosingText)
     EXPECT_EQ(title, "Server information (MOTD)");
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_EQ(RequestsOf(window->m_hWnd), 2);
+    // Schemes name it by its class word.
+    const SchemeTarget target = SchemeTargetOf(window);
+    EXPECT_EQ(target.kind, SchemeTarget::BuiltIn);
+    EXPECT_EQ(target.name, "CMOTDWindow");
 
     Receive(":irc.test 375 kestrin :- irc.test Message of the Day -");
     Receive(":irc.test 372 kestrin :- Welcome to \x02the\x02 test network");
