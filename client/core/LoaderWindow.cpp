@@ -219,7 +219,7 @@ void CLoaderWindow::RaiseOtherWindows()
     bool below = false;
     bool interrupted = false;
     HWND raise = nullptr;
-    for (HWND window = ::GetWindow(m_hWnd, GW_HWNDFIRST); window != nullptr; window = ::GetWindow(window, GW_HWNDNEXT)) {
+    for (HWND window = ::GetWindow(m_hWnd, GW_HWNDFIRST); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
         if (window == m_hWnd) {
             below = true;
             continue;

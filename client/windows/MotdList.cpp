@@ -1,5 +1,6 @@
 #include "windows/MotdList.h"
 
+#include "core/Utilities.h"
 #include "ui/WinApp.h"
 
 CMotdList* g_motdList = nullptr;
@@ -8,13 +9,6 @@ namespace {
 
 const char* const Section = "MOTDs";
 
-CString EntryName(int index, const char* field)
-{
-    CString name;
-    name.Format("%08i%s", index, field);
-    return name;
-}
-
 }  // namespace
 
 CMotdList::CMotdList()
@@ -22,11 +16,11 @@ CMotdList::CMotdList()
     CWinApp* app = AfxGetApp();
     const int count = int(app->GetProfileInt(Section, "Count", 0));
     for (int i = 0; i < count; ++i) {
-        const CString server = app->GetProfileString(Section, EntryName(i, "Server"), "");
+        const CString server = app->GetProfileString(Section, ListEntryName(i, "Server"), "");
         if (server.IsEmpty())
             break;
         m_servers.Add(server);
-        m_firstLines.Add(app->GetProfileString(Section, EntryName(i, "FirstLine"), ""));
+        m_firstLines.Add(app->GetProfileString(Section, ListEntryName(i, "FirstLine"), ""));
     }
 }
 
@@ -42,8 +36,8 @@ void CMotdList::Save()
     CWinApp* app = AfxGetApp();
     app->WriteProfileInt(Section, "Count", m_servers.GetCount());
     for (int i = 0; i < m_servers.GetCount(); ++i) {
-        app->WriteProfileString(Section, EntryName(i, "Server"), m_servers.GetAt(i));
-        app->WriteProfileString(Section, EntryName(i, "FirstLine"), m_firstLines.GetAt(i));
+        app->WriteProfileString(Section, ListEntryName(i, "Server"), m_servers.GetAt(i));
+        app->WriteProfileString(Section, ListEntryName(i, "FirstLine"), m_firstLines.GetAt(i));
     }
     m_changed = 0;
 }
