@@ -4,6 +4,8 @@
 #include "base/Registry.h"
 #include "base/RegistryStore.h"
 #include "core/GlobalState.h"
+#include "core/LoaderThread.h"
+#include "core/LoaderWindow.h"
 #include "core/PlumwickApp.h"
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
@@ -16,12 +18,17 @@
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
 #include "support/HeadlessBoxes.h"
+#include "support/LoopTicker.h"
+#include "support/Pump.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
+#include "gfx/Rect.h"
+#include "ui/FrameWnd.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageLoop.h"
 #include "windows/BitmapSet.h"
 #include "windows/GlobalPalette.h"
+#include "windows/MotdList.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +45,21 @@ class TestApp : public CPlumwickApp {
 public:
     bool failMove = false;
     bool failSockets = false;
+    bool makeFrame = false;
     std::vector<std::pair<DWORD_PTR, UINT>> help;
 
 protected:
     BOOL MoveRegistryData() override { return failMove ? FALSE : CPlumwickApp::MoveRegistryData(); }
     BOOL StartSockets() override { return failSockets ? FALSE : CPlumwickApp::StartSockets(); }
+    // A stand-in main frame, so that start-up runs to its end.
+    BOOL CreateMainFrame() override
+    {
+        if (!makeFrame) return CPlumwickApp::CreateMainFrame();
+        auto* frame = new CFrameWnd;
+        if (!frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW, CRect(10, 10, 610, 410))) return FALSE;
+        m_pMainWnd = frame;
+        return TRUE;
+    }
     void OpenHelp(DWORD_PTR data, UINT command) override
     {
         help.emplace_back(data, command);
@@ -100,6 +117,7 @@ protected:
         EXPECT_EQ(g_soundSystem, nullptr);
         EXPECT_EQ(g_scriptFiles, nullptr);
         EXPECT_EQ(g_filePlayer, nullptr);
+        EXPECT_EQ(g_motdList, nullptr);
     }
 
     static void SetInt(const char* path, const char* name, DWORD value)
@@ -163,7 +181,13 @@ TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigAndSavesOnExit)
         EXPECT_NE(g_scriptFiles, nullptr);
         EXPECT_NE(g_filePlayer, nullptr);
         EXPECT_EQ(g_startupDone, 0);
+        // The splash came up and is taken down by the exit, which did not wait for it.
+        CLoaderWindow::State splash;
+        ASSERT_TRUE(CLoaderWindow::GetState(splash));
+        EXPECT_EQ(splash.status, "Kestrin v1.51 coming right up...");
         app.ExitInstance();
+        EXPECT_FALSE(CLoaderWindow::IsSplashOpen());
+        EXPECT_EQ(g_loaderThread, nullptr);
         ExpectNothingCreated();
         EXPECT_EQ(g_timer, nullptr);
     }
@@ -235,6 +259,61 @@ TEST_F(PlumwickAppTest, SchemeListAndSoundsAreSavedAtExitAndReadAtTheNextStart)
     int number = -1;
     EXPECT_TRUE(g_soundSystem->GetEventBuiltIn(9, number));
     EXPECT_EQ(number, 6);
+    app.ExitInstance();
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(PlumwickAppTest, TheMotdStoreIsReadAtStartAndSavedAtExit)
+{
+    SetInt("Software\\Orvanne\\Kestrin\\MOTDs", "Count", 1);
+    SetString("Software\\Orvanne\\Kestrin\\MOTDs", "00000000Server", "irc.one.test");
+    SetString("Software\\Orvanne\\Kestrin\\MOTDs", "00000000FirstLine", "Welcome");
+    {
+        TestApp app;
+        app.InitInstance();
+        ASSERT_NE(g_motdList, nullptr);
+        EXPECT_EQ(g_motdList->CheckFirstLine("irc.one.test", "Welcome"), 0);
+        EXPECT_EQ(g_motdList->CheckFirstLine("irc.two.test", "Hello"), 1);
+        app.ExitInstance();
+        EXPECT_EQ(g_motdList, nullptr);
+    }
+    Restart();
+
+    TestApp app;
+    app.InitInstance();
+    ASSERT_NE(g_motdList, nullptr);
+    EXPECT_EQ(g_motdList->CheckFirstLine("irc.two.test", "Hello"), 0);
+    app.ExitInstance();
+}
+
+TEST_F(PlumwickAppTest, TheSplashShowsTheStartUpAndClosesWhenItIsDone)
+{
+    ClockForTests::Freeze(50000);
+    LoopTicker ticker;
+    TestApp app;
+    app.makeFrame = true;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(g_startupDone, 1);
+    CLoaderWindow::State splash;
+    ASSERT_TRUE(CLoaderWindow::GetState(splash));
+    EXPECT_EQ(splash.status, "Kestrin v1.51 coming right up...");
+    ASSERT_TRUE(PumpUntil([] {
+        CLoaderWindow::State state;
+        return CLoaderWindow::GetState(state) && state.closeRequested == 1;
+    }));
+    // With the settings loaded and no pictures, the strip runs its nine frames and more, then
+    // the splash goes and records how long loading took.
+    for (int i = 0; i < 20 && CLoaderWindow::IsSplashOpen(); ++i) {
+        ClockForTests::Advance(300);
+        ASSERT_TRUE(PumpUntil([&] {
+            CLoaderWindow::State state;
+            return !CLoaderWindow::GetState(state) || state.nextPicture > i;
+        }));
+    }
+    EXPECT_FALSE(CLoaderWindow::IsSplashOpen());
+    EXPECT_GT(app.GetProfileInt("misc", "Loading time", 0), 0u);
+    app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
     app.ExitInstance();
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
