@@ -90,26 +90,26 @@ void StartAndExit(double& start, double& exit)
     RunQueue();
 }
 
-void ToFirstPaintedFrame(benchmark::State& state)
+// Times every run in full; only one part's time counts.
+void Measure(benchmark::State& state, bool exitPart, const char* aim)
 {
     Settings();
     for (auto _ : state) {
         double start = 0, exit = 0;
         StartAndExit(start, exit);
-        state.SetIterationTime(start);
+        state.SetIterationTime(exitPart ? exit : start);
     }
-    state.SetLabel("aim: under 200 ms");
+    state.SetLabel(aim);
+}
+
+void ToFirstPaintedFrame(benchmark::State& state)
+{
+    Measure(state, false, "aim: under 200 ms");
 }
 
 void Exit(benchmark::State& state)
 {
-    Settings();
-    for (auto _ : state) {
-        double start = 0, exit = 0;
-        StartAndExit(start, exit);
-        state.SetIterationTime(exit);
-    }
-    state.SetLabel("aim: under 100 ms");
+    Measure(state, true, "aim: under 100 ms");
 }
 
 BENCHMARK(ToFirstPaintedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -246,8 +246,7 @@ LRESULT CMainFrameHandler::OnInfoWhois(C_imServerNumeric* reply, IRCNotifyDelive
 {
     if (reply->m_replyParams[0].CompareNoCase(m_infoNick) != 0)
         return PassOn(reply, cursor);
-    const int numeric = reply->m_numeric;
-    if (numeric == 311) {
+    if (reply->m_numeric == 311) {
         const UINT port = AnnouncedPort(reply->m_replyText);
         if (port != 0) {
             CString line;
@@ -263,29 +262,28 @@ LRESULT CMainFrameHandler::OnInfoWhois(C_imServerNumeric* reply, IRCNotifyDelive
             return End(reply, cursor);
         }
     }
-    if (numeric == 318) {
-        Drop(m_infoWhoisRequest);
-        return End(reply, cursor);
-    }
-    if ((numeric >= 314 && numeric <= 316) || numeric < 310 || numeric > 319)
-        return PassOn(reply, cursor);
-    return End(reply, cursor);
+    return OtherWhoisReply(reply, cursor, m_infoWhoisRequest);
 }
 
 LRESULT CMainFrameHandler::OnConnectWhois(C_imServerNumeric* reply, IRCNotifyDelivery* cursor)
 {
     if (reply->m_replyParams[0].CompareNoCase(m_whoisNick) != 0)
         return PassOn(reply, cursor);
-    const int numeric = reply->m_numeric;
-    if (numeric == 311 && AnnouncedPort(reply->m_replyText) != 0) {
+    if (reply->m_numeric == 311 && AnnouncedPort(reply->m_replyText) != 0) {
         // Waits for DCC: listen for a DCC chat with m_whoisNick, then send
         // InterClientFrame::Make("DCCc", {g_state.currentNick, local address as "%u" of its network form, the
         // listening port as "%i"}) with CInterClientSender::Deliver(reply->m_replyParams[2], the announced port);
         // a local address that is no IP address is ReportBug("MainFrm", 389).
         return End(reply, cursor);
     }
+    return OtherWhoisReply(reply, cursor, m_whoisRequest);
+}
+
+LRESULT CMainFrameHandler::OtherWhoisReply(C_imServerNumeric* reply, IRCNotifyDelivery* cursor, int& request)
+{
+    const int numeric = reply->m_numeric;
     if (numeric == 318) {
-        Drop(m_whoisRequest);
+        Drop(request);
         return End(reply, cursor);
     }
     if ((numeric >= 314 && numeric <= 316) || numeric < 310 || numeric > 319)

@@ -69,6 +69,9 @@ private:
     // Steps for the replies to the two kinds of WHOIS the client makes itself.
     LRESULT OnInfoWhois(C_imServerNumeric* reply, IRCNotifyDelivery* cursor);
     LRESULT OnConnectWhois(C_imServerNumeric* reply, IRCNotifyDelivery* cursor);
+    // The replies of such a WHOIS other than its user line: the end drops the subscription; what
+    // is no part of a WHOIS answer goes on to the user.
+    LRESULT OtherWhoisReply(C_imServerNumeric* reply, IRCNotifyDelivery* cursor, int& request);
     void StartInfoLookup(const CString& nick);
     void ChooseNick();
     void OnMotdStart(const C_imServerNumeric& reply);
