@@ -69,6 +69,8 @@ CString Head(const CString& nick)
 
 void Write(const CString& line)
 {
+    // Button bars: once the control bar's pane stands in for a missing current pane, a line with no pane is
+    // ReportBug("MainFrm", 621) (1085 for notices); until then such lines are dropped.
     WriteToCurrentOutput(line);
 }
 
