@@ -42,6 +42,8 @@
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "windows/MOTDWindow.h"
+#include "windows/MotdList.h"
 #include "windows/OneShotDialog.h"
 
 #include <string>
@@ -67,23 +69,10 @@ CString Head(const CString& nick)
     return head;
 }
 
-void Write(const CString& line)
-{
-    // Button bars: once the control bar's pane stands in for a missing current pane, a line with no pane is
-    // ReportBug("MainFrm", 621) (1085 for notices); until then such lines are dropped.
-    WriteToCurrentOutput(line);
-}
-
 void Play(const char* event)
 {
     if (g_soundSystem)
         g_soundSystem->Play(event);
-}
-
-void ShowTip(UINT tip)
-{
-    COneShotDialog dialog(tip, AfxGetMainWnd());
-    dialog.DoModal();
 }
 
 LRESULT PassOn(CIRCMessage* message, IRCNotifyDelivery* cursor)
@@ -166,6 +155,59 @@ void CMainFrameHandler::Drop(int& request)
     if (request != 0 && IsWindow(g_state.networkWnd))
         ::SendMessage(g_state.networkWnd, UM_RemoveNotifyRequest, WPARAM(request), 0);
     request = 0;
+}
+
+void CMainFrameHandler::Write(const CString& line, int missingPaneLine)
+{
+    if (!g_state.currentOutput && !m_missingPaneReported) {
+        m_missingPaneReported = true;
+        Defer([missingPaneLine] { ReportBug("MainFrm", missingPaneLine); });
+    }
+    WriteToCurrentOutput(line);
+}
+
+void CMainFrameHandler::Defer(std::function<void()> box)
+{
+    m_boxes.push_back(std::move(box));
+    if (m_boxes.size() == 1 && !m_showingBoxes && m_frame.m_hWnd)
+        ::PostMessage(m_frame.m_hWnd, UM_ShowBoxes, 0, 0);
+}
+
+void CMainFrameHandler::ShowDeferredBoxes()
+{
+    // A box's own loop may bring more: the outermost call shows them all, in order.
+    if (m_showingBoxes)
+        return;
+    m_showingBoxes = true;
+    while (!m_boxes.empty()) {
+        const std::function<void()> box = std::move(m_boxes.front());
+        m_boxes.pop_front();
+        box();
+    }
+    m_showingBoxes = false;
+}
+
+void CMainFrameHandler::ShowTip(UINT tip)
+{
+    if (!m_tipsAsked.insert(tip).second)
+        return;
+    Defer([tip] {
+        COneShotDialog dialog(tip, AfxGetMainWnd());
+        dialog.DoModal();
+    });
+}
+
+void CMainFrameHandler::ShowKillBox(const C_imKill& kill)
+{
+    if (m_killBoxWaiting)
+        return;
+    m_killBoxWaiting = true;
+    CString caption, text;
+    KillBox(kill, caption, text);
+    Defer([this, caption, text] {
+        m_frame.MessageBox(text, caption, MB_OK | MB_ICONWARNING);
+        m_killBoxWaiting = false;
+    });
 }
 
 void CMainFrameHandler::CountIsonRequest()
@@ -319,12 +361,9 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
             Write(line);
         }
         break;
-    case C_imKill::Type: {
-        CString caption, text;
-        KillBox(*static_cast<C_imKill*>(message), caption, text);
-        m_frame.MessageBox(text, caption, MB_OK | MB_ICONWARNING);
+    case C_imKill::Type:
+        ShowKillBox(*static_cast<C_imKill*>(message));
         break;
-    }
     case C_imChannelJoin::Type:
         if (unshown) {
             auto* join = static_cast<C_imChannelJoin*>(message);
@@ -398,7 +437,7 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
             const CString& nick = notice->m_address.nick;
             line.Format("%s-%s\x08%s\x08%s- %s%s", C(0), C(5), AfterColourCode(nick), C(0), C(1),
                         AfterColourCode(notice->m_noticeText));
-            Write(line);
+            Write(line, 1085);
             Play("Notice received");
             if (nick.Left(4).CompareNoCase("serv") != 0)
                 ShowTip(61231);
@@ -485,11 +524,20 @@ void CMainFrameHandler::OnMotdStart(const C_imServerNumeric& reply)
         IRCNotifyRequest::Add(C_imServerNumeric::Type, &m_frame, IRCNotifyRequest::matchNumeric, 8000, nullptr, nullptr, nullptr, 372);
 }
 
-void CMainFrameHandler::OnMotdLine([[maybe_unused]] const C_imServerNumeric& reply)
+void CMainFrameHandler::OnMotdLine(const C_imServerNumeric& reply)
 {
     Drop(m_motdLineRequest);
-    // MOTD window: if (g_motdWindow) g_motdWindow->DestroyWindow();
-    // MOTD store: if (g_motdList->CheckFirstLine(m_motdServer, reply.m_replyText) && !g_state.userPrefs->m_HideMOTDs) { auto* window = new CMOTDWindow; window->Create(); }
+    if (g_motdWindow)
+        g_motdWindow->DestroyWindow();
+    if (!g_motdList || !g_motdList->CheckFirstLine(m_motdServer, reply.m_replyText))
+        return;
+    if (g_state.userPrefs && g_state.userPrefs->m_HideMOTDs)
+        return;
+    auto* window = new CMOTDWindow;
+    if (!window->Create())
+        return;
+    // The window's subscription came after this line's receivers were chosen: it gets the line here.
+    window->AddMotdLine(reply.m_replyText);
 }
 
 void CMainFrameHandler::ChooseNick()

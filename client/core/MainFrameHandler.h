@@ -11,6 +11,8 @@
 #include "base/Types.h"
 
 #include <deque>
+#include <functional>
+#include <set>
 
 class CIRCMessage;
 class CWnd;
@@ -33,6 +35,10 @@ public:
     void Subscribe();
     // UM_IrcNotify: finishes the delivery or passes it on; the result of the delivery.
     LRESULT OnIrcNotify(CIRCMessage* message, IRCNotifyDelivery* cursor);
+
+    // UM_ShowBoxes: the boxes and tips that server lines asked for, shown now that their
+    // delivery is over.
+    void ShowDeferredBoxes();
 
     // The ISON command sent a request (counted only while connected).
     void CountIsonRequest();
@@ -77,6 +83,14 @@ private:
     void OnMotdStart(const C_imServerNumeric& reply);
     void OnMotdLine(const C_imServerNumeric& reply);
     void DispatchNames(const C_imServerNumeric& reply);
+    // Boxes asked for by server input never open inside the line's delivery (a nested loop there
+    // would let the server pile them up): they wait for the frame's loop. A tip is asked for at
+    // most once a run, a kill box only while none is waiting or open.
+    void Defer(std::function<void()> box);
+    void ShowTip(UINT tip);
+    void ShowKillBox(const C_imKill& kill);
+    // A line with no pane to show it: reported once a run.
+    void Write(const CString& line, int missingPaneLine = 621);
     // Removes a subscription the handler made and clears its id.
     static void Drop(int& request);
 
@@ -96,4 +110,9 @@ private:
     ULONGLONG m_lastInfoLookup = 0;
     bool m_infoLookupStarted = false;
     int m_nickAttempts = 0;
+    std::deque<std::function<void()>> m_boxes;
+    bool m_showingBoxes = false;
+    bool m_killBoxWaiting = false;
+    std::set<UINT> m_tipsAsked;
+    bool m_missingPaneReported = false;
 };

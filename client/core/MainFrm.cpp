@@ -1,10 +1,12 @@
 #include "core/MainFrm.h"
 
 #include "core/GlobalState.h"
+#include "core/LoaderWindow.h"
 #include "core/PlumwickApp.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/Timer.h"
+#include "core/UpdateCheck.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
 #include "gfx/DC.h"
@@ -18,9 +20,12 @@
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/WindowFromPoint.h"
+#include "windows/ControlBarWnd.h"
 #include "windows/GlobalPalette.h"
 #include "windows/OneShotDialog.h"
 #include "windows/OpenUrl.h"
+#include "windows/SwitchBarWnd.h"
+#include "windows/WebInfoCheck.h"
 
 CMainFrame* g_mainFrame = nullptr;
 
@@ -94,6 +99,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_QUERYNEWPALETTE()
     ON_MESSAGE(UM_IrcNotify, OnIrcNotify)
     ON_MESSAGE(UM_UpdateCheck, OnUpdateCheck)
+    ON_MESSAGE(UM_ShowBoxes, OnShowBoxes)
     ON_COMMAND_RANGE(CMainFrame::FirstUserMenuCommand, CMainFrame::LastUserMenuCommand, OnUserMenu)
     ON_COMMAND(CMainFrame::HelpFinderCommand, OnHelpFinder)
     ON_COMMAND_RANGE(CMainFrame::FirstKeyCommand, CMainFrame::LastKeyCommand, OnFunctionKey)
@@ -111,8 +117,9 @@ CMainFrame::~CMainFrame()
 {
     delete g_globalPalette;
     g_globalPalette = nullptr;
-    // Button bars: delete g_controlBar; g_controlBar = nullptr;
-    // Switch bar: delete g_switchBar; g_switchBar = nullptr;
+    // Their windows went with the frame's; each clears its global.
+    delete g_controlBar;
+    delete g_switchBar;
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
@@ -162,7 +169,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
             m_startupPhase = StartupPhase::BarsMade;
         }
         if (m_startupPhase == StartupPhase::BarsMade) {
-            // Splash: if (IsSplashOpen()) return;   (looked at again on the next tick; the GUI thread never sleeps on it)
+            // Looked at again on the next tick: the GUI thread never waits for the splash.
+            if (CLoaderWindow::IsSplashOpen())
+                return;
             m_startupPhase = StartupPhase::Done;
             StartupAfterSplashCloses();
         }
@@ -181,8 +190,11 @@ void CMainFrame::StartupBeforeSplashCloses()
         ReleaseDC(dc);
     }
     EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
-    // Button bars: g_controlBar = new CControlBarWnd; g_controlBar->Create(this);
-    // Switch bar: g_switchBar = new CSwitchBarWnd; g_switchBar->Create(this);
+    // The bars set their globals as they are made; one that cannot be made is gone again.
+    if (!(new CControlBarWnd)->Create(this))
+        delete g_controlBar;
+    if (!(new CSwitchBarWnd)->Create(this))
+        delete g_switchBar;
 }
 
 void CMainFrame::StartupAfterSplashCloses()
@@ -205,6 +217,8 @@ void CMainFrame::StartupAfterSplashCloses()
     // Waits for the notify list: when g_state.userPrefs->m_ShowNotifyPeople is set, create the notify window.
     // Waits for the script modules: g_state.userPrefs->GetModules()->RunInitFunctions();
     // Waits for the plug-ins: call "Startup" of every installed SC plug-in, then over the DCC control's plug-in list.
+    // At most once a week; the request runs on a thread of its own.
+    StartWebInfoCheck();
     SetForegroundWindow();
 
     if (g_state.userPrefs && !g_state.userPrefs->m_Nickname[0].IsEmpty()) {
@@ -311,9 +325,15 @@ LRESULT CMainFrame::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     return m_irc.OnIrcNotify(reinterpret_cast<CIRCMessage*>(wParam), reinterpret_cast<IRCNotifyDelivery*>(lParam));
 }
 
-LRESULT CMainFrame::OnUpdateCheck([[maybe_unused]] WPARAM wParam, [[maybe_unused]] LPARAM lParam)
+LRESULT CMainFrame::OnUpdateCheck(WPARAM wParam, LPARAM lParam)
 {
-    // Update check: ShowUpdateCheckResult(wParam, lParam);
+    ShowUpdateCheckResult(wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrame::OnShowBoxes(WPARAM, LPARAM)
+{
+    m_irc.ShowDeferredBoxes();
     return 0;
 }
 

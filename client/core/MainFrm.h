@@ -60,6 +60,7 @@ protected:
     BOOL OnQueryNewPalette();
     LRESULT OnIrcNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdateCheck(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowBoxes(WPARAM wParam, LPARAM lParam);
     void OnUserMenu(UINT id);
     void OnHelpFinder();
     void OnFunctionKey(UINT id);

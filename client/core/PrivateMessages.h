@@ -13,3 +13,5 @@
 #define UM_ResetSocket 0x9008
 #define UM_ReceivedLine 0x9009
 #define UM_UpdateCheck 0x9100
+// Posted by the main frame to itself: show the boxes that server lines asked for.
+#define UM_ShowBoxes 0x9101

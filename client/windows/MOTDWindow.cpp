@@ -79,6 +79,13 @@ void CMOTDWindow::RemoveRequests()
         ::SendMessage(g_state.networkWnd, UM_RemoveWindowRequests, reinterpret_cast<WPARAM>(this), 0);
 }
 
+void CMOTDWindow::AddMotdLine(const CString& replyText)
+{
+    // MOTD lines start with "- "; Mid gives nothing for a shorter text.
+    if (m_pane)
+        m_pane->AddText(CellText(replyText.Mid(2)));
+}
+
 LRESULT CMOTDWindow::OnIrcNotify(WPARAM wParam, LPARAM lParam)
 {
     auto* message = reinterpret_cast<CIRCMessage*>(wParam);
@@ -88,9 +95,7 @@ LRESULT CMOTDWindow::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     } else {
         const auto* numeric = static_cast<const C_imServerNumeric*>(message);
         if (numeric->m_numeric == kMotdLine) {
-            // MOTD lines start with "- "; Mid gives nothing for a shorter text.
-            if (m_pane)
-                m_pane->AddText(CellText(numeric->m_replyText.Mid(2)));
+            AddMotdLine(numeric->m_replyText);
         } else if (numeric->m_numeric == kEndOfMotd) {
             RemoveRequests();
             if (m_pane) {

@@ -19,6 +19,8 @@ public:
     virtual BOOL Create();
 
     COutputWnd* GetPane() const { return m_pane.get(); }
+    // Shows one MOTD line (the text of a 372 reply).
+    void AddMotdLine(const CString& replyText);
     CString GetClassWord() const override { return "CMOTDWindow"; }
 
 protected:

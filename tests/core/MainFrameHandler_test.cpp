@@ -13,6 +13,9 @@
 #include "irc/imKill.h"
 #include "irc/imServerNumeric.h"
 #include "support/RecordingUserInfoPage.h"
+#include "windows/MOTDWindow.h"
+#include "windows/MotdList.h"
+#include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,9 @@ TEST_F(MainFrameHandlerTest, RecordedTrafficReachesThePaneTheSpeakersAndTheServe
         const std::size_t tipsBefore = TipsShown().size();
         Audio().Clear();
         Receive(c.line);
+        // Tips wait for the loop: none opens while the line is delivered.
+        EXPECT_EQ(TipsShown().size(), tipsBefore);
+        PumpPending();
         EXPECT_EQ(PlainNotes(notesBefore), c.pane);
         std::vector<std::string> sounds;
         for (int s : c.sounds) sounds.push_back(SoundName(s));
@@ -174,6 +180,7 @@ TEST_F(MainFrameHandlerTest, NoticesFromSendersNamedServShowNoTip)
     for (const char* sender : {"Services", "ServBot", "servant"}) {
         Receive((std::string(":") + sender + "!s@services NOTICE kestrin :hello").c_str());
     }
+    PumpPending();
     EXPECT_TRUE(dialogs.Dialogs().empty());
     EXPECT_EQ(notes.size(), 3u);
 }
@@ -201,6 +208,8 @@ TEST_P(KillTest, IsAnsweredWithItsBox)
 {
     boxes.ExpectBox(IDOK);
     Receive(GetParam().line);
+    EXPECT_TRUE(boxes.Shown().empty());  // not inside the delivery
+    PumpPending();
     const auto shown = boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, GetParam().caption);
@@ -313,6 +322,113 @@ TEST_F(MainFrameHandlerTest, AShortMotdStartNamesTheSendingServer)
     EXPECT_EQ(FrameRequests(C_imServerNumeric::Type, 8000), 2);  // the start and one line request
     Receive(":irc.kestrin.test 372 kestrin :- first line");
     EXPECT_EQ(FrameRequests(C_imServerNumeric::Type, 8000), 1);
+}
+
+TEST_F(MainFrameHandlerTest, AFloodOfKillsNoticesAndCtcpsOpensOneBoxOfEachKind)
+{
+    g_state.currentNick = "kestrin";
+    for (int i = 0; i < 50; ++i) {
+        Receive(":oper!o@host KILL kestrin :Spamming");
+        Receive(":bob!b@host NOTICE kestrin :hello");
+        Receive(":bob!b@host PRIVMSG kestrin :\x01PING 1\x01");
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(dialogs.Dialogs().empty());
+    boxes.ExpectBox(IDOK);
+    dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
+    dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
+    PumpPending();
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(TipsShown(), (std::vector<std::string>{Tip(61231).str(), Tip(61237).str()}));
+    // The tips are asked for once a run; a later kill, once the first box has gone, has its own.
+    boxes.ExpectBox(IDOK);
+    Receive(":bob!b@host NOTICE kestrin :again");
+    Receive(":irc.kestrin.test KILL kestrin :Too many connections");
+    PumpPending();
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(TipsShown().size(), 2u);
+}
+
+TEST_F(MainFrameHandlerTest, LinesWithNoPaneToShowThemAreReportedOnce)
+{
+    g_state.currentOutput = nullptr;
+    for (int i = 0; i < 20; ++i) Receive(":irc.kestrin.test 005 kestrin CHANTYPES=# :are supported");
+    EXPECT_TRUE(boxes.Shown().empty());
+    boxes.ExpectBox(IDOK);
+    PumpPending();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find("MainFrm 621"), -1) << boxes.Shown()[0].text;
+    // The lines themselves still go where output is watched.
+    EXPECT_EQ(notes.size(), 20u);
+}
+
+class MotdTest : public MainFrameHandlerTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameHandlerTest::SetUp();
+        g_motdList = new CMotdList;
+        g_state.currentNick = "kestrin";
+    }
+    void TearDown() override
+    {
+        if (g_motdWindow) g_motdWindow->DestroyWindow();
+        PumpPending();
+        delete g_motdList;
+        g_motdList = nullptr;
+    }
+    void ReceiveMotd(const char* first, const char* second = "- Be kind")
+    {
+        Receive(":irc.kestrin.test 375 kestrin :- irc.kestrin.test Message of the day - ");
+        Receive((std::string(":irc.kestrin.test 372 kestrin :") + first).c_str());
+        Receive((std::string(":irc.kestrin.test 372 kestrin :") + second).c_str());
+        Receive(":irc.kestrin.test 376 kestrin :End of MOTD command");
+        PumpPending();
+    }
+    static std::string PaneText()
+    {
+        char buffer[4096];
+        const int n = g_motdWindow->GetPane()->GetText(buffer, sizeof buffer);
+        std::string text(buffer, std::size_t(n));
+        std::erase(text, '\r');
+        return text;
+    }
+};
+
+TEST_F(MotdTest, ANewMotdOpensItsWindowWithEveryLineTheFirstIncluded)
+{
+    ReceiveMotd("- Welcome to the test net");
+    ASSERT_NE(g_motdWindow, nullptr);
+    const std::string text = PaneText();
+    EXPECT_EQ(text.rfind("Welcome to the test net\nBe kind\n", 0), 0u) << text;
+    EXPECT_NE(text.find("feel free to close it"), std::string::npos);
+    // The lines went to the window, not to the general pane.
+    for (const std::string& note : PlainNotes()) EXPECT_EQ(note.find("Be kind"), std::string::npos) << note;
+}
+
+TEST_F(MotdTest, TheSameMotdAgainOpensNoWindowAndAChangedOneReplacesTheOld)
+{
+    ReceiveMotd("- Welcome to the test net");
+    ASSERT_NE(g_motdWindow, nullptr);
+    const HWND first = g_motdWindow->m_hWnd;
+    // Seen before: the old window is closed and no new one opens.
+    ReceiveMotd("- Welcome to the test net");
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_EQ(g_motdWindow, nullptr);
+    // Changed: a new window.
+    ReceiveMotd("- Welcome back, the net has moved");
+    ASSERT_NE(g_motdWindow, nullptr);
+    EXPECT_EQ(PaneText().rfind("Welcome back, the net has moved\n", 0), 0u);
+}
+
+TEST_F(MotdTest, HiddenMotdsOpenNoWindowButAreStillRemembered)
+{
+    g_state.userPrefs->m_HideMOTDs = 1;
+    ReceiveMotd("- Welcome to the test net");
+    EXPECT_EQ(g_motdWindow, nullptr);
+    g_state.userPrefs->m_HideMOTDs = 0;
+    ReceiveMotd("- Welcome to the test net");
+    EXPECT_EQ(g_motdWindow, nullptr);
 }
 
 class UserInfoLookupTest : public MainFrameHandlerTest {

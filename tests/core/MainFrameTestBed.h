@@ -6,6 +6,7 @@
 
 #include "NetworkTestBed.h"
 
+#include "base/Clock.h"
 #include "core/MainFrm.h"
 #include "core/PlumwickApp.h"
 #include "media/NullAudio.h"
@@ -52,6 +53,7 @@ protected:
     {
         if (frame && IsWindow(frameWindow))
             frame->DestroyWindow();
+        AfxGetApp()->m_pMainWnd = nullptr;
         g_startupDone = 0;
     }
 
@@ -84,14 +86,19 @@ protected:
         AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, entry, 1);
     }
 
+    // The web bulletin was asked for a moment ago: no test asks a server it did not start.
+    static void BulletinAskedForLately() { AfxGetApp()->WriteProfileInt("Misc", "Last Web check", int(GetWallTime())); }
+
     // Makes the frame and lets it do its one-shot work.
     void OpenFrame()
     {
         Dismiss(CMainFrame::LastWelcomeTip);
+        BulletinAskedForLately();
         frame = new TestFrame;
         ASSERT_TRUE(frame->Create());
         frameWindow = frame->m_hWnd;
         frame->ShowWindow(SW_SHOWNORMAL);
+        AfxGetApp()->m_pMainWnd = frame;
         g_startupDone = 1;
         ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
     }

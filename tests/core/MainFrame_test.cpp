@@ -2,7 +2,10 @@
 // function keys and editing keys, the background menu and the user menus' commands.
 #include "MainFrameTestBed.h"
 
+#include "base/SingleLock.h"
+#include "core/LoaderWindow.h"
 #include "core/Timer.h"
+#include "core/UpdateCheck.h"
 #include "core/Utilities.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "irc/imChannelJoin.h"
@@ -22,8 +25,12 @@
 #include "irc/imServerNotice.h"
 #include "irc/imServerNumeric.h"
 #include "script/UserMenu.h"
+#include "support/HttpServer.h"
 #include "support/TempDir.h"
 #include "ui/Clipboard.h"
+#include "windows/ControlBarWnd.h"
+#include "windows/OutputWnd.h"
+#include "windows/SwitchBarWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +72,7 @@ protected:
     void MakeFrame()
     {
         Dismiss(CMainFrame::LastWelcomeTip);
+        BulletinAskedForLately();
         frame = new TestFrame;
         ASSERT_TRUE(frame->Create());
         frameWindow = frame->m_hWnd;
@@ -120,6 +128,117 @@ TEST_F(MainFrameTest, TheOneShotWorkWaitsForStartUpAndRunsOnce)
     ASSERT_GE(requests.size(), frames.size());
     EXPECT_EQ(std::vector<Request>(requests.end() - long(frames.size()), requests.end()), frames);
     EXPECT_EQ(requests.front(), (Request{C_imChannelJoin::Type, 0, -10000, 0}));
+}
+
+TEST_F(MainFrameTest, TheBarsAreMadeDockedAndGoWithTheFrame)
+{
+    Timer timers;
+    g_timer = &timers;
+    MakeFrame();
+    EXPECT_EQ(g_controlBar, nullptr);
+    g_startupDone = 1;
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
+    ASSERT_NE(g_controlBar, nullptr);
+    ASSERT_NE(g_switchBar, nullptr);
+    EXPECT_EQ(g_controlBar->GetParent(), frame);
+    EXPECT_EQ(g_switchBar->GetParent(), frame);
+    // Button bar along the top, switch bar along the bottom, the chat windows' room between.
+    CRect client, top, bottom, mdi;
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    g_controlBar->GetWindowRect(&top);
+    g_switchBar->GetWindowRect(&bottom);
+    ::GetWindowRect(frame->m_hWndMDIClient, &mdi);
+    EXPECT_EQ(top.top, client.top);
+    EXPECT_EQ(top.Height(), CControlBarWnd::Height);
+    EXPECT_EQ(bottom.bottom, client.bottom);
+    EXPECT_EQ(bottom.Height(), g_switchBar->GetBarHeight());
+    EXPECT_EQ(mdi.top, top.bottom);
+    EXPECT_EQ(mdi.bottom, bottom.top);
+    // With no chat window open, general output goes to the button bar's pane.
+    EXPECT_EQ(g_state.currentOutput, g_controlBar->GetOutputPane());
+
+    frame->DestroyWindow();
+    PumpPending();
+    frame = nullptr;
+    EXPECT_EQ(g_controlBar, nullptr);
+    EXPECT_EQ(g_switchBar, nullptr);
+    EXPECT_EQ(g_state.currentOutput, nullptr);
+    g_timer = nullptr;
+}
+
+TEST_F(MainFrameTest, TheOneShotWorkWaitsForTheSplashWithoutHoldingUpTheLoop)
+{
+    Timer timers;
+    g_timer = &timers;
+    static int fired = 0;
+    fired = 0;
+    timers.AddCallback([](UINT_PTR, UINT_PTR) { ++fired; }, 100, Timer::Milliseconds);
+    // A splash that stays up (it is never shown here: only its being there counts).
+    auto* splash = new CLoaderWindow;
+    {
+        CSingleLock lock(&g_loaderWindowLock, TRUE);
+        g_loaderWindow = splash;
+    }
+    MakeFrame();
+    g_startupDone = 1;
+    // The bars come at once; the rest waits while the frame's clock goes on ticking.
+    ASSERT_TRUE(PumpUntil([&] { return g_controlBar != nullptr; }));
+    const int firedBefore = fired;
+    ASSERT_TRUE(PumpUntil([&] { return fired >= firedBefore + 4; }));
+    EXPECT_FALSE(frame->IsStartupDone());
+    EXPECT_EQ(FrameRequests(C_imKill::Type, 30000), 0);  // not subscribed yet
+
+    delete splash;  // the splash has gone: it clears the global
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
+    EXPECT_EQ(g_networkControl->GetMainWindow(), frameWindow);
+    frame->DestroyWindow();
+    frame = nullptr;
+    g_timer = nullptr;
+}
+
+TEST_F(MainFrameTest, UpdateCheckResultsAreShownInTheCurrentPane)
+{
+    MakeFrame();
+    const struct {
+        WPARAM code;
+        const char* shown;
+    } cases[] = {
+        {UpdateCheckStarted, "- Checking for newer version of software..."},
+        {UpdateUpToDate, "- This version of Kestrin is up-to-date."},
+        {UpdateCheckFailed, "- Update check failed. Don't worry, we'll check again in a month or so."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        notes.clear();
+        frame->SendMessage(UM_UpdateCheck, c.code, 0);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(CellText(notes[0].c_str()).GetPlainText(), c.shown);
+    }
+    // A newer version asks whether to visit the web page.
+    ExpectBox(IDNO);
+    frame->SendMessage(UM_UpdateCheck, UpdateNewerVersion, (2 << 16) | 3);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "New version available");
+    EXPECT_NE(boxes.Shown()[0].text.Find("the latest version is 2.3"), -1);
+}
+
+TEST_F(MainFrameTest, TheOneShotWorkAsksForTheWebBulletin)
+{
+    if (!HttpServer::Available()) GTEST_SKIP() << "python3 is not installed";
+    HttpServer web;
+    ASSERT_TRUE(web.Start());
+    web.Write("Software/Kestrin/bulletin.html", "<h1>News</h1><p>Nothing new.</p>");
+    setenv("KESTRIN_UPDATE_SERVER", web.Address().c_str(), 1);
+    MakeFrame();
+    AfxGetApp()->WriteProfileInt("Misc", "Last Web check", 0);
+    g_startupDone = 1;
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !web.Requests().empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(web.Requests()[0].rfind("GET /Software/Kestrin/bulletin.html ", 0), 0u) << web.Requests()[0];
+    unsetenv("KESTRIN_UPDATE_SERVER");
+    // The answer comes back to the loop; let it be dealt with before the frame goes.
+    PumpPending();
 }
 
 TEST_F(MainFrameTest, TheFrameTicksTheTimerManager)
