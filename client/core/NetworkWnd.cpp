@@ -63,6 +63,11 @@ CNetworkWnd::~CNetworkWnd()
     if (m_hWnd) {
         MSG msg;
         while (::PeekMessage(&msg, m_hWnd, 0, 0, PM_REMOVE)) {
+            // Taking the program's quit is taking it from the main loop: it goes back.
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(int(msg.wParam));
+                break;
+            }
             if (msg.message == UM_ReceivedLine)
                 delete reinterpret_cast<CString*>(msg.wParam);
             else if (msg.message == UM_ReceivedLines)
@@ -258,8 +263,14 @@ void CNetworkWnd::HandleReceivedLines()
     if (!self)
         return;
     MSG msg;
-    while (IsWindow(self) && ::PeekMessage(&msg, self, UM_ReceivedLine, UM_ReceivedLines, PM_REMOVE))
+    while (IsWindow(self) && ::PeekMessage(&msg, self, UM_ReceivedLine, UM_ReceivedLines, PM_REMOVE)) {
+        // A quit comes whatever the filter; it belongs to the main loop.
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(int(msg.wParam));
+            break;
+        }
         ::DispatchMessage(&msg);
+    }
     if (IsWindow(self))
         HandleQueuedLines();
 }

@@ -517,4 +517,21 @@ TEST_F(ConnectionLogTest, RecordsReceivedLinesAndSentOnesAfterAMark)
                              "PING :irc.kestrin.test\r\n#>PONG :irc.kestrin.test\r\n:bob!b@h PRIVMSG kestrin :hi\r\n");
 }
 
+TEST_F(NetworkControlTest, HandlingReceivedLinesLeavesTheProgramsQuitToTheMainLoop)
+{
+    Subscriber();
+    Window().PostMessage(UM_ReceivedLine, reinterpret_cast<WPARAM>(new CString(":bob!b@h PRIVMSG kestrin :bye")), 0);
+    ::PostQuitMessage(3);
+    Window().HandleReceivedLines();
+    MSG msg;
+    bool quit = false;
+    while (!quit && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        quit = msg.message == WM_QUIT;
+        if (!quit) ::DispatchMessage(&msg);
+    }
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(msg.wParam, WPARAM(3));
+    EXPECT_EQ(Subscriber().messages.size(), 1u);
+}
+
 }  // namespace
