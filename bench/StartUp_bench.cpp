@@ -1,5 +1,6 @@
 // Kestrin's start-up and exit as the program runs them, on the headless display, with settings
-// of a user who has run it before (a nickname, the welcome tip seen), in a fresh settings folder.
+// of a user who has run it before (a nickname, the welcome tip seen, the web bulletin fetched
+// lately), in a fresh settings folder. The frame is made with its button bar and switch bar.
 //   - ToFirstPaintedFrame: from the application object's start to the main frame's first
 //     picture on the display. Aim: under 200 ms.
 //   - Exit: from closing the main frame (after its one-shot work) to the end of ExitInstance,
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +37,8 @@ std::string Settings()
         writer.SetRegistryKey("Orvanne");
         writer.WriteProfileString("Nicknames", "Name1", "kestrin");
         writer.WriteProfileInt("One-shot information", "61234", 1);
+        // The web bulletin was asked for lately: no run waits on the network.
+        writer.WriteProfileInt("Misc", "Last Web check", int(time(nullptr)));
         RegistryStore::FlushAll();
         return path;
     }();
