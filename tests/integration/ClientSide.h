@@ -3,6 +3,7 @@
 // progress lines.
 #pragma once
 
+#include "base/Clock.h"
 #include "core/ConnectDlg.h"
 #include "core/CurrentOutput.h"
 #include "core/IdentListener.h"
@@ -106,6 +107,8 @@ public:
         g_state.userPrefs->m_Sex = "f";
         for (UINT tip : CMainFrame::ExpertTips) m_app.WriteProfileInt(COneShotDialog::kSection, std::to_string(tip).c_str(), 1);
         m_app.WriteProfileInt(COneShotDialog::kSection, std::to_string(CMainFrame::LastWelcomeTip).c_str(), 1);
+        // The web bulletin was asked for lately: its check stays off the network.
+        m_app.WriteProfileInt("Misc", "Last Web check", int(GetWallTime()));
         m_control = std::make_unique<CNetworkControl>();
         main = new CMainFrame;
         EXPECT_TRUE(main->Create());
