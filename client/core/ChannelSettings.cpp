@@ -1,5 +1,6 @@
 #include "core/ChannelSettings.h"
 
+#include "core/Utilities.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
 
@@ -11,13 +12,6 @@ const int MaxEntries = 65536;
 // Channel names never hold a line feed, so it marks an entry that is missing.
 const char* const Missing = "\n";
 
-CString EntryName(int index, const char* field)
-{
-    CString name;
-    name.Format("%08i%s", index, field);
-    return name;
-}
-
 }  // namespace
 
 ChannelSettings::ChannelSettings()
@@ -27,14 +21,14 @@ ChannelSettings::ChannelSettings()
     if (count > MaxEntries) count = MaxEntries;
     for (int i = 0; i < count; ++i) {
         Entry entry;
-        entry.name = app->GetProfileString(Section, EntryName(i, "Name"), Missing);
+        entry.name = app->GetProfileString(Section, ListEntryName(i, "Name"), Missing);
         if (entry.name == Missing) continue;
-        entry.password = app->GetProfileString(Section, EntryName(i, "Password"), "");
-        entry.logging = int(app->GetProfileInt(Section, EntryName(i, "Logging"), 0));
-        entry.position.left = LONG(app->GetProfileInt(Section, EntryName(i, "PositionLeft"), 0));
-        entry.position.top = LONG(app->GetProfileInt(Section, EntryName(i, "PositionTop"), 0));
-        entry.position.right = LONG(app->GetProfileInt(Section, EntryName(i, "PositionRight"), 0));
-        entry.position.bottom = LONG(app->GetProfileInt(Section, EntryName(i, "PositionBottom"), 0));
+        entry.password = app->GetProfileString(Section, ListEntryName(i, "Password"), "");
+        entry.logging = int(app->GetProfileInt(Section, ListEntryName(i, "Logging"), 0));
+        entry.position.left = LONG(app->GetProfileInt(Section, ListEntryName(i, "PositionLeft"), 0));
+        entry.position.top = LONG(app->GetProfileInt(Section, ListEntryName(i, "PositionTop"), 0));
+        entry.position.right = LONG(app->GetProfileInt(Section, ListEntryName(i, "PositionRight"), 0));
+        entry.position.bottom = LONG(app->GetProfileInt(Section, ListEntryName(i, "PositionBottom"), 0));
         m_entries.push_back(entry);
     }
 }
@@ -79,13 +73,13 @@ void ChannelSettings::Save()
     app->WriteProfileInt(Section, "Count", int(m_entries.size()));
     for (int i = 0; i < int(m_entries.size()); ++i) {
         const Entry& entry = m_entries[i];
-        app->WriteProfileString(Section, EntryName(i, "Name"), entry.name);
-        app->WriteProfileString(Section, EntryName(i, "Password"), entry.password);
-        app->WriteProfileInt(Section, EntryName(i, "Logging"), entry.logging);
-        app->WriteProfileInt(Section, EntryName(i, "PositionLeft"), entry.position.left);
-        app->WriteProfileInt(Section, EntryName(i, "PositionTop"), entry.position.top);
-        app->WriteProfileInt(Section, EntryName(i, "PositionRight"), entry.position.right);
-        app->WriteProfileInt(Section, EntryName(i, "PositionBottom"), entry.position.bottom);
+        app->WriteProfileString(Section, ListEntryName(i, "Name"), entry.name);
+        app->WriteProfileString(Section, ListEntryName(i, "Password"), entry.password);
+        app->WriteProfileInt(Section, ListEntryName(i, "Logging"), entry.logging);
+        app->WriteProfileInt(Section, ListEntryName(i, "PositionLeft"), entry.position.left);
+        app->WriteProfileInt(Section, ListEntryName(i, "PositionTop"), entry.position.top);
+        app->WriteProfileInt(Section, ListEntryName(i, "PositionRight"), entry.position.right);
+        app->WriteProfileInt(Section, ListEntryName(i, "PositionBottom"), entry.position.bottom);
     }
     m_changed = false;
 }

@@ -5,6 +5,9 @@
 #include "core/GlobalState.h"
 #include "core/IdentListener.h"
 #include "core/InterClientListener.h"
+#include "core/LoaderThread.h"
+#include "core/LoaderWindow.h"
+#include "core/MainFrm.h"
 #include "core/NetworkControl.h"
 #include "core/RegistryMove.h"
 #include "core/Timer.h"
@@ -20,6 +23,7 @@
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
 #include "windows/HelpTopics.h"
+#include "windows/MotdList.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -86,31 +90,34 @@ BOOL CPlumwickApp::InitInstance()
     LoadStdProfileSettings(4);
 
     g_globalPalette = CreateGlobalPalette();
-    // Waits for the splash window: start the loader thread at time-critical
-    // priority and wait, 20 ms at a time, until its window exists.
+    // The splash shows on a thread of its own; a splash that cannot show
+    // holds nothing up.
+    CLoaderThread::Start();
     // Waits for the full-screen effect, COM's one user: initialise COM.
     g_networkControl = new CNetworkControl;
     g_schemeManager = new CSchemeManager;
     if (!CreateMainFrame()) return FALSE;
+    if (m_pMainWnd) CLoaderWindow::SetMainWindow(m_pMainWnd->GetSafeHwnd());
     // Waits for the slash commands: the command processor with one group of
     // the built-in commands.
     g_systemVariables = new SystemVariables;
-    // Waits for the splash window: "Loading settings...".
+    CLoaderWindow::SetStatus("Loading settings...");
 
     g_state.userPrefs = new CUserPrefs;
-    // Waits for the splash window: tell it the settings are loaded;
-    // "Initialising parser...". Waits for the script parser: the script
-    // grammar. (The recent senders are a static list, empty from the start.)
-    // Waits for the splash window: "Loading help channels...". Waits for the
-    // join window's category file: the major channels. Waits for the splash
-    // window: "Kestrin v1.51 coming right up...".
+    CLoaderWindow::SetSettingsLoaded();
+    CLoaderWindow::SetStatus("Initialising parser...");
+    // Waits for the script parser: the script grammar. (The recent senders
+    // are a static list, empty from the start.)
+    CLoaderWindow::SetStatus("Loading help channels...");
+    // Waits for the join window's category file: the major channels.
+    CLoaderWindow::SetStatus("Kestrin v1.51 coming right up...");
 
     g_scriptFiles = new ScriptFiles;
     g_filePlayer = new FilePlayer;
 
-    // Waits for the MOTD window: the MOTD store. Waits for the main frame:
-    // place it from "Positions" and show it. Waits for the script event
-    // window: make it.
+    g_motdList = new CMotdList;
+    PlaceMainFrame();
+    // Waits for the script event window: make it.
 
     // With no main window there is no loop to run: ending here lets the
     // framework go straight to ExitInstance, which saves and takes the
@@ -118,12 +125,15 @@ BOOL CPlumwickApp::InitInstance()
     if (!m_pMainWnd) return FALSE;
 
     g_startupDone = 1;
-    // Waits for the splash window: close it.
+    // The splash closes itself once its pictures have had their turn.
+    CLoaderWindow::Close();
     return TRUE;
 }
 
 int CPlumwickApp::ExitInstance()
 {
+    // Normally long gone; an exit during start-up takes it down at once.
+    CLoaderThread::Finish();
     // Waits for the full-screen effect: uninitialise COM.
     if (!g_initialisationFailed) {
         // The main frame takes the palette down with it; without one, exit does.
@@ -138,7 +148,7 @@ int CPlumwickApp::ExitInstance()
         // Waits for the script parser: the script grammar. Waits for the join
         // window's category file: the major channels.
         Delete(g_scriptFiles);
-        // Waits for the MOTD window: the MOTD store.
+        Delete(g_motdList);
         Delete(g_interClientListener);
         Delete(g_identListener);
         Delete(g_timer);
@@ -149,9 +159,26 @@ int CPlumwickApp::ExitInstance()
 
 BOOL CPlumwickApp::CreateMainFrame()
 {
-    // Waits for the main frame: load it from resource 128 (FALSE when it
-    // cannot load), remove its menu and make it the main window, not shown yet.
+    // A refused frame deletes itself. It is made without a menu bar, so there
+    // is none to remove.
+    auto* frame = new CMainFrame;
+    if (!frame->Create())
+        return FALSE;
+    m_pMainWnd = frame;
     return TRUE;
+}
+
+void CPlumwickApp::PlaceMainFrame()
+{
+    if (!m_pMainWnd)
+        return;
+    const int height = int(GetProfileInt("Positions", "Height", 400));
+    const int width = int(GetProfileInt("Positions", "Width", 600));
+    const int top = int(GetProfileInt("Positions", "Top", 10));
+    const int left = int(GetProfileInt("Positions", "Left", 10));
+    m_pMainWnd->SetWindowPos(nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pMainWnd->ShowWindow(SW_RESTORE);
+    m_pMainWnd->UpdateWindow();
 }
 
 BOOL CPlumwickApp::MoveRegistryData()

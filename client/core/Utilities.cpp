@@ -135,6 +135,13 @@ BOOL EndsWithNoCase(const CString& text, const char* suffix)
     return text.GetLength() >= n && text.Right(n).CompareNoCase(suffix) == 0;
 }
 
+CString ListEntryName(int index, const char* field)
+{
+    CString name;
+    name.Format("%08i%s", index, field);
+    return name;
+}
+
 CString KeepAlphanumerics(const CString& text)
 {
     CString result;

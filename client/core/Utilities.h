@@ -39,6 +39,10 @@ BOOL IsValidMask(const CString& text);
 // Whether text ends with suffix, without regard to case.
 BOOL EndsWithNoCase(const CString& text, const char* suffix);
 
+// The value name of a registry list's entry: the index in eight digits, then the field
+// ("00000003Server").
+CString ListEntryName(int index, const char* field = "");
+
 // Only the characters A-Z, a-z and 0-9, in their order.
 CString KeepAlphanumerics(const CString& text);
 

@@ -18,13 +18,6 @@ namespace {
 constexpr const char* kSection = "Scheme manager";
 constexpr const char* kExtension = ".KestrinScheme";
 
-CString Numbered(int i)
-{
-    CString name;
-    name.Format("%08i", i);
-    return name;
-}
-
 // Stored paths inside the program folder are relative to it.
 CString FullPath(const CString& path)
 {
@@ -65,7 +58,7 @@ void CSchemeManager::Load()
         m_dirty = true;
     bool lost = false;
     for (int i = 0; i < stored; ++i) {
-        const CString path = app->GetProfileString(kSection, Numbered(i), "");
+        const CString path = app->GetProfileString(kSection, ListEntryName(i), "");
         if (path.IsEmpty()) {
             // A damaged entry must not cost the schemes listed after it.
             lost = true;
@@ -91,7 +84,7 @@ void CSchemeManager::Save()
         return;
     app->WriteProfileInt(kSection, "Count", GetCount() - 1);
     for (int slot = 1; slot < GetCount(); ++slot)
-        app->WriteProfileString(kSection, Numbered(slot - 1), m_entries[slot].path);
+        app->WriteProfileString(kSection, ListEntryName(slot - 1), m_entries[slot].path);
     m_dirty = false;
 }
 

@@ -79,13 +79,6 @@ BOOL PlayTune(const CString& path)
     return TRUE;
 }
 
-CString Numbered(int i, const char* field)
-{
-    CString name;
-    name.Format("%08i%s", i, field);
-    return name;
-}
-
 }  // namespace
 
 CSoundSystem::CSoundSystem()
@@ -102,9 +95,9 @@ void CSoundSystem::Load()
 {
     CWinApp* app = AfxGetApp();
     for (int i = 0; i < EventCount; ++i) {
-        const int number = app ? int(app->GetProfileInt(kSection, Numbered(i, "ResourceNum"), -1)) : -1;
+        const int number = app ? int(app->GetProfileInt(kSection, ListEntryName(i, "ResourceNum"), -1)) : -1;
         m_builtIn[i] = number >= 0 && number < BuiltInCount ? number : -1;
-        m_file[i] = app ? app->GetProfileString(kSection, Numbered(i, "Filename"), "") : CString();
+        m_file[i] = app ? app->GetProfileString(kSection, ListEntryName(i, "Filename"), "") : CString();
     }
     if (app) {
         m_userEnabled = int(app->GetProfileInt(kSection, "UserEnabled", 0));
@@ -123,8 +116,8 @@ void CSoundSystem::Save()
     if (!m_dirty || !app)
         return;
     for (int i = 0; i < EventCount; ++i) {
-        app->WriteProfileInt(kSection, Numbered(i, "ResourceNum"), m_builtIn[i]);
-        app->WriteProfileString(kSection, Numbered(i, "Filename"), m_file[i]);
+        app->WriteProfileInt(kSection, ListEntryName(i, "ResourceNum"), m_builtIn[i]);
+        app->WriteProfileString(kSection, ListEntryName(i, "Filename"), m_file[i]);
     }
     app->WriteProfileInt(kSection, "UserEnabled", m_userEnabled);
     app->WriteProfileInt(kSection, "BuiltInEnabled", m_builtInEnabled);

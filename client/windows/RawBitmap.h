@@ -42,6 +42,7 @@ public:
     int GetStride() const { return Stride(m_width, m_trueColour); }
     // The pixels, still owned by the image; what is written there shows at the next draw.
     BYTE* DetachBits() { return m_pixels.get(); }
+    const BYTE* GetBits() const { return m_pixels.get(); }
     const RGBQUAD* GetColours() const { return m_info.colours; }
 
     // Loads the "PlumBitmap" resource of that name (an 8-bit bitmap file image, uncompressed or

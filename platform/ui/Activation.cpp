@@ -196,6 +196,7 @@ BOOL SetForegroundWindow(HWND hwnd)
     RawInput activate;
     activate.kind = RawInput::Kind::Activate;
     activate.window = hwnd;
+    activate.raise = true;
     PostRawInput(activate);
     return TRUE;
 }

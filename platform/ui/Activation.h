@@ -12,7 +12,8 @@
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 HWND GetForegroundWindow();
-// From any thread: the window's own thread activates it.
+// From any thread: the window's own thread activates it and brings it to the front of the
+// desktop. A call for another thread's window only posts the request, so it never waits.
 BOOL SetForegroundWindow(HWND hwnd);
 // A top-level window is activated; a child goes to the top of its siblings.
 BOOL BringWindowToTop(HWND hwnd);

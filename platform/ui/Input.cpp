@@ -254,7 +254,7 @@ bool Convert(const RawInput& in, MSG& msg)
         return ConvertChar(in, msg);
     case Kind::Activate:
         if (IsOwnWindow(in.window) && IsWindowEnabled(in.window))
-            ActivateWindow(in.window, WA_ACTIVE, false);
+            ActivateWindow(in.window, WA_ACTIVE, in.raise);
         return false;
     case Kind::Deactivate:
         DeactivateFromDisplay(in.window, in.newForeground);

@@ -29,6 +29,7 @@ struct RawInput {
     int wheel = 0;  // Wheel: signed, WHEEL_DELTA per notch away from the user
     UINT key = 0;   // KeyDown/KeyUp: a VK_ code; Char: a code page 1252 byte
     RECT rect{};    // Moved: the new rectangle on the screen
+    bool raise = false;  // Activate: the program asked for it, so the display brings the window up too
 };
 
 // Queues the event for the thread it belongs to: mouse input for the window with the mouse

@@ -455,11 +455,21 @@ TEST(ActivationThreadsTest, ActivationMovingBetweenThreadsTellsBothApplications)
     ASSERT_TRUE(PumpUntil([&] { return there.load() != nullptr; }));
     log.Clear();
 
-    // The other thread's window is activated from here; this thread's window is told in turn.
+    // The other thread's window is activated from here, and comes up on the desktop too; this
+    // thread's window is told in turn.
+    auto raised = [](HWND hwnd) { return HeadlessDisplay::Active()->Surfaces()[hwnd].raised; };
+    const int before = raised(there.load());
     SetForegroundWindow(there.load());
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == there.load() && !log.Of(WM_ACTIVATEAPP).empty(); }));
     EXPECT_EQ(log.Of(WM_ACTIVATEAPP)[0].wParam, WPARAM(FALSE));
     EXPECT_EQ(LPARAM(log.Of(WM_ACTIVATEAPP)[0].lParam), LPARAM(GetWindowThreadProcessId(there.load(), nullptr)));
+    EXPECT_EQ(raised(there.load()), before + 1);
+
+    // When the desktop itself gives a window the input, the window is already in front there.
+    const int hereBefore = raised(here.m_hWnd);
+    Screen().SwitchBack(here.m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == here.m_hWnd; }));
+    EXPECT_EQ(raised(here.m_hWnd), hereBefore);
     stop = true;
     other.join();
     here.DestroyWindow();

@@ -24,6 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 BLACK, WHITE, FACE, LIGHT, SHADOW, DARK, ACCENT, ACCENT_LIGHT, ACCENT_DARK, HOVER, ON, RED, \
     GREEN, AMBER, INK, GREY_TEXT, FIELD, PAPER = range(18)
+# The kestrel's colours: in the title screen's table only.
+CHESTNUT, CHESTNUT_DARK, PRIMARY, BLUE_GREY, BLUE_GREY_DARK, BUFF, SPOT = range(18, 25)
 SKY = 32  # 64 steps from the top of the title screen's sky to its horizon
 
 COLOURS = {
@@ -33,16 +35,22 @@ COLOURS = {
     GREEN: (48, 140, 72), AMBER: (232, 160, 40), INK: (32, 32, 40), GREY_TEXT: (110, 110, 110),
     FIELD: (192, 192, 192), PAPER: (252, 252, 246),
 }
+KESTREL_COLOURS = {
+    CHESTNUT: (184, 104, 56), CHESTNUT_DARK: (140, 72, 38), PRIMARY: (46, 34, 30), BLUE_GREY: (132, 146, 164),
+    BLUE_GREY_DARK: (92, 104, 122), BUFF: (236, 212, 172), SPOT: (60, 38, 26),
+}
 TOP, HORIZON = (10, 28, 56), (44, 128, 156)
 for i in range(64):
     COLOURS[SKY + i] = tuple(a + (b - a) * i // 63 for a, b in zip(TOP, HORIZON))
 
 
-def colour_table(zero=BLACK):
-    """zero: the colour that takes index 0 (and gives index 0's place to it)."""
+def colour_table(zero=BLACK, extra=None):
+    """zero: the colour that takes index 0 (and gives index 0's place to it); extra: colours of
+    a picture's own that stand in for the shared ones."""
+    colours = {**COLOURS, **(extra or {})}
     table = bytearray()
     for i in range(256):
-        r, g, b = COLOURS.get({0: zero, zero: 0}.get(i, i), (0, 0, 0))
+        r, g, b = colours.get({0: zero, zero: 0}.get(i, i), (0, 0, 0))
         table += bytes((b, g, r, 0))
     return bytes(table)
 
@@ -353,18 +361,56 @@ def dcc_strip(look_of):
     return pic
 
 
+def kestrel(pic, cx, cy):
+    """A kestrel hovering into the wind, seen from below: long pointed wings held high, the tail
+    fanned; (cx, cy) is the middle of its back between the wings."""
+    def at(points):
+        return [(cx + x, cy + y) for x, y in points]
+
+    # Wings: chestnut coverts, dark primaries at the tips, a buff trailing edge.
+    for side in (-1, 1):
+        wing = [(side * x, y) for x, y in
+                ((4, -10), (28, -24), (60, -36), (94, -44), (122, -47), (106, -34), (86, -22), (60, -6),
+                 (34, 6), (8, 12))]
+        tip = [(side * x, y) for x, y in ((84, -42), (94, -44), (122, -47), (106, -34), (92, -26), (80, -30))]
+        edge = [(side * x, y) for x, y in ((86, -22), (60, -6), (34, 6), (8, 12), (10, 7), (34, 1), (60, -11),
+                                           (84, -26))]
+        pic.polygon(at([(x, y + 3) for x, y in wing]), ACCENT_DARK)
+        pic.polygon(at(wing), CHESTNUT)
+        pic.polygon(at(edge), BUFF)
+        pic.polygon(at(tip), PRIMARY)
+        for i in range(5):
+            x = 22 + 11 * i
+            pic.disc(cx + side * x, cy - 10 - 5 * i, 1.6, SPOT)
+            pic.disc(cx + side * (x + 4), cy - 2 - 5 * i, 1.4, SPOT)
+    # The fanned tail: blue-grey with a black band and a pale tip.
+    tail = [(-7, 20), (7, 20), (20, 58), (0, 62), (-20, 58)]
+    pic.polygon(at([(x, y + 3) for x, y in tail]), ACCENT_DARK)
+    pic.polygon(at(tail), BLUE_GREY)
+    pic.polygon(at([(-18, 52), (18, 52), (20, 57), (0, 59), (-20, 57)]), PRIMARY)
+    pic.polygon(at([(-20, 57), (0, 59), (20, 57), (19, 59), (0, 62), (-19, 59)]), BUFF)
+    # Body: buff, streaked.
+    body = [(-10, -8), (10, -8), (12, 4), (10, 16), (6, 24), (-6, 24), (-10, 16), (-12, 4)]
+    pic.polygon(at(body), BUFF)
+    for x, y in ((-4, 2), (3, 6), (-3, 12), (4, 15), (0, 19)):
+        pic.rect(cx + x, cy + y, cx + x + 2, cy + y + 3, CHESTNUT_DARK)
+    # Head: blue-grey cap, pale cheek with the dark moustache, a hooked yellow-edged bill.
+    pic.disc(cx, cy - 16, 10, BLUE_GREY)
+    pic.disc(cx, cy - 13, 7, BUFF)
+    pic.polygon(at([(-8, -16), (-5, -15), (-5, -8), (-8, -9)]), PRIMARY)
+    pic.polygon(at([(8, -16), (5, -15), (5, -8), (8, -9)]), PRIMARY)
+    pic.disc(cx - 4, cy - 19, 2, PRIMARY)
+    pic.disc(cx + 4, cy - 19, 2, PRIMARY)
+    pic.polygon(at([(-3, -12), (3, -12), (0, -6)]), AMBER)
+    pic.rect(cx - 1, cy - 10, cx + 1, cy - 7, BLUE_GREY_DARK)
+
+
 def title_screen():
     """600 x 420: the splash; the status line is written at (292, 244), the icons at y 356."""
     pic = Picture(600, 420)
     for y in range(344):
         pic.rect(0, y, 600, y + 1, SKY + min(63, y * 64 // 344))
-    # A kestrel hovering: wings spread, tail fanned.
-    bird = [(452, 118), (470, 98), (520, 84), (566, 88), (526, 104), (494, 118), (488, 130), (498, 168),
-            (480, 162), (470, 174), (462, 160), (444, 166), (452, 130), (446, 120), (412, 104), (372, 92),
-            (416, 90)]
-    pic.polygon([(x, y + 3) for x, y in bird], ACCENT_DARK)
-    pic.polygon(bird, PAPER)
-    pic.polygon([(452, 118), (446, 120), (452, 130), (462, 126)], AMBER)
+    kestrel(pic, 466, 118)
     pic.text(40, 78, "Kestrin", WHITE, 8)
     pic.text(44, 158, "Internet Relay Chat", ACCENT_LIGHT, 2)
     pic.text(44, 186, "Version 1.51", ACCENT_LIGHT, 2)
@@ -404,7 +450,7 @@ def encode_runs(data):
     return bytes(out)
 
 
-def bitmap_file(pic, zero=BLACK):
+def bitmap_file(pic, zero=BLACK, extra_colours=None):
     """zero: the colour given index 0 (see colour_table)."""
     stride = (pic.width + 3) & ~3
     swap = bytes.maketrans(bytes((0, zero)), bytes((zero, 0)))
@@ -415,7 +461,7 @@ def bitmap_file(pic, zero=BLACK):
     offset = 14 + 40 + 1024
     header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
     info = struct.pack('<IiiHHIIiiII', 40, pic.width, pic.height, 1, 8, 99, len(pixels), 2835, 2835, 256, 0)
-    return header + info + colour_table(zero) + pixels
+    return header + info + colour_table(zero, extra_colours) + pixels
 
 
 def palette_record():
@@ -433,7 +479,7 @@ def write(name, data):
 
 def main():
     write("GlobalPalette.pal", palette_record())
-    write("TitleScreen.bmp", bitmap_file(title_screen()))
+    write("TitleScreen.bmp", bitmap_file(title_screen(), extra_colours=KESTREL_COLOURS))
     for suffix, look in (("", 'normal'), ("D", 'down'), ("O", 'hover')):
         # The channel buttons are stippled with index 0: white, the greyed look.
         write(f"PW-Chan{suffix}.bmp", bitmap_file(channel_buttons(look), zero=WHITE))

@@ -46,6 +46,13 @@ void HeadlessDisplay::MinimizeSurface(HWND window, bool minimized)
         it->second.minimized = minimized;
 }
 
+void HeadlessDisplay::RaiseSurface(HWND window)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_surfaces.find(window); it != m_surfaces.end())
+        ++it->second.raised;
+}
+
 void HeadlessDisplay::SetSurfaceTitle(HWND window, const char* title)
 {
     std::lock_guard lock(m_mutex);

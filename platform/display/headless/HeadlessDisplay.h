@@ -34,6 +34,7 @@ public:
     void ShowSurface(HWND window, bool visible) override;
     void DestroySurface(HWND window) override;
     void MinimizeSurface(HWND window, bool minimized) override;
+    void RaiseSurface(HWND window) override;
     void SetSurfaceTitle(HWND window, const char* title) override;
     void Present(HWND window, std::shared_ptr<const Surface> image) override;
     void SetCursor(HICON__* cursor) override;
@@ -63,6 +64,7 @@ public:
         bool visible;
         bool minimized = false;
         CString title;
+        int raised = 0;  // how often the program brought it to the front of the desktop
     };
     // The top-level windows that exist, by handle.
     std::map<HWND, Surface> Surfaces() const;
