@@ -47,6 +47,14 @@ const ConnectError ConnectErrors[] = {
     {WSAECONNREFUSED, "Connection rejected by server."},
 };
 
+unsigned NextConnection()
+{
+    static unsigned last = 0;
+    if (++last == 0)
+        ++last;
+    return last;
+}
+
 HWND NetworkWindow(CNetworkControl* control)
 {
     if (control && control->GetNetworkWnd())
@@ -56,7 +64,7 @@ HWND NetworkWindow(CNetworkControl* control)
 
 }  // namespace
 
-CIRCClientSocket::CIRCClientSocket(CNetworkControl* control) : m_control(control) {}
+CIRCClientSocket::CIRCClientSocket(CNetworkControl* control) : m_control(control), m_connection(NextConnection()) {}
 
 CIRCClientSocket::~CIRCClientSocket() = default;
 
@@ -100,7 +108,8 @@ void CIRCClientSocket::PostBatch()
     if (!m_batch || m_batch->empty())
         return;
     // Posted, not handled here: a line's handling may drop this very socket.
-    if (::PostMessage(NetworkWindow(m_control), CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(m_batch.get()), 0))
+    if (::PostMessage(NetworkWindow(m_control), CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(m_batch.get()),
+                      LPARAM(m_connection)))
         m_batch.release();
     else
         m_batch.reset();

@@ -38,6 +38,8 @@ public:
     // takes. FALSE when there is no connection to write to.
     BOOL Write(const CString& wire);
     BOOL IsConnected() const { return m_connected; }
+    // Tells this socket's reads from those of the sockets before it (never 0).
+    unsigned Connection() const { return m_connection; }
 
     // The text that a failed connection attempt shows for a socket error.
     static CString ConnectErrorText(int errorCode);
@@ -49,6 +51,7 @@ private:
     BOOL Flush();
 
     CNetworkControl* m_control;
+    const unsigned m_connection;
     ServerLineBuffer m_received;
     bool m_connected = false;
     bool m_established = false;  // the connection stood (whatever came later)

@@ -223,6 +223,9 @@ void CNetworkWnd::ReplaceSocket()
     // they find the socket closed and say so.
     std::unique_ptr<CIRCClientSocket> old = std::move(m_socket);
     m_socket = std::make_unique<CIRCClientSocket>(m_control);
+    // What the dropped connection sent and is not handled yet ends with it: handled later,
+    // it would pass for the next server's (its welcome for the new registration's).
+    m_received.clear();
     old->OnClose(CIRCClientSocket::Dropped);
     m_retired.push_back(std::move(old));
     g_state.connected = 0;
@@ -236,9 +239,11 @@ LRESULT CNetworkWnd::OnFreeRetired(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CNetworkWnd::OnReceivedLines(WPARAM wParam, LPARAM)
+LRESULT CNetworkWnd::OnReceivedLines(WPARAM wParam, LPARAM lParam)
 {
     std::unique_ptr<std::vector<CString>> lines(reinterpret_cast<std::vector<CString>*>(wParam));
+    if (lParam && (!m_socket || unsigned(lParam) != m_socket->Connection()))
+        return 0;
     if (m_hWnd && lines) {
         for (CString& line : *lines)
             m_received.push_back(std::move(line));

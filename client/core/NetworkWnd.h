@@ -20,7 +20,9 @@ public:
     // The server socket's lines of one read, in order: a heap std::vector<CString> in wParam,
     // which the handler frees. One message per read instead of one per line keeps the queue's
     // cost per line low. The lines join the queue of received lines behind those already
-    // there, and are handled as UM_ReceivedLine handles one.
+    // there, and are handled as UM_ReceivedLine handles one. lParam: the connection of the
+    // socket that read them (CIRCClientSocket::Connection); the lines of a connection that has
+    // been dropped since are dropped with it, as its unread bytes are. 0: the current one.
     static constexpr UINT UM_ReceivedLines = UM_ReceivedLine + 1;
 
     explicit CNetworkWnd(CNetworkControl* control);

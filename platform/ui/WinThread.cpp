@@ -139,6 +139,10 @@ int CWinThread::Run()
 {
     while (PumpMessage()) {
     }
+    // The loop can end with the main window still there (a quit asked for before it existed):
+    // it ends first, so that its last work never finds what ExitInstance has taken down.
+    if (m_pMainWnd && ::IsWindow(m_pMainWnd->GetSafeHwnd()))
+        m_pMainWnd->DestroyWindow();
     return ExitInstance();
 }
 

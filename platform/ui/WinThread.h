@@ -31,7 +31,8 @@ public:
     BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     virtual BOOL InitInstance();
-    // The message loop; returns ExitInstance's result when WM_QUIT arrives.
+    // The message loop; when WM_QUIT arrives it destroys the main window if it is still there
+    // and returns ExitInstance's result.
     virtual int Run();
     // The exit code: the WM_QUIT code.
     virtual int ExitInstance();

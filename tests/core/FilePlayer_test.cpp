@@ -4,7 +4,9 @@
 #include "core/CurrentOutput.h"
 #include "core/NetworkControl.h"
 #include "core/Timer.h"
+#include "core/UserPrefs.h"
 #include "support/ConnectionGlobals.h"
+#include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "ui/MDIFrameWnd.h"
 #include "windows/OutputWnd.h"
@@ -39,6 +41,15 @@ protected:
         ClockForTests::Release();
     }
 
+    // Preferences whose colour slots all differ, so that each part of a shown line is seen to
+    // take its own slot.
+    void DistinctColours()
+    {
+        m_app.SetRegistryKey("Orvanne");
+        g_state.userPrefs = new CUserPrefs;
+        for (int i = 0; i < 16; ++i) g_state.userPrefs->m_Colour[i] = 15 - i;
+    }
+
     // Runs the clock for ms, ticking the timer manager as the main frame does.
     void Run(ULONGLONG ms)
     {
@@ -48,6 +59,8 @@ protected:
         }
     }
 
+    TempConfig m_config;
+    CWinApp m_app{"Kestrin"};
     Timer m_timer;
     // Received lines go through the control; sent ones reach the stand-in made after it.
     CNetworkControl m_control;
@@ -101,12 +114,14 @@ TEST_F(FilePlayerTest, ALineToAChannelComesBackAsTheUsersOwnThroughTheIncomingRo
 
 TEST_F(FilePlayerTest, ALineToANickIsShownInTheCurrentPane)
 {
+    DistinctColours();
     RecordingSubscriber seen;
     m_dir.Write("song.txt", "la la\n");
     FilePlayer player;
     ASSERT_TRUE(player.Start("bob", 1, CString(m_dir / "song.txt")));
     EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG bob :la la"}));
-    EXPECT_EQ(m_pane, (std::vector<std::string>{"\x03" "00-> \b\x03" "00bob\x03" "00\b: la la"}));
+    // Slot 0 for the arrow and the line, slot 5 for the nick.
+    EXPECT_EQ(m_pane, (std::vector<std::string>{"\x03" "15-> \b\x03" "10bob\x03" "15\b: la la"}));
     EXPECT_TRUE(seen.messages.empty());
 }
 

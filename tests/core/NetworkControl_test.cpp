@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 std::string KindText(const CIRCMessage& m)
@@ -296,6 +298,51 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nothing more comes while the box is open: the lines of its own read go on
                       // in it all the same (a PING among them must not wait for the box).
                       BoxOrderCase{{{"A", "B", "C"}}, {"A", "B (box open)", "C (box open)"}, false}));
+
+// The user moves to another server while a read of the old one waits in the loop: its lines
+// belong to the connection that ended, as unread bytes do, and never reach the new one (an old
+// welcome there would pass the new registration off as accepted).
+TEST_F(NetworkControlTest, LinesOfADroppedConnectionAreNotHandledAfterIt)
+{
+    ScriptedServer first;
+    ConnectTo(first);
+    g_state.connected = 1;
+    BoxingSubscriber subscriber("never");
+    ScriptedServer second;
+    FromTheLoop move([&] { Connect("127.0.0.1", second.Port()); });
+    first.Send(":a!u@h PRIVMSG kestrin :old\r\n");
+    // The read comes in behind the move, without the loop running in between.
+    MSG pending;
+    for (int tries = 0; tries < 500; ++tries) {
+        Socket().OnReceive(0);
+        if (::PeekMessage(&pending, Window().GetSafeHwnd(), CNetworkWnd::UM_ReceivedLines,
+                          CNetworkWnd::UM_ReceivedLines, PM_NOREMOVE))
+            break;
+        usleep(10000);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return second.Lines().size() >= 2; }));
+    PumpPending();
+    EXPECT_EQ(subscriber.notes, (std::vector<std::string>{"Disconnect"}));
+}
+
+// The same for the lines of a read already being handled: the handler of the first moves to
+// another server and then opens a box, whose loop would take the rest.
+TEST_F(NetworkControlTest, TheRestOfAReadIsDroppedWithItsConnection)
+{
+    ScriptedServer first;
+    ConnectTo(first);
+    g_state.connected = 1;
+    BoxingSubscriber subscriber("A");
+    ScriptedServer second;
+    subscriber.beforeBox = [&] { Connect("127.0.0.1", second.Port()); };
+    ExpectBox(IDOK);
+    auto* lines = new std::vector<CString>;
+    for (const char* text : {"A", "B", "C"}) lines->push_back(CString(":a!u@h PRIVMSG kestrin :") + text);
+    Window().PostMessage(CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(lines), LPARAM(Socket().Connection()));
+    ASSERT_TRUE(PumpUntil([&] { return second.Lines().size() >= 2; }));
+    PumpPending();
+    EXPECT_EQ(subscriber.notes, (std::vector<std::string>{"A", "Disconnect"}));
+}
 
 TEST_F(NetworkControlTest, AServerClosingBeforeRegistrationDispatchesNothing)
 {

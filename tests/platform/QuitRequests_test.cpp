@@ -16,6 +16,7 @@ enum class When {
     WithoutAMainWindow,
     DuringStartUp,      // before the main window exists and before the loop runs
     InsideANestedLoop,  // as while a box or dialog waits for an answer
+    DuringAStartUpBox,  // a box of the start-up takes the request before the main window exists
 };
 
 class Frame : public CFrameWnd {
@@ -38,18 +39,20 @@ public:
 
     int closes = 0;
     int exits = 0;
+    bool mainWindowAtExit = false;
     bool quitAfterTheSignal = false;
     int nestedResult = 0;
 
     BOOL InitInstance() override
     {
-        if (m_when == When::DuringStartUp) raise(m_signal);
+        if (m_when == When::DuringStartUp || m_when == When::DuringAStartUpBox) raise(m_signal);
+        if (m_when == When::DuringAStartUpBox) ::MessageBox(nullptr, "A scheme could not be loaded", "Start-up", MB_OK);
         if (m_when != When::WithoutAMainWindow) {
             auto* frame = new Frame(closes);
             if (!frame->Create(nullptr, "Signalled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 300, 200})) return FALSE;
             m_pMainWnd = frame;
         }
-        if (m_when != When::DuringStartUp) ::PostThreadMessage(GetCurrentThreadId(), WM_APP, 0, 0);
+        if (m_when != When::DuringStartUp && m_when != When::DuringAStartUpBox) ::PostThreadMessage(GetCurrentThreadId(), WM_APP, 0, 0);
         return TRUE;
     }
 
@@ -71,6 +74,7 @@ public:
     int ExitInstance() override
     {
         ++exits;
+        mainWindowAtExit = m_pMainWnd != nullptr;
         return CWinApp::ExitInstance();
     }
 
@@ -87,6 +91,9 @@ void RunToTheEnd(SignalledApp& app, int expectedCode, int expectedCloses)
     EXPECT_EQ(AfxWinMain(1, argv), expectedCode);
     EXPECT_EQ(app.closes, expectedCloses);
     EXPECT_EQ(app.exits, 1);
+    // The main window's own end (its goodbye to the server, its saved position) comes before
+    // ExitInstance takes down what it uses.
+    EXPECT_FALSE(app.mainWindowAtExit);
 }
 
 TEST(QuitRequests, EachTerminationSignalLeavesThroughTheExitPath)
@@ -104,6 +111,7 @@ TEST(QuitRequests, EachTerminationSignalLeavesThroughTheExitPath)
         {SIGHUP, When::WithoutAMainWindow, 0},
         {SIGTERM, When::DuringStartUp, 1},
         {SIGHUP, When::InsideANestedLoop, 1},
+        {SIGTERM, When::DuringAStartUpBox, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", case " << int(c.when));
