@@ -37,7 +37,14 @@ private:
     DWORD m_id = 0;
 };
 
+std::atomic<int> g_running{0};
+
 }  // namespace
+
+int RunningThreadCount()
+{
+    return g_running.load();
+}
 
 HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD, LPDWORD threadId)
 {
@@ -46,14 +53,17 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID paramet
         return nullptr;
     }
     auto object = std::make_shared<ThreadObject>();
+    ++g_running;
     try {
         // The thread keeps its object alive, so closing the handle early is safe.
         std::thread([object, start, parameter] {
             object->Started(GetCurrentThreadId());
             object->exitCode = start(parameter);
+            --g_running;
             object->Signal();
         }).detach();
     } catch (const std::system_error&) {
+        --g_running;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

@@ -24,6 +24,9 @@ enum : int {
 HANDLE CreateThread(LPVOID securityAttributes, size_t stackSize, LPTHREAD_START_ROUTINE start,
                     LPVOID parameter, DWORD flags, LPDWORD threadId);
 
+// Threads started by CreateThread whose function has not returned yet.
+int RunningThreadCount();
+
 // Checks its arguments; scheduling is left to the system.
 BOOL SetThreadPriority(HANDLE thread, int priority);
 

@@ -1,6 +1,8 @@
 #include "ui/WinApp.h"
 
 #include "base/FileSystem.h"
+#include "base/RegistryStore.h"
+#include "base/Thread.h"
 #include "display/Display.h"
 #include "ui/FdWatch.h"
 #include "ui/QuitRequests.h"
@@ -176,5 +178,13 @@ int AfxWinMain(int argc, char** argv)
     UnwatchFd(quitWatch);
     DestroyThreadWindows();
     SetCurrentThreadObject(nullptr);
+    // A worker still running (a web fetch waiting on its time-out) would meet the program's
+    // statics while they are destroyed. The settings are written; then the process ends with
+    // its workers, as a desktop process does.
+    if (RunningThreadCount() > 0) {
+        RegistryStore::FlushAll();
+        std::fflush(nullptr);
+        _exit(code);
+    }
     return code;
 }

@@ -32,4 +32,22 @@ TEST(SignalExit, EachTerminationSignalSavesTheSettings)
     }
 }
 
+// A worker still busy at exit (a fetch waiting on its time-out) ends with the process instead of
+// meeting the statics as they are destroyed.
+TEST(SignalExit, AWorkerStillRunningEndsWithTheProgram)
+{
+    TempConfig config;
+    TempDir home;
+    OutsideProcess kestrin;
+    ASSERT_TRUE(kestrin.Start(STAND_IN_KESTRIN, {"worker"}, {{"KESTRIN_HOME", home.Path()}, {"KESTRIN_DISPLAY", "headless"}}));
+    ASSERT_TRUE(kestrin.WaitForLine("ready headless", 60));
+    kestrin.Signal(SIGTERM);
+    EXPECT_TRUE(kestrin.ExitsWith(0, 60));
+
+    RegistryStore::ResetForTests();
+    CWinApp reader("Kestrin");
+    reader.SetRegistryKey("Orvanne");
+    EXPECT_EQ(reader.GetProfileString("Nicknames", "Name1"), "Signalled");
+}
+
 }  // namespace
