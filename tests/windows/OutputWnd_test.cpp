@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -295,6 +296,62 @@ TEST_F(PaneTest, ColoursComeFromTheSchemesMap)
         }
     EXPECT_GT(red, 5);
     EXPECT_GT(CountPixels(image, RGB(0, 0, 0), row), 20 * LineHeight() / 2);
+}
+
+// The font each cell style is measured and drawn with.
+struct StyleFont {
+    const char* source;
+    bool bold, underline;
+};
+
+void PrintTo(const StyleFont& c, std::ostream* os)
+{
+    *os << '"' << c.source << '"';
+}
+
+class CellFonts : public ::testing::TestWithParam<StyleFont> {};
+
+TEST_P(CellFonts, MatchTheCellsStyle)
+{
+    CScheme scheme;
+    CellText text(GetParam().source);
+    text.MarkLinks(10, 15, "");
+    LOGFONT font{};
+    ASSERT_TRUE(scheme.GetFont(CellRing::FontVariant(*text.GetCell(0)))->GetLogFont(&font));
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, GetParam().bold) << GetParam().source;
+    EXPECT_EQ(font.lfUnderline != 0, GetParam().underline) << GetParam().source;
+    EXPECT_EQ(font.lfItalic, 0) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputWnd, CellFonts,
+                         ::testing::Values(StyleFont{"plain", false, false}, StyleFont{"\x1funderlined", false, true},
+                                           StyleFont{"\x02" "bold", true, false},
+                                           StyleFont{"\x02\x1f" "both", true, true},
+                                           StyleFont{"http://kestrin.example/", false, true},
+                                           StyleFont{"\x16reversed", false, false}));
+
+// Underlined text has a row of ink under the whole word; the letters alone
+// leave gaps between them.
+TEST_F(PaneTest, UnderlinedTextIsDrawnUnderlined)
+{
+    const int width = Font()->GetTextWidth("iiiiiiii");
+    auto longestInk = [&](int row) {
+        const Surface image = Screen().Snapshot(m_top.m_hWnd);
+        int longest = 0;
+        for (int y = 7 + row * LineHeight(); y < 7 + (row + 1) * LineHeight(); ++y) {
+            int run = 0;
+            for (int x = 8; x < 8 + width; ++x) {
+                run = GetRValue(image.GetPixel(x, y)) < 128 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    };
+    m_pane.AddText(CellText("iiiiiiii"));
+    m_pane.AddText(CellText("\x1fiiiiiiii"));
+    PumpPending();
+    EXPECT_LT(longestInk(0), width / 2);
+    EXPECT_GE(longestInk(1), width - 2);
 }
 
 TEST_F(PaneTest, ARightClickOutsideANickGoesToTheParent)
