@@ -104,6 +104,15 @@ protected:
         text.resize(m_pane.GetText(text.data(), int(text.size())));
         return text;
     }
+    // A screen point on row `row` of a full page, at x.
+    POINT OnFullPage(int x, int row)
+    {
+        const int textHeight = 300 - 16, lh = LineHeight();
+        const int yOffset = textHeight - lh * ((textHeight + lh - 1) / lh) - 1;
+        POINT p{x, 8 + yOffset + row * lh + lh * 3 / 4};
+        m_pane.ClientToScreen(&p);
+        return p;
+    }
     void Drag(POINT from, POINT to)
     {
         Screen().MouseMove(from);
@@ -267,6 +276,57 @@ TEST_F(PaneTest, ResizingWrapsTheHistoryAgain)
     PumpPending();
     EXPECT_EQ(Bar().nMax, wide);
     EXPECT_EQ(History(), words + "\r\n" + words + "\r\n" + words + "\r\n");
+}
+
+TEST_F(PaneTest, NarrowingAndWideningAFullHistoryKeepsEveryLine)
+{
+    for (int i = 0; Bar().nMin == 0; ++i)
+        m_pane.AddText(CellText(("L" + std::to_string(i) + " the quick brown fox jumps over the lazy dog, " +
+                                 std::string(40, char('a' + i % 26)) + " end").c_str()));
+    PumpPending();
+    const std::string before = History();
+    const SCROLLINFO wide = Bar();
+
+    m_pane.MoveWindow(0, 0, 60, 300);
+    PumpPending();
+    EXPECT_GT(Bar().nMax - Bar().nMin, 16384);
+    m_pane.MoveWindow(0, 0, 400, 300);
+    PumpPending();
+    EXPECT_EQ(History(), before);
+    EXPECT_EQ(Bar().nMin, wide.nMin);
+    EXPECT_EQ(Bar().nMax, wide.nMax);
+    EXPECT_EQ(Bar().nPos, Bottom());
+
+    // The oldest line is still at the top, and selecting it copies it whole.
+    m_pane.ScrollToTop();
+    PumpPending();
+    Drag(OnFullPage(9, 0), OnFullPage(9, 6));
+    const std::string oldest = before.substr(0, before.find("\r\n") + 2);
+    EXPECT_EQ(Clipboard().substr(0, oldest.size()), oldest);
+}
+
+TEST_F(PaneTest, AScrolledBackViewKeepsItsTopLineThroughAResize)
+{
+    for (int i = 0; i < 100; ++i)
+        m_pane.AddText(CellText(("line " + std::to_string(i) + " of the talk between the two of us").c_str()));
+    PumpPending();
+    for (int i = 0; i < 3; ++i)
+        m_pane.PageUp();
+    PumpPending();
+    // From the right, so that the next press is no double click.
+    Drag(OnFullPage(360, 0), OnFullPage(9, 0));
+    const std::string top = Clipboard();
+    ASSERT_EQ(top.substr(0, 5), "line ");
+
+    // Each line takes two or three rows now; the view starts at the same line.
+    m_pane.MoveWindow(0, 0, 120, 300);
+    PumpPending();
+    SetClipboard("");
+    Drag(OnFullPage(9, 0), OnFullPage(110, 0));
+    const std::string narrow = Clipboard();
+    ASSERT_FALSE(narrow.empty());
+    EXPECT_LT(narrow.size(), top.size());
+    EXPECT_EQ(top.substr(0, narrow.size()), narrow);
 }
 
 TEST_F(PaneTest, ControlCharactersTakeTheRoomOfTheLettersShown)
