@@ -8,6 +8,9 @@
 //     need not be scaled again.
 //   - NewPaneOfTheSameSize: a pane opens beside one of the same size and
 //     scheme (a channel joined), and closes again.
+//   - FullHistoryNarrowedAndWidened: a pane whose history is full made very
+//     narrow and wide again, each step wrapping the whole history anew (the
+//     narrow one into several times more rows than lines).
 #include "Framework.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeHotspot.h"
@@ -153,5 +156,21 @@ void BM_NewPaneOfTheSameSize(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NewPaneOfTheSameSize)->Unit(benchmark::kMillisecond);
+
+void BM_FullHistoryNarrowedAndWidened(benchmark::State& state)
+{
+    // The built-in scheme: the cost is the wrapping, not the pictures.
+    Pane p;
+    for (int i = 0; i < 2000; ++i)
+        p.pane.AddText(CellText(("<kestrel> line " + std::to_string(i) +
+                                 " of a conversation that goes on long enough to wrap when the pane is narrow")
+                                    .c_str()));
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        p.Resize(narrow ? 120 : 1016, 700);
+    }
+}
+BENCHMARK(BM_FullHistoryNarrowedAndWidened)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 CString AfterColourCode(const CString& text)
 {
-    if (!text.IsEmpty() && text[0] == ',')
+    const auto digit = [&](int i) { return i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; };
+    if (digit(0) || (!text.IsEmpty() && text[0] == ',' && digit(1)))
         return "\x02\x02" + text;
     return text;
 }

@@ -9,7 +9,9 @@
 // belong to the text ("\x03" "04" "2 apples" keeps "2 apples").
 void StripColourCodes(CString& text);
 
-// Text from outside placed right after a colour code: a leading comma and
-// digit would be read as a background colour and lost from the text, so an
-// empty bold pair keeps them apart.
+// Text from outside (a peer's message, topic, nick...) placed right after a
+// colour code. Leading digits would join a code of fewer than two digits or a
+// bare 0x03, and a leading comma and digit any code, as its colours, and be
+// lost from the text; an empty bold pair keeps them apart. Safe after any
+// code, so every piece of remote text that follows one goes through here.
 CString AfterColourCode(const CString& text);

@@ -62,12 +62,13 @@ GlyphFont* CSchemeFont::GetVariant(int variant) const
         ReportBug(__FILE__, __LINE__);
         variant = 0;
     }
+    if (variant == Link)
+        variant = Underlined;
     std::unique_ptr<GlyphFont>& font = m_variants[variant];
     if (!font) {
-        const BOOL italic = variant == 1 || variant == 3;
-        const BOOL bold = variant == 2 || variant == 3;
-        const BOOL underline = variant == 4;
-        font = std::make_unique<GlyphFont>(m_face, m_size, m_antiAlias, italic, bold, underline);
+        const BOOL bold = variant == Bold || variant == BoldUnderlined;
+        const BOOL underline = variant == Underlined || variant == BoldUnderlined;
+        font = std::make_unique<GlyphFont>(m_face, m_size, m_antiAlias, FALSE, bold, underline);
         font->RenderGlyphs();
     }
     return font.get();

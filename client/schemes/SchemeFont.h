@@ -1,6 +1,7 @@
 // CSchemeFont: a face, size and smoothing choice with its five ready glyph
-// fonts: 0 plain, 1 italic, 2 bold, 3 bold italic, 4 underlined. The scheme's
-// text font is one, named "Text".
+// fonts, in the order text cells ask for them: 0 plain, 1 underlined, 2 bold,
+// 3 bold underlined, 4 link (underlined). The variants are built from the
+// face, never stored. The scheme's text font is one, named "Text".
 #pragma once
 
 #include "schemes/SchemeItem.h"
@@ -12,6 +13,7 @@ class GlyphFont;
 class CSchemeFont : public CSchemeItem {
 public:
     enum { VariantCount = 5, MinSize = 1, MaxSize = 400 };
+    enum Variant { Plain, Underlined, Bold, BoldUnderlined, Link };
 
     // From a "FONT" entry; throws "Scheme file corrupt".
     CSchemeFont(const BYTE* data, DWORD length, const CString& name, CScheme* scheme);
@@ -32,7 +34,8 @@ public:
     BOOL GetAntiAlias() const { return m_antiAlias; }
     int GetAlternate() const { return m_alternate; }
 
-    // The variant with its glyph cache rendered; made on first use.
+    // The variant with its glyph cache rendered; made on first use. A link
+    // shares the underlined font.
     GlyphFont* GetVariant(int variant) const;
 
 private:
@@ -40,5 +43,5 @@ private:
     int m_size = 15;
     BOOL m_antiAlias = FALSE;
     int m_alternate = 1;
-    mutable std::unique_ptr<GlyphFont> m_variants[VariantCount];
+    mutable std::unique_ptr<GlyphFont> m_variants[BoldUnderlined + 1];  // a link uses Underlined
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-CellRing::CellRing() : m_cells(new Cell[CellCapacity]), m_lines(new int[LineCapacity])
+CellRing::CellRing() : m_cells(new Cell[CellCapacity])
 {
     Clear();
 }
@@ -12,9 +12,11 @@ void CellRing::Clear()
 {
     m_write = 0;
     m_oldest = CellCapacity - 1;
+    m_rows.assign(RowCapacity, 0);
+    m_rows.shrink_to_fit();
     m_first = m_next = 0;
     m_discarded = 0;
-    m_lines[0] = 0;
+    m_lineCount = 0;
     m_cells[CellCapacity - 1] = Cell{CellEndCode, CellControl, 1};
 }
 
@@ -31,27 +33,68 @@ bool CellRing::IsContinuation(int row) const
     return start != m_oldest && !IsEndCell(At(start - 1));
 }
 
-// Rows are first .. next - 1; the entry at next is where the row being filled
-// starts (the write index between lines).
+int CellRing::RowOf(int cell) const
+{
+    // Row starts rise with their distance from the oldest cell.
+    const int target = Distance(RowStart(0), cell);
+    int low = 0, high = GetRowCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (Distance(RowStart(0), RowStart(middle)) <= target)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return std::max(0, low);
+}
+
 void CellRing::OpenRow(int start)
 {
-    m_next = Wrap(m_next + 1, LineCapacity);
-    if (m_next == m_first) {
-        m_first = Wrap(m_first + 1, LineCapacity);
-        ++m_discarded;
-    }
-    m_lines[m_next] = Wrap(start, CellCapacity);
+    if (RowWrap(m_next + 1) == m_first)
+        GrowRows();
+    m_next = RowWrap(m_next + 1);
+    m_rows[m_next] = Wrap(start, CellCapacity);
     m_rowCells = 0;
     m_break = -1;
 }
 
+// Every row starts at a cell of its own, so the ring never needs more
+// entries than there are cells.
+void CellRing::GrowRows()
+{
+    const int count = GetRowCount() + 1;
+    std::vector<int> rows(m_rows.size() * 2);
+    for (int r = 0; r < count; ++r)
+        rows[r] = m_rows[RowWrap(m_first + r)];
+    m_rows = std::move(rows);
+    m_first = 0;
+    m_next = count - 1;
+}
+
+// Drops the oldest whole lines with all their rows.
+void CellRing::DropLines(int count)
+{
+    for (; count > 0 && m_lineCount > 0; --count, --m_lineCount) {
+        do {
+            m_first = RowWrap(m_first + 1);
+            ++m_discarded;
+        } while (m_first != m_next && !IsEndCell(At(m_rows[m_first] - 1)));
+    }
+    m_oldest = m_rows[m_first];
+}
+
 void CellRing::DiscardHistory()
 {
-    // The row being filled stays: it is shorter than the ring.
+    if (m_lineCount > 0) {
+        DropLines(std::max(1, m_lineCount / 20));
+        return;
+    }
+    // One line fills the ring: its oldest rows go; the row being filled is
+    // shorter than the ring and stays.
     const int complete = GetRowCount();
     const int n = std::min(std::max(1, (complete + 1) / 20), complete);
-    m_first = Wrap(m_first + n, LineCapacity);
-    m_oldest = m_lines[m_first];
+    m_first = RowWrap(m_first + n);
+    m_oldest = m_rows[m_first];
     m_discarded += n;
 }
 
@@ -105,14 +148,20 @@ void CellRing::Append(const CellText& line)
     }
     Store(Cell{CellEndCode, CellControl, 1});
     OpenRow(m_write);
+    if (++m_lineCount > MaxLines)
+        DropLines(1);
 }
 
 void CellRing::Rewrap()
 {
     const int start = RowStart(0);
     m_width = IsContinuation(0) ? m_indent : 0;
+    if (m_rows.size() > RowCapacity) {
+        m_rows.assign(RowCapacity, 0);
+        m_rows.shrink_to_fit();
+    }
     m_first = m_next = 0;
-    m_lines[0] = start;
+    m_rows[0] = start;
     m_rowCells = 0;
     m_break = -1;
     for (int i = start; i != m_write; i = Wrap(i + 1, CellCapacity)) {

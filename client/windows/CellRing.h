@@ -1,19 +1,26 @@
 // CellRing: the history of a text pane: a ring of cells and a ring of the
 // cell indices where display rows start, wrapped to a width with a hanging
-// indent. When the cells run out, about a twentieth of the rows go at once;
-// the rows dropped since the start are counted (the scroll range's minimum).
+// indent. History is kept and dropped in whole lines: when the cells run out
+// about a twentieth of the lines go at once, and past MaxLines the oldest
+// line goes. Rows are only the lines' current layout: the row ring grows to
+// hold however many rows a narrow width makes, so no resize loses a line. The
+// rows dropped since the start are counted (the scroll range's minimum).
 #pragma once
 
 #include "base/String.h"
 #include "windows/CellText.h"
 
 #include <memory>
+#include <vector>
 
 class CellRing {
 public:
     enum {
         CellCapacity = 65536,
-        LineCapacity = 16384,
+        MaxLines = 16383,
+        // Row-ring entries to start with; it grows while a narrow layout
+        // needs more, and starts small again at the next re-wrap.
+        RowCapacity = 16384,
         // Rows of cells that take no room never reach the width; a row this
         // long breaks anyway, so one line can never fill the whole ring.
         MaxRowCells = 2048,
@@ -36,11 +43,15 @@ public:
     void Rewrap();
 
     // Rows held, and rows dropped from the front since the start.
-    int GetRowCount() const { return Wrap(m_next - m_first, LineCapacity); }
+    int GetRowCount() const { return RowWrap(m_next - m_first); }
     int GetDiscarded() const { return m_discarded; }
+    // Whole lines held (the one being appended not counted).
+    int GetLineCount() const { return m_lineCount; }
     // Cell index where row r (0 the oldest held) starts; r == GetRowCount()
     // gives the write index.
-    int RowStart(int row) const { return m_lines[Wrap(m_first + row, LineCapacity)]; }
+    int RowStart(int row) const { return m_rows[RowWrap(m_first + row)]; }
+    // The row holding a cell of the history (0 for one before it).
+    int RowOf(int cell) const;
     // A row that continues the line of the row before it.
     bool IsContinuation(int row) const;
     int GetWriteIndex() const { return m_write; }
@@ -63,18 +74,24 @@ private:
     // By the style's high four bits (underline 0x20, bold 0x10, link 0x40).
     static constexpr BYTE kVariant[16] = {0, 2, 1, 3, 4, 2, 1, 3, 0, 2, 1, 3, 4, 2, 1, 3};
 
+    int RowWrap(int value) const { return value & (int(m_rows.size()) - 1); }
     void Store(const Cell& cell);
     void Measure(const Cell& cell, int index);
     void OpenRow(int start);
+    void GrowRows();
+    void DropLines(int count);
     void DiscardHistory();
 
     std::unique_ptr<Cell[]> m_cells;
-    std::unique_ptr<int[]> m_lines;
+    // A power of two long; rows first .. next - 1, the entry at next the
+    // start of the row being filled.
+    std::vector<int> m_rows;
     int m_write = 0;
     int m_oldest = CellCapacity - 1;
     int m_first = 0;
     int m_next = 0;
     int m_discarded = 0;
+    int m_lineCount = 0;
 
     const WidthTable* m_widths = nullptr;
     int m_textWidth = 1;

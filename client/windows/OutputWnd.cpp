@@ -300,7 +300,11 @@ void COutputWnd::OnPaint()
         m_clientHeight = client.bottom;
         BuildBackground();
         LoadLayout();
+        // Scrolled back, the view keeps its top row's text in sight.
+        const int top = m_ring.RowStart(std::max(0, m_scrollPos - m_ring.GetDiscarded()));
         m_ring.Rewrap();
+        if (!m_follow)
+            m_scrollPos = m_ring.GetDiscarded() + m_ring.RowOf(top);
         m_layoutValid = true;
         UpdateScrollBar();
     }

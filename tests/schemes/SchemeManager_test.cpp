@@ -1,9 +1,11 @@
 #include "schemes/SchemeManager.h"
 
+#include "Framework.h"
 #include "core/Utilities.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeURL.h"
+#include "support/ClassWordWindow.h"
 #include "support/HeadlessBoxes.h"
 #include "support/Pump.h"
 #include "support/TempConfig.h"
@@ -13,10 +15,13 @@
 #include "ui/Wnd.h"
 #include "ui/WinApp.h"
 #include "windows/BackgroundWindow.h"
+#include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +108,90 @@ TEST_F(SchemeManagerTest, APaneShowsItsWindowsSchemeAndFallsBackAtOnceWhenItIsRe
         g_schemeManager->Remove(1);
         PumpPending();
         EXPECT_EQ(HeadlessDisplay::Active()->Snapshot(window.m_hWnd).GetPixel(100, 50), RGB(255, 255, 255));
+    }
+    delete g_schemeManager;
+    g_schemeManager = nullptr;
+}
+
+// A chat window as the usage rules see it, with a text pane.
+class ChatStandIn : public ClassWordWindow {
+public:
+    using ClassWordWindow::ClassWordWindow;
+    COutputWnd pane{1};
+};
+
+struct ChatCase {
+    const char* word;
+    const char* title;
+    const char* scriptName;
+    COLORREF background;  // of the scheme the window draws with
+};
+
+TEST_F(SchemeManagerTest, ChatWindowsDrawWithTheSchemeTheirClassWordAndNameMatch)
+{
+    const COLORREF green = RGB(0, 128, 0), blue = RGB(0, 0, 128), white = RGB(255, 255, 255);
+    // Installed first: two channels, a private chat and built-in windows.
+    CScheme first;
+    first.GetUsage().m_channels = {"#alpha", "#beta"};
+    first.GetUsage().m_nicks = {"alice"};
+    first.GetUsage().m_windows = {"CCommandLineWindow", "CTextWindow:notes"};
+    first.SetBackgroundColour(green);
+    first.Save((m_home / "first.KestrinScheme").c_str());
+    // Installed later, so it wins where both match.
+    CScheme second;
+    second.GetUsage().m_channels = {"#beta"};
+    second.GetUsage().m_nicks.clear();
+    second.GetUsage().m_windows = {"CNotifyList"};
+    second.SetBackgroundColour(blue);
+    second.Save((m_home / "second.KestrinScheme").c_str());
+
+    g_schemeManager = new CSchemeManager;
+    ASSERT_TRUE(g_schemeManager->Install((m_home / "first.KestrinScheme").c_str()));
+    ASSERT_TRUE(g_schemeManager->Install((m_home / "second.KestrinScheme").c_str()));
+    {
+        CMDIFrameWnd* frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+        const ChatCase cases[] = {
+            {"CChanWnd", "#alpha - first topic", "", green},
+            {"CChanWnd", "#beta - second topic", "", blue},
+            {"CChanWnd", "#gamma", "", white},
+            {"CMessageWnd", "alice (alice@example.org)", "", green},
+            {"CMessageWnd", "bob (bob@example.org)", "", white},
+            {"CCommandLineWindow", "Command line", "", green},
+            {"CTextWindow", "Notes from a script", "notes", green},
+            {"CTextWindow", "Other output", "other", white},
+            {"CNotifyList", "Notify people", "", blue},
+        };
+        std::vector<ChatStandIn*> windows;
+        for (const ChatCase& c : cases) {
+            auto* window = new ChatStandIn(c.word, c.scriptName);
+            ASSERT_TRUE(window->CMDIChildWnd::Create(nullptr, c.title, PLUMWND_VISIBLE, CRect(0, 0, 160, 120), frame));
+            CRect client;
+            window->GetClientRect(&client);
+            ASSERT_TRUE(window->pane.Create(client, window, 1));
+            window->pane.AddText(CellText("hello"));
+            windows.push_back(window);
+        }
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const CScheme* scheme = g_schemeManager->FindSchemeFor(windows[i]);
+            ASSERT_NE(scheme, nullptr);
+            EXPECT_EQ(scheme->GetBackgroundColour(), cases[i].background) << cases[i].title;
+        }
+        // What the panes show: one window at a time in front.
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            windows[i]->BringWindowToTop();
+            windows[i]->pane.Invalidate(FALSE);
+            PumpPending();
+            CRect frameRect, paneRect;
+            frame->GetWindowRect(&frameRect);
+            windows[i]->pane.GetWindowRect(&paneRect);
+            const Surface shot = HeadlessDisplay::Active()->Snapshot(frame->m_hWnd);
+            EXPECT_EQ(shot.GetPixel(paneRect.left - frameRect.left + 60, paneRect.bottom - frameRect.top - 12),
+                      cases[i].background)
+                << cases[i].title;
+        }
+        frame->DestroyWindow();
+        PumpPending();
     }
     delete g_schemeManager;
     g_schemeManager = nullptr;

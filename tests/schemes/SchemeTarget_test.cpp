@@ -3,25 +3,14 @@
 #include "schemes/SchemeTarget.h"
 
 #include "Framework.h"
+#include "support/ClassWordWindow.h"
 #include "support/Pump.h"
-#include "windows/PlumWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-class Doc : public CPlumWnd {
-public:
-    Doc(const char* word, const char* name) : m_word(word), m_name(name) {}
-    CString GetClassWord() const override { return m_word; }
-    CString GetWindowName() const override { return m_name.IsEmpty() ? CPlumWnd::GetWindowName() : m_name; }
-
-private:
-    CString m_word;
-    CString m_name;
-};
 
 struct TargetCase {
     const char* name;
@@ -52,7 +41,7 @@ protected:
 TEST_P(SchemeTargets, DocumentWindowsAreKnownByTheirClassWord)
 {
     const TargetCase& c = GetParam();
-    auto* doc = new Doc(c.word, c.scriptName);
+    auto* doc = new ClassWordWindow(c.word, c.scriptName);
     ASSERT_TRUE(doc->CMDIChildWnd::Create(nullptr, c.title, PLUMWND_VISIBLE, CFrameWnd::rectDefault, frame));
     const SchemeTarget target = SchemeTargetOf(doc);
     EXPECT_EQ(target.kind, c.kind);

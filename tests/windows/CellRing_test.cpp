@@ -78,7 +78,7 @@ TEST_F(CellRingTest, RewrappingFollowsANewWidthAndKeepsTheLines)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"one ", "+two ", "+three", "+ ", "+four ", "+five", "six"}));
 }
 
-TEST_F(CellRingTest, AFullRingDropsATwentiethOfTheRowsAtOnce)
+TEST_F(CellRingTest, AFullRingDropsATwentiethOfTheLinesAtOnce)
 {
     // Ten cells a line: the 6554th line meets the oldest cell.
     for (int i = 0; i < 6553; ++i)
@@ -99,12 +99,91 @@ TEST_F(CellRingTest, AFullRingDropsATwentiethOfTheRowsAtOnce)
     EXPECT_EQ(m_ring.GetDiscarded() + m_ring.GetRowCount(), 16555);
 }
 
-TEST_F(CellRingTest, TheLineRingDropsTheOldestRowWhenFull)
+TEST_F(CellRingTest, PastTheLineLimitTheOldestWholeLinesGo)
 {
-    for (int i = 0; i < CellRing::LineCapacity + 5; ++i)
-        m_ring.Append(CellText("x"));
-    EXPECT_EQ(m_ring.GetRowCount(), CellRing::LineCapacity - 1);
+    for (int i = 0; i < CellRing::MaxLines + 6; ++i)
+        m_ring.Append(CellText(i % 2 ? "cd" : "ab"));
+    EXPECT_EQ(m_ring.GetLineCount(), CellRing::MaxLines);
+    EXPECT_EQ(m_ring.GetRowCount(), CellRing::MaxLines);
     EXPECT_EQ(m_ring.GetDiscarded(), 6);
+    EXPECT_EQ(All().substr(0, 4), "ab\r\n");
+
+    // Narrow, every line takes more than one row: the limit counts lines.
+    m_ring.SetLayout(&m_widths, 15, 0);
+    m_ring.Rewrap();
+    const int rows = m_ring.GetRowCount();
+    EXPECT_GT(rows, CellRing::MaxLines);
+    EXPECT_EQ(m_ring.GetLineCount(), CellRing::MaxLines);
+    EXPECT_EQ(All().substr(0, 4), "ab\r\n");
+    m_ring.Append(CellText("cd"));
+    EXPECT_EQ(m_ring.GetLineCount(), CellRing::MaxLines);
+    EXPECT_EQ(m_ring.GetRowCount(), rows);
+    EXPECT_EQ(m_ring.GetDiscarded(), 6 + rows / CellRing::MaxLines);
+    EXPECT_FALSE(m_ring.IsContinuation(0));
+    EXPECT_EQ(All().substr(0, 4), "cd\r\n");
+}
+
+// Numbered lines of about a hundred characters until the ring has dropped
+// some: the history is full.
+std::vector<std::string> FillWithLongLines(CellRing& ring)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; ring.GetDiscarded() == 0; ++i) {
+        lines.push_back("L" + std::to_string(i) + " the quick brown fox jumps over the lazy dog, " +
+                        std::string(40, char('a' + i % 26)) + " end");
+        ring.Append(CellText(lines.back().c_str()));
+    }
+    return lines;
+}
+
+TEST_F(CellRingTest, NarrowingAndWideningAFullHistoryKeepsEveryLine)
+{
+    FillWithLongLines(m_ring);
+    const std::string before = All();
+    const std::vector<std::string> wideRows = Rows();
+    const int lines = m_ring.GetLineCount(), discarded = m_ring.GetDiscarded();
+
+    // A character or two a row: far more rows than lines.
+    m_ring.SetLayout(&m_widths, 20, 10);
+    m_ring.Rewrap();
+    EXPECT_GT(m_ring.GetRowCount(), CellRing::RowCapacity);
+    EXPECT_EQ(All(), before);
+    EXPECT_EQ(m_ring.GetLineCount(), lines);
+    EXPECT_EQ(m_ring.GetDiscarded(), discarded);
+    // Lines that arrive while narrow wrap the same way and drop nothing yet.
+    m_ring.Append(CellText("narrow"));
+    EXPECT_EQ(All(), before + "narrow\r\n");
+
+    m_ring.SetLayout(&m_widths, 100, 30);
+    m_ring.Rewrap();
+    std::vector<std::string> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "narrow");
+    rows.pop_back();
+    EXPECT_EQ(rows, wideRows);
+}
+
+TEST_F(CellRingTest, AFullRingDropsWholeLines)
+{
+    const std::vector<std::string> lines = FillWithLongLines(m_ring);
+    EXPECT_FALSE(m_ring.IsContinuation(0));
+    const std::string all = All();
+    // The oldest line held is one of those appended, from its start.
+    const std::string first = all.substr(0, all.find("\r\n"));
+    const int n = std::stoi(first.substr(1));
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(first, lines[n]);
+    EXPECT_EQ(m_ring.GetLineCount(), int(lines.size()) - n);
+}
+
+TEST_F(CellRingTest, RowOfFindsTheRowHoldingACell)
+{
+    m_ring.Append(CellText("one two three four five"));
+    m_ring.Append(CellText("six"));
+    for (int r = 0; r < m_ring.GetRowCount(); ++r) {
+        EXPECT_EQ(m_ring.RowOf(m_ring.RowStart(r)), r);
+        EXPECT_EQ(m_ring.RowOf(m_ring.RowStart(r + 1) - 1), r);
+    }
 }
 
 TEST_F(CellRingTest, ALineOfCellsWithoutWidthLongerThanTheRingBreaksIntoRows)

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -102,6 +103,15 @@ protected:
         std::string text(1 << 20, '\0');
         text.resize(m_pane.GetText(text.data(), int(text.size())));
         return text;
+    }
+    // A screen point on row `row` of a full page, at x.
+    POINT OnFullPage(int x, int row)
+    {
+        const int textHeight = 300 - 16, lh = LineHeight();
+        const int yOffset = textHeight - lh * ((textHeight + lh - 1) / lh) - 1;
+        POINT p{x, 8 + yOffset + row * lh + lh * 3 / 4};
+        m_pane.ClientToScreen(&p);
+        return p;
     }
     void Drag(POINT from, POINT to)
     {
@@ -268,6 +278,57 @@ TEST_F(PaneTest, ResizingWrapsTheHistoryAgain)
     EXPECT_EQ(History(), words + "\r\n" + words + "\r\n" + words + "\r\n");
 }
 
+TEST_F(PaneTest, NarrowingAndWideningAFullHistoryKeepsEveryLine)
+{
+    for (int i = 0; Bar().nMin == 0; ++i)
+        m_pane.AddText(CellText(("L" + std::to_string(i) + " the quick brown fox jumps over the lazy dog, " +
+                                 std::string(40, char('a' + i % 26)) + " end").c_str()));
+    PumpPending();
+    const std::string before = History();
+    const SCROLLINFO wide = Bar();
+
+    m_pane.MoveWindow(0, 0, 60, 300);
+    PumpPending();
+    EXPECT_GT(Bar().nMax - Bar().nMin, 16384);
+    m_pane.MoveWindow(0, 0, 400, 300);
+    PumpPending();
+    EXPECT_EQ(History(), before);
+    EXPECT_EQ(Bar().nMin, wide.nMin);
+    EXPECT_EQ(Bar().nMax, wide.nMax);
+    EXPECT_EQ(Bar().nPos, Bottom());
+
+    // The oldest line is still at the top, and selecting it copies it whole.
+    m_pane.ScrollToTop();
+    PumpPending();
+    Drag(OnFullPage(9, 0), OnFullPage(9, 6));
+    const std::string oldest = before.substr(0, before.find("\r\n") + 2);
+    EXPECT_EQ(Clipboard().substr(0, oldest.size()), oldest);
+}
+
+TEST_F(PaneTest, AScrolledBackViewKeepsItsTopLineThroughAResize)
+{
+    for (int i = 0; i < 100; ++i)
+        m_pane.AddText(CellText(("line " + std::to_string(i) + " of the talk between the two of us").c_str()));
+    PumpPending();
+    for (int i = 0; i < 3; ++i)
+        m_pane.PageUp();
+    PumpPending();
+    // From the right, so that the next press is no double click.
+    Drag(OnFullPage(360, 0), OnFullPage(9, 0));
+    const std::string top = Clipboard();
+    ASSERT_EQ(top.substr(0, 5), "line ");
+
+    // Each line takes two or three rows now; the view starts at the same line.
+    m_pane.MoveWindow(0, 0, 120, 300);
+    PumpPending();
+    SetClipboard("");
+    Drag(OnFullPage(9, 0), OnFullPage(110, 0));
+    const std::string narrow = Clipboard();
+    ASSERT_FALSE(narrow.empty());
+    EXPECT_LT(narrow.size(), top.size());
+    EXPECT_EQ(top.substr(0, narrow.size()), narrow);
+}
+
 TEST_F(PaneTest, ControlCharactersTakeTheRoomOfTheLettersShown)
 {
     // Shown as "A": a row of them wraps like a row of letters.
@@ -295,6 +356,62 @@ TEST_F(PaneTest, ColoursComeFromTheSchemesMap)
         }
     EXPECT_GT(red, 5);
     EXPECT_GT(CountPixels(image, RGB(0, 0, 0), row), 20 * LineHeight() / 2);
+}
+
+// The font each cell style is measured and drawn with.
+struct StyleFont {
+    const char* source;
+    bool bold, underline;
+};
+
+void PrintTo(const StyleFont& c, std::ostream* os)
+{
+    *os << '"' << c.source << '"';
+}
+
+class CellFonts : public ::testing::TestWithParam<StyleFont> {};
+
+TEST_P(CellFonts, MatchTheCellsStyle)
+{
+    CScheme scheme;
+    CellText text(GetParam().source);
+    text.MarkLinks(10, 15, "");
+    LOGFONT font{};
+    ASSERT_TRUE(scheme.GetFont(CellRing::FontVariant(*text.GetCell(0)))->GetLogFont(&font));
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, GetParam().bold) << GetParam().source;
+    EXPECT_EQ(font.lfUnderline != 0, GetParam().underline) << GetParam().source;
+    EXPECT_EQ(font.lfItalic, 0) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputWnd, CellFonts,
+                         ::testing::Values(StyleFont{"plain", false, false}, StyleFont{"\x1funderlined", false, true},
+                                           StyleFont{"\x02" "bold", true, false},
+                                           StyleFont{"\x02\x1f" "both", true, true},
+                                           StyleFont{"http://kestrin.example/", false, true},
+                                           StyleFont{"\x16reversed", false, false}));
+
+// Underlined text has a row of ink under the whole word; the letters alone
+// leave gaps between them.
+TEST_F(PaneTest, UnderlinedTextIsDrawnUnderlined)
+{
+    const int width = Font()->GetTextWidth("iiiiiiii");
+    auto longestInk = [&](int row) {
+        const Surface image = Screen().Snapshot(m_top.m_hWnd);
+        int longest = 0;
+        for (int y = 7 + row * LineHeight(); y < 7 + (row + 1) * LineHeight(); ++y) {
+            int run = 0;
+            for (int x = 8; x < 8 + width; ++x) {
+                run = GetRValue(image.GetPixel(x, y)) < 128 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    };
+    m_pane.AddText(CellText("iiiiiiii"));
+    m_pane.AddText(CellText("\x1fiiiiiiii"));
+    PumpPending();
+    EXPECT_LT(longestInk(0), width / 2);
+    EXPECT_GE(longestInk(1), width - 2);
 }
 
 TEST_F(PaneTest, ARightClickOutsideANickGoesToTheParent)

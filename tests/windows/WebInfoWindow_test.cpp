@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"A paragraph that spans three lines."}},
         RenderCase{"TagsInAnyCase", "<H1>Big</H1><P>x</p><B>bold</b> <I>under</i></P>",
                    {kHeading + "Big", "", "x", "\x02" "bold\x02 \x1f" "under\x1f"}},
-        RenderCase{"HeadingStartingWithADigit", "<h1>2 fixes</h1>", {kHeading + "2 fixes", ""}},
+        RenderCase{"HeadingStartingWithADigit", "<h1>2 fixes</h1>", {kHeading + "\x02\x02" "2 fixes", ""}},
         RenderCase{"HeadingStartingWithAComma", "<h1>,5 more</h1>", {kHeading + "\x02\x02,5 more", ""}},
         RenderCase{"OtherTagsDropped", "<p>a<br>b<a href=\"x\">c</a></p>", {"abc"}},
         RenderCase{"EmptyParagraphsAddNothing", "<p></p><p>x</p></p>", {"x"}},
