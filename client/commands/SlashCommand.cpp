@@ -29,6 +29,17 @@ bool IsBlank(const CString& w)
     return true;
 }
 
+// Channel names, nicks and single words never hold control bytes; a line break in one would end
+// the line to the server early and send something the user did not mean.
+bool HasControlByte(const CString& w)
+{
+    for (int i = 0; i < w.GetLength(); ++i) {
+        if (static_cast<unsigned char>(w[i]) < 0x20)
+            return true;
+    }
+    return false;
+}
+
 CVariable StringValue(const CString& text)
 {
     CVariable value;
@@ -80,6 +91,8 @@ int CSlashCommand::ParseArguments(CVariable* words, const CString& channel, cons
                 if (component.kind != kindString)
                     return 0;
                 const CString& s = component.str;
+                if (kind != argText && HasControlByte(s))
+                    return 0;
                 if (kind == argChannel && !IsChannelChar(s[0]))
                     return 0;
                 if (kind == argNick && (s.IsEmpty() || s[0] == '#'))
@@ -91,6 +104,8 @@ int CSlashCommand::ParseArguments(CVariable* words, const CString& channel, cons
         }
 
         CString w = words[j].GetText();
+        if (kind != argText && HasControlByte(w))
+            return 0;
         if (w.IsEmpty()) {
             // No words left.
             if (kind == argChannel) {

@@ -7,9 +7,13 @@ C_scLinks::C_scLinks()
 {
 }
 
-int C_scLinks::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
+int C_scLinks::Execute(CVariable*, const CString&, const CString&, COutputBuffer*,
                        CVariable*)
 {
-    // Waits for the server query and operator commands.
-    return NotAvailableYet(words, channel, nick, sink);
+    // Words after it are ignored.
+    Send("LINKS");
+    // Waits for the server-links dialog: bring the one dialog forward and have it ask afresh
+    // (RequestLinks), or make it in a new generic dialog window titled "Server links"; either
+    // becomes the active child. Until then the replies show in the current pane.
+    return 1;
 }

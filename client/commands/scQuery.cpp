@@ -1,5 +1,6 @@
 #include "commands/scQuery.h"
 
+#include "commands/ChatWindowOpener.h"
 #include "commands/WindowPane.h"
 #include "core/GlobalState.h"
 #include "irc/MessagePrefs.h"
@@ -8,6 +9,8 @@
 #include "windows/OutputWnd.h"
 #include "windows/PlumWnd.h"
 #include "windows/SwitchBarWnd.h"
+
+PrivateWindowOpener g_openPrivateWindow = nullptr;
 
 C_scQuery::C_scQuery()
     : CSlashCommand("query", {argNick, argText}, "This command is used to open a message window to a user. To "
@@ -25,13 +28,15 @@ int C_scQuery::Execute(CVariable* words, const CString& channel, const CString& 
     const CString text = parsed[1].GetString();
     // A nick has one private window: the one already open comes forward.
     CPlumWnd* window = g_switchBar ? g_switchBar->FindMessageWindow(target) : nullptr;
-    if (!window) {
-        // Waits for the private-message window: make a new one for the nick, with user and host
-        // "*", show it and make it the active child; the message below then goes to it.
-        SayNotAvailableYet(sink);
-        return 1;
+    if (window) {
+        g_switchBar->RestoreWindow(window);
+    } else {
+        window = g_openPrivateWindow ? g_openPrivateWindow(target) : nullptr;
+        if (!window) {
+            SayNotAvailableYet(sink);
+            return 1;
+        }
     }
-    g_switchBar->RestoreWindow(window);
     if (text.IsEmpty())
         return 1;
     Send("PRIVMSG " + target + " :" + text);

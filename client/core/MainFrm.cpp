@@ -1,5 +1,6 @@
 #include "core/MainFrm.h"
 
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/PlumwickApp.h"
 #include "core/PrivateMessages.h"
@@ -21,6 +22,7 @@
 #include "windows/GlobalPalette.h"
 #include "windows/OneShotDialog.h"
 #include "windows/OpenUrl.h"
+#include "windows/OutputBuffer.h"
 
 CMainFrame* g_mainFrame = nullptr;
 
@@ -347,9 +349,13 @@ void CMainFrame::OnFunctionKey(UINT id)
         RunKeyLine(line);
 }
 
-void CMainFrame::RunKeyLine([[maybe_unused]] const CString& line)
+void CMainFrame::RunKeyLine(const CString& line)
 {
-    // Waits for the slash commands: g_commandProcessor->ProcessLine(line, "", "", ob<COutputWnd>(g_state.currentOutput));
+    if (!g_commandProcessor)
+        return;
+    ob<COutputWnd> pane(g_state.currentOutput);
+    COutputBuffer nowhere;
+    g_commandProcessor->ProcessLine(line, "", "", g_state.currentOutput ? &pane : &nowhere);
 }
 
 void CMainFrame::OnEditCommand(UINT id)

@@ -281,6 +281,33 @@ TEST_F(CommandsTest, EveryCommandThatNeedsAnArgumentRefusesABareLine)
     }
 }
 
+TEST_F(CommandsTest, BadInputSendsNothingTheUserDidNotMean)
+{
+    // A line break or other control byte inside a target would end the server line early.
+    for (const char* line : {"/kick #a bob\r\nQUIT x", "/nick bob\nQUIT", "/join #a\r\nQUIT", "/op #a b\x07",
+                             "/whowas bo\x01b"}) {
+        const Lines shown = Run(line);
+        EXPECT_TRUE(network.lines.empty()) << line;
+        ASSERT_EQ(shown.size(), 1u) << line;
+        EXPECT_NE(shown[0].find("received incorrect parameters"), std::string::npos) << line;
+    }
+    // A channel whose name holds percent signs: the context is never expanded, a typed name is
+    // expanded once.
+    Run("/part", "#a%sN%b%%");
+    EXPECT_EQ(network.lines, Lines{"PART #a%sN%b%% :"});
+    Run("/join #50%%");
+    EXPECT_EQ(network.lines, Lines{"JOIN #50%"});
+    // A script's line keeps every percent sign.
+    Run("/join #50%%", "", "!script");
+    EXPECT_EQ(network.lines, Lines{"JOIN #50%%"});
+    // A line of many more words than a list of fixed size holds loses none of them.
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "w" + std::to_string(i) + " ";
+    Run(("/msg #a " + text).c_str());
+    EXPECT_EQ(network.lines, Lines{"PRIVMSG #a :" + text});
+}
+
 TEST_F(CommandsTest, TheMessageCaptureTakesTheTextInsteadOfTheEcho)
 {
     g_sentMessageText = "!";
