@@ -12,6 +12,7 @@
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 
 #include "core/FakeNetworkWindow.h"
@@ -124,6 +125,17 @@ TEST_F(CommandCallersTest, ASchemeCommandHotSpotRunsItsLineAndEchoesInThePane)
     command->Run(&pane);
     EXPECT_EQ(network.lines, std::vector<std::string>{"PRIVMSG #kestrin :\x01" "ACTION waves\x01"});
     EXPECT_EQ(History(pane), "-> #kestrin * me waves\r\n");
+}
+
+TEST_F(CommandCallersTest, TheServicesHostIsASettingAndEmptyMeansTheNickAlone)
+{
+    COutputBuffer nowhere;
+    m_app.WriteProfileString("Services", "Host", "services.example.net");
+    g_commandProcessor->ProcessLine("/ns identify pw", "", "", &nowhere);
+    m_app.WriteProfileString("Services", "Host", "");
+    g_commandProcessor->ProcessLine("/chanserv op #a", "", "", &nowhere);
+    EXPECT_EQ(network.lines, (std::vector<std::string>{"PRIVMSG NickServ@services.example.net :identify pw",
+                                                       "PRIVMSG ChanServ :op #a"}));
 }
 
 }  // namespace

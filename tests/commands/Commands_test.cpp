@@ -345,6 +345,44 @@ TEST_F(CommandsTest, CommandsWaitingForTheirPartOfTheClientSaySoPlainly)
     }
 }
 
+TEST_F(CommandsTest, DnsLooksNamesAndAddressesUp)
+{
+    EXPECT_EQ(Run("/dns localhost"), Lines{"- localhost resolves to 127.0.0.1"});
+    const Lines back = Run("/dns 127.0.0.1");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].rfind("- 127.0.0.1 resolves to ", 0), 0u) << back[0];
+    EXPECT_EQ(Run("/dns no-such-host.invalid"), Lines{"! Could not resolve no-such-host.invalid."});
+    // Nothing to look up.
+    const Lines blank = Run("/dns   ");
+    ASSERT_EQ(blank.size(), 1u);
+    EXPECT_NE(blank[0].find("received incorrect parameters"), std::string::npos);
+    EXPECT_TRUE(network.lines.empty());
+}
+
+TEST_F(CommandsTest, TelnetRefusesBadAddressesAndPorts)
+{
+    EXPECT_EQ(Run("/telnet 10.0.1"), Lines{"! Not a valid IP address."});
+    EXPECT_EQ(Run("/telnet 10.0.0.1 70000"), Lines{"! 70000 is not a port: ports run from 1 to 65535."});
+    EXPECT_EQ(Run("/telnet no-such-host.invalid"), Lines{"! Could not resolve no-such-host.invalid."});
+}
+
+TEST_F(CommandsTest, ASoundThatCannotPlayIsSaidAndNotSent)
+{
+    EXPECT_EQ(Run("/PlaySound missing.wav"), Lines{"- You don't have missing.wav [or sound is off]."});
+    EXPECT_EQ(Run("/Sound #a missing hello"), Lines{"- You don't have missing [or sound is off]."});
+    EXPECT_TRUE(network.lines.empty());
+}
+
+TEST_F(CommandsTest, AWordNoTableKnowsIsReportedOnce)
+{
+    m_processor.InsertGroup(new CommandGroup, 1);
+    m_processor.InsertGroup(new CommandGroup, 0);
+    EXPECT_EQ(Run("/frobnicate"), Lines{"! Couldn't find a frobnicate command."});
+    // The empty table in front does not stop the built-in one behind it.
+    Run("/whois bob");
+    EXPECT_EQ(network.lines, Lines{"WHOIS bob"});
+}
+
 TEST_F(CommandsTest, EasterEggShowsItsHelpHere)
 {
     EXPECT_EQ(Run("/EasterEgg"),
