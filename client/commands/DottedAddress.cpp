@@ -28,3 +28,14 @@ bool HoldsLetter(const CString& text)
     }
     return false;
 }
+
+int ReadPortText(const CString& text, int defaultPort)
+{
+    // Counted in 64 bits and stopped early, so that no overlong number wraps into range.
+    long long port = 0;
+    for (int i = 0; i < text.GetLength() && text[i] >= '0' && text[i] <= '9' && port <= 65535; ++i)
+        port = port * 10 + (text[i] - '0');
+    if (port == 0)
+        return defaultPort;
+    return port > 65535 ? -1 : int(port);
+}

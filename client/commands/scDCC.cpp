@@ -10,6 +10,7 @@ C_scDCC::C_scDCC()
 int C_scDCC::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                      CVariable*)
 {
-    // Waits for the DCC and connection commands.
+    // Waits for the DCC side: SEND (file announced with its length as "%u"; files of 4 GiB and
+    // more refused with the DCC error box) and CHAT offers.
     return NotAvailableYet(words, channel, nick, sink);
 }

@@ -9,6 +9,8 @@ C_scDCCSend::C_scDCCSend()
 int C_scDCCSend::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                          CVariable*)
 {
-    // Waits for the DCC and connection commands.
+    // Waits for the DCC side: the file-open dialog titled "Choose file to send to " + nick, then
+    // the chosen path handed to the send logic directly (never through the processor's expansion,
+    // which would change a path holding "%").
     return NotAvailableYet(words, channel, nick, sink);
 }

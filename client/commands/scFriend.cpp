@@ -8,6 +8,6 @@ C_scFriend::C_scFriend()
 int C_scFriend::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                         CVariable*)
 {
-    // Waits for the list and nickname commands.
+    // Waits for the friends list.
     return NotAvailableYet(words, channel, nick, sink);
 }

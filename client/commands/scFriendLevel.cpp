@@ -8,6 +8,6 @@ C_scFriendLevel::C_scFriendLevel()
 int C_scFriendLevel::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                              CVariable*)
 {
-    // Waits for the list and nickname commands.
+    // Waits for the friends list.
     return NotAvailableYet(words, channel, nick, sink);
 }

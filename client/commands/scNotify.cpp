@@ -10,6 +10,7 @@ C_scNotify::C_scNotify()
 int C_scNotify::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                         CVariable*)
 {
-    // Waits for the list and nickname commands.
+    // Waits for the notify list: entries from 1 on only, compared without regard to case and
+    // removed by the index found; entry 0 is the services watcher, so "NickServ" is reserved.
     return NotAvailableYet(words, channel, nick, sink);
 }

@@ -9,6 +9,6 @@ C_scRun::C_scRun()
 int C_scRun::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                      CVariable*)
 {
-    // Waits for the client action commands.
+    // Waits for run security, which asks before running a program not yet allowed.
     return NotAvailableYet(words, channel, nick, sink);
 }

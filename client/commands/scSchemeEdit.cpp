@@ -10,6 +10,6 @@ C_scSchemeEdit::C_scSchemeEdit()
 int C_scSchemeEdit::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                             CVariable*)
 {
-    // Waits for the client action commands.
+    // Waits for the scheme editor.
     return NotAvailableYet(words, channel, nick, sink);
 }

@@ -10,6 +10,7 @@ C_scScriptReset::C_scScriptReset()
 int C_scScriptReset::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                              CVariable*)
 {
-    // Waits for the client action commands.
+    // Waits for the script modules: the reset is deferred until no script function is running
+    // (posted to the main frame), since it deletes the modules a running function lives in.
     return NotAvailableYet(words, channel, nick, sink);
 }

@@ -23,13 +23,9 @@ int C_scTelnet::Execute(CVariable* words, const CString& channel, const CString&
         return 0;
     CString host = parsed[0].GetString();
     const CString portText = parsed[1].GetString();
-    long long port = 0;
-    for (int i = 0; i < portText.GetLength() && portText[i] >= '0' && portText[i] <= '9' && port <= 65535; ++i)
-        port = port * 10 + (portText[i] - '0');
-    if (port == 0)
-        port = 23;
+    const int port = ReadPortText(portText, 23);
     CString line;
-    if (port > 65535) {
+    if (port < 0) {
         line.Format("%s! %s is not a port: ports run from 1 to 65535.", MessageColour(14), portText);
         Print(sink, line);
         return 1;
@@ -50,8 +46,8 @@ int C_scTelnet::Execute(CVariable* words, const CString& channel, const CString&
         return 1;
     }
     // Handled as a DCC chat offer from that address, which connects to it.
-    line.Format(":%s!%i@Telnet PRIVMSG telnet :\x01" "DCC CHAT CHAT %u %i\x01", host, int(port), unsigned(address),
-                int(port));
+    line.Format(":%s!%i@Telnet PRIVMSG telnet :\x01" "DCC CHAT CHAT %u %i\x01", host, port, unsigned(address),
+                port);
     auto* received = new CString(line);
     if (!IsWindow(g_state.networkWnd) ||
         !::PostMessage(g_state.networkWnd, UM_ReceivedLine, reinterpret_cast<WPARAM>(received), 0))
