@@ -1,6 +1,7 @@
 #include "core/MainFrm.h"
 
 #include "base/Clock.h"
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/LoaderWindow.h"
 #include "core/PlumwickApp.h"
@@ -25,6 +26,7 @@
 #include "windows/GlobalPalette.h"
 #include "windows/OneShotDialog.h"
 #include "windows/OpenUrl.h"
+#include "windows/OutputBuffer.h"
 #include "windows/SwitchBarWnd.h"
 #include "windows/WebInfoCheck.h"
 
@@ -371,9 +373,13 @@ void CMainFrame::OnFunctionKey(UINT id)
         RunKeyLine(line);
 }
 
-void CMainFrame::RunKeyLine([[maybe_unused]] const CString& line)
+void CMainFrame::RunKeyLine(const CString& line)
 {
-    // Waits for the slash commands: g_commandProcessor->ProcessLine(line, "", "", ob<COutputWnd>(g_state.currentOutput));
+    if (!g_commandProcessor)
+        return;
+    ob<COutputWnd> pane(g_state.currentOutput);
+    COutputBuffer nowhere;
+    g_commandProcessor->ProcessLine(line, "", "", g_state.currentOutput ? &pane : &nowhere);
 }
 
 void CMainFrame::OnEditCommand(UINT id)

@@ -2,6 +2,9 @@
 
 #include "base/Clock.h"
 #include "base/FileSystem.h"
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/IdentListener.h"
 #include "core/InterClientListener.h"
@@ -98,8 +101,10 @@ BOOL CPlumwickApp::InitInstance()
     g_schemeManager = new CSchemeManager;
     if (!CreateMainFrame()) return FALSE;
     if (m_pMainWnd) CLoaderWindow::SetMainWindow(m_pMainWnd->GetSafeHwnd());
-    // Waits for the slash commands: the command processor with one group of
-    // the built-in commands.
+    auto* commands = new CommandGroup;
+    AddBuiltInCommands(*commands);
+    g_commandProcessor = new CommandProcessor;
+    g_commandProcessor->InsertGroup(commands, 0);
     g_systemVariables = new SystemVariables;
     CLoaderWindow::SetStatus("Loading settings...");
 
@@ -143,7 +148,7 @@ int CPlumwickApp::ExitInstance()
         // "Shutdown" functions. Output with no pane left to show it is dropped.
         Delete(g_state.userPrefs);
         Delete(g_networkControl);
-        // Waits for the slash commands: the command processor.
+        Delete(g_commandProcessor);
         Delete(g_systemVariables);
         // Waits for the script parser: the script grammar. Waits for the join
         // window's category file: the major channels.

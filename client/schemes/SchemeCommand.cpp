@@ -1,7 +1,11 @@
 #include "schemes/SchemeCommand.h"
 
+#include "commands/CommandProcessor.h"
 #include "schemes/SchemeEntryReader.h"
 #include "schemes/SchemeEntryWriter.h"
+#include "windows/OutputBuffer.h"
+#include "windows/OutputWnd.h"
+#include "windows/PlumWnd.h"
 
 CSchemeCommand::CSchemeCommand(const BYTE* data, DWORD length, const CString& name, CScheme* scheme)
     : CSchemeAction(name, scheme)
@@ -30,8 +34,23 @@ CSchemeItem* CSchemeCommand::Copy(CScheme* scheme) const
     return new CSchemeCommand(*this, scheme);
 }
 
-void CSchemeCommand::Run(COutputWnd*) const
+void CSchemeCommand::Run(COutputWnd* pane) const
 {
-    // Command lines run through the command processor, which the client does
-    // not have yet; until then a click on a command hot spot does nothing.
+    if (!g_commandProcessor || !pane)
+        return;
+    // As if typed in the window that owns the pane.
+    CString channel;
+    CString nick;
+    if (auto* window = dynamic_cast<CPlumWnd*>(pane->GetParent())) {
+        const CString word = window->GetClassWord();
+        if (word == "CChanWnd") {
+            channel = window->GetWindowName();
+            // Waits for the channel window: the nick selected in its names list, if one is.
+        } else if (word == "CMessageWnd") {
+            nick = window->GetWindowName();
+        }
+        // Waits for the DCC chat window: its partner's nick.
+    }
+    ob<COutputWnd> sink(pane);
+    g_commandProcessor->ProcessLine(m_command, channel, nick, &sink);
 }

@@ -1,13 +1,16 @@
 #include "script/UserMenu.h"
 
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
+#include "script/Variable.h"
 #include "ui/ListBox.h"
 #include "ui/Menu.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "windows/OutputBuffer.h"
 
 #include <algorithm>
 #include <utility>
@@ -133,11 +136,12 @@ BOOL UserMenu::OnCommand(int id)
     if (index < 0 || index >= IdBlock || index >= GetCount())
         return FALSE;
     const Item& item = m_items[std::size_t(index)];
-    const CString& name = item.name;
-    const CString& function = item.function;
+    // Copies: the item runs commands and scripts, which may change the menu and the targets.
+    const CString name = item.name;
+    const CString function = item.function;
+    const CString nick = g_menuTargetNick;
+    const CString channel = g_menuTargetChannel;
     if (item.confirm) {
-        const CString& nick = g_menuTargetNick;
-        const CString& channel = g_menuTargetChannel;
         CString text;
         if (!nick.IsEmpty() && !channel.IsEmpty())
             text.Format("Are you sure you want to carry out the %s menu command (%s) on %s, in channel %s?",
@@ -153,13 +157,28 @@ BOOL UserMenu::OnCommand(int id)
         if (MessageBox(MainWindow(), text, "Menu confirmation", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FALSE;
     }
-    // The command processor is not part of the client yet; the item runs
-    // here once it is, its output going to the current output pane without a
-    // prefix. A function beginning with
-    // "/" goes to CommandProcessor::ProcessLine with g_menuTargetChannel and
-    // g_menuTargetNick; any other name to CommandProcessor::Dispatch with the
-    // channel (when set) and then the nick (when set) as its arguments, the
-    // result ignored. Until the processor exists nothing is run or printed.
+    if (!g_commandProcessor)
+        return TRUE;
+    COutputBuffer nowhere;
+    ob<COutputWnd> current(g_state.currentOutput);
+    COutputBuffer* sink = g_state.currentOutput ? &current : &nowhere;
+    if (function[0] == '/') {
+        g_commandProcessor->ProcessLine(function, channel, nick, sink);
+        return TRUE;
+    }
+    // A function by name gets the targets it has as a script call's arguments.
+    CVariable args[2];
+    int first = 1;
+    if (!channel.IsEmpty() || !nick.IsEmpty()) {
+        first = 0;
+        if (!channel.IsEmpty())
+            args[0].AddString(channel);
+        if (!nick.IsEmpty())
+            args[0].AddString(nick);
+    }
+    args[1].SetText(CString());
+    CVariable result;
+    g_commandProcessor->Dispatch(function, args + first, channel, nick, sink, &result);
     return TRUE;
 }
 

@@ -1,0 +1,228 @@
+#include "commands/BuiltInCommands.h"
+
+#include "commands/CommandGroup.h"
+#include "commands/scAdmin.h"
+#include "commands/scAway.h"
+#include "commands/scBan.h"
+#include "commands/scCTCPChan.h"
+#include "commands/scCTCPNick.h"
+#include "commands/scCTCPReply.h"
+#include "commands/scChanHasOps.h"
+#include "commands/scChanHasVoice.h"
+#include "commands/scChanInfo.h"
+#include "commands/scChanPeople.h"
+#include "commands/scChanServ.h"
+#include "commands/scClear.h"
+#include "commands/scConnect.h"
+#include "commands/scCs.h"
+#include "commands/scDCC.h"
+#include "commands/scDCCSend.h"
+#include "commands/scDCCView.h"
+#include "commands/scDeop.h"
+#include "commands/scDns.h"
+#include "commands/scEasterEgg.h"
+#include "commands/scEcho.h"
+#include "commands/scFileClose.h"
+#include "commands/scFileDelete.h"
+#include "commands/scFileNew.h"
+#include "commands/scFileNumLines.h"
+#include "commands/scFileOpen.h"
+#include "commands/scFileReadLine.h"
+#include "commands/scFileRename.h"
+#include "commands/scFileWriteLine.h"
+#include "commands/scFriend.h"
+#include "commands/scFriendLevel.h"
+#include "commands/scGetString.h"
+#include "commands/scGlobOps.h"
+#include "commands/scIdentify.h"
+#include "commands/scIgnore.h"
+#include "commands/scIson.h"
+#include "commands/scJoin.h"
+#include "commands/scKick.h"
+#include "commands/scKill.h"
+#include "commands/scKline.h"
+#include "commands/scLinks.h"
+#include "commands/scList.h"
+#include "commands/scLocOps.h"
+#include "commands/scLusers.h"
+#include "commands/scMe.h"
+#include "commands/scMemoServ.h"
+#include "commands/scModeChan.h"
+#include "commands/scModeNick.h"
+#include "commands/scMotd.h"
+#include "commands/scMs.h"
+#include "commands/scMsgChan.h"
+#include "commands/scMsgNick.h"
+#include "commands/scNames.h"
+#include "commands/scNick.h"
+#include "commands/scNickInfo.h"
+#include "commands/scNickServ.h"
+#include "commands/scNoticeChan.h"
+#include "commands/scNoticeNick.h"
+#include "commands/scNotify.h"
+#include "commands/scNs.h"
+#include "commands/scOff.h"
+#include "commands/scOffTimer.h"
+#include "commands/scOn.h"
+#include "commands/scOnTimer.h"
+#include "commands/scOnotice.h"
+#include "commands/scOp.h"
+#include "commands/scOper.h"
+#include "commands/scPart.h"
+#include "commands/scPing.h"
+#include "commands/scPlay.h"
+#include "commands/scPlaySound.h"
+#include "commands/scPlumConnect.h"
+#include "commands/scQuery.h"
+#include "commands/scQuit.h"
+#include "commands/scQuote.h"
+#include "commands/scRandom.h"
+#include "commands/scRaw.h"
+#include "commands/scRehash.h"
+#include "commands/scRun.h"
+#include "commands/scSchemeEdit.h"
+#include "commands/scScriptReset.h"
+#include "commands/scServer.h"
+#include "commands/scSilence.h"
+#include "commands/scSound.h"
+#include "commands/scSquit.h"
+#include "commands/scStats.h"
+#include "commands/scStrAscii.h"
+#include "commands/scStrCharacter.h"
+#include "commands/scStrFind.h"
+#include "commands/scStrLeft.h"
+#include "commands/scStrLower.h"
+#include "commands/scStrMatch.h"
+#include "commands/scStrMid.h"
+#include "commands/scStrReplace.h"
+#include "commands/scStrRight.h"
+#include "commands/scStrSplit.h"
+#include "commands/scStrUpper.h"
+#include "commands/scSuppressOutput.h"
+#include "commands/scTelnet.h"
+#include "commands/scTile.h"
+#include "commands/scTime.h"
+#include "commands/scTopic.h"
+#include "commands/scTrace.h"
+#include "commands/scVersion.h"
+#include "commands/scWho.h"
+#include "commands/scWhois.h"
+#include "commands/scWhowas.h"
+#include "commands/scWndTextClose.h"
+#include "commands/scWndTextNew.h"
+#include "commands/scWndTextWrite.h"
+
+void AddBuiltInCommands(CommandGroup& group)
+{
+    // The order matters: commands of one word are tried in it, the channel variant first.
+    group.Add(new C_scMsgChan);
+    group.Add(new C_scMsgNick);
+    group.Add(new C_scNoticeChan);
+    group.Add(new C_scNoticeNick);
+    group.Add(new C_scRaw);
+    group.Add(new C_scCTCPChan);
+    group.Add(new C_scCTCPNick);
+    group.Add(new C_scJoin);
+    group.Add(new C_scPart);
+    group.Add(new C_scModeChan);
+    group.Add(new C_scModeNick);
+    group.Add(new C_scTopic);
+    group.Add(new C_scQuit);
+    group.Add(new C_scQuery);
+    group.Add(new C_scEcho);
+    group.Add(new C_scIson);
+    group.Add(new C_scSilence);
+    group.Add(new C_scWhois);
+    group.Add(new C_scWho);
+    group.Add(new C_scNames);
+    group.Add(new C_scList);
+    group.Add(new C_scTime);
+    group.Add(new C_scVersion);
+    group.Add(new C_scAdmin);
+    group.Add(new C_scStats);
+    group.Add(new C_scNotify);
+    group.Add(new C_scIgnore);
+    group.Add(new C_scDCC);
+    group.Add(new C_scCTCPReply);
+    group.Add(new C_scChanInfo);
+    group.Add(new C_scNickInfo);
+    group.Add(new C_scKick);
+    group.Add(new C_scNick);
+    group.Add(new C_scPing);
+    group.Add(new C_scTrace);
+    group.Add(new C_scGlobOps);
+    group.Add(new C_scLocOps);
+    group.Add(new C_scConnect);
+    group.Add(new C_scSquit);
+    group.Add(new C_scKill);
+    group.Add(new C_scKline);
+    group.Add(new C_scServer);
+    group.Add(new C_scOn);
+    group.Add(new C_scOff);
+    group.Add(new C_scOnTimer);
+    group.Add(new C_scOffTimer);
+    group.Add(new C_scStrLeft);
+    group.Add(new C_scStrRight);
+    group.Add(new C_scStrMid);
+    group.Add(new C_scStrFind);
+    group.Add(new C_scStrMatch);
+    group.Add(new C_scFileNew);
+    group.Add(new C_scFileOpen);
+    group.Add(new C_scFileClose);
+    group.Add(new C_scFileReadLine);
+    group.Add(new C_scFileWriteLine);
+    group.Add(new C_scFileNumLines);
+    group.Add(new C_scFileRename);
+    group.Add(new C_scFileDelete);
+    group.Add(new C_scWndTextNew);
+    group.Add(new C_scWndTextWrite);
+    group.Add(new C_scPlumConnect);
+    group.Add(new C_scFriendLevel);
+    group.Add(new C_scFriend);
+    group.Add(new C_scDCCSend);
+    group.Add(new C_scDCCView);
+    group.Add(new C_scRandom);
+    group.Add(new C_scOper);
+    group.Add(new C_scRehash);
+    group.Add(new C_scQuote);
+    group.Add(new C_scLusers);
+    group.Add(new C_scOp);
+    group.Add(new C_scDeop);
+    group.Add(new C_scBan);
+    group.Add(new C_scWhowas);
+    group.Add(new C_scTile);
+    group.Add(new C_scMe);
+    group.Add(new C_scAway);
+    group.Add(new C_scScriptReset);
+    group.Add(new C_scLinks);
+    group.Add(new C_scMotd);
+    group.Add(new C_scSound);
+    group.Add(new C_scDns);
+    group.Add(new C_scClear);
+    group.Add(new C_scNs);
+    group.Add(new C_scCs);
+    group.Add(new C_scMs);
+    group.Add(new C_scIdentify);
+    group.Add(new C_scNickServ);
+    group.Add(new C_scChanServ);
+    group.Add(new C_scMemoServ);
+    group.Add(new C_scOnotice);
+    group.Add(new C_scStrCharacter);
+    group.Add(new C_scStrAscii);
+    group.Add(new C_scChanPeople);
+    group.Add(new C_scChanHasOps);
+    group.Add(new C_scChanHasVoice);
+    group.Add(new C_scStrSplit);
+    group.Add(new C_scSuppressOutput);
+    group.Add(new C_scPlaySound);
+    group.Add(new C_scStrUpper);
+    group.Add(new C_scStrLower);
+    group.Add(new C_scStrReplace);
+    group.Add(new C_scWndTextClose);
+    group.Add(new C_scRun);
+    group.Add(new C_scGetString);
+    group.Add(new C_scTelnet);
+    group.Add(new C_scEasterEgg);
+    group.Add(new C_scPlay);
+    group.Add(new C_scSchemeEdit);
+}

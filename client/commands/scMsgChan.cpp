@@ -1,0 +1,27 @@
+#include "commands/scMsgChan.h"
+
+#include "commands/MessageCapture.h"
+#include "irc/MessagePrefs.h"
+#include "script/Variable.h"
+
+C_scMsgChan::C_scMsgChan()
+    : CSlashCommand("msg", {argChannel, argText}, "This command is used to send messages to a channel. To use: "
+                    "\"/msg #channel what you want to say\". This command is also used if you just type into a "
+                    "channel window with no command.")
+{
+}
+
+int C_scMsgChan::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
+                         CVariable*)
+{
+    CVariable parsed[2];
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    const CString target = parsed[0].GetString();
+    const CString text = parsed[1].GetString();
+    Send("PRIVMSG " + target + " :" + text);
+    CString echo;
+    echo.Format("%s-> \x02%s\x02: %s", MessageColour(0), target, text);
+    CaptureMessage(sink, text, echo);
+    return 1;
+}

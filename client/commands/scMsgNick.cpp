@@ -1,0 +1,29 @@
+#include "commands/scMsgNick.h"
+
+#include "commands/MessageCapture.h"
+#include "irc/ColourCodes.h"
+#include "irc/MessagePrefs.h"
+#include "script/Variable.h"
+
+C_scMsgNick::C_scMsgNick()
+    : CSlashCommand("msg", {argNick, argText}, "This command is used to send messages to a user. To use: \"/msg "
+                    "nickname what you want to say\". This command is also used if you just type into a message "
+                    "window with no command.")
+{
+}
+
+int C_scMsgNick::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
+                         CVariable*)
+{
+    CVariable parsed[2];
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    const CString target = parsed[0].GetString();
+    const CString text = parsed[1].GetString();
+    Send("PRIVMSG " + target + " :" + text);
+    CString echo;
+    echo.Format("%s-> \x08%s%s%s\x08: %s", MessageColour(0), MessageColour(5), AfterColourCode(target),
+                MessageColour(0), text);
+    CaptureMessage(sink, text, echo);
+    return 1;
+}

@@ -1,0 +1,15 @@
+#include "core/ServicesHost.h"
+
+#include "ui/WinApp.h"
+
+CString ServicesHost()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString("Services", "Host", "services.dal.net") : CString("services.dal.net");
+}
+
+CString ServicesAddress(const CString& service)
+{
+    const CString host = ServicesHost();
+    return host.IsEmpty() ? service : service + "@" + host;
+}
