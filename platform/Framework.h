@@ -86,6 +86,7 @@
 #include "ui/GlobalMemory.h"
 #include "ui/Clipboard.h"
 #include "ui/ControlBar.h"
+#include "ui/Accelerator.h"
 #include "ui/FrameWnd.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/MDIChildWnd.h"

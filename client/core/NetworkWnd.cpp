@@ -21,6 +21,8 @@ namespace {
 
 // Frees the sockets that were dropped, once their notifications have returned.
 constexpr UINT UM_FreeRetired = WM_APP + 0x101;
+// Goes on with the queue of received lines from whatever loop runs next.
+constexpr UINT UM_ResumeLines = WM_APP + 0x102;
 
 // The network whose servers run the services the notify list identifies to.
 constexpr const char* IdentifyDomain = ".dal.net";
@@ -46,6 +48,7 @@ BEGIN_MESSAGE_MAP(CNetworkWnd, CWnd)
     ON_MESSAGE(UM_ReceivedLine, OnReceivedLine)
     ON_MESSAGE(UM_ReceivedLines, OnReceivedLines)
     ON_MESSAGE(UM_FreeRetired, OnFreeRetired)
+    ON_MESSAGE(UM_ResumeLines, OnResumeLines)
 END_MESSAGE_MAP()
 
 CNetworkWnd::CNetworkWnd(CNetworkControl* control)
@@ -268,6 +271,17 @@ void CNetworkWnd::HandleQueuedLines()
     while (IsWindow(self) && !m_received.empty()) {
         CString line = std::move(m_received.front());
         m_received.pop_front();
+        // Should this line's handler run a nested loop (a box left open for minutes), that loop
+        // takes the next lines: a PING among them is answered meanwhile.
+        if (!m_received.empty() && !m_resumePosted)
+            m_resumePosted = PostMessage(UM_ResumeLines);
         m_control->HandleLine(std::move(line));
     }
+}
+
+LRESULT CNetworkWnd::OnResumeLines(WPARAM, LPARAM)
+{
+    m_resumePosted = FALSE;
+    HandleQueuedLines();
+    return 0;
 }

@@ -47,6 +47,7 @@ protected:
     LRESULT OnReceivedLine(WPARAM wParam, LPARAM lParam);
     LRESULT OnReceivedLines(WPARAM wParam, LPARAM lParam);
     LRESULT OnFreeRetired(WPARAM wParam, LPARAM lParam);
+    LRESULT OnResumeLines(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -67,4 +68,5 @@ private:
     std::vector<std::unique_ptr<CIRCClientSocket>> m_retired;
     std::deque<CString> m_received;
     BOOL m_socketCreated = FALSE;
+    BOOL m_resumePosted = FALSE;  // a UM_ResumeLines waits in the queue
 };

@@ -7,6 +7,7 @@
 #include "core/InterClientListener.h"
 #include "core/LoaderThread.h"
 #include "core/LoaderWindow.h"
+#include "core/MainFrm.h"
 #include "core/NetworkControl.h"
 #include "core/RegistryMove.h"
 #include "core/Timer.h"
@@ -115,8 +116,8 @@ BOOL CPlumwickApp::InitInstance()
     g_filePlayer = new FilePlayer;
 
     g_motdList = new CMotdList;
-    // Waits for the main frame: place it from "Positions" and show it. Waits
-    // for the script event window: make it.
+    PlaceMainFrame();
+    // Waits for the script event window: make it.
 
     // With no main window there is no loop to run: ending here lets the
     // framework go straight to ExitInstance, which saves and takes the
@@ -158,9 +159,26 @@ int CPlumwickApp::ExitInstance()
 
 BOOL CPlumwickApp::CreateMainFrame()
 {
-    // Waits for the main frame: load it from resource 128 (FALSE when it
-    // cannot load), remove its menu and make it the main window, not shown yet.
+    // A refused frame deletes itself. It is made without a menu bar, so there
+    // is none to remove.
+    auto* frame = new CMainFrame;
+    if (!frame->Create())
+        return FALSE;
+    m_pMainWnd = frame;
     return TRUE;
+}
+
+void CPlumwickApp::PlaceMainFrame()
+{
+    if (!m_pMainWnd)
+        return;
+    const int height = int(GetProfileInt("Positions", "Height", 400));
+    const int width = int(GetProfileInt("Positions", "Width", 600));
+    const int top = int(GetProfileInt("Positions", "Top", 10));
+    const int left = int(GetProfileInt("Positions", "Left", 10));
+    m_pMainWnd->SetWindowPos(nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pMainWnd->ShowWindow(SW_RESTORE);
+    m_pMainWnd->UpdateWindow();
 }
 
 BOOL CPlumwickApp::MoveRegistryData()

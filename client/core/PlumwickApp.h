@@ -22,8 +22,7 @@ protected:
     virtual BOOL MoveRegistryData();
     virtual BOOL StartSockets();
     // Makes the main frame and sets m_pMainWnd (not shown yet); FALSE ends
-    // start-up. Until the main frame lands it makes none, and start-up hands
-    // straight over to exit; tests put a stand-in frame here.
+    // start-up. Tests put a stand-in frame here.
     virtual BOOL CreateMainFrame();
     // Opens the help at the topic; every help request that passes the rate limit ends here.
     virtual void OpenHelp(DWORD_PTR data, UINT command);
@@ -31,6 +30,8 @@ protected:
 private:
     // Makes the program folder the current one and records it in g_programFolder.
     void SetUpProgramFolder();
+    // Moves the main frame to its place of the last run ("Positions") and shows it.
+    void PlaceMainFrame();
     bool HelpAllowed() const;
 
     std::optional<ULONGLONG> m_lastHelpTime;   // none until help is first opened

@@ -8,6 +8,27 @@
 #include "irc/ColourCodes.h"
 #include "irc/IRCMessage.h"
 #include "irc/MessagePrefs.h"
+#include "ui/DialogManager.h"
+#include "windows/CellText.h"
+#include "windows/OutputWnd.h"
+#include "windows/PlumWnd.h"
+#include "windows/SwitchBarWnd.h"
+
+namespace {
+
+// The child id of a private-message window's text pane.
+constexpr int MessagePaneId = 0x4001;
+
+// The text pane of the open private-message window for a nick, or null.
+COutputWnd* PrivatePaneFor(const CString& nick)
+{
+    CPlumWnd* window = g_switchBar ? g_switchBar->FindMessageWindow(nick) : nullptr;
+    if (!window)
+        return nullptr;
+    return dynamic_cast<COutputWnd*>(CWnd::FromHandle(::GetDlgItem(window->GetSafeHwnd(), MessagePaneId)));
+}
+
+}  // namespace
 
 FilePlayer* g_filePlayer = nullptr;
 
@@ -77,9 +98,13 @@ void FilePlayer::ShowSent(const CString& line)
             g_networkControl->HandleLine(":" + OwnAddress().Format() + " PRIVMSG " + m_target + " :" + line);
         return;
     }
-    // Later: a private-message window open for the target shows the line in its own pane, as
-    // "%s<%s\b%s\b%s> %s" with the colour codes of slots 11 and 5, the user's nick, slot 11
-    // and the line, and the current pane gets nothing.
+    if (COutputWnd* pane = PrivatePaneFor(m_target)) {
+        CString text;
+        text.Format("%s<%s\b%s\b%s> %s", MessageColour(11), MessageColour(5), AfterColourCode(g_state.currentNick),
+                    MessageColour(11), line);
+        pane->AddText(CellText(text));
+        return;
+    }
     CString text;
     text.Format("%s-> \b%s%s%s\b: %s", MessageColour(0), MessageColour(5), AfterColourCode(m_target),
                 MessageColour(0), line);

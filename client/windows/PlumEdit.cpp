@@ -1,10 +1,23 @@
 #include "windows/PlumEdit.h"
 
+#include "ui/ControlMessageMap.h"
+#include "ui/DialogMessages.h"
+#include "ui/Keyboard.h"
 #include "windows/PlumEditKeys.h"
 
 BEGIN_MESSAGE_MAP(CPlumEdit, CEdit)
     ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
+
+UINT CPlumEdit::OnGetDlgCode()
+{
+    // Tab is the underline key here, also in a dialog; Shift+Tab still leaves the edit.
+    UINT code = UINT(Default());
+    if (GetKeyState(VK_SHIFT) >= 0)
+        code |= DLGC_WANTTAB;
+    return code;
+}
 
 CString CPlumEdit::CurrentLine() const
 {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -77,6 +78,10 @@ BOOL FileReplacement::BeginNative(const std::string& nativePath, unsigned mode)
         const std::string temp = folder + TemporaryName(fileName);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
+            // A file that exists keeps its permissions: one the user made private stays so.
+            struct stat target;
+            if (stat(nativePath.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+                fchmod(fd, target.st_mode & 07777);
             m_fd = fd;
             m_temp = temp;
             m_errno = 0;

@@ -5,6 +5,7 @@
 // the folder is flushed. A crash leaves the old file or the new one, whole;
 // two writers each leave a whole file, the later one winning. A failure, or a
 // replacement never committed, removes the temporary file and keeps the old.
+// A file that exists keeps its permissions; a new one gets the mode given.
 #pragma once
 
 #include "base/String.h"

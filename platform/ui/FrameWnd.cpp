@@ -13,9 +13,10 @@ END_MESSAGE_MAP()
 BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCTSTR,
                        DWORD exStyle, CCreateContext* context)
 {
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT)
-        width = height = CW_USEDEFAULT;
+    // rectDefault leaves place and size to the window manager (and its width is no difference).
+    const bool placed = rect.left != CW_USEDEFAULT;
+    const int width = placed ? rect.right - rect.left : CW_USEDEFAULT;
+    const int height = placed ? rect.bottom - rect.top : CW_USEDEFAULT;
     return CreateEx(exStyle, className, title, style, rect.left, rect.top, width, height, parent ? parent->m_hWnd : nullptr,
                     0, context);
 }
@@ -38,7 +39,15 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
         SetIcon(icon, TRUE);
         SetIcon(icon, FALSE);
     }
+    m_hAccelTable = LoadAccelerators(nullptr, MAKEINTRESOURCE(resourceId));
     return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (m_hAccelTable && TranslateAccelerator(m_hWnd, m_hAccelTable, msg))
+        return TRUE;
+    return CWnd::PreTranslateMessage(msg);
 }
 
 void CFrameWnd::PostNcDestroy()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gfx/Rect.h"
+#include "ui/Accelerator.h"
 #include "ui/Wnd.h"
 
 // Accepted where a creation context is passed; nothing here uses documents or views.
@@ -40,7 +41,8 @@ public:
     BOOL Create(LPCTSTR className, LPCTSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
                 CWnd* parent = nullptr, LPCTSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
     // A top-level frame titled from string resource `resourceId` (up to its first line break;
-    // the application's name when there is none) with icon resource `resourceId` when there is one.
+    // the application's name when there is none) with icon resource `resourceId` when there is one,
+    // and the keyboard accelerators of that id when there are some.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style = DWORD(WS_OVERLAPPEDWINDOW) | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                            CCreateContext* context = nullptr);
     // Places the bars and then the client window over what they leave.
@@ -49,6 +51,10 @@ public:
     DWORD DockingSides() const { return m_dockSides; }
     // The active frame inside this one: the active MDI child of an MDI frame, else itself.
     virtual CFrameWnd* GetActiveFrame() { return this; }
+    // Key presses in the frame and its children go through its accelerators first.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    HACCEL m_hAccelTable = nullptr;
 
 protected:
     // Deletes the object: frames are made with new.

@@ -619,6 +619,22 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     });
 }
 
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
+{
+    if (!placement)
+        return FALSE;
+    return WithLive(hwnd, FALSE, [&](WindowRecord& rec) {
+        const bool placed = (rec.style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+        placement->length = sizeof(WINDOWPLACEMENT);
+        placement->flags = 0;
+        placement->showCmd = (rec.style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (rec.style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+        placement->ptMinPosition = POINT{-1, -1};
+        placement->ptMaxPosition = POINT{-1, -1};
+        placement->rcNormalPosition = placed ? rec.normalRect : rec.rect;
+        return TRUE;
+    });
+}
+
 BOOL ClientToScreen(HWND hwnd, LPPOINT point)
 {
     if (!point)

@@ -62,6 +62,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 
+// Where a window is and would be when restored: showCmd is SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED or
+// SW_SHOWNORMAL, and rcNormalPosition the restored rectangle (a top-level window's on the
+// screen, a child's in its parent's client co-ordinates), also while the window is maximised
+// or minimised.
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+
 // Invalid areas collect (as a region: their union, not their bounding box) until the window's
 // thread has nothing else in its queue; then it gets one WM_PAINT. A null rectangle means the
 // whole client area.

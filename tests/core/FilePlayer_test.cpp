@@ -6,6 +6,10 @@
 #include "core/Timer.h"
 #include "support/ConnectionGlobals.h"
 #include "support/TempDir.h"
+#include "ui/MDIFrameWnd.h"
+#include "windows/OutputWnd.h"
+#include "windows/PlumWnd.h"
+#include "windows/SwitchBarWnd.h"
 
 #include "FakeNetworkWindow.h"
 #include "NetworkTestBed.h"
@@ -104,6 +108,47 @@ TEST_F(FilePlayerTest, ALineToANickIsShownInTheCurrentPane)
     EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG bob :la la"}));
     EXPECT_EQ(m_pane, (std::vector<std::string>{"\x03" "00-> \b\x03" "00bob\x03" "00\b: la la"}));
     EXPECT_TRUE(seen.messages.empty());
+}
+
+// A private chat with the nick, as the switch bar finds it: its text pane has the child id 0x4001.
+class ChatWindow : public CPlumWnd {
+public:
+    BOOL Open(CMDIFrameWnd* frame, const char* nick)
+    {
+        if (!CMDIChildWnd::Create(nullptr, nick, PLUMWND_VISIBLE, rectDefault, frame)) return FALSE;
+        return pane.Create(RECT{0, 0, 200, 100}, this, 0x4001);
+    }
+    CString GetClassWord() const override { return "CMessageWnd"; }
+    std::string PaneText() const
+    {
+        char text[1000];
+        return std::string(text, std::size_t(pane.GetText(text, sizeof text)));
+    }
+    COutputWnd pane{1};
+};
+
+TEST_F(FilePlayerTest, ALineToANickWithAnOpenChatIsShownInTheChatAsTheUsersOwn)
+{
+    auto* frame = new CMDIFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    frame->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    CSwitchBarWnd bar;
+    ASSERT_TRUE(bar.Create(frame));
+    auto* chat = new ChatWindow;
+    ASSERT_TRUE(chat->Open(frame, "Bob"));
+
+    m_dir.Write("song.txt", "la la\n");
+    FilePlayer player;
+    ASSERT_TRUE(player.Start("bob", 1, CString(m_dir / "song.txt")));
+    EXPECT_EQ(m_network.lines, (std::vector<std::string>{"PRIVMSG bob :la la"}));
+    EXPECT_EQ(chat->PaneText(), "<kestrin> la la\r\n");
+    EXPECT_TRUE(m_pane.empty());
+
+    // Another nick has no chat open: the current pane shows it.
+    ASSERT_TRUE(player.Start("carol", 1, CString(m_dir / "song.txt")));
+    EXPECT_EQ(chat->PaneText(), "<kestrin> la la\r\n");
+    EXPECT_EQ(m_pane.size(), 1u);
+    frame->DestroyWindow();
 }
 
 TEST_F(FilePlayerTest, StartWithoutAPeriodStopsPlayback)

@@ -261,6 +261,7 @@ private:
 struct BoxOrderCase {
     std::vector<std::vector<const char*>> reads;  // the texts of each read's lines
     std::vector<std::string> notes;
+    bool closes = true;  // the connection ends after the reads
 };
 
 class BoxOrderTest : public NetworkControlTest, public ::testing::WithParamInterface<BoxOrderCase> {};
@@ -277,7 +278,9 @@ TEST_P(BoxOrderTest, ABoxInTheMiddleOfAReadTakesTheNextLinesAndThenTheCloseInOrd
         for (const char* text : read) lines->push_back(CString(":a!u@h PRIVMSG kestrin :") + text);
         Window().PostMessage(CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(lines));
     }
-    FromTheLoop close([this] { Socket().OnClose(0); });
+    FromTheLoop close([this] {
+        if (GetParam().closes) Socket().OnClose(0);
+    });
     ASSERT_TRUE(PumpUntil([&] { return subscriber.notes.size() >= GetParam().notes.size(); }));
     PumpPending();
     EXPECT_EQ(subscriber.notes, GetParam().notes);
@@ -289,7 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"A", "B (box open)", "C (box open)", "D (box open)", "Disconnect (box open)"}},
                       // The close comes before any other read: the rest of the read still goes first.
                       BoxOrderCase{{{"A", "B", "C"}}, {"A", "B (box open)", "C (box open)", "Disconnect (box open)"}},
-                      BoxOrderCase{{{"B", "A"}, {"C"}}, {"B", "A", "C (box open)", "Disconnect (box open)"}}));
+                      BoxOrderCase{{{"B", "A"}, {"C"}}, {"B", "A", "C (box open)", "Disconnect (box open)"}},
+                      // Nothing more comes while the box is open: the lines of its own read go on
+                      // in it all the same (a PING among them must not wait for the box).
+                      BoxOrderCase{{{"A", "B", "C"}}, {"A", "B (box open)", "C (box open)"}, false}));
 
 TEST_F(NetworkControlTest, AServerClosingBeforeRegistrationDispatchesNothing)
 {

@@ -1,7 +1,7 @@
 // What the tests of the server connection share: settings in a fresh config folder, the user
 // preferences, the network control with its hidden window, a connect dialog stand-in that
 // records progress, a subscriber that records every delivered message, and the notes written
-// to the current output pane. Boxes fail the test (outside input never opens one).
+// to the current output pane. Boxes fail the test unless it expects them.
 #pragma once
 
 #include "core/ConnectProgress.h"
@@ -154,7 +154,7 @@ protected:
     void Receive(const char* line) { Window().SendMessage(UM_ReceivedLine, reinterpret_cast<WPARAM>(new CString(line)), 0); }
 
     // The answer of the next message box.
-    void ExpectBox(int answer) { m_boxes.ExpectBox(answer); }
+    void ExpectBox(int answer) { boxes.ExpectBox(answer); }
 
     bool HasNote(const std::string& part) const
     {
@@ -166,7 +166,11 @@ protected:
 private:
     TempConfig m_config;
     CWinApp m_app{"Kestrin"};
-    HeadlessBoxes m_boxes;
+
+protected:
+    HeadlessBoxes boxes;
+
+private:
     LoopTicker m_ticker;
     std::unique_ptr<CNetworkControl> m_control;
     std::unique_ptr<RecordingSubscriber> m_subscriber;

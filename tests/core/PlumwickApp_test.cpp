@@ -6,6 +6,7 @@
 #include "core/GlobalState.h"
 #include "core/LoaderThread.h"
 #include "core/LoaderWindow.h"
+#include "core/MainFrm.h"
 #include "core/PlumwickApp.h"
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
@@ -64,6 +65,18 @@ protected:
     {
         help.emplace_back(data, command);
         CPlumwickApp::OpenHelp(data, command);
+    }
+
+public:
+    // Leaves as the program does: the main window closes, then exit takes the objects down.
+    int End()
+    {
+        if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+        // The main window's end asked the loop to stop; there is no loop here.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        return ExitInstance();
     }
 };
 
@@ -169,27 +182,37 @@ protected:
     CString m_savedFolder;
 };
 
-TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigAndSavesOnExit)
+TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigShowsTheFrameAndSavesOnExit)
 {
     {
         TestApp app;
-        // No main window yet: nothing to run, so start-up hands over to exit.
-        EXPECT_FALSE(app.InitInstance());
+        EXPECT_TRUE(app.InitInstance());
         ASSERT_NE(g_state.userPrefs, nullptr);
         EXPECT_EQ(g_state.userPrefs->m_FontName, "Fixedsys");
         EXPECT_NE(g_timer, nullptr);
         EXPECT_NE(g_scriptFiles, nullptr);
         EXPECT_NE(g_filePlayer, nullptr);
-        EXPECT_EQ(g_startupDone, 0);
+        EXPECT_EQ(g_startupDone, 1);
+        // The main frame, placed where a first run puts it, titled with the program's name.
+        ASSERT_NE(g_mainFrame, nullptr);
+        EXPECT_EQ(app.m_pMainWnd, g_mainFrame);
+        EXPECT_TRUE(g_mainFrame->IsWindowVisible());
+        RECT r;
+        g_mainFrame->GetWindowRect(&r);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{10, 10, 610, 410}));
+        CString title;
+        g_mainFrame->GetWindowText(title);
+        EXPECT_EQ(title, "Kestrin");
         // The splash came up and is taken down by the exit, which did not wait for it.
         CLoaderWindow::State splash;
         ASSERT_TRUE(CLoaderWindow::GetState(splash));
         EXPECT_EQ(splash.status, "Kestrin v1.51 coming right up...");
-        app.ExitInstance();
+        app.End();
         EXPECT_FALSE(CLoaderWindow::IsSplashOpen());
         EXPECT_EQ(g_loaderThread, nullptr);
         ExpectNothingCreated();
         EXPECT_EQ(g_timer, nullptr);
+        EXPECT_EQ(g_mainFrame, nullptr);
     }
     EXPECT_TRUE(m_boxes.Shown().empty());
     ASSERT_TRUE(RegistryStore::FlushAll());
@@ -198,6 +221,34 @@ TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigAndSavesOnExit)
     reader.SetRegistryKey("Orvanne");
     EXPECT_EQ(reader.GetProfileString("Colours", "Font name"), "Fixedsys");
     EXPECT_FALSE(reader.GetProfileString("Your info", "Username").IsEmpty());
+    EXPECT_EQ(reader.GetProfileInt("Positions", "Width", 0), 600u);
+}
+
+TEST_F(PlumwickAppTest, TheFrameOpensWhereItWasLeft)
+{
+    const char* positions = "Software\\Orvanne\\Kestrin\\Positions";
+    SetInt(positions, "Left", 40);
+    SetInt(positions, "Top", 30);
+    SetInt(positions, "Width", 700);
+    SetInt(positions, "Height", 500);
+    {
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        RECT r;
+        g_mainFrame->GetWindowRect(&r);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{40, 30, 740, 530}));
+        // Maximised when the program ends, it keeps the place it is restored to.
+        g_mainFrame->MoveWindow(60, 70, 640, 480);
+        g_mainFrame->ShowWindow(SW_MAXIMIZE);
+        app.End();
+    }
+    Restart();
+    CWinApp reader("Kestrin");
+    reader.SetRegistryKey("Orvanne");
+    EXPECT_EQ((std::vector<UINT>{reader.GetProfileInt("Positions", "Left", 0), reader.GetProfileInt("Positions", "Top", 0),
+                                 reader.GetProfileInt("Positions", "Width", 0), reader.GetProfileInt("Positions", "Height", 0),
+                                 reader.GetProfileInt("Positions", "Maximised", 0)}),
+              (std::vector<UINT>{60, 70, 640, 480, 1}));
 }
 
 TEST_F(PlumwickAppTest, StartUpMakesThePaletteSchemesVariablesAndSounds)
@@ -228,7 +279,7 @@ TEST_F(PlumwickAppTest, StartUpMakesThePaletteSchemesVariablesAndSounds)
     ASSERT_EQ(audio.Played().size(), 1u);
     EXPECT_EQ(audio.Played()[0].name, "#5129");   // "Electronic ring"
 
-    app.ExitInstance();
+    app.End();
     ExpectNothingCreated();
     EXPECT_NE(g_state.bitmaps, nullptr);
     EXPECT_TRUE(m_boxes.Shown().empty());
@@ -244,7 +295,7 @@ TEST_F(PlumwickAppTest, SchemeListAndSoundsAreSavedAtExitAndReadAtTheNextStart)
         stored = g_schemeManager->GetPath(1);
         g_soundSystem->SetFolder("tunes");
         g_soundSystem->SetEventBuiltIn(9, 6);
-        app.ExitInstance();
+        app.End();
     }
     Restart();
 
@@ -259,7 +310,7 @@ TEST_F(PlumwickAppTest, SchemeListAndSoundsAreSavedAtExitAndReadAtTheNextStart)
     int number = -1;
     EXPECT_TRUE(g_soundSystem->GetEventBuiltIn(9, number));
     EXPECT_EQ(number, 6);
-    app.ExitInstance();
+    app.End();
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
@@ -274,7 +325,7 @@ TEST_F(PlumwickAppTest, TheMotdStoreIsReadAtStartAndSavedAtExit)
         ASSERT_NE(g_motdList, nullptr);
         EXPECT_EQ(g_motdList->CheckFirstLine("irc.one.test", "Welcome"), 0);
         EXPECT_EQ(g_motdList->CheckFirstLine("irc.two.test", "Hello"), 1);
-        app.ExitInstance();
+        app.End();
         EXPECT_EQ(g_motdList, nullptr);
     }
     Restart();
@@ -283,7 +334,7 @@ TEST_F(PlumwickAppTest, TheMotdStoreIsReadAtStartAndSavedAtExit)
     app.InitInstance();
     ASSERT_NE(g_motdList, nullptr);
     EXPECT_EQ(g_motdList->CheckFirstLine("irc.two.test", "Hello"), 0);
-    app.ExitInstance();
+    app.End();
 }
 
 TEST_F(PlumwickAppTest, TheSplashShowsTheStartUpAndClosesWhenItIsDone)
@@ -326,7 +377,7 @@ TEST_F(PlumwickAppTest, OldSettingsAreMovedBeforeTheyAreRead)
     ASSERT_NE(g_state.userPrefs, nullptr);
     EXPECT_EQ(g_state.userPrefs->m_Nickname[0], "oldnick");
     EXPECT_FALSE(KeyExists("Software\\Software Brask\\Plumwick"));
-    app.ExitInstance();
+    app.End();
 }
 
 TEST_F(PlumwickAppTest, FailedMoveShowsTheBoxAndExitTouchesNothing)
@@ -339,7 +390,7 @@ TEST_F(PlumwickAppTest, FailedMoveShowsTheBoxAndExitTouchesNothing)
     EXPECT_EQ(g_initialisationFailed, 1);
     EXPECT_EQ(g_timer, nullptr);
     ExpectNothingCreated();
-    app.ExitInstance();
+    app.End();
 
     auto shown = m_boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -363,7 +414,7 @@ TEST_F(PlumwickAppTest, FailedSocketsEndStartUpAndExitSkipsWhatWasNeverMade)
     EXPECT_FALSE(app.InitInstance());
     EXPECT_NE(g_timer, nullptr);
     ExpectNothingCreated();
-    app.ExitInstance();
+    app.End();
     EXPECT_EQ(g_timer, nullptr);
     ExpectNothingCreated();
 
@@ -388,7 +439,7 @@ TEST_F(PlumwickAppTest, ProgramFolderKeepsItsCaseAndEndsInOneBackslash)
         TestApp app;
         app.InitInstance();
         EXPECT_EQ(g_programFolder, expected.c_str()) << home;
-        app.ExitInstance();
+        app.End();
     }
 
     // The current folder is the program folder, and the client's paths reach it.

@@ -1,17 +1,21 @@
 // The client's side of the integration tests: settings, preferences, the network control, the
-// stand-in main window, a watcher at the end of every delivery, and a connect dialog that keeps
-// its progress lines.
+// main frame, a watcher at the end of every delivery, and a connect dialog that keeps its
+// progress lines.
 #pragma once
-
-#include "MainWindowStandIn.h"
 
 #include "core/ConnectDlg.h"
 #include "core/CurrentOutput.h"
 #include "core/IdentListener.h"
 #include "core/InterClientListener.h"
+#include "core/MainFrm.h"
 #include "core/NetworkControl.h"
+#include "core/PlumwickApp.h"
 #include "core/NetworkWnd.h"
 #include "core/ReplyBudget.h"
+#include "core/UserPrefs.h"
+#include "irc/IRCMessage.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/IRCNotifyRequest.h"
 #include "core/SilenceList.h"
 #include "support/ConnectionGlobals.h"
 #include "support/HeadlessBoxes.h"
@@ -23,6 +27,7 @@
 #include "support/TempDir.h"
 #include "support/WatchedConnectDlg.h"
 #include "ui/WinApp.h"
+#include "windows/OneShotDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +86,8 @@ protected:
     }
 };
 
-// The client's side: settings, preferences, the network control and the stand-in main window.
+// The client's side: settings, preferences, the network control and the main frame, started as
+// the program starts it. The user is an expert who has seen the welcome: no tips come up.
 class ClientSide {
 public:
     explicit ClientSide(bool logging)
@@ -98,8 +104,14 @@ public:
         g_state.userPrefs->m_RealName = "Ann Example";
         g_state.userPrefs->m_Age = "33";
         g_state.userPrefs->m_Sex = "f";
+        for (UINT tip : CMainFrame::ExpertTips) m_app.WriteProfileInt(COneShotDialog::kSection, std::to_string(tip).c_str(), 1);
+        m_app.WriteProfileInt(COneShotDialog::kSection, std::to_string(CMainFrame::LastWelcomeTip).c_str(), 1);
         m_control = std::make_unique<CNetworkControl>();
-        main = std::make_unique<MainWindowStandIn>();
+        main = new CMainFrame;
+        EXPECT_TRUE(main->Create());
+        m_mainWindow = main->m_hWnd;
+        g_startupDone = 1;
+        EXPECT_TRUE(PumpUntil([&] { return main->IsStartupDone(); }));
         watcher = std::make_unique<Watcher>();
         AutomaticReplies().Reset();
         SetCurrentOutputObserver([this](const CString& text) { notes.push_back(text.str()); });
@@ -108,7 +120,8 @@ public:
     {
         SetCurrentOutputObserver(nullptr);
         watcher.reset();
-        main.reset();
+        if (IsWindow(m_mainWindow)) main->DestroyWindow();
+        g_startupDone = 0;
         m_control.reset();
         ResetConnectionGlobals();
     }
@@ -159,11 +172,12 @@ public:
     HeadlessBoxes boxes;
     HeadlessDialogs dialogs;
     LoopTicker ticker;
-    std::unique_ptr<MainWindowStandIn> main;
+    CMainFrame* main = nullptr;
     std::unique_ptr<Watcher> watcher;
     std::vector<std::string> notes;
 
 private:
+    HWND m_mainWindow = nullptr;
     TempDir m_folder;
     TempConfig m_config;
     CWinApp m_app{"Kestrin"};

@@ -12,6 +12,7 @@
 #include "core/NetworkWnd.h"
 #include "core/ReplyBudget.h"
 #include "core/SilenceList.h"
+#include "core/Utilities.h"
 #include "irc/imConnect.h"
 #include "irc/imDisconnect.h"
 #include "support/HeadlessBoxes.h"

@@ -54,6 +54,25 @@ TEST_F(FileReplacementTest, NamesUpToTheLongestTheSystemAllowsCanBeReplaced)
     }
 }
 
+TEST_F(FileReplacementTest, AFileKeepsItsPermissionsAndANewOneGetsTheModeGiven)
+{
+    const auto modeOf = [&](const std::string& name) {
+        struct stat info {};
+        EXPECT_EQ(stat((dir / name).c_str(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    for (mode_t mode : {0600, 0640, 0604}) {
+        dir.Write("private", "old");
+        ASSERT_EQ(chmod((dir / "private").c_str(), mode), 0);
+        ASSERT_TRUE(FileReplacement::Replace("private", "new", 3));
+        EXPECT_EQ(modeOf("private"), mode) << std::oct << mode;
+    }
+    FileReplacement file;
+    ASSERT_TRUE(file.Begin("fresh", 0600));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(modeOf("fresh"), 0600u);
+}
+
 TEST_F(FileReplacementTest, TwoWritersAtOnceEachLeaveAWholeFile)
 {
     dir.Write("settings.reg", "old");

@@ -278,6 +278,30 @@ TEST_F(WindowTest, MaximiseFillsTheParentAndRestoreGivesTheOldRectangleBack)
     top.DestroyWindow();
 }
 
+TEST_F(WindowTest, PlacementGivesTheRestoredRectangleWhateverTheState)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{30, 40, 330, 240}, nullptr, 0));
+    top.MoveWindow(50, 60, 200, 100);
+    auto placed = [&] {
+        WINDOWPLACEMENT wp{};
+        EXPECT_TRUE(top.GetWindowPlacement(&wp));
+        const RECT& r = wp.rcNormalPosition;
+        return std::vector<LONG>{LONG(wp.showCmd), r.left, r.top, r.right, r.bottom};
+    };
+    EXPECT_EQ(placed(), (std::vector<LONG>{SW_SHOWNORMAL, 50, 60, 250, 160}));
+    top.ShowWindow(SW_MAXIMIZE);
+    EXPECT_EQ(placed(), (std::vector<LONG>{SW_SHOWMAXIMIZED, 50, 60, 250, 160}));
+    top.ShowWindow(SW_MINIMIZE);
+    EXPECT_EQ(placed(), (std::vector<LONG>{SW_SHOWMINIMIZED, 50, 60, 250, 160}));
+    top.ShowWindow(SW_RESTORE);
+    EXPECT_EQ(placed(), (std::vector<LONG>{SW_SHOWNORMAL, 50, 60, 250, 160}));
+    const HWND gone = top.m_hWnd;
+    top.DestroyWindow();
+    WINDOWPLACEMENT wp{};
+    EXPECT_FALSE(GetWindowPlacement(gone, &wp));
+}
+
 TEST_F(WindowTest, VisibilityFollowsTheAncestors)
 {
     CWnd top, child;

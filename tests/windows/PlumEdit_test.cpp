@@ -2,6 +2,7 @@
 #include "windows/PlumEdit.h"
 
 #include "Framework.h"
+#include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -73,5 +74,42 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"brace_on_a_blank_line", "  |", '{', "  {"},
                       TypingCase{"brace_on_an_empty_line", "|", '{', "{"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// In a dialog (the script editor is a page of one) Tab is still the underline key of the edit,
+// and Shift+Tab is how the keyboard leaves it.
+enum : UINT { kSource = 100, kCompile = 101 };
+const DialogItemTemplate kEditorItems[] = {
+    {"EDIT", kSource, 5, 5, 150, 60, "", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+    {"BUTTON", kCompile, 5, 70, 50, 14, "Compile", WS_TABSTOP},
+};
+const DialogTemplate kEditor{WS_POPUP | WS_CAPTION, 0, 0, 0, 160, 90, "Editor", "MS Sans Serif", 8, kEditorItems};
+const ResourceEntry kEditorEntries[] = {DialogResource(9701, kEditor)};
+const ResourceRegistration kEditorRegistration(kEditorEntries);
+
+TEST(PlumEditInADialog, TabTypesTheUnderlineCodeAndShiftTabLeaves)
+{
+    PumpPending();
+    CDialog dialog(9701);
+    ASSERT_TRUE(dialog.Create(9701, nullptr));
+    CPlumEdit source;
+    ASSERT_TRUE(source.SubclassDlgItem(kSource, &dialog));
+    dialog.ShowWindow(SW_SHOW);
+    DialogDriver keys(dialog.m_hWnd);
+    ::SetFocus(source.m_hWnd);
+    keys.Type("a");
+    keys.Key(VK_TAB);
+    keys.Type("b");
+    EXPECT_EQ(std::string(keys.Text(kSource).c_str()), "a\x1f" "b");
+    EXPECT_EQ(::GetFocus(), source.m_hWnd);
+    keys.Key(VK_TAB, VK_SHIFT);
+    EXPECT_EQ(GetDlgCtrlID(::GetFocus()), int(kCompile));
+    EXPECT_EQ(std::string(keys.Text(kSource).c_str()), "a\x1f" "b");
+    source.UnsubclassWindow();
+    dialog.DestroyWindow();
+}
 
 }  // namespace

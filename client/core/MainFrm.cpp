@@ -1,0 +1,386 @@
+#include "core/MainFrm.h"
+
+#include "core/GlobalState.h"
+#include "core/PlumwickApp.h"
+#include "core/PrivateMessages.h"
+#include "core/ReportBug.h"
+#include "core/Timer.h"
+#include "core/UserPrefs.h"
+#include "core/Utilities.h"
+#include "gfx/DC.h"
+#include "gfx/Palette.h"
+#include "irc/IRCMessage.h"
+#include "schemes/SoundSystem.h"
+#include "script/UserMenu.h"
+#include "ui/Accelerator.h"
+#include "ui/Capture.h"
+#include "ui/Keyboard.h"
+#include "ui/MessageBox.h"
+#include "ui/WinApp.h"
+#include "ui/WindowFromPoint.h"
+#include "windows/GlobalPalette.h"
+#include "windows/OneShotDialog.h"
+#include "windows/OpenUrl.h"
+
+CMainFrame* g_mainFrame = nullptr;
+
+namespace {
+
+// Editing and window commands of the keyboard: they go to the window with the focus.
+constexpr WORD EditCopy = 0xE122;
+constexpr WORD EditCut = 0xE123;
+constexpr WORD EditPaste = 0xE125;
+constexpr WORD EditUndo = 0xE12B;
+constexpr WORD NextPane = 0xE150;
+constexpr WORD PrevPane = 0xE151;
+
+constexpr UINT TickInterval = 50;
+constexpr UINT StartupInterval = 100;
+constexpr int PollSeconds = 30;
+
+WORD Key(UINT key)
+{
+    return WORD(key);
+}
+
+const ACCEL kKeys[] = {
+    {FVIRTKEY | FCONTROL, 'C', EditCopy},
+    {FVIRTKEY | FCONTROL, Key(VK_INSERT), EditCopy},
+    {FVIRTKEY | FCONTROL, 'V', EditPaste},
+    {FVIRTKEY | FSHIFT, Key(VK_INSERT), EditPaste},
+    {FVIRTKEY | FSHIFT, Key(VK_DELETE), EditCut},
+    {FVIRTKEY | FCONTROL, 'X', EditCut},
+    {FVIRTKEY | FCONTROL, 'Z', EditUndo},
+    {FVIRTKEY | FCONTROL, Key(VK_F6), NextPane},
+    {FVIRTKEY | FCONTROL | FSHIFT, Key(VK_F6), PrevPane},
+    {FVIRTKEY, Key(VK_F2), 32772},
+    {FVIRTKEY, Key(VK_F3), 32773},
+    {FVIRTKEY, Key(VK_F4), 32774},
+    {FVIRTKEY, Key(VK_F5), 32775},
+    {FVIRTKEY, Key(VK_F6), 32776},
+    {FVIRTKEY, Key(VK_F7), 32777},
+    {FVIRTKEY, Key(VK_F8), 32778},
+    {FVIRTKEY, Key(VK_F9), 32779},
+    {FVIRTKEY, Key(VK_F10), 32780},
+    {FVIRTKEY, Key(VK_F11), 32781},
+    {FVIRTKEY, Key(VK_F12), 32782},
+};
+
+const ResourceEntry kResources[] = {AcceleratorResource(CMainFrame::ResourceId, kKeys)};
+const ResourceRegistration kRegistration(kResources);
+
+const char* const kTutorialQuestion =
+    "Before you start filling out your settings for the program, it'll make things easier if you understand the basic "
+    "concepts of IRC chat.\n\nA brief, easy-to-understand introduction will be provided in your Web browser if you "
+    "click Yes. The tutorial also covers Kestrin basics, so even if you're already an expert IRC user it will be of "
+    "interest.\n\nWould you like to view the tutorial now?";
+const char* const kTutorialError =
+    "There was a problem opening the tutorial.\n\nCheck your web browser is set up correctly; you should be able to "
+    "type a URL into the Run box (from the Windows Start menu) and have it load.\n\nYou can view the tutorial any "
+    "time; see Help within the program.";
+const char* const kExpertQuestion =
+    "Do you consider yourself to be knowledgeable about IRC and IRC software? (If so, Plumwick will turn off some of "
+    "its more obvious help dialogs right away; otherwise you can turn them off individually as they appear.)";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_WM_RBUTTONUP()
+    ON_WM_PARENTNOTIFY()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_QUERYNEWPALETTE()
+    ON_MESSAGE(UM_IrcNotify, OnIrcNotify)
+    ON_MESSAGE(UM_UpdateCheck, OnUpdateCheck)
+    ON_COMMAND_RANGE(CMainFrame::FirstUserMenuCommand, CMainFrame::LastUserMenuCommand, OnUserMenu)
+    ON_COMMAND(CMainFrame::HelpFinderCommand, OnHelpFinder)
+    ON_COMMAND_RANGE(CMainFrame::FirstKeyCommand, CMainFrame::LastKeyCommand, OnFunctionKey)
+    ON_COMMAND_RANGE(EditCopy, EditUndo, OnEditCommand)
+    ON_COMMAND(NextPane, OnNextPane)
+    ON_COMMAND(PrevPane, OnPrevPane)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() : m_irc(*this)
+{
+    g_mainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    delete g_globalPalette;
+    g_globalPalette = nullptr;
+    // Button bars: delete g_controlBar; g_controlBar = nullptr;
+    // Switch bar: delete g_switchBar; g_switchBar = nullptr;
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+BOOL CMainFrame::Create()
+{
+    return LoadFrame(ResourceId, DWORD(WS_OVERLAPPEDWINDOW) | FWS_ADDTOTITLE);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // Hidden until start-up has placed it; the title stays the application's name.
+    cs.style &= ~LONG(DWORD(WS_VISIBLE) | DWORD(FWS_ADDTOTITLE));
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CMDIFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    m_tickTimer = SetTimer(TickTimer, TickInterval);
+    if (!m_tickTimer)
+        ReportBug("MainFrm", 128);
+    m_startupTimer = SetTimer(StartupTimer, StartupInterval);
+    if (!m_startupTimer)
+        ReportBug("MainFrm", 129);
+    if (g_timer)
+        g_timer->AddWindowTimer(m_hWnd, PollSeconds, PollTimer);
+    return 0;
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case TickTimer:
+        if (g_timer)
+            g_timer->Tick();
+        return;
+    case PollTimer:
+        // Waits for the notify list: when it exists, run its periodic poll.
+        return;
+    case StartupTimer:
+        if (m_startupPhase == StartupPhase::Waiting) {
+            if (!g_startupDone)
+                return;
+            StartupBeforeSplashCloses();
+            m_startupPhase = StartupPhase::BarsMade;
+        }
+        if (m_startupPhase == StartupPhase::BarsMade) {
+            // Splash: if (IsSplashOpen()) return;   (looked at again on the next tick; the GUI thread never sleeps on it)
+            m_startupPhase = StartupPhase::Done;
+            StartupAfterSplashCloses();
+        }
+        return;
+    default:
+        ReportBug("MainFrm", 1415);
+        return;
+    }
+}
+
+void CMainFrame::StartupBeforeSplashCloses()
+{
+    ::SendMessage(g_state.networkWnd, UM_SetMainWindow, reinterpret_cast<WPARAM>(this), 0);
+    if (CDC* dc = GetDC()) {
+        SelectAppPalette(dc);
+        ReleaseDC(dc);
+    }
+    EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    // Button bars: g_controlBar = new CControlBarWnd; g_controlBar->Create(this);
+    // Switch bar: g_switchBar = new CSwitchBarWnd; g_switchBar->Create(this);
+}
+
+void CMainFrame::StartupAfterSplashCloses()
+{
+    if (m_startupTimer && !KillTimer(StartupTimer))
+        ReportBug("MainFrm", 1125);
+    m_startupTimer = 0;
+
+    // The bars claim their room only when the frame is laid out again.
+    CRect rect;
+    GetWindowRect(&rect);
+    MoveWindow(rect.left, rect.top, rect.Width() + 1, rect.Height(), FALSE);
+    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+    CWinApp* app = AfxGetApp();
+    if (app && app->GetProfileInt("Positions", "Maximised", 0) != 0)
+        ShowWindow(SW_SHOWMAXIMIZED);
+
+    m_irc.Subscribe();
+    // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
+    // Waits for the notify list: when g_state.userPrefs->m_ShowNotifyPeople is set, create the notify window.
+    // Waits for the script modules: g_state.userPrefs->GetModules()->RunInitFunctions();
+    // Waits for the plug-ins: call "Startup" of every installed SC plug-in, then over the DCC control's plug-in list.
+    SetForegroundWindow();
+
+    if (g_state.userPrefs && !g_state.userPrefs->m_Nickname[0].IsEmpty()) {
+        // Waits for the tip of the day: CTipOfTheDayDlg tip(this);
+    } else {
+        FirstRun();
+    }
+    COneShotDialog(LastWelcomeTip, this).DoModal();
+}
+
+void CMainFrame::FirstRun()
+{
+    if (MessageBox(kTutorialQuestion, "Welcome to Kestrin. But first...", MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        !OpenUrl(g_programFolder + "Tutorial\\index.html"))
+        MessageBox(kTutorialError, "URL Error", MB_OK | MB_ICONWARNING);
+    if (MessageBox(kExpertQuestion, "Are you an expert?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+        if (CWinApp* app = AfxGetApp()) {
+            for (UINT tip : ExpertTips) {
+                CString entry;
+                entry.Format("%i", int(tip));
+                app->WriteProfileInt(COneShotDialog::kSection, entry, 1);
+            }
+        }
+    }
+    // Waits for the first-run wizard: a CPropertySheet in wizard mode with CWelcome1 to CWelcome5, run modally.
+}
+
+void CMainFrame::OnRButtonUp(UINT flags, CPoint point)
+{
+    ClientToScreen(&point);
+    ReleaseCapture();
+    m_rightButtonCapture = 0;
+    UserMenu* menu = g_state.userPrefs ? g_state.userPrefs->GetUserMenu(UserMenu::Background) : nullptr;
+    if (menu)
+        menu->Show(point.x, point.y, "", "");
+    CMDIFrameWnd::OnRButtonUp(flags, point);
+}
+
+void CMainFrame::OnParentNotify(UINT message, LPARAM lParam)
+{
+    if (LOWORD(message) == WM_RBUTTONDOWN) {
+        POINT point = CPoint::FromLParam(lParam);
+        constexpr UINT skip = CWP_SKIPINVISIBLE | CWP_SKIPDISABLED;
+        // Only a press on the empty background: not on a bar, nor on a chat window in the MDI client.
+        if (ChildWindowFromPointEx(m_hWnd, point, skip) == m_hWndMDIClient) {
+            ::ClientToScreen(m_hWnd, &point);
+            ::ScreenToClient(m_hWndMDIClient, &point);
+            if (ChildWindowFromPointEx(m_hWndMDIClient, point, skip) == m_hWndMDIClient) {
+                SetCapture();
+                m_rightButtonCapture = 1;
+            }
+        }
+    }
+    CMDIFrameWnd::OnParentNotify(message, lParam);
+}
+
+void CMainFrame::OnClose()
+{
+    if (g_soundSystem)
+        g_soundSystem->Disable();
+    if (g_state.connected)
+        SendIRCLine("QUIT :" + (g_state.userPrefs ? g_state.userPrefs->m_QuitMessage : CString()));
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::SavePosition()
+{
+    CWinApp* app = AfxGetApp();
+    WINDOWPLACEMENT placement{};
+    if (!app || !GetWindowPlacement(&placement))
+        return;
+    const CRect normal(placement.rcNormalPosition);
+    app->WriteProfileInt("Positions", "Left", normal.left);
+    app->WriteProfileInt("Positions", "Top", normal.top);
+    app->WriteProfileInt("Positions", "Width", normal.Width());
+    app->WriteProfileInt("Positions", "Height", normal.Height());
+    app->WriteProfileInt("Positions", "Maximised", placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+}
+
+void CMainFrame::OnDestroy()
+{
+    // Waits for the plug-ins: destroy the SC plug-in list (it closes their windows, saves the list and unloads them) and delete it.
+    SavePosition();
+    CMDIFrameWnd::OnDestroy();
+    ::SendMessage(g_state.networkWnd, UM_RemoveWindowRequests, reinterpret_cast<WPARAM>(this), 0);
+    if (!KillTimer(TickTimer))
+        ReportBug("MainFrm", 1475);
+    m_tickTimer = 0;
+    if (m_startupTimer)
+        KillTimer(StartupTimer);
+    m_startupTimer = 0;
+    if (g_timer)
+        g_timer->RemoveWindowTimer(m_hWnd, PollTimer);
+}
+
+BOOL CMainFrame::OnQueryNewPalette()
+{
+    RealizeAppPalette(this);
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnIrcNotify(WPARAM wParam, LPARAM lParam)
+{
+    return m_irc.OnIrcNotify(reinterpret_cast<CIRCMessage*>(wParam), reinterpret_cast<IRCNotifyDelivery*>(lParam));
+}
+
+LRESULT CMainFrame::OnUpdateCheck([[maybe_unused]] WPARAM wParam, [[maybe_unused]] LPARAM lParam)
+{
+    // Update check: ShowUpdateCheckResult(wParam, lParam);
+    return 0;
+}
+
+void CMainFrame::OnUserMenu(UINT id)
+{
+    if (UserMenu* menu = UserMenuForCommand(g_state.userPrefs, int(id)))
+        menu->OnCommand(int(id));
+}
+
+void CMainFrame::OnHelpFinder()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(0, HELP_FINDER);
+}
+
+CString CMainFrame::FunctionKeyLine(UINT id)
+{
+    if (id < FirstKeyBase || id > LastKeyCommand) {
+        ReportBug("MainFrm", 1550);
+        return CString();
+    }
+    CString line;
+    line.Format("/KeyF%i", int(id - FirstKeyBase));
+    return line;
+}
+
+void CMainFrame::OnFunctionKey(UINT id)
+{
+    const CString line = FunctionKeyLine(id);
+    if (!line.IsEmpty())
+        RunKeyLine(line);
+}
+
+void CMainFrame::RunKeyLine([[maybe_unused]] const CString& line)
+{
+    // Waits for the slash commands: g_commandProcessor->ProcessLine(line, "", "", ob<COutputWnd>(g_state.currentOutput));
+}
+
+void CMainFrame::OnEditCommand(UINT id)
+{
+    UINT message = 0;
+    switch (id) {
+    case EditCopy:
+        message = WM_COPY;
+        break;
+    case EditCut:
+        message = WM_CUT;
+        break;
+    case EditPaste:
+        message = WM_PASTE;
+        break;
+    case EditUndo:
+        message = WM_UNDO;
+        break;
+    default:
+        return;
+    }
+    if (HWND focus = ::GetFocus())
+        ::SendMessage(focus, message, 0, 0);
+}
+
+void CMainFrame::OnNextPane()
+{
+    MDINext();
+}
+
+void CMainFrame::OnPrevPane()
+{
+    MDIPrev();
+}
