@@ -1,6 +1,7 @@
 #include "core/MainFrm.h"
 
 #include "core/GlobalState.h"
+#include "core/Notify.h"
 #include "core/PlumwickApp.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
@@ -19,6 +20,7 @@
 #include "ui/WinApp.h"
 #include "ui/WindowFromPoint.h"
 #include "windows/GlobalPalette.h"
+#include "windows/NotifyWindow.h"
 #include "windows/OneShotDialog.h"
 #include "windows/OpenUrl.h"
 
@@ -152,7 +154,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
             g_timer->Tick();
         return;
     case PollTimer:
-        // Waits for the notify list: when it exists, run its periodic poll.
+        if (g_notify)
+            g_notify->Poll();
         return;
     case StartupTimer:
         if (m_startupPhase == StartupPhase::Waiting) {
@@ -202,7 +205,8 @@ void CMainFrame::StartupAfterSplashCloses()
 
     m_irc.Subscribe();
     // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
-    // Waits for the notify list: when g_state.userPrefs->m_ShowNotifyPeople is set, create the notify window.
+    if (g_state.userPrefs && g_state.userPrefs->m_ShowNotifyPeople && !g_notifyWindow)
+        (new CNotifyWindow)->Create();
     // Waits for the script modules: g_state.userPrefs->GetModules()->RunInitFunctions();
     // Waits for the plug-ins: call "Startup" of every installed SC plug-in, then over the DCC control's plug-in list.
     SetForegroundWindow();

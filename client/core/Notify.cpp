@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
+#include "core/MainFrm.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
@@ -190,7 +191,9 @@ void Notify::Poll()
     m_pollCut = polled < GetCount();
     m_waiting = TRUE;
     m_sendTime = GetTickCount64();
-    // Main frame: if (g_mainFrame) g_mainFrame->MarkNotifyPoll();
+    // Its reply is told from the user's ISON replies by the order the requests went out.
+    if (g_mainFrame)
+        g_mainFrame->MarkNotifyPoll();
     SendIRCLine(line);
 }
 
