@@ -86,5 +86,5 @@ void CNotifyList::OnLButtonDblClk(UINT, CPoint)
         return;
     CString nick;
     GetText(selected, nick);
-    // Command processor: g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, "", nick, <a sink on g_state.currentOutput>);
+    // Waits for the slash commands: g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, "", nick, ob<COutputWnd>(g_state.currentOutput));
 }

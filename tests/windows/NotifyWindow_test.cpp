@@ -5,7 +5,9 @@
 
 #include "core/MainFrameTestBed.h"
 #include "core/Notify.h"
+#include "display/headless/HeadlessDisplay.h"
 #include "irc/imDisconnect.h"
+#include "script/UserMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,44 @@ TEST_F(NotifyWindowTest, ListsWhoIsOnlineAsThePollsFindThem)
     g_state.connected = 0;
     ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imDisconnect(1)), 0);
     EXPECT_EQ(Listed(), std::vector<std::string>{});
+}
+
+TEST_F(NotifyWindowTest, ARightClickChoosesTheNickUnderThePointerAndOpensTheUserMenuForIt)
+{
+    // The menus are read when the preferences are made.
+    delete g_state.userPrefs;
+    App().WriteProfileInt("User Menu", "Count", 1);
+    App().WriteProfileString("User Menu", "0Name", "Whois");
+    App().WriteProfileString("User Menu", "0Function", "Whois");
+    g_state.userPrefs = new CUserPrefs;
+    OpenFrame();
+    g_state.connected = 1;
+    for (const char* nick : {"ann", "Bob", "carl"}) ASSERT_TRUE(g_notify->AddNick(nick));
+    Open();
+    Answer("ann bob carl");
+    PumpPending();
+    CNotifyList& list = g_notifyWindow->GetList();
+    ASSERT_EQ(list.GetCount(), 3);
+    list.SetCurSel(0);
+
+    POINT at{20, list.GetLineHeight() + list.GetLineHeight() / 2};
+    list.ClientToScreen(&at);
+    dialogs.ExpectMenuDismissed();
+    HeadlessDisplay::Active()->Click(at, 1);
+    PumpPending();
+    EXPECT_EQ(list.GetCurSel(), 1);
+    ASSERT_EQ(dialogs.Menus().size(), 1u);
+    EXPECT_EQ(dialogs.Menus()[0].items.at(0).text, "Whois");
+    EXPECT_EQ(dialogs.Menus()[0].point.x, at.x);
+    EXPECT_EQ(g_menuTargetNick, "Bob");
+
+    // Below the last nick nobody is chosen, and no menu opens.
+    list.SetCurSel(-1);
+    POINT below{20, 10 * list.GetLineHeight()};
+    list.ClientToScreen(&below);
+    HeadlessDisplay::Active()->Click(below, 1);
+    PumpPending();
+    EXPECT_EQ(dialogs.Menus().size(), 1u);
 }
 
 }  // namespace
