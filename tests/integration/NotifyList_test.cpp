@@ -7,6 +7,7 @@
 #include "core/Utilities.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/NotifyWindowNicks.h"
 #include "windows/NotifyWindow.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ protected:
         NgircdTest::TearDown();
     }
 
-    static std::vector<std::string> Listed()
-    {
-        std::vector<std::string> nicks;
-        if (!g_notifyWindow) return nicks;
-        CNotifyList& list = g_notifyWindow->GetList();
-        for (int i = 0; i < list.GetCount(); ++i) {
-            CString nick;
-            list.GetText(i, nick);
-            nicks.push_back(nick.str());
-        }
-        return nicks;
-    }
     // Runs a poll as the frame's 30-second timer does and waits for its answer.
     ::testing::AssertionResult PollAnswered()
     {
@@ -78,13 +67,13 @@ TEST_F(NotifyListServerTest, TheWindowShowsASecondUserComingAndGoing)
     ASSERT_EQ(g_state.connected, 1);
     // The new connection polls at once; nobody is on yet.
     ASSERT_TRUE(PumpUntil([] { return !g_notify->IsWaiting(); }));
-    EXPECT_EQ(Listed(), std::vector<std::string>{});
+    EXPECT_EQ(NotifyWindowNicks(), std::vector<std::string>{});
 
     LineClient other;
     ASSERT_TRUE(other.Connect(Server().Port()));
     ASSERT_TRUE(WhilePumping([&] { return other.Register("visitor"); }));
     ASSERT_TRUE(PollAnswered());
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"Visitor"}));
+    EXPECT_EQ(NotifyWindowNicks(), (std::vector<std::string>{"Visitor"}));
     EXPECT_TRUE(NoteWith("+ Joined IRC: ", "Visitor"));
 
     // The user's own ISON goes out between two polls: its answer is the user's to see.
@@ -94,13 +83,13 @@ TEST_F(NotifyListServerTest, TheWindowShowsASecondUserComingAndGoing)
     ASSERT_TRUE(PollAnswered());
     ASSERT_TRUE(PumpUntil([&] { return NoteWith("- ", "visitor"); }));
     EXPECT_EQ(client->main->GetIrcHandler().PendingIsonReplies(), 0);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"Visitor"}));
+    EXPECT_EQ(NotifyWindowNicks(), (std::vector<std::string>{"Visitor"}));
     EXPECT_FALSE(NoteWith("IRC: ", "Visitor"));
 
     ASSERT_TRUE(other.Send("QUIT :bye"));
     ASSERT_TRUE(WhilePumping([&] { return other.ReadUntilClosed(); }));
     ASSERT_TRUE(PollAnswered());
-    EXPECT_EQ(Listed(), std::vector<std::string>{});
+    EXPECT_EQ(NotifyWindowNicks(), std::vector<std::string>{});
     EXPECT_TRUE(NoteWith("+ Left IRC: ", "Visitor"));
 }
 

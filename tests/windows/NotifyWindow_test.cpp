@@ -8,6 +8,7 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "irc/imDisconnect.h"
 #include "script/UserMenu.h"
+#include "support/NotifyWindowNicks.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,6 @@ protected:
         frame->ShowWindow(SW_SHOWNORMAL);
         g_startupDone = 1;
         ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
-    }
-    static std::vector<std::string> Listed()
-    {
-        std::vector<std::string> nicks;
-        if (!g_notifyWindow) return nicks;
-        CNotifyList& list = g_notifyWindow->GetList();
-        for (int i = 0; i < list.GetCount(); ++i) {
-            CString nick;
-            list.GetText(i, nick);
-            nicks.push_back(nick.str());
-        }
-        return nicks;
     }
     static CNotifyWindow* Open()
     {
@@ -118,17 +107,17 @@ TEST_F(NotifyWindowTest, ListsWhoIsOnlineAsThePollsFindThem)
     Answer("bob");
     // Opened now, it shows at once who is online already.
     Open();
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"Bob"}));
+    EXPECT_EQ(NotifyWindowNicks(), (std::vector<std::string>{"Bob"}));
     Answer("ANN bob");
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"ann", "Bob"}));
+    EXPECT_EQ(NotifyWindowNicks(), (std::vector<std::string>{"ann", "Bob"}));
     Answer("carl");
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"carl"}));
+    EXPECT_EQ(NotifyWindowNicks(), (std::vector<std::string>{"carl"}));
     g_notify->RemoveNick("CARL");
-    EXPECT_EQ(Listed(), std::vector<std::string>{});
+    EXPECT_EQ(NotifyWindowNicks(), std::vector<std::string>{});
     Answer("ann");
     g_state.connected = 0;
     ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imDisconnect(1)), 0);
-    EXPECT_EQ(Listed(), std::vector<std::string>{});
+    EXPECT_EQ(NotifyWindowNicks(), std::vector<std::string>{});
 }
 
 TEST_F(NotifyWindowTest, ARightClickChoosesTheNickUnderThePointerAndOpensTheUserMenuForIt)
