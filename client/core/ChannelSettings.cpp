@@ -66,6 +66,13 @@ void ChannelSettings::SetLogging(const CString& channel, int logging)
     m_changed = true;
 }
 
+bool ChannelSettings::Has(const CString& channel) const
+{
+    for (const Entry& entry : m_entries)
+        if (entry.name.CompareNoCase(channel) == 0) return true;
+    return false;
+}
+
 void ChannelSettings::Save()
 {
     if (!m_changed) return;

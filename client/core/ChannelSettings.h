@@ -20,6 +20,8 @@ public:
     void SetPassword(const CString& channel, const CString& password);
     void SetPosition(const CString& channel, const RECT& rect);
     void SetLogging(const CString& channel, int logging);
+    // Whether the channel has an entry yet (asking for a field makes one).
+    bool Has(const CString& channel) const;
 
     // Writes the section when something changed.
     void Save();

@@ -8,6 +8,7 @@
 #include "core/Idiots.h"
 #include "core/InterClientFrame.h"
 #include "core/InterClientSender.h"
+#include "core/Notify.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
@@ -279,7 +280,8 @@ LRESULT CMainFrameHandler::OnIsonReply(CIRCMessage* message, IRCNotifyDelivery* 
         const IsonOrigin origin = m_isonOrigins.front();
         m_isonOrigins.pop_front();
         if (origin == IsonOrigin::NotifyPoll) {
-            // Waits for the notify list: give it reply->m_replyText (the nicks online).
+            if (g_notify)
+                g_notify->HandleReply(reply->m_replyText);
             return End(reply, cursor);
         }
     }
@@ -383,7 +385,9 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
     }
     case C_imDisconnect::Type:
         Play("Disconnect");
-        // Waits for the notify list: tell it the connection is gone.
+        // Everyone goes offline, the services down.
+        if (g_notify)
+            g_notify->Poll();
         Drop(m_infoWhoisRequest);
         Drop(m_whoisRequest);
         m_infoLookupStarted = false;
@@ -392,7 +396,8 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
     case C_imConnect::Type:
         m_isonOrigins.clear();
         m_nickAttempts = 0;
-        // Waits for the notify list: tell it the connection is up.
+        if (g_notify)
+            g_notify->Reset();
         break;
     case C_imCTCPReply::Type:
         if (unshown) {

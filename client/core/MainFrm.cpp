@@ -4,6 +4,7 @@
 #include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/LoaderWindow.h"
+#include "core/Notify.h"
 #include "core/PlumwickApp.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
@@ -24,6 +25,7 @@
 #include "ui/WindowFromPoint.h"
 #include "windows/ControlBarWnd.h"
 #include "windows/GlobalPalette.h"
+#include "windows/NotifyWindow.h"
 #include "windows/OneShotDialog.h"
 #include "windows/OpenUrl.h"
 #include "windows/OutputBuffer.h"
@@ -163,7 +165,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
             g_timer->Tick();
         return;
     case PollTimer:
-        // Waits for the notify list: when it exists, run its periodic poll.
+        if (g_notify)
+            g_notify->Poll();
         return;
     case StartupTimer:
         if (m_startupPhase == StartupPhase::Waiting) {
@@ -220,7 +223,8 @@ void CMainFrame::StartupAfterSplashCloses()
 
     m_irc.Subscribe();
     // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
-    // Waits for the notify list: when g_state.userPrefs->m_ShowNotifyPeople is set, create the notify window.
+    if (g_state.userPrefs && g_state.userPrefs->m_ShowNotifyPeople && !g_notifyWindow)
+        (new CNotifyWindow)->Create();
     // Waits for the script modules: g_state.userPrefs->GetModules()->RunInitFunctions();
     // Waits for the plug-ins: call "Startup" of every installed SC plug-in, then over the DCC control's plug-in list.
     // At most once a week; the request runs on a thread of its own.

@@ -59,6 +59,10 @@ CNetworkWnd::CNetworkWnd(CNetworkControl* control)
 
 CNetworkWnd::~CNetworkWnd()
 {
+    // The sockets go first: a read they made while the queue is drained below could post lines
+    // after the last look at the queue, and the window's end would lose them.
+    m_socket.reset();
+    m_retired.clear();
     // Lines still waiting in the queue own their strings; the window's end would drop them.
     if (m_hWnd) {
         MSG msg;

@@ -1,6 +1,7 @@
 #include "core/UserPrefs.h"
 
 #include "core/MachineId.h"
+#include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
@@ -114,7 +115,9 @@ CUserPrefs::CUserPrefs()
     m_menus[UserMenu::Channel] = std::make_unique<UserMenu>("Channel Menu", 0x50C8);
     m_menus[UserMenu::User] = std::make_unique<UserMenu>("User Menu", 0x5064);
     m_menus[UserMenu::Both] = std::make_unique<UserMenu>("Both Menu", 0x512C);
-    // the module list, the reactions, the notify list, the DCC control,
+    // the module list, the reactions,
+    g_notify = new Notify;
+    // the DCC control,
     m_idiots = std::make_unique<Idiots>();
     // the friends, the favourites,
     m_channels = std::make_unique<ChannelSettings>();
@@ -129,7 +132,10 @@ CUserPrefs::~CUserPrefs()
     // Deleted in this order: the three run-time objects, the four user menus,
     for (auto& menu : m_menus)
         menu.reset();
-    // the reactions, the notify list, the DCC control,
+    // the reactions,
+    delete g_notify;
+    g_notify = nullptr;
+    // the DCC control,
     m_idiots.reset();
     // the friends, the favourites,
     m_channels.reset();
@@ -234,7 +240,8 @@ void CUserPrefs::Save()
     for (const auto& menu : m_menus)
         menu->Save();
     // the reactions, the module list (its list only; changed modules are
-    // written when it is destroyed), the notify list,
+    // written when it is destroyed),
+    g_notify->Save();
     m_idiots->Save();
     // the friends, the favourites,
     m_channels->Save();

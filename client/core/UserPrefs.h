@@ -1,8 +1,9 @@
 // CUserPrefs: every user setting of the client, loaded from the registry when
 // it is made and written back by Save and when it is destroyed. It owns the
-// persisted lists of several parts of the client and makes the sound system
-// (g_soundSystem), which it saves and deletes with them; the preference pages
-// edit its fields directly. The one instance is g_state.userPrefs.
+// persisted lists of several parts of the client and makes the notify list
+// (g_notify) and the sound system (g_soundSystem), which it saves and deletes
+// with them; the preference pages edit its fields directly. The one instance
+// is g_state.userPrefs.
 #pragma once
 
 #include "base/String.h"
@@ -35,6 +36,7 @@ public:
     void SetChannelPassword(const CString& channel, const CString& password) { m_channels->SetPassword(channel, password); }
     void SetChannelPosition(const CString& channel, const RECT& rect) { m_channels->SetPosition(channel, rect); }
     void SetChannelLogging(const CString& channel, int logging) { m_channels->SetLogging(channel, logging); }
+    BOOL HasChannelSettings(const CString& channel) const { return m_channels->Has(channel); }
 
     // The user popup menus by number (UserMenu::Background, Channel, User,
     // Both); null for any other number.

@@ -1,6 +1,7 @@
 #include "windows/SwitchBarWnd.h"
 
 #include "core/GlobalState.h"
+#include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
@@ -342,8 +343,7 @@ RECT CSwitchBarWnd::LagArea() const
 
 ULONGLONG CSwitchBarWnd::GetLag() const
 {
-    // Notify list: return g_notify != nullptr ? g_notify->TimeSinceReply() : 0;
-    return 0;
+    return g_notify != nullptr ? g_notify->TimeSinceReply() : 0;
 }
 
 // Drawing.

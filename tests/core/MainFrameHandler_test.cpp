@@ -305,11 +305,17 @@ TEST_F(MainFrameHandlerTest, TheNotifyPollsIsonReplyIsNotShownTheUsersIs)
 
 TEST_F(MainFrameHandlerTest, AConnectionForgetsTheIsonRepliesOfTheLastOne)
 {
+    ConnectToServer();
     g_state.connected = 1;
     frame->MarkNotifyPoll();
+    frame->MarkNotifyPoll();
+    // The new connection's own poll is the one reply awaited: the next is the user's to see.
     ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(new C_imConnect(0)), 0);
+    EXPECT_EQ(frame->GetIrcHandler().PendingIsonReplies(), 1);
     Receive(":irc.kestrin.test 303 kestrin :ann");
-    EXPECT_EQ(PlainNotes(), (std::vector<std::string>{"- ann"}));
+    EXPECT_TRUE(notes.empty());
+    Receive(":irc.kestrin.test 303 kestrin :bob");
+    EXPECT_EQ(PlainNotes(), (std::vector<std::string>{"- bob"}));
 }
 
 TEST_F(MainFrameHandlerTest, AShortMotdStartNamesTheSendingServer)

@@ -1,5 +1,6 @@
 // The client's globals that a server connection fills, put back as a test found them: the
-// listeners and the preferences deleted, no connection, no names, an empty silence list.
+// listeners and the preferences deleted, no connection (nor services, nor the identify switch),
+// no names, an empty silence list.
 #pragma once
 
 #include "core/GlobalState.h"
@@ -15,6 +16,8 @@ inline void ResetConnectionGlobals()
     delete g_state.userPrefs;
     g_state.userPrefs = nullptr;
     g_state.connected = 0;
+    g_state.servicesUp = 0;
+    g_state.identify = 0;
     g_state.currentNick.Empty();
     g_state.userName.Empty();
     g_state.serverName.Empty();
