@@ -51,9 +51,6 @@ namespace {
 
 constexpr int PassOnPriority = -10000;
 
-// The latest moment a reply's time may name and still be shown as a date (the end of year 9999).
-constexpr long long LatestTime = 253402300799LL;
-
 CString C(int slot)
 {
     return MessageColour(slot);
@@ -95,24 +92,6 @@ LRESULT End(CIRCMessage* message, IRCNotifyDelivery* cursor)
 {
     IRCNotifyList::EndDelivery(cursor, message);
     return 0;
-}
-
-// A time from a reply in seconds since 1970, formatted; the reply's own text when it is no such
-// number or names a moment no calendar here shows.
-CString TimeText(const CString& raw, const char* format)
-{
-    const std::string_view digits = raw.view();
-    if (digits.empty() || digits.size() > 12)
-        return raw;
-    long long value = 0;
-    for (char ch : digits) {
-        if (ch < '0' || ch > '9')
-            return raw;
-        value = value * 10 + (ch - '0');
-    }
-    if (value > LatestTime)
-        return raw;
-    return CTime(time_t(value)).Format(format);
 }
 
 // The channel a reply names: the first of its parameters that is one, else its last parameter.
@@ -579,7 +558,7 @@ CString CMainFrameHandler::NumericLine(const C_imServerNumeric& reply)
         line.Format("%s is an IRC Operator", Head(p[0]));
         break;
     case 317:
-        line.Format("%s idle %s seconds, signed on %s", Head(p[0]), p[1], TimeText(p[2], "%A at %H:%M"));
+        line.Format("%s idle %s seconds, signed on %s", Head(p[0]), p[1], ServerTimeText(p[2], "%A at %H:%M"));
         break;
     case 318:
     case 372:
@@ -588,7 +567,7 @@ CString CMainFrameHandler::NumericLine(const C_imServerNumeric& reply)
         line.Format("%s on: %s", Head(p[0]), text);
         break;
     case 329:
-        line.Format("%s- Channel %s opened at %s", C(13), p[0], TimeText(p[1], "%H:%M on %A %d %B %Y"));
+        line.Format("%s- Channel %s opened at %s", C(13), p[0], ServerTimeText(p[1], "%H:%M on %A %d %B %Y"));
         break;
     case 353: {
         line = C(13) + "- " + ReplyChannel(reply) + " ";
