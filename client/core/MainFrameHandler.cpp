@@ -12,6 +12,7 @@
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "windows/ChanWnd.h"
 #include "irc/ColourCodes.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
@@ -307,11 +308,14 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
     case C_imChannelJoin::Type:
         if (unshown) {
             auto* join = static_cast<C_imChannelJoin*>(message);
-            // Waits for the channel window: when join->m_address.nick is our nick, open a CChanWnd for
-            // join->m_channel (new CChanWnd(join->m_channel), Create) and Play("New channel window opens");
-            // until then the join is written where the user sees it.
-            line.Format("%s has joined \x02%s\x02", Head(join->m_address.nick), join->m_channel);
-            Write(line);
+            if (join->m_address.nick == g_state.currentNick) {
+                // The window deletes itself after its last message, or when it cannot open.
+                (new CChanWnd(join->m_channel))->Create();
+                Play("New channel window opens");
+            } else {
+                line.Format("%s has joined \x02%s\x02", Head(join->m_address.nick), join->m_channel);
+                Write(line);
+            }
             message->m_handled = 1;
         }
         break;
