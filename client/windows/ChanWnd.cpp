@@ -3,6 +3,7 @@
 #include "base/FileSystem.h"
 #include "base/Time.h"
 #include "core/GlobalState.h"
+#include "core/MainFrm.h"
 #include "core/MessageLines.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
@@ -136,7 +137,7 @@ BOOL CChanWnd::Create()
         wanted = g_state.userPrefs->GetChannelPosition(m_channel);
         m_logging = g_state.userPrefs->GetChannelLogging(m_channel);
     }
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIFrameWnd* frame = g_mainFrame ? g_mainFrame : dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     const HWND client = frame ? frame->m_hWndMDIClient : nullptr;
     if (!client) {
         delete this;
@@ -157,7 +158,7 @@ BOOL CChanWnd::Create()
     }
     const int logging = m_logging;
     m_logging = 0;
-    if (!CMDIChildWnd::Create(nullptr, m_channel, PLUMWND_HIDDEN, wanted, nullptr))
+    if (!CMDIChildWnd::Create(nullptr, m_channel, PLUMWND_HIDDEN, wanted, frame))
         return FALSE;
     MoveWindow(&wanted, FALSE);
     {

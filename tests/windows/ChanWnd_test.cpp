@@ -8,6 +8,7 @@
 #include "core/NetworkTestBed.h"
 #include "irc/imConnect.h"
 #include "support/ButtonBarProbe.h"
+#include "support/PaneLines.h"
 #include "support/ScriptedServer.h"
 #include "support/TempDir.h"
 #include "ui/MDIFrameWnd.h"
@@ -20,7 +21,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,19 +55,7 @@ protected:
     }
     bool IsOpen() const { return ::IsWindow(m_window); }
 
-    // The pane's lines as plain text.
-    static std::vector<std::string> Lines(const CChanWnd& window)
-    {
-        std::string text(1 << 20, '\0');
-        text.resize(std::size_t(window.GetPane()->GetText(text.data(), int(text.size()))));
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    static std::vector<std::string> Lines(const CChanWnd& window) { return PaneLines(*window.GetPane()); }
     static std::string Last(const CChanWnd& window)
     {
         const auto lines = Lines(window);
