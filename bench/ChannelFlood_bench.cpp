@@ -38,34 +38,6 @@ std::string FloodBlock(const char* channel)
     return block;
 }
 
-// Counts the deliveries that reach the end of the tree.
-class Counter : public CWnd {
-public:
-    Counter()
-    {
-        CreateEx(0, nullptr, "counter", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
-        g_networkControl->AddRequest(new IRCNotifyRequest(0, m_hWnd, 0, -30000));
-    }
-    long long delivered = 0;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
-        ++delivered;
-        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), reinterpret_cast<CIRCMessage*>(wParam));
-    }
-};
-
-void Pump(const std::function<bool()>& done)
-{
-    MSG msg;
-    while (!done() && GetMessage(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
 long ResidentKiB()
 {
     std::ifstream status("/proc/self/status");
@@ -94,7 +66,7 @@ struct Client {
         CNetworkWnd& window = *control.GetNetworkWnd();
         window.SendMessage(UM_Connect, server.Port(), reinterpret_cast<LPARAM>(new CString("127.0.0.1")));
         counter.SetTimer(1, 5);
-        Pump([&] { return window.GetSocket()->IsConnected(); });
+        PumpUntil([&] { return window.GetSocket()->IsConnected(); });
         counter.KillTimer(1);
         g_state.connected = 1;
     }
@@ -116,7 +88,7 @@ void BM_FloodIntoAVisibleChannelWindow(benchmark::State& state)
 {
     FakeServer server(FloodBlock("#flood"));
     Client client;
-    Counter counter;
+    Counter counter(-30000);
     auto* window = new CChanWnd("#flood");
     window->Create();
     client.ConnectTo(server, counter);
@@ -124,7 +96,7 @@ void BM_FloodIntoAVisibleChannelWindow(benchmark::State& state)
     for (auto _ : state) {
         const long long target = counter.delivered + (long long)kLinesPerBlock * blocks;
         server.SendBlocks(blocks);
-        Pump([&] { return counter.delivered >= target; });
+        PumpUntil([&] { return counter.delivered >= target; });
         // The pane paints what it holds now: the last line is on the screen.
         window->GetPane()->UpdateWindow();
     }
@@ -147,7 +119,7 @@ void BM_TwentyFullChannelWindows(benchmark::State& state)
         return all;
     }());
     Client client;
-    Counter counter;
+    Counter counter(-30000);
     std::vector<CChanWnd*> windows;
     for (int c = 0; c < 20; ++c) {
         windows.push_back(new CChanWnd(("#chan" + std::to_string(c)).c_str()));
@@ -161,7 +133,7 @@ void BM_TwentyFullChannelWindows(benchmark::State& state)
         for (int round = 0; round < 2; ++round) {
             const long long target = counter.delivered + 20LL * kLinesPerBlock * 2;
             server.SendBlocks(2);
-            Pump([&] { return counter.delivered >= target; });
+            PumpUntil([&] { return counter.delivered >= target; });
             if (round == 0) full = ResidentKiB();
         }
     }

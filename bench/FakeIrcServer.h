@@ -1,5 +1,6 @@
 // A fake IRC server on loopback for benchmarks: it sends a block of lines as many times as
-// asked, as fast as the socket takes it.
+// asked, as fast as the socket takes it. With it, a subscriber that counts deliveries and a loop
+// that runs until a condition holds.
 #pragma once
 
 // The system's socket headers first: the framework's socket header allows them only before it.
@@ -9,7 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/NetworkControl.h"
+#include "core/PrivateMessages.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/IRCNotifyRequest.h"
+#include "ui/MessageLoop.h"
+#include "ui/Wnd.h"
+
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -93,3 +102,31 @@ private:
     std::thread m_thread;
 };
 
+
+// Counts every delivery that reaches it: a subscription at the tree's root, at that priority.
+class Counter : public CWnd {
+public:
+    explicit Counter(int priority = 0)
+    {
+        CreateEx(0, nullptr, "counter", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        g_networkControl->AddRequest(new IRCNotifyRequest(0, m_hWnd, 0, priority));
+    }
+    long long delivered = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
+        ++delivered;
+        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), reinterpret_cast<CIRCMessage*>(wParam));
+    }
+};
+
+inline void PumpUntil(const std::function<bool()>& done)
+{
+    MSG msg;
+    while (!done() && GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}

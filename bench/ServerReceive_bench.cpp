@@ -51,34 +51,6 @@ std::string LoadTraffic(int& lines)
     return block;
 }
 
-// Counts every delivery that reaches it: a subscription at the tree's root.
-class Counter : public CWnd {
-public:
-    Counter()
-    {
-        CreateEx(0, nullptr, "counter", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
-        g_networkControl->AddRequest(new IRCNotifyRequest(0, m_hWnd, 0, 0));
-    }
-    long long delivered = 0;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
-        ++delivered;
-        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), reinterpret_cast<CIRCMessage*>(wParam));
-    }
-};
-
-void PumpUntil(const std::function<bool()>& done)
-{
-    MSG msg;
-    while (!done() && GetMessage(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
 void BM_ServerLinesToDelivery(benchmark::State& state)
 {
     int linesPerBlock = 0;
