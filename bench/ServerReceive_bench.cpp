@@ -2,13 +2,9 @@
 // ended: a fake server on loopback sends the recorded mix of real traffic
 // (bench/data/irc_traffic.txt) as fast as the socket takes it, and the client cuts, posts,
 // handles, classifies and delivers every line through its network window, as it runs.
-// The system's socket headers first: the framework's socket header allows them only before it.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// The fake server's socket headers come first: the framework's socket header allows them only
+// before it.
+#include "FakeIrcServer.h"
 #include "core/GlobalState.h"
 #include "core/IRCClientSocket.h"
 #include "irc/IRCMessage.h"
@@ -53,111 +49,6 @@ std::string LoadTraffic(int& lines)
         std::exit(1);
     }
     return block;
-}
-
-// Sends the block as many times as asked, as fast as the socket takes it, and reads (and
-// drops) whatever the client sends.
-class FakeServer {
-public:
-    explicit FakeServer(std::string block) : m_block(std::move(block))
-    {
-        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 1);
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~FakeServer()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-        close(m_listener);
-    }
-
-    uint16_t Port() const { return m_port; }
-
-    void SendBlocks(int count)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_pending += count;
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    void Run()
-    {
-        const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        char drain[4096];
-        for (;;) {
-            int blocks;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop || m_pending > 0; });
-                if (m_stop) break;
-                blocks = m_pending;
-                m_pending = 0;
-            }
-            while (recv(client, drain, sizeof drain, MSG_DONTWAIT) > 0) {
-            }
-            for (int b = 0; b < blocks; ++b) {
-                std::size_t sent = 0;
-                while (sent < m_block.size()) {
-                    const ssize_t put = send(client, m_block.data() + sent, m_block.size() - sent, MSG_NOSIGNAL);
-                    if (put <= 0) break;
-                    sent += std::size_t(put);
-                }
-            }
-        }
-        close(client);
-    }
-
-    std::string m_block;
-    int m_listener = -1;
-    uint16_t m_port = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    int m_pending = 0;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
-// Counts every delivery that reaches it: a subscription at the tree's root.
-class Counter : public CWnd {
-public:
-    Counter()
-    {
-        CreateEx(0, nullptr, "counter", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
-        g_networkControl->AddRequest(new IRCNotifyRequest(0, m_hWnd, 0, 0));
-    }
-    long long delivered = 0;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != UM_IrcNotify) return CWnd::WindowProc(message, wParam, lParam);
-        ++delivered;
-        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), reinterpret_cast<CIRCMessage*>(wParam));
-    }
-};
-
-void PumpUntil(const std::function<bool()>& done)
-{
-    MSG msg;
-    while (!done() && GetMessage(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
 }
 
 void BM_ServerLinesToDelivery(benchmark::State& state)

@@ -44,6 +44,7 @@
 #include "ui/DialogTemplate.h"
 #include "media/PlaySound.h"
 #include "media/Mci.h"
+#include "media/MessageBeep.h"
 #include "gfx/Size.h"
 #include "gfx/Rect.h"
 #include "gfx/Surface.h"

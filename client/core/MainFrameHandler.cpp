@@ -13,6 +13,7 @@
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "windows/ChanWnd.h"
 #include "irc/ColourCodes.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
@@ -54,9 +55,6 @@ namespace {
 
 constexpr int PassOnPriority = -10000;
 
-// The latest moment a reply's time may name and still be shown as a date (the end of year 9999).
-constexpr long long LatestTime = 253402300799LL;
-
 CString C(int slot)
 {
     return MessageColour(slot);
@@ -85,24 +83,6 @@ LRESULT End(CIRCMessage* message, IRCNotifyDelivery* cursor)
 {
     IRCNotifyList::EndDelivery(cursor, message);
     return 0;
-}
-
-// A time from a reply in seconds since 1970, formatted; the reply's own text when it is no such
-// number or names a moment no calendar here shows.
-CString TimeText(const CString& raw, const char* format)
-{
-    const std::string_view digits = raw.view();
-    if (digits.empty() || digits.size() > 12)
-        return raw;
-    long long value = 0;
-    for (char ch : digits) {
-        if (ch < '0' || ch > '9')
-            return raw;
-        value = value * 10 + (ch - '0');
-    }
-    if (value > LatestTime)
-        return raw;
-    return CTime(time_t(value)).Format(format);
 }
 
 // The channel a reply names: the first of its parameters that is one, else its last parameter.
@@ -369,11 +349,14 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
     case C_imChannelJoin::Type:
         if (unshown) {
             auto* join = static_cast<C_imChannelJoin*>(message);
-            // Waits for the channel window: when join->m_address.nick is our nick, open a CChanWnd for
-            // join->m_channel (new CChanWnd(join->m_channel), Create) and Play("New channel window opens");
-            // until then the join is written where the user sees it.
-            line.Format("%s has joined \x02%s\x02", Head(join->m_address.nick), join->m_channel);
-            Write(line);
+            if (join->m_address.nick == g_state.currentNick) {
+                // The window deletes itself after its last message, or when it cannot open.
+                (new CChanWnd(join->m_channel))->Create();
+                Play("New channel window opens");
+            } else {
+                line.Format("%s has joined \x02%s\x02", Head(join->m_address.nick), join->m_channel);
+                Write(line);
+            }
             message->m_handled = 1;
         }
         break;
@@ -632,7 +615,7 @@ CString CMainFrameHandler::NumericLine(const C_imServerNumeric& reply)
         line.Format("%s is an IRC Operator", Head(p[0]));
         break;
     case 317:
-        line.Format("%s idle %s seconds, signed on %s", Head(p[0]), p[1], TimeText(p[2], "%A at %H:%M"));
+        line.Format("%s idle %s seconds, signed on %s", Head(p[0]), p[1], ServerTimeText(p[2], "%A at %H:%M"));
         break;
     case 318:
     case 372:
@@ -641,7 +624,7 @@ CString CMainFrameHandler::NumericLine(const C_imServerNumeric& reply)
         line.Format("%s on: %s", Head(p[0]), text);
         break;
     case 329:
-        line.Format("%s- Channel %s opened at %s", C(13), p[0], TimeText(p[1], "%H:%M on %A %d %B %Y"));
+        line.Format("%s- Channel %s opened at %s", C(13), p[0], ServerTimeText(p[1], "%H:%M on %A %d %B %Y"));
         break;
     case 353: {
         line = C(13) + "- " + ReplyChannel(reply) + " ";

@@ -3,6 +3,7 @@
 #include "base/Cp1252.h"
 #include "base/File.h"
 #include "base/LastError.h"
+#include "base/Time.h"
 #include "core/GlobalState.h"
 #include "core/PrivateMessages.h"
 #include "ui/WindowApi.h"
@@ -167,4 +168,23 @@ CString StripPrefix(const CString& path)
             return path;
     }
     return path.Mid(n);
+}
+
+CString ServerTimeText(const CString& raw, const char* format)
+{
+    // The last second of the year 9999.
+    constexpr long long latest = 253402300799LL;
+    const std::string_view digits = raw.view();
+    if (digits.empty() || digits.size() > 12)
+        return raw;
+    long long value = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9')
+            return raw;
+        value = value * 10 + (ch - '0');
+    }
+    if (value > latest)
+        return raw;
+    const CString text = CTime(time_t(value)).Format(format);
+    return text.IsEmpty() ? raw : text;
 }

@@ -49,3 +49,7 @@ CString KeepAlphanumerics(const CString& text);
 // The path relative to the program folder when it lies inside it (the folder
 // is compared without regard to case or separator kind), else unchanged.
 CString StripPrefix(const CString& path);
+
+// A time from a server reply in seconds since 1970, formatted in local time; the reply's own
+// text when it is no such number or names a moment no calendar here shows.
+CString ServerTimeText(const CString& raw, const char* format);

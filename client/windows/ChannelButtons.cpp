@@ -6,6 +6,7 @@
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
+#include "irc/ModeChanges.h"
 #include "irc/imChannelMode.h"
 #include "irc/imConnect.h"
 #include "irc/imDisconnect.h"
@@ -41,18 +42,6 @@ int FlagIndex(char letter)
 bool IsModeButton(char code)
 {
     return code && std::strchr(kModeButtons, code) != nullptr;
-}
-
-// The parameters from `first` on, up to the first empty one, then the trailing text: a server
-// may send the last parameter of a MODE line or of the 324 reply as trailing text.
-std::vector<CString> Words(const CString* first, int count, const CString& trailing)
-{
-    std::vector<CString> words;
-    for (int i = 0; i < count && !first[i].IsEmpty(); ++i)
-        words.push_back(first[i]);
-    if (!trailing.IsEmpty())
-        words.push_back(trailing);
-    return words;
 }
 
 // As the runtime's string-to-integer conversion reads it (leading blanks, a sign, the digits
@@ -165,10 +154,10 @@ LRESULT CChannelButtons::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     auto* cursor = reinterpret_cast<IRCNotifyDelivery*>(lParam);
     const int id = cursor->CurrentId();
     if (id == m_modeRequest) {
-        ApplyModes(Words(message->m_params + 1, CIRCMessage::MaxParams - 1, message->m_text));
+        ApplyModes(ModeWords(message->m_params + 1, CIRCMessage::MaxParams - 1, message->m_text));
     } else if (id == m_modeListRequest) {
         const auto* reply = static_cast<const C_imServerNumeric*>(message);
-        ApplyModes(Words(reply->m_replyParams + 1, CIRCMessage::MaxParams - 1, reply->m_replyText));
+        ApplyModes(ModeWords(reply->m_replyParams + 1, CIRCMessage::MaxParams - 1, reply->m_replyText));
     } else if (id == m_disconnectRequest) {
         ClearModes();
     } else if (id == m_connectRequest) {
@@ -181,51 +170,15 @@ void CChannelButtons::ApplyModes(const std::vector<CString>& words)
 {
     if (words.empty())
         return;
-    std::size_t next = 1;
-    auto take = [&]() { return next < words.size() ? words[next++] : CString(); };
-    int sign = 1;
-    for (const char ch : words[0].view()) {
-        switch (ch) {
-        case '+':
-        case '-':
-            sign = ch == '+';
-            break;
-        case 'i':
-        case 'n':
-        case 't':
-        case 'm':
-        case 'R':
-        case 's':
-        case 'p':
-            m_modes[FlagIndex(ch)] = sign;
-            break;
-        // Modes that always take a parameter: lists (bans, exceptions, invitations) and the
-        // member modes (founder, admin, operator, half-operator, voice). Their parameter is not
-        // the next mode's.
-        case 'b':
-        case 'e':
-        case 'I':
-        case 'q':
-        case 'a':
-        case 'o':
-        case 'h':
-        case 'v':
-            take();
-            break;
-        case 'k':
-            m_modes[FlagIndex('k')] = sign;
-            m_key = take();
-            if (!sign)
-                m_key.Empty();
-            break;
-        case 'l':
-            m_modes[FlagIndex('l')] = sign;
-            if (sign)
-                m_limit = ReadLimit(take());
-            break;
-        default:
-            break;
-        }
+    for (const auto& change : ParseModeChanges(words[0], {words.begin() + 1, words.end()})) {
+        const int flag = FlagIndex(change.letter);
+        if (flag < 0)
+            continue;
+        m_modes[flag] = change.on;
+        if (change.letter == 'k')
+            m_key = change.on ? change.param : CString();
+        else if (change.letter == 'l' && change.on)
+            m_limit = ReadLimit(change.param);
     }
     Invalidate(FALSE);
 }

@@ -157,8 +157,11 @@ void COutputWnd::CheckScheme()
     EndHotspot();
     m_hotspots.clear();
     LoadLayout();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate(TRUE);
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(UM_SchemeChanged);
+    }
 }
 
 int COutputWnd::BottomPosition() const

@@ -19,6 +19,9 @@ class RgbImage;
 
 class COutputWnd : public CWnd {
 public:
+    // Sent to the parent when the pane has taken another scheme.
+    static constexpr UINT UM_SchemeChanged = 0x9241;
+
     // mode 0 keeps the focus it is given; any other passes it to the parent.
     explicit COutputWnd(int mode);
     ~COutputWnd() override;

@@ -234,3 +234,8 @@ int CPlumWnd::GetDCCId() const
 {
     return -1;
 }
+
+BOOL CPlumWnd::CompleteNick(CString&) const
+{
+    return FALSE;
+}

@@ -40,6 +40,10 @@ public:
     virtual CString GetWindowName() const;
     // A DCC send window's listening port while it holds its listening socket; -1 otherwise.
     virtual int GetDCCId() const;
+    // Tab in the window's input line: completes a typed nick prefix from the people the window
+    // itself knows (a channel window's nick list). 1 with prefix replaced by the text to insert
+    // after it (empty when several nicks match), 0 when none does. The base knows nobody.
+    virtual BOOL CompleteNick(CString& prefix) const;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);

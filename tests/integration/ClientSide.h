@@ -172,6 +172,9 @@ public:
         return {};
     }
 
+    // A file of the client's folder.
+    std::string Read(const std::string& relative) const { return m_folder.Read(relative); }
+
     HeadlessBoxes boxes;
     HeadlessDialogs dialogs;
     LoopTicker ticker;

@@ -1,0 +1,212 @@
+// The channel window against a real ngircd, with a second user played by the test: joining
+// opens the window, both talk, operator and voice changes reorder the nick list, the topic, nick
+// changes and quits show, the channel log holds what the window showed, a kick brings its box and
+// closes the window, and a reconnect joins the channel again.
+#include "ClientSide.h"
+
+#include "core/Utilities.h"
+#include "support/LineClient.h"
+#include "support/NgircdTest.h"
+#include "support/PaneLines.h"
+#include "ui/MessageBox.h"
+#include "windows/ChanWnd.h"
+#include "windows/InputWnd.h"
+#include "windows/NamesList.h"
+#include "windows/OutputWnd.h"
+#include "ui/WindowApi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ChannelWindowServerTest : public NgircdTest {
+protected:
+    void SetUp() override
+    {
+        NgircdTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        client = std::make_unique<ClientSide>(false);
+        client->Configure(0, "127.0.0.1", Server().Port());
+    }
+    void TearDown() override
+    {
+        // Leave the server first: nothing may arrive while the client side is taken down.
+        if (client && g_state.connected) {
+            SendIRCLine("QUIT");
+            PumpUntil([] { return g_state.connected == 0; });
+        }
+        client.reset();
+        NgircdTest::TearDown();
+    }
+
+    void Connect()
+    {
+        WatchedConnectDlg dialog;
+        ASSERT_EQ(client->ConnectThroughTheDialog(dialog), 0);
+        ASSERT_EQ(g_state.connected, 1);
+    }
+    // The channel window among the main frame's children.
+    CChanWnd* Window() const
+    {
+        for (HWND child = ::GetWindow(client->main->m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            auto* window = dynamic_cast<CChanWnd*>(CWnd::FromHandle(child));
+            if (window && window->GetChannel() == "#chat") return window;
+        }
+        return nullptr;
+    }
+    std::vector<std::string> Lines() const { return Window() ? PaneLines(*Window()->GetPane()) : std::vector<std::string>(); }
+    // A line that is `line`, or starts with it when `start` is set.
+    ::testing::AssertionResult Shows(const std::string& line, bool start = false)
+    {
+        if (PumpUntil([&] {
+                const auto lines = Lines();
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return start ? l.rfind(line, 0) == 0 : l == line; });
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window never showed: " << line;
+    }
+    // The nick list as rank letter and nick ("obob").
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> entries;
+        CNamesList* list = Window()->GetNamesList();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString item;
+            list->GetText(i, item);
+            entries.push_back(item.Left(item.GetLength() - 1).str());
+        }
+        return entries;
+    }
+    ::testing::AssertionResult ListIs(const std::vector<std::string>& expected)
+    {
+        if (PumpUntil([&] { return Window() && Entries() == expected; }))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "the nick list holds";
+        if (Window())
+            for (const auto& e : Entries()) failure << " " << e;
+        return failure;
+    }
+    // The other user sends a line and reads until the server relayed `until` back to them.
+    ::testing::AssertionResult Other(LineClient& other, const std::string& line, const std::string& until)
+    {
+        return WhilePumping([&] {
+            if (auto sent = other.Send(line); !sent) return sent;
+            return other.ReadUntil([&](const std::string& l) { return l.find(until) != std::string::npos; });
+        });
+    }
+
+    std::unique_ptr<ClientSide> client;
+};
+
+TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndItsLog)
+{
+    Connect();
+    g_state.userPrefs->SetChannelLogging("#chat", 1);
+    SendIRCLine("JOIN #chat");
+    ASSERT_TRUE(PumpUntil([&] { return Window() != nullptr; }));
+    CChanWnd& window = *Window();
+    EXPECT_TRUE(window.IsLogging());
+    // The first to join is the channel's operator.
+    ASSERT_TRUE(ListIs({"okestrin"}));
+
+    LineClient bob;
+    ASSERT_TRUE(bob.Connect(Server().Port()));
+    ASSERT_TRUE(bob.Register("bob"));
+    ASSERT_TRUE(Other(bob, "JOIN #chat", " 366 "));
+    ASSERT_TRUE(Shows("# Joins: bob (", true));
+    ASSERT_TRUE(ListIs({"okestrin", "zbob"}));
+
+    // Both ways.
+    window.RunLine("hello bob, 1 2 3");
+    ASSERT_TRUE(WhilePumping([&] { return bob.ReadUntil([](const std::string& l) { return l.find("PRIVMSG #chat :hello bob, 1 2 3") != std::string::npos; }); }));
+    EXPECT_TRUE(Shows("<kestrin> hello bob, 1 2 3"));
+    window.RunLine("/me waves");
+    ASSERT_TRUE(WhilePumping([&] { return bob.ReadUntil([](const std::string& l) { return l.find("\x01" "ACTION waves\x01") != std::string::npos; }); }));
+    ASSERT_TRUE(bob.Send("PRIVMSG #chat :,5 hi kestrin"));
+    EXPECT_TRUE(Shows("<bob> ,5 hi kestrin"));
+    EXPECT_TRUE(Shows("* kestrin waves"));
+
+    // Voice and operator status reorder the list.
+    SendIRCLine("MODE #chat +v bob");
+    ASSERT_TRUE(ListIs({"okestrin", "vbob"}));
+    SendIRCLine("MODE #chat +o bob");
+    ASSERT_TRUE(ListIs({"Obob", "okestrin"}));
+    SendIRCLine("MODE #chat -v bob");
+    ASSERT_TRUE(ListIs({"obob", "okestrin"}));
+    SendIRCLine("MODE #chat -o bob");
+    ASSERT_TRUE(ListIs({"okestrin", "zbob"}));
+    EXPECT_TRUE(Shows("# kestrin changes mode: -o bob"));
+
+    // A key removed names itself again; the voice after it reaches bob.
+    SendIRCLine("MODE #chat +k sesame");
+    ASSERT_TRUE(Shows("# kestrin changes mode: +k sesame"));
+    SendIRCLine("MODE #chat -k+v sesame bob");
+    ASSERT_TRUE(ListIs({"okestrin", "vbob"}));
+
+    // Topic, nick change, and someone who comes and quits.
+    SendIRCLine("TOPIC #chat :\x02" "Welcome\x02 to chat");
+    ASSERT_TRUE(Shows("# kestrin sets topic to: Welcome to chat"));
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(title, "#chat - Welcome to chat");
+    ASSERT_TRUE(Other(bob, "NICK robert", "NICK"));
+    ASSERT_TRUE(Shows("# bob changes nick to robert"));
+    ASSERT_TRUE(ListIs({"okestrin", "vrobert"}));
+    {
+        LineClient carol;
+        ASSERT_TRUE(carol.Connect(Server().Port()));
+        ASSERT_TRUE(carol.Register("carol"));
+        ASSERT_TRUE(Other(carol, "JOIN #chat", " 366 "));
+        ASSERT_TRUE(ListIs({"okestrin", "vrobert", "zcarol"}));
+        ASSERT_TRUE(WhilePumping([&] {
+            if (auto sent = carol.Send("QUIT :see you"); !sent) return sent;
+            return carol.ReadUntilClosed();
+        }));
+    }
+    ASSERT_TRUE(Shows("# Quits: carol (", true));
+    ASSERT_TRUE(ListIs({"okestrin", "vrobert"}));
+
+    // The log holds every line the window showed, as plain text.
+    window.CloseLog();
+    std::string shown;
+    for (const std::string& line : Lines()) shown += line + "\r\n";
+    std::string log = client->Read("logs/#chat.log");
+    EXPECT_EQ(log, shown);
+    EXPECT_EQ(log.rfind("- [Log start:", 0), 0u);
+
+    // Kicked out: the box comes once, the window closes, no PART is sent for it.
+    client->boxes.ExpectBox(IDOK);
+    SendIRCLine("MODE #chat +o robert");
+    ASSERT_TRUE(ListIs({"okestrin", "Orobert"}) || ListIs({"Orobert", "okestrin"}));
+    ASSERT_TRUE(Other(bob, "KICK #chat kestrin :enough", "KICK"));
+    ASSERT_TRUE(PumpUntil([&] { return Window() == nullptr; }));
+    const auto boxes = client->boxes.Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Kicked out of channel");
+    EXPECT_EQ(boxes[0].text.Left(55), "You have been kicked out of channel #chat by robert. (e");
+}
+
+TEST_F(ChannelWindowServerTest, AReconnectJoinsTheChannelAgain)
+{
+    Connect();
+    SendIRCLine("JOIN #chat");
+    ASSERT_TRUE(PumpUntil([&] { return Window() != nullptr; }));
+    ASSERT_TRUE(ListIs({"okestrin"}));
+    SendIRCLine("QUIT :back soon");
+    ASSERT_TRUE(PumpUntil([&] { return g_state.connected == 0; }));
+    ASSERT_TRUE(Shows("- Disconnected from server"));
+    EXPECT_TRUE(ListIs({}));
+    EXPECT_FALSE(Window()->GetInput()->IsWindowEnabled());
+
+    Connect();
+    ASSERT_TRUE(ListIs({"okestrin"}));
+    EXPECT_TRUE(Window()->GetInput()->IsWindowEnabled());
+}
+
+}  // namespace
