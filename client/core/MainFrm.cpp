@@ -1,5 +1,6 @@
 #include "core/MainFrm.h"
 
+#include "base/Clock.h"
 #include "core/GlobalState.h"
 #include "core/LoaderWindow.h"
 #include "core/PlumwickApp.h"
@@ -42,6 +43,7 @@ constexpr WORD PrevPane = 0xE151;
 constexpr UINT TickInterval = 50;
 constexpr UINT StartupInterval = 100;
 constexpr int PollSeconds = 30;
+constexpr ULONGLONG SplashWaitLimit = 10000;
 
 WORD Key(UINT key)
 {
@@ -167,10 +169,12 @@ void CMainFrame::OnTimer(UINT_PTR id)
                 return;
             StartupBeforeSplashCloses();
             m_startupPhase = StartupPhase::BarsMade;
+            m_splashWaitStart = GetTickCount64();
         }
         if (m_startupPhase == StartupPhase::BarsMade) {
-            // Looked at again on the next tick: the GUI thread never waits for the splash.
-            if (CLoaderWindow::IsSplashOpen())
+            // Looked at again on the next tick: the GUI thread never waits for the splash, and a
+            // splash that does not go keeps the program from its work only so long.
+            if (CLoaderWindow::IsSplashOpen() && GetTickCount64() - m_splashWaitStart < SplashWaitLimit)
                 return;
             m_startupPhase = StartupPhase::Done;
             StartupAfterSplashCloses();

@@ -87,6 +87,7 @@ private:
     CMainFrameHandler m_irc;
     StartupPhase m_startupPhase = StartupPhase::Waiting;
     UINT_PTR m_startupTimer = 0;
+    ULONGLONG m_splashWaitStart = 0;
     UINT_PTR m_tickTimer = 0;
     int m_rightButtonCapture = 0;
 };

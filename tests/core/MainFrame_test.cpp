@@ -2,6 +2,7 @@
 // function keys and editing keys, the background menu and the user menus' commands.
 #include "MainFrameTestBed.h"
 
+#include "base/Clock.h"
 #include "base/SingleLock.h"
 #include "core/LoaderWindow.h"
 #include "core/Timer.h"
@@ -195,6 +196,29 @@ TEST_F(MainFrameTest, TheOneShotWorkWaitsForTheSplashWithoutHoldingUpTheLoop)
     frame->DestroyWindow();
     frame = nullptr;
     g_timer = nullptr;
+}
+
+TEST_F(MainFrameTest, ASplashThatStaysHoldsTheWorkUpOnlyTenSeconds)
+{
+    auto* splash = new CLoaderWindow;
+    {
+        CSingleLock lock(&g_loaderWindowLock, TRUE);
+        g_loaderWindow = splash;
+    }
+    MakeFrame();
+    g_startupDone = 1;
+    ::Sleep(350);
+    PumpPending();
+    EXPECT_FALSE(frame->IsStartupDone());
+    ClockForTests::Freeze(GetTickCount64());
+    ClockForTests::Advance(9000);
+    ::Sleep(250);
+    PumpPending();
+    EXPECT_FALSE(frame->IsStartupDone());
+    ClockForTests::Advance(1100);
+    EXPECT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
+    ClockForTests::Release();
+    delete splash;
 }
 
 TEST_F(MainFrameTest, UpdateCheckResultsAreShownInTheCurrentPane)

@@ -112,9 +112,6 @@ TEST(KestrinGuiTest, ConnectsThroughTheConnectDialogAndShowsTheMotd)
                                {"DISPLAY", x.Name()}, {"WAYLAND_DISPLAY", ""}, {"KESTRIN_CONFIG_DIR", config.Folder()},
                                {"LSAN_OPTIONS", "suppressions=" + (home / "leaks.supp") + ":print_suppressions=0"}}));
 
-    const Surface splash = WaitForScreen(x.Name(), "the splash", [](const Surface& s) { return CountNear(s, kSky, 6, kSplash) > 2000; });
-    Save(splash, "gui-Kestrin-1-splash.png");
-
     // The frame, active, once the splash has gone: button bar at the top of its client area,
     // switch bar at the bottom, the grey workspace between.
     const DWORD style = WS_OVERLAPPEDWINDOW;
@@ -122,10 +119,19 @@ TEST(KestrinGuiTest, ConnectsThroughTheConnectDialogAndShowsTheMotd)
     const RECT client{kFrame.left + layout.client.left, kFrame.top + layout.client.top, kFrame.left + layout.client.right,
                       kFrame.top + layout.client.bottom};
     const RECT workspace{client.left, client.top + 50, client.right, client.bottom - 30};
-    const Surface frame = WaitForScreen(x.Name(), "the main frame with its bars", [&](const Surface& s) {
+    auto frameShown = [&](const Surface& s) {
         return s.GetPixel(kFrame.left + 4, kFrame.top + 5) == GetSysColor(COLOR_ACTIVECAPTION) &&
                CountNear(s, kSky, 6, kSplash) < 100 && CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, workspace) > 100000;
-    });
+    };
+    // The splash shows for a few seconds; on a machine short of time it may come and go between
+    // two pictures (its own gui test looks at it closely).
+    const Surface first = WaitForScreen(x.Name(), "the splash or the frame",
+                                        [&](const Surface& s) { return CountNear(s, kSky, 6, kSplash) > 2000 || frameShown(s); });
+    if (CountNear(first, kSky, 6, kSplash) > 2000)
+        Save(first, "gui-Kestrin-1-splash.png");
+    else
+        std::cout << "the splash went before it could be photographed" << std::endl;
+    const Surface frame = WaitForScreen(x.Name(), "the main frame with its bars", frameShown);
     Save(frame, "gui-Kestrin-2-frame.png");
     // The button bar's pictures are no flat face; the switch bar is the face colour.
     EXPECT_LT(CountNear(frame, GetSysColor(COLOR_BTNFACE), 0, RECT{client.left, client.top, client.left + 200, client.top + 44}), 200 * 44 - 500);
