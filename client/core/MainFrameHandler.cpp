@@ -507,6 +507,10 @@ void CMainFrameHandler::OnMotdStart(const C_imServerNumeric& reply)
     if (server.IsEmpty())
         server = reply.m_sendingServer;
     m_motdServer = server;
+    // A window whose MOTD never ended (the connection went first) would take this one's lines
+    // before they reach the frame.
+    if (g_motdWindow)
+        g_motdWindow->RemoveRequests();
     Drop(m_motdLineRequest);
     m_motdLineRequest =
         IRCNotifyRequest::Add(C_imServerNumeric::Type, &m_frame, IRCNotifyRequest::matchNumeric, 8000, nullptr, nullptr, nullptr, 372);

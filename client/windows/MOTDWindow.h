@@ -22,6 +22,8 @@ public:
     // Shows one MOTD line (the text of a 372 reply).
     void AddMotdLine(const CString& replyText);
     CString GetClassWord() const override { return "CMOTDWindow"; }
+    // Takes no more lines: its MOTD ended, or a new one has begun.
+    void RemoveRequests();
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -32,8 +34,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void RemoveRequests();
-
     std::unique_ptr<COutputWnd> m_pane;
 };
 

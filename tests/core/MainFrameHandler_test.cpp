@@ -427,6 +427,22 @@ TEST_F(MotdTest, TheSameMotdAgainOpensNoWindowAndAChangedOneReplacesTheOld)
     EXPECT_EQ(PaneText().rfind("Welcome back, the net has moved\n", 0), 0u);
 }
 
+TEST_F(MotdTest, AMotdCutShortLeavesTheNextOneToANewWindow)
+{
+    // The connection ends before the end of the MOTD: its window never heard the end.
+    Receive(":irc.kestrin.test 375 kestrin :- irc.kestrin.test Message of the day - ");
+    Receive(":irc.kestrin.test 372 kestrin :- Welcome to the test net");
+    ASSERT_NE(g_motdWindow, nullptr);
+    const HWND first = g_motdWindow->m_hWnd;
+    ReceiveMotd("- Welcome back, the net has moved");
+    EXPECT_FALSE(::IsWindow(first));
+    ASSERT_NE(g_motdWindow, nullptr);
+    EXPECT_EQ(PaneText().rfind("Welcome back, the net has moved\nBe kind\n", 0), 0u) << PaneText();
+    // The store learnt the new first line: the same MOTD again opens nothing.
+    ReceiveMotd("- Welcome back, the net has moved");
+    EXPECT_EQ(g_motdWindow, nullptr);
+}
+
 TEST_F(MotdTest, HiddenMotdsOpenNoWindowButAreStillRemembered)
 {
     g_state.userPrefs->m_HideMOTDs = 1;
