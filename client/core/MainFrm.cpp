@@ -194,6 +194,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
 void CMainFrame::StartupBeforeSplashCloses()
 {
     ::SendMessage(g_state.networkWnd, UM_SetMainWindow, reinterpret_cast<WPARAM>(this), 0);
+    // The connect button works while the splash is still up, so the handler listens from now on
+    // (a nick in use during that registration is answered, its MOTD shown).
+    m_irc.Subscribe();
     if (CDC* dc = GetDC()) {
         SelectAppPalette(dc);
         ReleaseDC(dc);
@@ -221,7 +224,6 @@ void CMainFrame::StartupAfterSplashCloses()
     if (app && app->GetProfileInt("Positions", "Maximised", 0) != 0)
         ShowWindow(SW_SHOWMAXIMIZED);
 
-    m_irc.Subscribe();
     // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
     if (g_state.userPrefs && g_state.userPrefs->m_ShowNotifyPeople && !g_notifyWindow)
         (new CNotifyWindow)->Create();

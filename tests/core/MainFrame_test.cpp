@@ -183,12 +183,13 @@ TEST_F(MainFrameTest, TheOneShotWorkWaitsForTheSplashWithoutHoldingUpTheLoop)
     }
     MakeFrame();
     g_startupDone = 1;
-    // The bars come at once; the rest waits while the frame's clock goes on ticking.
+    // The bars and the handler come at once (the connect button works under the splash); the rest
+    // waits while the frame's clock goes on ticking.
     ASSERT_TRUE(PumpUntil([&] { return g_controlBar != nullptr; }));
+    EXPECT_GT(FrameRequests(C_imKill::Type, 30000), 0);
     const int firedBefore = fired;
     ASSERT_TRUE(PumpUntil([&] { return fired >= firedBefore + 4; }));
     EXPECT_FALSE(frame->IsStartupDone());
-    EXPECT_EQ(FrameRequests(C_imKill::Type, 30000), 0);  // not subscribed yet
 
     delete splash;  // the splash has gone: it clears the global
     ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
