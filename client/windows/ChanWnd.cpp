@@ -2,6 +2,7 @@
 
 #include "base/FileSystem.h"
 #include "base/Time.h"
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/MainFrm.h"
 #include "core/MessageLines.h"
@@ -42,6 +43,7 @@
 #include "windows/ControlBarWnd.h"
 #include "windows/InputWnd.h"
 #include "windows/NamesList.h"
+#include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 
 #include <algorithm>
@@ -631,9 +633,12 @@ void CChanWnd::SendToChannel(const CString& text, const char* ctcpWord)
     }
 }
 
-void CChanWnd::RunCommand([[maybe_unused]] const CString& line)
+void CChanWnd::RunCommand(const CString& line)
 {
-    // Command processor: CommandProcessor::ProcessLine(line, m_channel, CString(), ob<COutputWnd>(m_pane.get())) runs it, its output in this window.
+    if (!g_commandProcessor)
+        return;
+    ob<COutputWnd> sink(m_pane.get());
+    g_commandProcessor->ProcessLine(line, m_channel, CString(), &sink);
 }
 
 // ---- The log -------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "windows/NamesList.h"
 
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
@@ -24,6 +25,7 @@
 #include "script/UserMenu.h"
 #include "windows/GlobalPalette.h"
 #include "windows/GlyphFont.h"
+#include "windows/OutputBuffer.h"
 #include "windows/RgbImage.h"
 
 namespace {
@@ -322,8 +324,10 @@ void CNamesList::OnDoubleClick()
     const int selected = GetCurSel();
     if (selected < 0 || !g_state.userPrefs)
         return;
-    // Command processor: CommandProcessor::ProcessLine(g_state.userPrefs->m_DoubleClickCommand, m_channel,
-    // GetNickAt(selected), the current output pane) runs the user's double-click command.
+    if (!g_commandProcessor)
+        return;
+    ob<COutputWnd> sink(g_state.currentOutput);
+    g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, m_channel, GetNickAt(selected), &sink);
 }
 
 void CNamesList::ApplyModes(const CString& modes, const std::vector<CString>& params)

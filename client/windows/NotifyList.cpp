@@ -1,11 +1,13 @@
 #include "windows/NotifyList.h"
 
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
 #include "gfx/DC.h"
 #include "gfx/SysColors.h"
 #include "script/UserMenu.h"
 #include "ui/ControlMessageMap.h"
+#include "windows/OutputBuffer.h"
 #include "windows/RgbImage.h"
 
 namespace {
@@ -86,5 +88,8 @@ void CNotifyList::OnLButtonDblClk(UINT, CPoint)
         return;
     CString nick;
     GetText(selected, nick);
-    // Waits for the slash commands: g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, "", nick, ob<COutputWnd>(g_state.currentOutput));
+    if (!g_commandProcessor)
+        return;
+    ob<COutputWnd> sink(g_state.currentOutput);
+    g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, "", nick, &sink);
 }

@@ -2,7 +2,9 @@
 // sink that the caller chose: COutputBuffer itself swallows them,
 // ob<COutputWnd> appends them to a text pane, obp<COutputBuffer> puts a fixed
 // prefix in front and hands them on. Sinks are small values made for one
-// call; the pane or target must outlive them.
+// call. A pane sink made for a pane on screen writes nothing once that pane's window has
+// gone (a command or script may close the window it was typed in); a prefix sink's target
+// must outlive it.
 #pragma once
 
 #include "windows/CellText.h"
@@ -22,11 +24,12 @@ class ob;
 template <>
 class ob<COutputWnd> : public COutputBuffer {
 public:
-    explicit ob(COutputWnd* pane) : m_pane(pane) {}
+    explicit ob(COutputWnd* pane);
     void Write(CellText line) override;
 
 private:
     COutputWnd* m_pane;
+    HWND m_window;
 };
 
 template <typename T>

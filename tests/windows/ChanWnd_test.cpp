@@ -5,8 +5,13 @@
 // history larger than any fixed buffer, and the lines the user's typing sends.
 #include "windows/ChanWnd.h"
 
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "core/UserPrefs.h"
 #include "core/NetworkTestBed.h"
 #include "irc/imConnect.h"
+#include "script/SystemVariables.h"
 #include "support/ButtonBarProbe.h"
 #include "support/PaneLines.h"
 #include "support/ScriptedServer.h"
@@ -253,6 +258,44 @@ TEST_F(ChanWndTest, TypedLinesGoToTheChannelAndComeBackAsTheUsersOwn)
     // Closed by hand while connected: the channel is left.
     window.SendMessage(WM_CLOSE);
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PART #kestrin"); }));
+}
+
+// A line typed with the command character runs through the command processor with this
+// channel as its context ("#"); the names list's double-click runs the user's command with the
+// chosen nick ("$").
+TEST_F(ChanWndTest, SlashLinesAndTheDoubleClickRunAsCommandsInTheChannelsContext)
+{
+    g_systemVariables = new SystemVariables;
+    g_commandProcessor = new CommandProcessor;
+    auto* group = new CommandGroup;
+    AddBuiltInCommands(*group);
+    g_commandProcessor->InsertGroup(group, 0);
+
+    ScriptedServer server;
+    ASSERT_EQ(Connect("127.0.0.1", server.Port()), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Socket().IsConnected(); }));
+    g_state.connected = 1;
+    CChanWnd& window = *Open();
+    Names({"@kestrin", "bob"});
+    window.RunLine("/topic # Fresh news");
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("TOPIC #kestrin :Fresh news"); }));
+    window.RunLine("/frobnicate");
+    EXPECT_EQ(Last(window), "! Couldn't find a frobnicate command.");
+
+    g_state.userPrefs->m_DoubleClickCommand = "/op # $";
+    CNamesList& names = *window.GetNamesList();
+    const int bob = names.FindNick("bob");
+    ASSERT_GE(bob, 0);
+    CRect item;
+    names.GetItemRect(bob, &item);
+    names.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 2, item.top + 2));
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("MODE #kestrin +o bob"); }));
+
+    window.DestroyWindow();
+    delete g_commandProcessor;
+    g_commandProcessor = nullptr;
+    delete g_systemVariables;
+    g_systemVariables = nullptr;
 }
 
 }  // namespace

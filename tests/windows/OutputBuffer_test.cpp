@@ -1,5 +1,6 @@
 #include "windows/OutputBuffer.h"
 
+#include "support/MessageRecorder.h"
 #include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,23 @@ TEST(OutputSinks, APaneSinkAppendsEveryLineEvenAnEmptyOne)
     sink.Write(CellText("\x02hello"));
     sink.Write(CellText());
     EXPECT_EQ(History(pane), "hello\r\n\r\n");
+}
+
+// A command may close the window it was typed in; what it writes afterwards goes nowhere.
+TEST(OutputSinks, APaneSinkWritesNothingOnceThePanesWindowHasGone)
+{
+    MessageLog log({});
+    RecordingWnd top(log, "top");
+    ASSERT_TRUE(top.CreateTop(RECT{0, 0, 200, 100}, WS_POPUP));
+    auto* pane = new COutputWnd(1);
+    ASSERT_TRUE(pane->Create(RECT{0, 0, 200, 100}, &top, 1));
+    ob<COutputWnd> sink(pane);
+    sink.Write(CellText("before"));
+    EXPECT_EQ(History(*pane), "before\r\n");
+    pane->DestroyWindow();
+    delete pane;
+    sink.Write(CellText("after"));
+    top.DestroyWindow();
 }
 
 TEST(OutputSinks, NestedPrefixesComeInnerFirst)
