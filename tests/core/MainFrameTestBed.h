@@ -50,6 +50,7 @@ protected:
 
     ~MainFrameTestBed() override
     {
+        AfxGetApp()->m_pMainWnd = nullptr;
         if (frame && IsWindow(frameWindow))
             frame->DestroyWindow();
         g_startupDone = 0;
@@ -91,6 +92,8 @@ protected:
         frame = new TestFrame;
         ASSERT_TRUE(frame->Create());
         frameWindow = frame->m_hWnd;
+        // The program's main window, as the windows the frame opens find their parent.
+        AfxGetApp()->m_pMainWnd = frame;
         frame->ShowWindow(SW_SHOWNORMAL);
         g_startupDone = 1;
         ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
