@@ -205,7 +205,12 @@ LRESULT CMessageWnd::OnIrcNotify(WPARAM wParam, LPARAM lParam)
 {
     auto* message = reinterpret_cast<CIRCMessage*>(wParam);
     auto* cursor = reinterpret_cast<IRCNotifyDelivery*>(lParam);
-    message->m_handled = 1;
+    // Away replies come for everyone the user asks about; only the partner's belong here.
+    const bool othersAway = message->m_type == C_imServerNumeric::Type &&
+                            static_cast<const C_imServerNumeric*>(message)->m_numeric == kAwayReply &&
+                            static_cast<const C_imServerNumeric*>(message)->m_replyParams[0].CompareNoCase(m_partner.nick) != 0;
+    if (!othersAway)
+        message->m_handled = 1;
     const CString line = Describe(*message);
     if (!line.IsEmpty())
         Show(line);
