@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/PaneLines.h"
 #include "windows/InputWnd.h"
 #include "windows/MessageWnd.h"
 #include "windows/OutputWnd.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,18 +42,7 @@ protected:
             if (auto* chat = dynamic_cast<CMessageWnd*>(CWnd::FromHandle(child))) found.push_back(chat);
         return found;
     }
-    static std::vector<std::string> Pane(const CMessageWnd& window)
-    {
-        std::vector<char> buffer(65536);
-        const int n = window.GetPane()->GetText(buffer.data(), int(buffer.size()));
-        std::vector<std::string> lines;
-        std::istringstream in(std::string(buffer.data(), std::size_t(n)));
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    static std::vector<std::string> Pane(const CMessageWnd& window) { return PaneLines(*window.GetPane()); }
     static bool Shows(const CMessageWnd& window, const std::string& line)
     {
         const std::vector<std::string> lines = Pane(window);

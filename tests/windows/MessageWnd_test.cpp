@@ -7,6 +7,7 @@
 #include "core/UserPrefs.h"
 #include "irc/imConnect.h"
 #include "irc/imDisconnect.h"
+#include "support/PaneLines.h"
 #include "support/TempDir.h"
 #include "support/WaveImage.h"
 #include "windows/InputWnd.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,18 +42,7 @@ protected:
     }
 
     // The lines of the window's pane, as plain text.
-    std::vector<std::string> Pane() const
-    {
-        std::vector<char> buffer(65536);
-        const int n = window->GetPane()->GetText(buffer.data(), int(buffer.size()));
-        std::vector<std::string> lines;
-        std::istringstream in(std::string(buffer.data(), std::size_t(n)));
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Pane() const { return PaneLines(*window->GetPane()); }
     std::string LastLine() const
     {
         const std::vector<std::string> lines = Pane();
