@@ -46,7 +46,9 @@
 #include "ui/Wnd.h"
 #include "windows/MOTDWindow.h"
 #include "windows/MotdList.h"
+#include "windows/MessageWnd.h"
 #include "windows/OneShotDialog.h"
+#include "windows/SwitchBarWnd.h"
 
 #include <string>
 #include <vector>
@@ -403,20 +405,20 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
     case C_imPrivateMessage::Type:
     case C_imPrivateMe::Type:
         if (unshown) {
-            auto* pm = static_cast<C_imPRIVMSG*>(message);
-            // Waits for the private-message window: open a CMessageWnd for pm->m_address (nick, address,
-            // text), minimise it with g_switchBar->MinimizeWindow(window), Play("New message or DCC
-            // request"), ShowTip(61221), then return ::SendMessage(window, UM_IrcNotify, message, cursor).
-            // Until then the message is written where the user sees it.
-            if (message->m_type == C_imPrivateMe::Type)
-                line.Format("%s* \x08%s%s%s\x08 %s", C(13), C(5), AfterColourCode(pm->m_address.nick), C(13),
-                            static_cast<C_imPrivateMe*>(pm)->m_ctcpArgs);
-            else
-                line.Format("%s*\x08%s%s%s\x08* %s", C(13), C(5), AfterColourCode(pm->m_address.nick), C(13),
-                            static_cast<C_imPrivateMessage*>(pm)->m_messageText);
-            Write(line);
+            // Nobody has a window for this sender yet: the conversation gets one, which shows the
+            // message and goes on with its delivery.
+            auto* window = new CMessageWnd(static_cast<C_imPRIVMSG*>(message)->m_address);
+            if (!window->Create())
+                break;
+            if (g_switchBar)
+                g_switchBar->MinimizeWindow(window);
             Play("New message or DCC request");
-            message->m_handled = 1;
+            const HWND hwnd = window->m_hWnd;
+            ShowTip(61221);
+            // The user may have closed it while the tip was up.
+            if (!::IsWindow(hwnd))
+                return PassOn(message, cursor);
+            return ::SendMessage(hwnd, UM_IrcNotify, reinterpret_cast<WPARAM>(message), reinterpret_cast<LPARAM>(cursor));
         }
         break;
     case C_imPrivateNotice::Type:

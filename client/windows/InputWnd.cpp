@@ -2,7 +2,10 @@
 
 #include "core/RecentSenders.h"
 #include "gfx/Brush.h"
+#include "gfx/DC.h"
 #include "media/MessageBeep.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeManager.h"
 #include "ui/ControlMessageMap.h"
 #include "ui/Keyboard.h"
 #include "windows/OutputWnd.h"
@@ -11,6 +14,7 @@
 BEGIN_MESSAGE_MAP(CInputWnd, CEdit)
     ON_WM_CHAR()
     ON_WM_KEYDOWN()
+    ON_MESSAGE(OCM_CTLCOLOREDIT, OnCtlColor)
 END_MESSAGE_MAP()
 
 namespace {
@@ -209,4 +213,17 @@ BOOL CInputWnd::PreTranslateMessage(MSG* msg)
     default:
         return CEdit::PreTranslateMessage(msg);
     }
+}
+
+LRESULT CInputWnd::OnCtlColor(WPARAM hdc, LPARAM)
+{
+    const CScheme* scheme = g_schemeManager ? g_schemeManager->FindSchemeFor(GetParent()) : nullptr;
+    if (!scheme)
+        return 0;
+    if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(hdc))) {
+        dc->SetTextColor(scheme->GetColourMap().GetColour(1));
+        dc->SetBkColor(scheme->GetBackgroundColour());
+    }
+    m_brush = std::make_unique<CBrush>(scheme->GetBackgroundColour());
+    return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(*m_brush));
 }

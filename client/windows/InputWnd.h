@@ -1,6 +1,7 @@
 // CInputWnd: the one-line edit at the foot of a chat window. It keeps the last 32 lines sent,
 // completes nicks with Tab, types IRC formatting codes from control keys, holds at most 450
-// characters, scrolls its window's text pane from the keyboard, and hands each line to its
+// characters, scrolls its window's text pane from the keyboard, takes the colours of its
+// window's scheme, and hands each line to its
 // parent window on Enter: a WM_CHAR 13 (lParam 0) sent to the parent, which reads the line with
 // GetWindowText before the input line clears itself.
 #pragma once
@@ -29,6 +30,9 @@ public:
 protected:
     void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    // The colours of the window's scheme: entry 1 of its colour map on its background. Without
+    // a scheme, the system's.
+    LRESULT OnCtlColor(WPARAM hdc, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

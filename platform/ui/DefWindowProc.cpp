@@ -196,6 +196,11 @@ LRESULT Icon(HWND hwnd, UINT message, WPARAM kind, LPARAM lParam)
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CTLCOLOREDIT: {
+        // Reflected to the edit, which may choose its own colours.
+        const auto edit = reinterpret_cast<HWND>(lParam);
+        return edit && edit != hwnd && IsWindow(edit) ? SendMessage(edit, OCM_CTLCOLOREDIT, wParam, lParam) : 0;
+    }
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

@@ -1,6 +1,7 @@
 #include "ui/EditControl.h"
 
 #include "base/Cp1252.h"
+#include "gfx/Brush.h"
 #include "gfx/DC.h"
 #include "ui/Capture.h"
 #include "ui/Clipboard.h"
@@ -719,12 +720,30 @@ LRESULT EditControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void EditControl::AskColours(CDC& dc, COLORREF& back, COLORREF& ink) const
+{
+    const HWND parent = ::GetParent(Handle());
+    if (!parent)
+        return;
+    dc.SetTextColor(ink);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessage(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(Handle())));
+    LOGBRUSH chosen{};
+    if (!brush || GetObject(brush, sizeof chosen, &chosen) != sizeof chosen || chosen.lbStyle != BS_SOLID)
+        return;
+    back = chosen.lbColor;
+    ink = dc.GetTextColor();
+}
+
 void EditControl::Paint()
 {
     PaintClient([&](CDC& dc, const RECT& client) {
         const bool enabled = IsEnabled();
         const bool focused = HasFocus();
-        const COLORREF back = enabled && !ReadOnly() ? Look::kField : Look::kFace;
+        COLORREF back = enabled && !ReadOnly() ? Look::kField : Look::kFace;
+        COLORREF ink = Look::kText;
+        if (enabled && !ReadOnly())
+            AskColours(dc, back, ink);
         dc.FillSolidRect(&client, back);
         const RECT area = TextArea();
         RECT clip = area;
@@ -755,7 +774,7 @@ void EditControl::Paint()
                     dc.FillSolidRect(&cell, Look::kSelection);
                 }
                 if (ch != '\t') {
-                    dc.SetTextColor(!enabled ? Look::kGrayText : selected ? Look::kSelectionText : Look::kText);
+                    dc.SetTextColor(!enabled ? Look::kGrayText : selected ? Look::kSelectionText : ink);
                     dc.TextOut(left, y, &ch, 1);
                 }
                 x = next;
@@ -772,7 +791,7 @@ void EditControl::Paint()
             const int y = area.top + (line - m_firstLine) * h;
             const int x = area.left + XOf(caret) - m_scrollX;
             if (y >= area.top && y < area.bottom)
-                dc.FillSolidRect(x, y, 1, h, Look::kText);
+                dc.FillSolidRect(x, y, 1, h, ink);
         }
         dc.RestoreDC(-1);
         if (HasBorder())

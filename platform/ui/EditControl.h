@@ -47,6 +47,8 @@ private:
     void ContextMenu(std::optional<POINT> screen);
     std::string Selected() const;
     void Paint();
+    // The colours the parent asks for (WM_CTLCOLOREDIT), in place of the system's.
+    void AskColours(CDC& dc, COLORREF& back, COLORREF& ink) const;
     UINT DlgCode(const MSG* msg) const;
     void OnVScroll(UINT code, int position);
 

@@ -67,6 +67,11 @@ enum : UINT {
     WM_MBUTTONUP = 0x0208,
     WM_MBUTTONDBLCLK = 0x0209,
     WM_MOUSEWHEEL = 0x020A,
+    // An edit asks its parent for its colours as it paints: wParam its HDC (where the answer
+    // sets the text colour), lParam its HWND; the answer is the background brush, null for the
+    // system colours. A parent that does not answer hands the question back to the edit
+    // itself, as OCM_CTLCOLOREDIT.
+    WM_CTLCOLOREDIT = 0x0133,
     WM_MOUSEFIRST = WM_MOUSEMOVE,
     WM_MOUSELAST = 0x020D,
     WM_PARENTNOTIFY = 0x0210,
@@ -86,6 +91,7 @@ enum : UINT {
     // MDI client; lParam is a SIZEPARENTPARAMS.
     WM_SIZEPARENT = 0x0361,
     WM_USER = 0x0400,
+    OCM_CTLCOLOREDIT = 0x2000 + WM_CTLCOLOREDIT,
     WM_APP = 0x8000,
 };
 

@@ -15,6 +15,7 @@
 #include "support/RecordingUserInfoPage.h"
 #include "windows/MOTDWindow.h"
 #include "windows/MotdList.h"
+#include "windows/MessageWnd.h"
 #include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,9 @@ TEST_F(MainFrameHandlerTest, RecordedTrafficReachesThePaneTheSpeakersAndTheServe
         {":irc.kestrin.test 329 kestrin #kestrin -5", {"- Channel #kestrin opened at -5"}},
         {":bob!b@host.example NOTICE kestrin :2 apples for you", {"-bob- 2 apples for you"}, {kNoticeSound}, 61231},
         {":ServiceBot!s@services.kestrin NOTICE kestrin :This nickname is registered", {"-ServiceBot- This nickname is registered"}, {kNoticeSound}},
-        {":bob!b@host.example PRIVMSG kestrin :hello there", {"*bob* hello there"}, {kMessageSound}},
-        {":bob!b@host.example PRIVMSG kestrin :\x01" "ACTION waves\x01", {"* bob waves"}, {kMessageSound}},
+        // Private messages open bob's chat window and are shown there.
+        {":bob!b@host.example PRIVMSG kestrin :hello there", {}, {kMessageSound}, 61221},
+        {":bob!b@host.example PRIVMSG kestrin :\x01" "ACTION waves\x01", {}},
         {":bob!b@host.example PRIVMSG kestrin :\x01VERSION\x01", {"- bob [CTCP VERSION] "}, {}, 61237,
          {"NOTICE bob :\x01VERSION Kestrin 1.5 (Win32)\x01"}},
         {":bob!b@host.example NOTICE kestrin :\x01VERSION Other 2.0\x01", {"- bob VERSION reply: Other 2.0"}},
@@ -565,6 +567,46 @@ TEST_F(MainFrameHandlerTest, APingReplyGivesTheRoundTrip)
     Receive(":bob!b@host NOTICE kestrin :\x01PING soon\x01");
     ClockForTests::Release();
     EXPECT_EQ(PlainNotes(), (std::vector<std::string>{"- bob : round-trip distance 7 second(s)", "- bob PING reply: soon"}));
+}
+
+// The private chat windows among the frame's document windows.
+std::vector<CMessageWnd*> ChatWindows(const CMainFrame& frame)
+{
+    std::vector<CMessageWnd*> found;
+    for (HWND child = GetWindow(frame.m_hWndMDIClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (auto* chat = dynamic_cast<CMessageWnd*>(CWnd::FromHandle(child))) found.push_back(chat);
+    return found;
+}
+
+// A private message from someone without a chat window opens one for the sender, out of the way
+// in the switch bar, and is shown there; the sender's next message finds that window.
+TEST_F(MainFrameHandlerTest, APrivateMessageOpensTheSendersChatWindowOnce)
+{
+    ConnectToServer();
+    g_state.connected = 1;
+    g_state.currentNick = "kestrin";
+    dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
+    Audio().Clear();
+    Receive(":bob!b@host.example PRIVMSG kestrin :hello there");
+    ASSERT_EQ(ChatWindows(*frame).size(), 1u);
+    CMessageWnd* window = ChatWindows(*frame).front();
+    EXPECT_EQ(window->GetPartner().nick, "bob");
+    EXPECT_EQ(TipsShown(), std::vector<std::string>{Tip(61221).str()});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{SoundName(kMessageSound)});
+    EXPECT_FALSE(window->IsWindowVisible());
+    CString title;
+    window->GetWindowText(title);
+    EXPECT_EQ(title, "bob (b@host.example)");
+    EXPECT_TRUE(PlainNotes().empty());
+
+    Receive(":bob!b@host.example PRIVMSG kestrin :\x01" "ACTION waves\x01");
+    EXPECT_EQ(ChatWindows(*frame), std::vector<CMessageWnd*>{window});
+    EXPECT_EQ(TipsShown().size(), 1u);
+    char text[512];
+    const int n = window->GetPane()->GetText(text, sizeof text);
+    EXPECT_EQ(std::string(text, std::size_t(n)), "<bob> hello there\r\n* bob waves\r\n");
+    EXPECT_TRUE(PlainNotes().empty());
+    window->DestroyWindow();
 }
 
 }  // namespace

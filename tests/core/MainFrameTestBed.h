@@ -51,6 +51,7 @@ protected:
 
     ~MainFrameTestBed() override
     {
+        AfxGetApp()->m_pMainWnd = nullptr;
         if (frame && IsWindow(frameWindow))
             frame->DestroyWindow();
         AfxGetApp()->m_pMainWnd = nullptr;
@@ -97,6 +98,8 @@ protected:
         frame = new TestFrame;
         ASSERT_TRUE(frame->Create());
         frameWindow = frame->m_hWnd;
+        // The program's main window, as the windows the frame opens find their parent.
+        AfxGetApp()->m_pMainWnd = frame;
         frame->ShowWindow(SW_SHOWNORMAL);
         AfxGetApp()->m_pMainWnd = frame;
         g_startupDone = 1;

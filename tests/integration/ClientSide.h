@@ -113,6 +113,8 @@ public:
         main = new CMainFrame;
         EXPECT_TRUE(main->Create());
         m_mainWindow = main->m_hWnd;
+        // The program's main window: the document windows the frame opens take it as parent.
+        m_app.m_pMainWnd = main;
         g_startupDone = 1;
         EXPECT_TRUE(PumpUntil([&] { return main->IsStartupDone(); }));
         watcher = std::make_unique<Watcher>();
@@ -123,6 +125,7 @@ public:
     {
         SetCurrentOutputObserver(nullptr);
         watcher.reset();
+        m_app.m_pMainWnd = nullptr;
         if (IsWindow(m_mainWindow)) main->DestroyWindow();
         g_startupDone = 0;
         m_control.reset();

@@ -6,6 +6,9 @@
 #include "core/RecentSenders.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "media/NullAudio.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeManager.h"
+#include "support/SurfaceCheck.h"
 #include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
 #include "ui/MDIFrameWnd.h"
@@ -302,6 +305,35 @@ TEST_F(InputWndTest, PageKeysScrollThePane)
     EXPECT_EQ(pane.GetScrollPos(SB_VERT), 0);
     keys.Key(VK_END, VK_CONTROL);
     EXPECT_EQ(pane.GetScrollPos(SB_VERT), bottom);
+}
+
+TEST_F(InputWndTest, TakesTheColoursOfItsWindowsScheme)
+{
+    const COLORREF back = RGB(20, 30, 90), ink = RGB(240, 220, 10);
+    input->SetWindowText("WWWWWWWW MMMMMMMM");
+    auto shot = [&] {
+        input->Invalidate();
+        PumpPending();
+        RECT at{};
+        input->GetWindowRect(&at);
+        const Surface image = HeadlessDisplay::Active()->Snapshot(frame->m_hWnd);
+        RECT frameAt{};
+        frame->GetWindowRect(&frameAt);
+        return std::make_pair(image, RECT{at.left - frameAt.left, at.top - frameAt.top, at.right - frameAt.left, at.bottom - frameAt.top});
+    };
+    // No schemes yet: the system's colours.
+    auto [plain, plainAt] = shot();
+    EXPECT_EQ(CountPixels(plain, back, plainAt), 0);
+
+    g_schemeManager = new CSchemeManager;
+    CScheme& scheme = *g_schemeManager->GetScheme(0);
+    scheme.SetBackgroundColour(back);
+    scheme.GetColourMap().SetColour(1, ink);
+    auto [coloured, colouredAt] = shot();
+    delete g_schemeManager;
+    g_schemeManager = nullptr;
+    EXPECT_GT(CountPixels(coloured, back, colouredAt), 3000);
+    EXPECT_GT(CountPixels(coloured, ink, colouredAt), 20);
 }
 
 TEST(InputWndWithoutPane, ScrollKeysAreHarmless)
