@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "commands/BuiltInCommands.h"
+#include "commands/ChatWindowOpener.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
@@ -26,6 +27,7 @@
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
 #include "windows/HelpTopics.h"
+#include "windows/MessageWnd.h"
 #include "windows/MotdList.h"
 
 #include <cstdlib>
@@ -105,6 +107,7 @@ BOOL CPlumwickApp::InitInstance()
     AddBuiltInCommands(*commands);
     g_commandProcessor = new CommandProcessor;
     g_commandProcessor->InsertGroup(commands, 0);
+    g_openPrivateWindow = &CMessageWnd::Open;
     g_systemVariables = new SystemVariables;
     CLoaderWindow::SetStatus("Loading settings...");
 

@@ -3,6 +3,8 @@
 #include "commands/CommandProcessor.h"
 #include "schemes/SchemeEntryReader.h"
 #include "schemes/SchemeEntryWriter.h"
+#include "windows/ChanWnd.h"
+#include "windows/NamesList.h"
 #include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 #include "windows/PlumWnd.h"
@@ -45,7 +47,11 @@ void CSchemeCommand::Run(COutputWnd* pane) const
         const CString word = window->GetClassWord();
         if (word == "CChanWnd") {
             channel = window->GetWindowName();
-            // Waits for the channel window: the nick selected in its names list, if one is.
+            if (auto* chan = dynamic_cast<CChanWnd*>(window); chan && chan->GetNamesList()) {
+                const CNamesList& names = *chan->GetNamesList();
+                if (const int selected = names.GetCurSel(); selected >= 0)
+                    nick = names.GetNickAt(selected);
+            }
         } else if (word == "CMessageWnd") {
             nick = window->GetWindowName();
         }

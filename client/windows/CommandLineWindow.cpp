@@ -1,5 +1,6 @@
 #include "windows/CommandLineWindow.h"
 
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
 #include "ui/Cursor.h"
@@ -8,6 +9,7 @@
 #include "ui/WinApp.h"
 #include "windows/ChildPlacement.h"
 #include "windows/InputWnd.h"
+#include "windows/OutputBuffer.h"
 
 CCommandLineWindow* g_commandLineWindow = nullptr;
 
@@ -105,7 +107,10 @@ void CCommandLineWindow::OnChar(UINT ch, UINT repeat, UINT flags)
                      MB_ICONWARNING);
         return;
     }
-    // Command processor: g_commandProcessor->ProcessLine(text, "", "", ob<COutputWnd>(g_state.currentOutput));
+    if (g_commandProcessor) {
+        ob<COutputWnd> sink(g_state.currentOutput);
+        g_commandProcessor->ProcessLine(text, "", "", &sink);
+    }
 }
 
 void CCommandLineWindow::OnDestroy()

@@ -1,6 +1,7 @@
 #include "windows/MessageWnd.h"
 
 #include "base/Clock.h"
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/MessageLines.h"
 #include "core/PrivateMessages.h"
@@ -23,10 +24,13 @@
 #include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
 #include "ui/Cursor.h"
+#include "ui/MDIFrameWnd.h"
 #include "windows/CellText.h"
 #include "windows/ControlBarWnd.h"
 #include "windows/InputWnd.h"
+#include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
+#include "windows/SwitchBarWnd.h"
 
 #include <cstring>
 
@@ -107,6 +111,25 @@ CMessageWnd::~CMessageWnd()
 BOOL CMessageWnd::Create()
 {
     return CMDIChildWnd::Create(nullptr, m_partner.nick, PLUMWND_HIDDEN, rectDefault, nullptr);
+}
+
+CPlumWnd* CMessageWnd::Open(const CString& nick)
+{
+    IRCAddress partner;
+    partner.nick = nick;
+    partner.user = "*";
+    partner.host = "*";
+    auto* window = new CMessageWnd(partner);
+    if (!window->Create())
+        return nullptr;
+    if (g_switchBar) {
+        g_switchBar->RestoreWindow(window);
+    } else {
+        window->ShowWindow(SW_SHOW);
+        if (CMDIFrameWnd* frame = window->GetMDIFrame())
+            frame->MDIActivate(window);
+    }
+    return window;
 }
 
 int CMessageWnd::OnCreate(LPCREATESTRUCT cs)
@@ -325,7 +348,10 @@ void CMessageWnd::RunLine(CString text)
     } else if (StartsWithCommand(text, "/sound", " ")) {
         SendSound(text.Mid(7));
     } else if (!text.IsEmpty() && text[0] == '/') {
-        // Command processor: g_commandProcessor->ProcessLine(text, "", m_partner.nick, ob<COutputWnd>(m_pane.get()));
+        if (g_commandProcessor) {
+            ob<COutputWnd> sink(m_pane.get());
+            g_commandProcessor->ProcessLine(text, "", m_partner.nick, &sink);
+        }
     } else {
         SendText(text);
     }

@@ -21,6 +21,9 @@ public:
     using CMDIChildWnd::Create;
     // Opens the window, not yet shown, titled with the partner's nick.
     virtual BOOL Create();
+    // A window for a nick whose user and host are not known yet, shown and active (the /query
+    // command's way in); null when it cannot be made.
+    static CPlumWnd* Open(const CString& nick);
 
     CString GetClassWord() const override { return "CMessageWnd"; }
     const IRCAddress& GetPartner() const { return m_partner; }

@@ -1,9 +1,11 @@
 #include "windows/TextWindow.h"
 
+#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "ui/Cursor.h"
 #include "windows/ControlBarWnd.h"
 #include "windows/InputWnd.h"
+#include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 
 namespace {
@@ -94,8 +96,10 @@ void CTextWindow::OnChar(UINT ch, UINT repeat, UINT flags)
     m_input->GetWindowText(text);
     if (text.IsEmpty())
         return;
-    [[maybe_unused]] const CString line = "/" + m_inputCommand + " " + m_name + " " + text;
-    // Command processor: g_commandProcessor->ProcessLine(line, "", "", ob<COutputWnd>(m_pane.get()));
+    if (g_commandProcessor) {
+        ob<COutputWnd> sink(m_pane.get());
+        g_commandProcessor->ProcessLine("/" + m_inputCommand + " " + m_name + " " + text, "", "", &sink);
+    }
 }
 
 void CTextWindow::OnDestroy()
@@ -104,7 +108,9 @@ void CTextWindow::OnDestroy()
     if (g_state.currentOutput == m_pane.get())
         g_state.currentOutput = g_controlBar ? g_controlBar->GetOutputPane() : nullptr;
     if (!m_closeCommand.IsEmpty()) {
-        [[maybe_unused]] const CString line = "/" + m_closeCommand + " " + m_name;
-        // Command processor: g_commandProcessor->ProcessLine(line, "", "", ob<COutputWnd>(g_state.currentOutput));
+        if (g_commandProcessor) {
+            ob<COutputWnd> sink(g_state.currentOutput);
+            g_commandProcessor->ProcessLine("/" + m_closeCommand + " " + m_name, "", "", &sink);
+        }
     }
 }

@@ -11,6 +11,8 @@
 #include "core/UserPrefs.h"
 #include "core/NetworkTestBed.h"
 #include "irc/imConnect.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeCommand.h"
 #include "script/SystemVariables.h"
 #include "support/ButtonBarProbe.h"
 #include "support/PaneLines.h"
@@ -290,6 +292,15 @@ TEST_F(ChanWndTest, SlashLinesAndTheDoubleClickRunAsCommandsInTheChannelsContext
     names.GetItemRect(bob, &item);
     names.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 2, item.top + 2));
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("MODE #kestrin +o bob"); }));
+
+    // A scheme's command hot spot in this pane: the channel, and the nick chosen in the list.
+    CScheme scheme;
+    auto* command = new CSchemeCommand("Voice", &scheme);
+    scheme.AddItem(command);
+    command->SetCommand("/deop # $");
+    names.SetCurSel(bob);
+    command->Run(window.GetPane());
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("MODE #kestrin -o bob"); }));
 
     window.DestroyWindow();
     delete g_commandProcessor;

@@ -2,6 +2,11 @@
 // follows; what the user types, as it reaches the server and the window.
 #include "windows/MessageWnd.h"
 
+#include "commands/BuiltInCommands.h"
+#include "commands/ChatWindowOpener.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "script/SystemVariables.h"
 #include "core/MainFrameTestBed.h"
 #include "core/MessageLines.h"
 #include "core/UserPrefs.h"
@@ -246,6 +251,34 @@ TEST_F(MessageWndTest, ALineTooLongForTheServerIsSentInPartsThatArriveWhole)
         rejoined += (i ? " " : "") + part;
     }
     EXPECT_EQ(rejoined, text);
+}
+
+// A line typed with the command character runs through the command processor with the partner
+// as its nick ("$"); /query opens a window of its own for a nick that has none.
+TEST_F(MessageWndTest, SlashLinesRunAsCommandsWithThePartnerAsTheirNick)
+{
+    g_systemVariables = new SystemVariables;
+    g_commandProcessor = new CommandProcessor;
+    auto* group = new CommandGroup;
+    AddBuiltInCommands(*group);
+    g_commandProcessor->InsertGroup(group, 0);
+    g_openPrivateWindow = &CMessageWnd::Open;
+
+    Type("/notice $ psst");
+    Type("/query carol hello carol");
+    EXPECT_EQ(Sent(2), (std::vector<std::string>{"NOTICE bob :psst", "PRIVMSG carol :hello carol"}));
+    EXPECT_EQ(LastLine(), "-> -bob- psst");
+    auto* carol = dynamic_cast<CMessageWnd*>(CWnd::FromHandle(::GetWindow(window->GetParent()->m_hWnd, GW_CHILD)));
+    ASSERT_NE(carol, nullptr);
+    EXPECT_EQ(carol->GetPartner().nick, "carol");
+    EXPECT_TRUE(carol->IsWindowVisible());
+    EXPECT_EQ(PaneLines(*carol->GetPane()).back(), "<kestrin> hello carol");
+
+    g_openPrivateWindow = nullptr;
+    delete g_commandProcessor;
+    g_commandProcessor = nullptr;
+    delete g_systemVariables;
+    g_systemVariables = nullptr;
 }
 
 }  // namespace
