@@ -45,6 +45,39 @@ void ScriptContext::FindVariable(const CString& name, int& place, int& index) co
     }
 }
 
+CVariable* ScriptContext::GetVariable(int place, int index, int* access) const
+{
+    CVariable* value = nullptr;
+    switch (place) {
+    case placeLocal:
+        if (!m_locals || !m_locals->GetById(index, &value, access))
+            throw CString("A required local variable for this function has been deleted.");
+        return value;
+    case placeModule:
+        if (!m_moduleVariables || !m_moduleVariables->GetById(index, &value, access))
+            throw CString("A required module-wide variable for this function has been deleted.");
+        return value;
+    case placeSystem:
+        if (!g_systemVariables || !g_systemVariables->GetVariable(index, &value, access))
+            throw CString("A required system variable for this function doesn't exist.");
+        return value;
+    default:
+        break;
+    }
+    for (const ModuleGlobals& m : InstalledGlobals()) {
+        if (m.moduleId != place)
+            continue;
+        if (!m.globals || !m.globals->GetById(index, &value, access))
+            throw CString("A required global variable for this script function has been deleted.");
+        // "Writable within its own module" means read-only to every other module.
+        if (*access == accessModule)
+            *access = m.moduleId == m_moduleId ? accessAny : accessReadOnly;
+        return value;
+    }
+    throw CString("A module containing a required global variable for this script function has been removed from "
+                  "the system.");
+}
+
 bool ScriptContext::IsFunction(const CString& word) const
 {
     if (m_functionName.IsEmpty())

@@ -33,6 +33,11 @@ public:
 
     // index -1 when the name is unknown.
     void FindVariable(const CString& name, int& place, int& index) const;
+    // The variable and its access right (0 read-only, 1 writable within its
+    // module, 2 writable from anywhere). Throws the script-error text as a
+    // CString when the variable or its module has gone since compiling.
+    CVariable* GetVariable(int place, int index, int* access) const;
+
     // Whether word is this function's own name behind a prefix without capitals.
     bool IsFunction(const CString& word) const;
 
