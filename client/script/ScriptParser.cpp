@@ -8,6 +8,16 @@ namespace {
 
 const char* const kSyntaxError = "Syntax error.";
 const char* const kTooDeep = "This function is too long or too deeply nested to compile.";
+const char* const kTooComplex = "This function is too complex to compile. Split it into smaller functions.";
+
+// Rules tried, tokens matched and tokens scanned for brackets and operators
+// before the compiler gives up: several times what real functions need (about
+// fifteen per token), and reached within a fraction of a second by inputs
+// whose readings multiply.
+constexpr long long kBaseSteps = 200000;
+constexpr long long kStepsPerToken = 60;
+// Scanning a few hundred tokens costs about as much as trying one rule.
+constexpr long long kTokensPerScanStep = 256;
 
 // Bracket and operator rules parse their operands in nested searches; this
 // bounds how deep those may nest.
@@ -62,16 +72,26 @@ int ScriptParser::Compile(const CString& source, const ScriptContext* context, C
         m_progress->SetPos(0);
         m_progress->SetRange32(0, count);
     }
+    m_maxSteps = kBaseSteps + kStepsPerToken * count;
     m_terminals.reserve(m_tokens.size());
     for (const CToken& t : m_tokens)
         m_terminals.push_back(m_grammar.m_tokenTerminal[size_t(t.kind)]);
 
+    // Room for what a typical function needs, so that the arrays rarely move.
+    m_stacks.reserve(size_t(count) * 8 + 64);
+    m_lists.reserve(size_t(count) * 8 + 64);
+    m_nodes.reserve(size_t(count) * 3 + 64);
     AddNode(-1, -1, -1, 0);
     const int start = Push(-1, m_grammar.FindSymbol("Function"), 0);
     const bool parsed = Search(start, 0, count, -1, 0);
     if (m_progress)
         m_progress->SetPos(0);
 
+    if (m_tooComplex) {
+        message = kTooComplex;
+        position = m_farthest < count ? m_tokens[size_t(m_farthest)].position : source.GetLength();
+        return 0;
+    }
     if (m_tooDeep) {
         message = kTooDeep;
         position = m_tooDeepToken < count ? m_tokens[size_t(m_tooDeepToken)].position : 0;
@@ -133,6 +153,10 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
             const int t = m_terminals[size_t(current)];
             const StackCell cell = m_stacks[size_t(stack)];
             stack = cell.next;
+            if (++m_steps + m_scanned / kTokensPerScanStep > m_maxSteps) {
+                m_tooComplex = true;
+                return false;
+            }
             if (cell.symbol < terminalCount) {
                 if (cell.symbol != t)
                     break;
@@ -162,7 +186,7 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
         // left has failed for good.
         bool resumed = false;
         while (!resumed) {
-            if (m_tooDeep || choices.empty())
+            if (m_tooDeep || m_tooComplex || choices.empty())
                 return false;
             Choice& choice = choices.back();
             while (choice.next < choice.rules->size()) {
@@ -170,6 +194,10 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
                 const int rule = (*choice.rules)[choice.next++];
                 if (CountRule(choice.expanded, rule) >= kMaxRepeats)
                     continue;
+                if (++m_steps + m_scanned / kTokensPerScanStep > m_maxSteps) {
+                    m_tooComplex = true;
+                    return false;
+                }
                 choice.expanded = Expand(choice.expanded, rule);
                 m_nodes[size_t(choice.node)].rule = rule;
                 if (TryRule(choice, rule, end, nesting, stack, current)) {
@@ -177,7 +205,7 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
                     resumed = true;
                     break;
                 }
-                if (m_tooDeep)
+                if (m_tooDeep || m_tooComplex)
                     return false;
             }
             if (!resumed) {
@@ -280,10 +308,11 @@ bool ScriptParser::SameLists(int a, int b) const
 }
 
 // Brackets of all three kinds nest alike, and a semicolon ends the search.
-int ScriptParser::FindAtDepthZero(int from, int end, int terminal) const
+int ScriptParser::FindAtDepthZero(int from, int end, int terminal)
 {
     int depth = 0;
     for (int i = from; i < end; ++i) {
+        ++m_scanned;
         const int t = m_terminals[size_t(i)];
         if (t == m_semicolon)
             return -1;
@@ -297,10 +326,11 @@ int ScriptParser::FindAtDepthZero(int from, int end, int terminal) const
     return -1;
 }
 
-int ScriptParser::FindBinaryOperator(int from, int end) const
+int ScriptParser::FindBinaryOperator(int from, int end)
 {
     int depth = 0;
     for (int i = from; i < end; ++i) {
+        ++m_scanned;
         const int t = m_terminals[size_t(i)];
         if (t == m_semicolon)
             return -1;
@@ -314,10 +344,11 @@ int ScriptParser::FindBinaryOperator(int from, int end) const
     return -1;
 }
 
-int ScriptParser::MatchingClose(int open, int end) const
+int ScriptParser::MatchingClose(int open, int end)
 {
     int depth = 0;
     for (int i = open; i < end; ++i) {
+        ++m_scanned;
         const int t = m_terminals[size_t(i)];
         if (t == m_semicolon)
             return -1;

@@ -68,9 +68,10 @@ private:
     int Push(int stack, int symbol, int parent);
     int Expand(int list, int rule);
     int CountRule(int list, int rule) const;
-    int FindAtDepthZero(int from, int end, int terminal) const;
-    int FindBinaryOperator(int from, int end) const;
-    int MatchingClose(int open, int end) const;
+    // Scans count towards the step budget.
+    int FindAtDepthZero(int from, int end, int terminal);
+    int FindBinaryOperator(int from, int end);
+    int MatchingClose(int open, int end);
     bool SameStacks(int a, int b) const;
     bool SameLists(int a, int b) const;
     void AddNode(int parent, int symbol, int rule, int token);
@@ -84,6 +85,10 @@ private:
     std::vector<RuleCell> m_lists;
     std::vector<Node> m_nodes;
     int m_farthest = 0;
+    long long m_steps = 0;
+    long long m_scanned = 0;
+    long long m_maxSteps = 0;
+    bool m_tooComplex = false;
     bool m_tooDeep = false;
     int m_tooDeepToken = 0;
     // Terminal numbers the searches need.

@@ -61,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<ParseTree> tree;
     const auto start = std::chrono::steady_clock::now();
     const int ok = g_grammar->Compile(source, &context, message, position, tree);
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
-        std::fprintf(stderr, "compiling took over a second\n");
+    // Under a second in the program; this build runs with sanitizers and
+    // coverage, several times slower.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+        std::fprintf(stderr, "compiling took too long\n");
         std::abort();
     }
     if (!ok) {

@@ -182,6 +182,13 @@ TEST_F(ScriptGrammarTest, DeepNestingIsRefusedWithAClearMessage)
 
     std::string shallow = "Hello<> iA = asList[asList[asList[0]]];";
     EXPECT_EQ(Compile(shallow).substr(0, 1), "0");
+
+    // Long lists are scanned over and over for operators; that is no reason to refuse them.
+    std::string list = "Hello<> asList = <";
+    for (int i = 0; i < 1500; ++i)
+        list += "\"w\", ";
+    list += "\"w\">;";
+    EXPECT_EQ(Compile(list).substr(0, 1), "0");
 }
 
 TEST_F(ScriptGrammarTest, ALongFunctionWithAnErrorAtItsEndFailsQuickly)
@@ -194,6 +201,27 @@ TEST_F(ScriptGrammarTest, ALongFunctionWithAnErrorAtItsEndFailsQuickly)
     const std::string good = Compile(source + "}");
     EXPECT_EQ(good.substr(0, 1), "0");
     EXPECT_EQ(Compile(source + "iA = ;}").substr(0, 6), "error@");
+}
+
+TEST_F(ScriptGrammarTest, InputsWhoseReadingsMultiplyAreRefusedInsteadOfHanging)
+{
+    // Lists opened and never closed, and nested ifs with an error after them:
+    // every way of reading them fails, and the ways multiply.
+    std::string lists = "Hello<> iA = ";
+    for (int i = 0; i < 2000; ++i)
+        lists += "< ";
+    std::string ifs = "Hello<> {";
+    for (int i = 0; i < 300; ++i)
+        ifs += "if (iA) ";
+    ifs += "iA++;";
+    for (int i = 0; i < 300; ++i)
+        ifs += " else iA--;";
+    ifs += " iA = ; }";
+    for (const std::string& source : {lists, ifs}) {
+        const std::string result = Compile(source);
+        EXPECT_EQ(result.substr(result.find(':') + 2),
+                  "This function is too complex to compile. Split it into smaller functions.");
+    }
 }
 
 TEST_F(ScriptGrammarTest, TreesSaveAndLoadAndCopyDeeply)
