@@ -124,20 +124,49 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
     }
     const int terminalCount = m_grammar.GetTerminalCount();
     std::vector<Choice> choices;
-    // Goals already known to fail from here on, by hash.
-    std::unordered_multimap<uint64_t, GoalKey> failed;
+    // Goals already known to fail from here on: an open-addressing table of
+    // (hash, goal), grown at half full; hash 0 marks a free slot.
+    struct Failed {
+        uint64_t hash;
+        GoalKey key;
+    };
+    std::vector<Failed> failed(16, Failed{0, {}});
+    size_t failedCount = 0;
     auto keyHash = [&](const GoalKey& k) {
         uint64_t h = Mix(k.stack < 0 ? 0 : m_stacks[size_t(k.stack)].hash, uint64_t(k.symbol));
         h = Mix(h, uint64_t(k.current));
-        return Mix(h, k.expanded < 0 ? 0 : m_lists[size_t(k.expanded)].hash);
+        h = Mix(h, k.expanded < 0 ? 0 : m_lists[size_t(k.expanded)].hash);
+        return h == 0 ? 1 : h;
     };
     auto isFailed = [&](const GoalKey& k, uint64_t h) {
-        auto range = failed.equal_range(h);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second.symbol == k.symbol && it->second.current == k.current &&
-                SameStacks(it->second.stack, k.stack) && SameLists(it->second.expanded, k.expanded))
+        const size_t mask = failed.size() - 1;
+        for (size_t i = h & mask; failed[i].hash != 0; i = (i + 1) & mask) {
+            const GoalKey& f = failed[i].key;
+            if (failed[i].hash == h && f.symbol == k.symbol && f.current == k.current &&
+                SameStacks(f.stack, k.stack) && SameLists(f.expanded, k.expanded))
                 return true;
+        }
         return false;
+    };
+    auto addFailed = [&](const GoalKey& k, uint64_t h) {
+        if (2 * (failedCount + 1) > failed.size()) {
+            std::vector<Failed> bigger(failed.size() * 2, Failed{0, {}});
+            const size_t mask = bigger.size() - 1;
+            for (const Failed& f : failed)
+                if (f.hash != 0) {
+                    size_t i = f.hash & mask;
+                    while (bigger[i].hash != 0)
+                        i = (i + 1) & mask;
+                    bigger[i] = f;
+                }
+            failed.swap(bigger);
+        }
+        const size_t mask = failed.size() - 1;
+        size_t i = h & mask;
+        while (failed[i].hash != 0)
+            i = (i + 1) & mask;
+        failed[i] = Failed{h, k};
+        ++failedCount;
     };
 
     for (;;) {
@@ -212,7 +241,7 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
                 m_nodes.resize(size_t(choice.node) + 1);
                 const GoalKey key{choice.stack, m_nodes[size_t(choice.node)].symbol, choice.current,
                                   choice.expandedAtPop};
-                failed.emplace(keyHash(key), key);
+                addFailed(key, keyHash(key));
                 choices.pop_back();
             }
         }
