@@ -277,7 +277,7 @@ bool ScriptParser::TryRule(Choice& choice, int rule, int end, int nesting, int& 
     case ruleBinary: {
         // Binary operators have no precedence: the leftmost one splits, so
         // they group to the right.
-        const int op = FindBinaryOperator(choice.current, end);
+        const int op = FindAtDepthZero(choice.current, end, -1);
         if (op < 0)
             return false;
         if (!Search(Push(-1, m_expression, node), choice.current, op, choice.expanded, nesting + 1))
@@ -337,6 +337,7 @@ bool ScriptParser::SameLists(int a, int b) const
 }
 
 // Brackets of all three kinds nest alike, and a semicolon ends the search.
+// A terminal of -1 stands for any binary operator.
 int ScriptParser::FindAtDepthZero(int from, int end, int terminal)
 {
     int depth = 0;
@@ -345,25 +346,7 @@ int ScriptParser::FindAtDepthZero(int from, int end, int terminal)
         const int t = m_terminals[size_t(i)];
         if (t == m_semicolon)
             return -1;
-        if (depth == 0 && t == terminal)
-            return i;
-        if (t == m_leftBracket || t == m_leftAngle || t == m_leftSquare)
-            ++depth;
-        else if (t == m_rightBracket || t == m_rightAngle || t == m_rightSquare)
-            --depth;
-    }
-    return -1;
-}
-
-int ScriptParser::FindBinaryOperator(int from, int end)
-{
-    int depth = 0;
-    for (int i = from; i < end; ++i) {
-        ++m_scanned;
-        const int t = m_terminals[size_t(i)];
-        if (t == m_semicolon)
-            return -1;
-        if (depth == 0 && m_isBinaryOperator[size_t(t)])
+        if (depth == 0 && (terminal < 0 ? m_isBinaryOperator[size_t(t)] : t == terminal))
             return i;
         if (t == m_leftBracket || t == m_leftAngle || t == m_leftSquare)
             ++depth;

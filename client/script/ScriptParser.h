@@ -67,9 +67,8 @@ private:
     int Push(int stack, int symbol, int parent);
     int Expand(int list, int rule);
     int CountRule(int list, int rule) const;
-    // Scans count towards the step budget.
+    // Scans count towards the step budget. terminal -1: any binary operator.
     int FindAtDepthZero(int from, int end, int terminal);
-    int FindBinaryOperator(int from, int end);
     int MatchingClose(int open, int end);
     bool SameStacks(int a, int b) const;
     bool SameLists(int a, int b) const;
