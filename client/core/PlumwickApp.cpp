@@ -21,6 +21,7 @@
 #include "net/Sockets.h"
 #include "schemes/SchemeManager.h"
 #include "script/FilePlayer.h"
+#include "script/ScriptGrammar.h"
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
 #include "ui/MessageBox.h"
@@ -114,8 +115,8 @@ BOOL CPlumwickApp::InitInstance()
     g_state.userPrefs = new CUserPrefs;
     CLoaderWindow::SetSettingsLoaded();
     CLoaderWindow::SetStatus("Initialising parser...");
-    // Waits for the script parser: the script grammar. (The recent senders
-    // are a static list, empty from the start.)
+    // (The recent senders are a static list, empty from the start.)
+    g_scriptGrammar = new ScriptGrammar;
     CLoaderWindow::SetStatus("Loading help channels...");
     // Waits for the join window's category file: the major channels.
     CLoaderWindow::SetStatus("Kestrin v1.51 coming right up...");
@@ -153,8 +154,8 @@ int CPlumwickApp::ExitInstance()
         Delete(g_networkControl);
         Delete(g_commandProcessor);
         Delete(g_systemVariables);
-        // Waits for the script parser: the script grammar. Waits for the join
-        // window's category file: the major channels.
+        Delete(g_scriptGrammar);
+        // Waits for the join window's category file: the major channels.
         Delete(g_scriptFiles);
         Delete(g_motdList);
         Delete(g_interClientListener);

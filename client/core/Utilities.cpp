@@ -37,16 +37,36 @@ const char* const UnexpectedEnd = "Unexpected end of file when loading a module.
 
 }  // namespace
 
-void ReadPackedString(CFile& file, CString& out)
+int ReadPackedInt(CFile& file)
 {
     unsigned char bytes[4];
     if (file.Read(bytes, 4) != 4)
         throw CString(UnexpectedEnd);
-    int32_t length = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                             uint32_t(bytes[3]) << 24);
-    // A length the file cannot supply is damage, not a reason to allocate.
-    if (length < 0 || ULONGLONG(length) > file.GetLength() - file.GetPosition())
+    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+}
+
+void WritePackedInt(CFile& file, int value)
+{
+    uint32_t v = uint32_t(value);
+    unsigned char bytes[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+    file.Write(bytes, 4);
+}
+
+int ReadPackedCount(CFile& file, ULONGLONG itemBytes)
+{
+    int n = ReadPackedInt(file);
+    ULONGLONG length = file.GetLength();
+    ULONGLONG position = file.GetPosition();
+    ULONGLONG remaining = position < length ? length - position : 0;
+    if (n < 0 || ULONGLONG(n) * itemBytes > remaining)
         throw CString(UnexpectedEnd);
+    return n;
+}
+
+void ReadPackedString(CFile& file, CString& out)
+{
+    // A length the file cannot supply is damage, not a reason to allocate.
+    int length = ReadPackedCount(file, 1);
     std::string text(size_t(length), '\0');
     if (length > 0 && file.Read(text.data(), UINT(length)) != UINT(length))
         throw CString(UnexpectedEnd);
@@ -55,11 +75,9 @@ void ReadPackedString(CFile& file, CString& out)
 
 void WritePackedString(CFile& file, const CString& text)
 {
-    uint32_t length = uint32_t(text.GetLength());
-    unsigned char bytes[4] = {BYTE(length), BYTE(length >> 8), BYTE(length >> 16), BYTE(length >> 24)};
-    file.Write(bytes, 4);
-    if (length > 0)
-        file.Write(text.c_str(), length);
+    WritePackedInt(file, text.GetLength());
+    if (text.GetLength() > 0)
+        file.Write(text.c_str(), UINT(text.GetLength()));
 }
 
 BOOL WildcardMatch(const CString& text, const CString& pattern)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "base/String.h"
+#include "base/Int64.h"
+#include "base/Types.h"
 
 #include <string_view>
 
@@ -28,6 +30,13 @@ void ShowLastError();
 // message as a CString.
 void ReadPackedString(CFile& file, CString& out);
 void WritePackedString(CFile& file, const CString& text);
+// The 32-bit little-endian integers of module files; a short read throws as above.
+int ReadPackedInt(CFile& file);
+void WritePackedInt(CFile& file, int value);
+// A count read from a module file whose items take at least itemBytes each:
+// a negative count, or more than the rest of the file can hold, throws as above,
+// so that nothing is allocated for what the file cannot supply.
+int ReadPackedCount(CFile& file, ULONGLONG itemBytes);
 
 // The value of a signed 32-bit decimal integer (one trailing space allowed),
 // or -1 when the text is not one.

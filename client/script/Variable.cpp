@@ -2,69 +2,30 @@
 
 #include "base/File.h"
 #include "core/ReportBug.h"
+#include "core/Utilities.h"
 
 #include <cstdint>
 
 namespace {
 
-const char* const kEndOfFile = "Unexpected end of file when loading a module.";
 const char* const kCorrupt = "Loading module file failed because it is corrupt (not a valid module file).";
 
 const char* const kTypeLetters[] = {"s", "i", "f", "as", "ai", "af"};
 
-ULONGLONG Remaining(CFile& file)
-{
-    ULONGLONG length = file.GetLength();
-    ULONGLONG position = file.GetPosition();
-    return position < length ? length - position : 0;
-}
+int32_t ReadInt32(CFile& file) { return ReadPackedInt(file); }
 
-int32_t ReadInt32(CFile& file)
-{
-    unsigned char b[4];
-    if (file.Read(b, 4) != 4)
-        throw CString(kEndOfFile);
-    return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-}
-
-// A length or count read from the file, each item taking at least itemBytes:
-// nothing is allocated for more than the file can still supply.
-int ReadCount(CFile& file, ULONGLONG itemBytes)
-{
-    int32_t n = ReadInt32(file);
-    if (n < 0 || ULONGLONG(n) * itemBytes > Remaining(file))
-        throw CString(kEndOfFile);
-    return n;
-}
+int ReadCount(CFile& file, ULONGLONG itemBytes) { return ReadPackedCount(file, itemBytes); }
 
 CString ReadString(CFile& file)
 {
-    int n = ReadCount(file, 1);
     CString s;
-    if (n > 0) {
-        char* buffer = s.GetBufferSetLength(n);
-        UINT got = file.Read(buffer, UINT(n));
-        s.ReleaseBuffer(int(got));
-        if (got != UINT(n))
-            throw CString(kEndOfFile);
-    }
+    ReadPackedString(file, s);
     return s;
 }
 
-void WriteInt32(CFile& file, int32_t value)
-{
-    uint32_t v = static_cast<uint32_t>(value);
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    file.Write(b, 4);
-}
+void WriteInt32(CFile& file, int32_t value) { WritePackedInt(file, value); }
 
-void WriteString(CFile& file, const CString& s)
-{
-    WriteInt32(file, s.GetLength());
-    if (s.GetLength() > 0)
-        file.Write(s.c_str(), UINT(s.GetLength()));
-}
+void WriteString(CFile& file, const CString& s) { WritePackedString(file, s); }
 
 void ReadStrings(CFile& file, vec<CString>& out)
 {

@@ -1,0 +1,46 @@
+// ParseTree: one node of a compiled script function. The rule number says
+// which grammar rule produced it (the interpreter dispatches on it); the
+// children are its non-terminals in source order, and the payload fields hold
+// what the rule's variable, string, command, function or number token carried.
+#pragma once
+
+#include "base/String.h"
+
+#include <memory>
+#include <vector>
+
+class CFile;
+
+// The deepest tree the compiler makes and the module loader accepts, so that
+// every function the editor compiles loads again and nothing walking a tree
+// can run out of stack.
+constexpr int kMaxTreeDepth = 4000;
+
+class ParseTree {
+public:
+    ParseTree() = default;
+    ParseTree(const ParseTree& other) { *this = other; }
+    ParseTree& operator=(const ParseTree& other);
+    ParseTree(ParseTree&&) = default;
+    ParseTree& operator=(ParseTree&&) = default;
+
+    int GetChildCount() const { return int(children.size()); }
+    ParseTree& GetChild(int i) { return *children[size_t(i)]; }
+    const ParseTree& GetChild(int i) const { return *children[size_t(i)]; }
+
+    // The module-file form, depth first. Load refuses, as a corrupt module,
+    // rule numbers outside the grammar, children that do not fit the rule and
+    // trees deeper than kMaxTreeDepth; a short file throws the end-of-file text.
+    void Load(CFile& file);
+    void Save(CFile& file) const;
+
+    int rule = -1;
+    std::vector<std::unique_ptr<ParseTree>> children;
+    int place = 0;
+    int index = -1;
+    CString text;
+    int number = -1;
+
+private:
+    void Load(CFile& file, int depth);
+};

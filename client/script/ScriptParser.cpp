@@ -1,0 +1,420 @@
+#include "script/ScriptParser.h"
+
+#include "script/ScriptGrammar.h"
+#include "script/Tokeniser.h"
+#include "ui/ProgressCtrl.h"
+
+namespace {
+
+const char* const kSyntaxError = "Syntax error.";
+const char* const kTooDeep = "This function is too long or too deeply nested to compile.";
+const char* const kTooComplex = "This function is too complex to compile. Split it into smaller functions.";
+
+// Rules tried, tokens matched and tokens scanned for brackets and operators
+// before the compiler gives up: several times what real functions need (about
+// fifteen per token), and reached within a fraction of a second by inputs
+// whose readings multiply.
+constexpr long long kBaseSteps = 200000;
+constexpr long long kStepsPerToken = 60;
+// Scanning a few hundred tokens costs about as much as trying one rule.
+constexpr long long kTokensPerScanStep = 256;
+
+// Bracket and operator rules parse their operands in nested searches; this
+// bounds how deep those may nest.
+constexpr int kMaxNesting = 500;
+
+// A rule expanded this often since the last token is not tried again.
+constexpr int kMaxRepeats = 10;
+
+enum { ruleBinary = 26, ruleLhsComponent = 22, ruleLhsElement = 23, ruleElement = 37, ruleComponent = 38 };
+
+uint64_t Mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+}  // namespace
+
+ScriptParser::ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress)
+    : m_grammar(grammar), m_progress(progress)
+{
+    m_semicolon = grammar.FindSymbol("C_tokSemicolon");
+    m_leftAngle = grammar.FindSymbol("C_tokLeftAngle");
+    m_rightAngle = grammar.FindSymbol("C_tokRightAngle");
+    m_leftSquare = grammar.FindSymbol("C_tokLeftSquare");
+    m_rightSquare = grammar.FindSymbol("C_tokRightSquare");
+    m_leftBracket = grammar.FindSymbol("C_tokLeftBracket");
+    m_rightBracket = grammar.FindSymbol("C_tokRightBracket");
+    m_expression = grammar.FindSymbol("Expression");
+    m_lhs = grammar.FindSymbol("LHS");
+    m_binaryOp = grammar.FindSymbol("BinaryOp");
+    m_isBinaryOperator.assign(size_t(grammar.GetTerminalCount()), false);
+    for (int r = 0; r < ScriptGrammar::kRuleCount; ++r)
+        if (grammar.m_rules[size_t(r)][0] == m_binaryOp)
+            m_isBinaryOperator[size_t(grammar.m_rules[size_t(r)][1])] = true;
+}
+
+int ScriptParser::Compile(const CString& source, const ScriptContext* context, CString& message, int& position,
+                          std::unique_ptr<ParseTree>& tree)
+{
+    tree.reset();
+    CTokeniser tokeniser(source, context);
+    CToken token;
+    while (tokeniser.NextToken(token, position, message))
+        m_tokens.push_back(std::move(token));
+    if (!message.IsEmpty())
+        return 0;
+
+    const int count = int(m_tokens.size());
+    if (m_progress) {
+        m_progress->SetPos(0);
+        m_progress->SetRange32(0, count);
+    }
+    m_maxSteps = kBaseSteps + kStepsPerToken * count;
+    m_terminals.reserve(m_tokens.size());
+    for (const CToken& t : m_tokens)
+        m_terminals.push_back(m_grammar.m_tokenTerminal[size_t(t.kind)]);
+
+    // Room for what a typical function needs, so that the arrays rarely move.
+    m_stacks.reserve(size_t(count) * 8 + 64);
+    m_lists.reserve(size_t(count) * 8 + 64);
+    m_nodes.reserve(size_t(count) * 3 + 64);
+    AddNode(-1, -1, -1, 0);
+    const int start = Push(-1, m_grammar.FindSymbol("Function"), 0);
+    const bool parsed = Search(start, 0, count, -1, 0);
+    if (m_progress)
+        m_progress->SetPos(0);
+
+    if (m_tooComplex) {
+        message = kTooComplex;
+        position = m_farthest < count ? m_tokens[size_t(m_farthest)].position : source.GetLength();
+        return 0;
+    }
+    if (m_tooDeep) {
+        message = kTooDeep;
+        position = m_tooDeepToken < count ? m_tokens[size_t(m_tooDeepToken)].position : 0;
+        return 0;
+    }
+    if (!parsed) {
+        message = kSyntaxError;
+        // Past the last token the caret goes to the end of the text.
+        position = m_farthest < count ? m_tokens[size_t(m_farthest)].position : count == 0 ? 0 : source.GetLength();
+        return 0;
+    }
+    for (const Node& node : m_nodes)
+        if (node.depth > kMaxTreeDepth) {
+            message = kTooDeep;
+            position = node.token < count ? m_tokens[size_t(node.token)].position : 0;
+            return 0;
+        }
+    tree = Build();
+    message.Empty();
+    return 1;
+}
+
+bool ScriptParser::Search(int stack, int current, int end, int expanded, int nesting)
+{
+    if (nesting > kMaxNesting) {
+        if (!m_tooDeep)
+            m_tooDeepToken = current;
+        m_tooDeep = true;
+        return false;
+    }
+    const int terminalCount = m_grammar.GetTerminalCount();
+    std::vector<Choice> choices;
+    // Goals already known to fail from here on: an open-addressing table of
+    // (hash, goal), grown at half full; hash 0 marks a free slot.
+    struct Failed {
+        uint64_t hash;
+        GoalKey key;
+    };
+    std::vector<Failed> failed(16, Failed{0, {}});
+    size_t failedCount = 0;
+    auto keyHash = [&](const GoalKey& k) {
+        uint64_t h = Mix(k.stack < 0 ? 0 : m_stacks[size_t(k.stack)].hash, uint64_t(k.symbol));
+        h = Mix(h, uint64_t(k.current));
+        h = Mix(h, k.expanded < 0 ? 0 : m_lists[size_t(k.expanded)].hash);
+        return h == 0 ? 1 : h;
+    };
+    auto isFailed = [&](const GoalKey& k, uint64_t h) {
+        const size_t mask = failed.size() - 1;
+        for (size_t i = h & mask; failed[i].hash != 0; i = (i + 1) & mask) {
+            const GoalKey& f = failed[i].key;
+            if (failed[i].hash == h && f.symbol == k.symbol && f.current == k.current &&
+                SameStacks(f.stack, k.stack) && SameLists(f.expanded, k.expanded))
+                return true;
+        }
+        return false;
+    };
+    auto addFailed = [&](const GoalKey& k, uint64_t h) {
+        if (2 * (failedCount + 1) > failed.size()) {
+            std::vector<Failed> bigger(failed.size() * 2, Failed{0, {}});
+            const size_t mask = bigger.size() - 1;
+            for (const Failed& f : failed)
+                if (f.hash != 0) {
+                    size_t i = f.hash & mask;
+                    while (bigger[i].hash != 0)
+                        i = (i + 1) & mask;
+                    bigger[i] = f;
+                }
+            failed.swap(bigger);
+        }
+        const size_t mask = failed.size() - 1;
+        size_t i = h & mask;
+        while (failed[i].hash != 0)
+            i = (i + 1) & mask;
+        failed[i] = Failed{h, k};
+        ++failedCount;
+    };
+
+    for (;;) {
+        // Forward: consume terminals and open a choice at each non-terminal.
+        for (;;) {
+            if (stack < 0) {
+                if (current == end)
+                    return true;
+                break;
+            }
+            if (current == end)
+                break;
+            const int t = m_terminals[size_t(current)];
+            const StackCell cell = m_stacks[size_t(stack)];
+            stack = cell.next;
+            if (++m_steps + m_scanned / kTokensPerScanStep > m_maxSteps) {
+                m_tooComplex = true;
+                return false;
+            }
+            if (cell.symbol < terminalCount) {
+                if (cell.symbol != t)
+                    break;
+                AddNode(cell.parent, cell.symbol, -1, current);
+                ++current;
+                expanded = -1;
+                if (current > m_farthest) {
+                    m_farthest = current;
+                    if (m_progress)
+                        m_progress->SetPos(current);
+                }
+                continue;
+            }
+            const GoalKey key{stack, cell.symbol, current, expanded};
+            if (isFailed(key, keyHash(key)))
+                break;
+            const std::vector<int>& rules =
+                m_grammar.m_table[size_t((cell.symbol - terminalCount) * terminalCount + t)];
+            if (rules.empty())
+                break;
+            AddNode(cell.parent, cell.symbol, -1, current);
+            choices.push_back(Choice{int(m_nodes.size()) - 1, stack, current, expanded, expanded, &rules, 0});
+            break;
+        }
+
+        // Take the next untried rule of the latest choice; a choice with none
+        // left has failed for good.
+        bool resumed = false;
+        while (!resumed) {
+            if (m_tooDeep || m_tooComplex || choices.empty())
+                return false;
+            Choice& choice = choices.back();
+            while (choice.next < choice.rules->size()) {
+                m_nodes.resize(size_t(choice.node) + 1);
+                const int rule = (*choice.rules)[choice.next++];
+                if (CountRule(choice.expanded, rule) >= kMaxRepeats)
+                    continue;
+                if (++m_steps + m_scanned / kTokensPerScanStep > m_maxSteps) {
+                    m_tooComplex = true;
+                    return false;
+                }
+                choice.expanded = Expand(choice.expanded, rule);
+                m_nodes[size_t(choice.node)].rule = rule;
+                if (TryRule(choice, rule, end, nesting, stack, current)) {
+                    expanded = choice.expanded;
+                    resumed = true;
+                    break;
+                }
+                if (m_tooDeep || m_tooComplex)
+                    return false;
+            }
+            if (!resumed) {
+                m_nodes.resize(size_t(choice.node) + 1);
+                const GoalKey key{choice.stack, m_nodes[size_t(choice.node)].symbol, choice.current,
+                                  choice.expandedAtPop};
+                addFailed(key, keyHash(key));
+                choices.pop_back();
+            }
+        }
+    }
+}
+
+bool ScriptParser::TryRule(Choice& choice, int rule, int end, int nesting, int& stack, int& current)
+{
+    const int node = choice.node;
+    switch (rule) {
+    case ruleLhsComponent:
+    case ruleLhsElement:
+    case ruleElement:
+    case ruleComponent: {
+        const bool angle = rule == ruleLhsComponent || rule == ruleComponent;
+        const int open = FindAtDepthZero(choice.current, end, angle ? m_leftAngle : m_leftSquare);
+        if (open < 0)
+            return false;
+        const int close = MatchingClose(open, end);
+        const int closing = angle ? m_rightAngle : m_rightSquare;
+        if (close < 0 || m_terminals[size_t(close)] != closing)
+            return false;
+        const int operand = rule == ruleLhsComponent || rule == ruleLhsElement ? m_lhs : m_expression;
+        if (!Search(Push(-1, operand, node), choice.current, open, choice.expanded, nesting + 1))
+            return false;
+        // Past the opening bracket a token has gone by: the inside starts with no rules expanded.
+        if (!Search(Push(-1, m_expression, node), open + 1, close, -1, nesting + 1))
+            return false;
+        stack = Push(choice.stack, closing, node);
+        current = close;
+        return true;
+    }
+    case ruleBinary: {
+        // Binary operators have no precedence: the leftmost one splits, so
+        // they group to the right.
+        const int op = FindAtDepthZero(choice.current, end, -1);
+        if (op < 0)
+            return false;
+        if (!Search(Push(-1, m_expression, node), choice.current, op, choice.expanded, nesting + 1))
+            return false;
+        stack = Push(Push(choice.stack, m_expression, node), m_binaryOp, node);
+        current = op;
+        return true;
+    }
+    default: {
+        const std::vector<int>& symbols = m_grammar.m_rules[size_t(rule)];
+        stack = choice.stack;
+        for (size_t i = symbols.size() - 1; i >= 1; --i)
+            stack = Push(stack, symbols[i], node);
+        current = choice.current;
+        return true;
+    }
+    }
+}
+
+int ScriptParser::Push(int stack, int symbol, int parent)
+{
+    uint64_t below = stack < 0 ? 0 : m_stacks[size_t(stack)].hash;
+    m_stacks.push_back(StackCell{symbol, parent, stack, Mix(below, uint64_t(symbol) + 1)});
+    return int(m_stacks.size()) - 1;
+}
+
+int ScriptParser::Expand(int list, int rule)
+{
+    uint64_t below = list < 0 ? 0 : m_lists[size_t(list)].hash;
+    m_lists.push_back(RuleCell{rule, list, Mix(below, uint64_t(rule) + 1)});
+    return int(m_lists.size()) - 1;
+}
+
+int ScriptParser::CountRule(int list, int rule) const
+{
+    int n = 0;
+    for (; list >= 0; list = m_lists[size_t(list)].next)
+        if (m_lists[size_t(list)].rule == rule)
+            ++n;
+    return n;
+}
+
+bool ScriptParser::SameStacks(int a, int b) const
+{
+    for (; a >= 0 && b >= 0 && a != b; a = m_stacks[size_t(a)].next, b = m_stacks[size_t(b)].next)
+        if (m_stacks[size_t(a)].symbol != m_stacks[size_t(b)].symbol)
+            return false;
+    return a == b || (a >= 0 && b >= 0);
+}
+
+bool ScriptParser::SameLists(int a, int b) const
+{
+    for (; a >= 0 && b >= 0 && a != b; a = m_lists[size_t(a)].next, b = m_lists[size_t(b)].next)
+        if (m_lists[size_t(a)].rule != m_lists[size_t(b)].rule)
+            return false;
+    return a == b || (a >= 0 && b >= 0);
+}
+
+// Brackets of all three kinds nest alike, and a semicolon ends the search.
+// A terminal of -1 stands for any binary operator.
+int ScriptParser::FindAtDepthZero(int from, int end, int terminal)
+{
+    int depth = 0;
+    for (int i = from; i < end; ++i) {
+        ++m_scanned;
+        const int t = m_terminals[size_t(i)];
+        if (t == m_semicolon)
+            return -1;
+        if (depth == 0 && (terminal < 0 ? m_isBinaryOperator[size_t(t)] : t == terminal))
+            return i;
+        if (t == m_leftBracket || t == m_leftAngle || t == m_leftSquare)
+            ++depth;
+        else if (t == m_rightBracket || t == m_rightAngle || t == m_rightSquare)
+            --depth;
+    }
+    return -1;
+}
+
+int ScriptParser::MatchingClose(int open, int end)
+{
+    int depth = 0;
+    for (int i = open; i < end; ++i) {
+        ++m_scanned;
+        const int t = m_terminals[size_t(i)];
+        if (t == m_semicolon)
+            return -1;
+        if (t == m_leftBracket || t == m_leftAngle || t == m_leftSquare)
+            ++depth;
+        else if (t == m_rightBracket || t == m_rightAngle || t == m_rightSquare)
+            if (--depth == 0)
+                return i;
+    }
+    return -1;
+}
+
+void ScriptParser::AddNode(int parent, int symbol, int rule, int token)
+{
+    const int depth = parent < 0 ? 0 : m_nodes[size_t(parent)].depth + 1;
+    m_nodes.push_back(Node{parent, symbol, rule, token, depth});
+}
+
+std::unique_ptr<ParseTree> ScriptParser::Build() const
+{
+    // Node 0 is the root placeholder; the function starts at node 1. Parents
+    // always come before their children.
+    const int terminalCount = m_grammar.GetTerminalCount();
+    auto tree = std::make_unique<ParseTree>();
+    std::vector<ParseTree*> trees(m_nodes.size(), nullptr);
+    trees[1] = tree.get();
+    tree->rule = m_nodes[1].rule;
+    for (size_t i = 2; i < m_nodes.size(); ++i) {
+        const Node& node = m_nodes[i];
+        ParseTree* parent = trees[size_t(node.parent)];
+        if (node.symbol >= terminalCount) {
+            auto child = std::make_unique<ParseTree>();
+            child->rule = node.rule;
+            trees[i] = child.get();
+            parent->children.push_back(std::move(child));
+            continue;
+        }
+        const CToken& token = m_tokens[size_t(node.token)];
+        switch (token.kind) {
+        case tokVariable:
+            parent->place = token.place;
+            parent->index = token.index;
+            break;
+        case tokString:
+        case tokIRCCommand:
+        case tokFunction:
+            parent->text = token.text;
+            break;
+        case tokNumber:
+            parent->number = token.number;
+            break;
+        default:
+            break;
+        }
+    }
+    return tree;
+}

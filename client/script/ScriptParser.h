@@ -1,0 +1,96 @@
+// ScriptParser: one compilation with the script grammar. A backtracking
+// descent that tries rules in the table's order and takes the first
+// derivation that consumes every token. It runs without native recursion
+// except for the committed sub-parses of bracket and operator rules, and it
+// remembers goals that already failed, so that a long function with an error
+// at its end is not parsed again once per ambiguous statement.
+#pragma once
+
+#include "base/String.h"
+#include "script/ParseTree.h"
+#include "script/Token.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CProgressCtrl;
+class ScriptContext;
+class ScriptGrammar;
+
+class ScriptParser {
+public:
+    ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress);
+
+    int Compile(const CString& source, const ScriptContext* context, CString& message, int& position,
+                std::unique_ptr<ParseTree>& tree);
+
+private:
+    // A pending symbol on a goal stack; stacks share their tails.
+    struct StackCell {
+        int symbol;
+        int parent;
+        int next;
+        uint64_t hash;
+    };
+    // The rules expanded since the last token, as a shared list.
+    struct RuleCell {
+        int rule;
+        int next;
+        uint64_t hash;
+    };
+    struct Node {
+        int parent;
+        int symbol;
+        int rule;
+        int token;  // the token of a terminal; the first token of a non-terminal
+        int depth;
+    };
+    struct Choice {
+        int node;
+        int stack;  // the goal under the popped non-terminal
+        int current;
+        int expandedAtPop;
+        int expanded;
+        const std::vector<int>* rules;
+        size_t next;
+    };
+    struct GoalKey {
+        int stack;
+        int symbol;
+        int current;
+        int expanded;
+    };
+
+    bool Search(int stack, int current, int end, int expanded, int nesting);
+    bool TryRule(Choice& choice, int rule, int end, int nesting, int& stack, int& current);
+    int Push(int stack, int symbol, int parent);
+    int Expand(int list, int rule);
+    int CountRule(int list, int rule) const;
+    // Scans count towards the step budget. terminal -1: any binary operator.
+    int FindAtDepthZero(int from, int end, int terminal);
+    int MatchingClose(int open, int end);
+    bool SameStacks(int a, int b) const;
+    bool SameLists(int a, int b) const;
+    void AddNode(int parent, int symbol, int rule, int token);
+    std::unique_ptr<ParseTree> Build() const;
+
+    const ScriptGrammar& m_grammar;
+    CProgressCtrl* m_progress;
+    std::vector<CToken> m_tokens;
+    std::vector<int> m_terminals;
+    std::vector<StackCell> m_stacks;
+    std::vector<RuleCell> m_lists;
+    std::vector<Node> m_nodes;
+    int m_farthest = 0;
+    long long m_steps = 0;
+    long long m_scanned = 0;
+    long long m_maxSteps = 0;
+    bool m_tooComplex = false;
+    bool m_tooDeep = false;
+    int m_tooDeepToken = 0;
+    // Terminal numbers the searches need.
+    int m_semicolon, m_leftAngle, m_rightAngle, m_leftSquare, m_rightSquare, m_leftBracket, m_rightBracket;
+    int m_expression, m_lhs, m_binaryOp;
+    std::vector<bool> m_isBinaryOperator;
+};

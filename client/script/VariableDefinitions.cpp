@@ -1,0 +1,139 @@
+#include "script/VariableDefinitions.h"
+
+#include "core/ReportBug.h"
+#include "core/Utilities.h"
+#include "script/SystemVariables.h"
+#include "ui/ListBox.h"
+
+namespace {
+
+const char* const kCorrupt = "Loading module file failed because it is corrupt (not a valid module file).";
+
+}  // namespace
+
+VariableDefinitions& VariableDefinitions::operator=(const VariableDefinitions& other)
+{
+    if (this != &other) {
+        std::vector<std::unique_ptr<Entry>> copy;
+        copy.reserve(other.m_entries.size());
+        for (const auto& e : other.m_entries)
+            copy.push_back(std::make_unique<Entry>(*e));
+        m_entries = std::move(copy);
+        m_changed = 1;
+    }
+    return *this;
+}
+
+void VariableDefinitions::Add(const CString& name, int id)
+{
+    auto entry = std::make_unique<Entry>();
+    entry->value.SetType(name);
+    entry->name = name;
+    entry->id = id;
+    m_entries.push_back(std::move(entry));
+    m_changed = 1;
+}
+
+void VariableDefinitions::Remove(const CString& name)
+{
+    int i = FindName(name);
+    if (i < 0) {
+        ReportBug("VariableDefinitions", 42);
+        return;
+    }
+    m_entries.erase(m_entries.begin() + i);
+    m_changed = 1;
+}
+
+void VariableDefinitions::SetAccess(const CString& name, int access)
+{
+    int i = FindName(name);
+    if (i < 0) {
+        ReportBug("VariableDefinitions", 86);
+        return;
+    }
+    m_entries[size_t(i)]->access = access;
+    m_changed = 1;
+}
+
+int VariableDefinitions::FindName(const CString& name) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i]->name == name)
+            return int(i);
+    return -1;
+}
+
+int VariableDefinitions::FindId(int id) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i]->id == id)
+            return int(i);
+    return -1;
+}
+
+int VariableDefinitions::GetIdByName(const CString& name) const
+{
+    int i = FindName(name);
+    return i < 0 ? 0 : m_entries[size_t(i)]->id;
+}
+
+bool VariableDefinitions::GetById(int id, CVariable** value, int* access)
+{
+    int i = FindId(id);
+    if (i < 0)
+        return false;
+    m_changed = 1;
+    Entry& e = *m_entries[size_t(i)];
+    *value = &e.value;
+    *access = e.access;
+    return true;
+}
+
+void VariableDefinitions::FillList(CListBox& list, bool showAccess) const
+{
+    static const char* const kAccessNames[] = {" [Read]", " [ModW]", " [AnyW]"};
+    list.ResetContent();
+    for (const auto& e : m_entries) {
+        CString line = e->name;
+        if (showAccess && e->access >= accessReadOnly && e->access <= accessAny)
+            line += kAccessNames[e->access];
+        list.AddString(line);
+    }
+}
+
+void VariableDefinitions::Read(CFile& file, bool version10)
+{
+    // An entry takes at least its id, access and name length.
+    int count = ReadPackedCount(file, 12);
+    std::vector<std::unique_ptr<Entry>> entries;
+    entries.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto e = std::make_unique<Entry>();
+        e->id = ReadPackedInt(file);
+        e->access = ReadPackedInt(file);
+        // The writer only makes these; anything else would pass as writable.
+        if (e->access < accessReadOnly || e->access > accessAny)
+            throw CString(kCorrupt);
+        ReadPackedString(file, e->name);
+        if (version10 || (!e->name.IsEmpty() && e->name[e->name.GetLength() - 1] == 'P'))
+            e->value.Read(file);
+        else
+            e->value.SetType(e->name);
+        entries.push_back(std::move(e));
+    }
+    m_entries = std::move(entries);
+    m_changed = 0;
+}
+
+void VariableDefinitions::Write(CFile& file)
+{
+    WritePackedInt(file, GetCount());
+    for (const auto& e : m_entries) {
+        WritePackedInt(file, e->id);
+        WritePackedInt(file, e->access);
+        WritePackedString(file, e->name);
+        e->value.Write(file);
+    }
+    m_changed = 0;
+}

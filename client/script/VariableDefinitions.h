@@ -1,0 +1,64 @@
+// VariableDefinitions: a table of named, typed script variables, each with an
+// access right and a numeric id. Compiled code keeps the id, so removing one
+// variable leaves the ids of the others valid.
+#pragma once
+
+#include "base/String.h"
+#include "script/Variable.h"
+
+#include <memory>
+#include <vector>
+
+class CFile;
+class CListBox;
+
+class VariableDefinitions {
+public:
+    VariableDefinitions() = default;
+    VariableDefinitions(const VariableDefinitions& other) { *this = other; }
+    VariableDefinitions& operator=(const VariableDefinitions& other);
+
+    // The value takes the type of the name's leading letters; a bad type
+    // throws its message as a CString and adds nothing. Access starts at 1.
+    void Add(const CString& name, int id);
+    // Unknown names are bug reports and change nothing.
+    void Remove(const CString& name);
+    void SetAccess(const CString& name, int access);
+
+    int GetCount() const { return int(m_entries.size()); }
+    const CString& GetName(int index) const { return m_entries[size_t(index)]->name; }
+    int GetAccess(int index) const { return m_entries[size_t(index)]->access; }
+    int GetId(int index) const { return m_entries[size_t(index)]->id; }
+
+    // Exactly that name (case-sensitive), or -1.
+    int FindName(const CString& name) const;
+    int FindId(int id) const;
+    // 0 when the name is unknown.
+    int GetIdByName(const CString& name) const;
+    // The stored value (the caller may write through it) and its access;
+    // marks the table changed. False when no variable has the id.
+    bool GetById(int id, CVariable** value, int* access);
+
+    void FillList(CListBox& list, bool showAccess) const;
+
+    // The file form inside a module file. Values are stored for every
+    // variable in format 1.0, and in 1.1 only for names ending in "P".
+    // Damage throws the module loader's message as a CString and leaves the
+    // table as it was.
+    void Read(CFile& file, bool version10);
+    void Write(CFile& file);
+
+    bool IsChanged() const { return m_changed != 0; }
+
+private:
+    struct Entry {
+        CVariable value;
+        CString name;
+        int access = 1;
+        int id = 0;
+    };
+
+    // Owned one by one, so that pointers from GetById survive later Adds.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    int m_changed = 1;
+};

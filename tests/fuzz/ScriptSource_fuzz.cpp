@@ -1,0 +1,93 @@
+// Label: script
+// Script source, as anyone can type or paste it into the editor, through the
+// tokeniser and the compiler; every tree it makes must save, load back equal
+// and stay within the loader's depth limit. Nothing may crash, hang or open a
+// box, and no input may take long to compile.
+#include "display/headless/HeadlessDisplay.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptGrammar.h"
+#include "script/SystemVariables.h"
+#include "script/Tokeniser.h"
+#include "script/VariableDefinitions.h"
+#include "support/MemoryFile.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+ScriptGrammar* g_grammar = nullptr;
+VariableDefinitions* g_locals = nullptr;
+VariableDefinitions* g_module = nullptr;
+
+bool FuzzCommands(const CString& word)
+{
+    return word == "Echo" || word == "StrLen" || word == "Run";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("KESTRIN_DISPLAY", "headless", 1);
+    if (HeadlessDisplay* display = HeadlessDisplay::Active()) {
+        display->SetUnexpectedBoxHandler([](const HeadlessBox& box) {
+            std::fprintf(stderr, "message box from script source: %s\n", box.text.c_str());
+            std::abort();
+        });
+    }
+    g_systemVariables = new SystemVariables;
+    g_grammar = new ScriptGrammar;
+    g_locals = new VariableDefinitions;
+    g_locals->Add("iA", 1);
+    g_locals->Add("sB", 2);
+    g_locals->Add("asList", 3);
+    g_locals->Add("fPick", 4);
+    g_module = new VariableDefinitions;
+    g_module->Add("iCount", 5);
+    g_isCommandWord = FuzzCommands;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const CString source(std::string_view(reinterpret_cast<const char*>(data), size));
+    ScriptContext context(77, g_module, "Hello", g_locals);
+    CString message;
+    int position = -1;
+    std::unique_ptr<ParseTree> tree;
+    const auto start = std::chrono::steady_clock::now();
+    const int ok = g_grammar->Compile(source, &context, message, position, tree);
+    // Under a second in the program; this build runs with sanitizers and
+    // coverage, several times slower.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+        std::fprintf(stderr, "compiling took too long\n");
+        std::abort();
+    }
+    if (!ok) {
+        if (tree || message.IsEmpty() || position < 0 || position > source.GetLength())
+            std::abort();
+        return 0;
+    }
+    if (!tree || !message.IsEmpty())
+        std::abort();
+    MemoryFile saved;
+    tree->Save(saved);
+    MemoryFile in(saved.Bytes());
+    ParseTree loaded;
+    try {
+        loaded.Load(in);
+    } catch (const CString& error) {
+        std::fprintf(stderr, "a compiled tree does not load: %s\n", error.c_str());
+        std::abort();
+    }
+    MemoryFile again;
+    loaded.Save(again);
+    if (again.Bytes() != saved.Bytes())
+        std::abort();
+    // Interpreter: run the tree here under an evaluation budget once it exists.
+    return 0;
+}
