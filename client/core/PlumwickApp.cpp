@@ -24,6 +24,7 @@
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
+#include "script/Tokeniser.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
@@ -109,6 +110,7 @@ BOOL CPlumwickApp::InitInstance()
     g_commandProcessor = new CommandProcessor;
     g_commandProcessor->InsertGroup(commands, 0);
     g_openPrivateWindow = &CMessageWnd::Open;
+    g_isCommandWord = [](const CString& word) { return g_commandProcessor && g_commandProcessor->IsCommand(word); };
     g_systemVariables = new SystemVariables;
     CLoaderWindow::SetStatus("Loading settings...");
 

@@ -8,8 +8,8 @@
 
 class ScriptContext;
 
-// CommandProcessor: the command processor points this at its IsCommand at
-// start-up; while it is null no word is a command.
+// Whether a word is a command word: start-up points this at the command
+// processor; while it is null no word is a command.
 extern bool (*g_isCommandWord)(const CString& word);
 
 class CTokeniser {

@@ -15,6 +15,7 @@
 #include "media/NullAudio.h"
 #include "schemes/SchemeManager.h"
 #include "schemes/SoundSystem.h"
+#include "script/Tokeniser.h"
 #include "script/FilePlayer.h"
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
@@ -263,6 +264,10 @@ TEST_F(PlumwickAppTest, StartUpMakesThePaletteSchemesVariablesAndSounds)
 
     TestApp app;
     app.InitInstance();
+    // Scripts know the command words of the processor made at start-up.
+    ASSERT_NE(g_isCommandWord, nullptr);
+    EXPECT_TRUE(g_isCommandWord("msg"));
+    EXPECT_FALSE(g_isCommandWord("frobnicate"));
     ASSERT_NE(g_globalPalette, nullptr);
     PALETTEENTRY first{}, last{};
     ASSERT_EQ(g_globalPalette->GetPaletteEntries(0, 1, &first), 1u);
