@@ -413,12 +413,8 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
             if (g_switchBar)
                 g_switchBar->MinimizeWindow(window);
             Play("New message or DCC request");
-            const HWND hwnd = window->m_hWnd;
             ShowTip(61221);
-            // The user may have closed it while the tip was up.
-            if (!::IsWindow(hwnd))
-                return PassOn(message, cursor);
-            return ::SendMessage(hwnd, UM_IrcNotify, reinterpret_cast<WPARAM>(message), reinterpret_cast<LPARAM>(cursor));
+            return ::SendMessage(window->m_hWnd, UM_IrcNotify, reinterpret_cast<WPARAM>(message), reinterpret_cast<LPARAM>(cursor));
         }
         break;
     case C_imPrivateNotice::Type:

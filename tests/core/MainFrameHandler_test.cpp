@@ -591,6 +591,8 @@ TEST_F(MainFrameHandlerTest, APrivateMessageOpensTheSendersChatWindowOnce)
     ASSERT_EQ(ChatWindows(*frame).size(), 1u);
     CMessageWnd* window = ChatWindows(*frame).front();
     EXPECT_EQ(window->GetPartner().nick, "bob");
+    // The tip comes after the delivery, as every box a server line asks for.
+    ASSERT_TRUE(PumpUntil([&] { return !TipsShown().empty(); }));
     EXPECT_EQ(TipsShown(), std::vector<std::string>{Tip(61221).str()});
     EXPECT_EQ(Sounds(), std::vector<std::string>{SoundName(kMessageSound)});
     EXPECT_FALSE(window->IsWindowVisible());
@@ -601,6 +603,7 @@ TEST_F(MainFrameHandlerTest, APrivateMessageOpensTheSendersChatWindowOnce)
 
     Receive(":bob!b@host.example PRIVMSG kestrin :\x01" "ACTION waves\x01");
     EXPECT_EQ(ChatWindows(*frame), std::vector<CMessageWnd*>{window});
+    PumpPending();
     EXPECT_EQ(TipsShown().size(), 1u);
     char text[512];
     const int n = window->GetPane()->GetText(text, sizeof text);

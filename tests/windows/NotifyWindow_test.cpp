@@ -26,6 +26,7 @@ protected:
     void OpenFrame()
     {
         Dismiss(CMainFrame::LastWelcomeTip);
+        BulletinAskedForLately();
         frame = new TestFrame;
         ASSERT_TRUE(frame->Create());
         frameWindow = frame->m_hWnd;

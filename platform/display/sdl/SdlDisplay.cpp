@@ -86,6 +86,9 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     // window the desktop closes gets its own close, so the last one needs no quit besides.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Windows are drawn in memory and copied to the screen; a GL texture in between would load
+    // the whole GL stack (and its compiler) for nothing. The environment may still ask for it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         report(std::string("SDL cannot show windows: ") + SDL_GetError());
         return;
