@@ -3,6 +3,7 @@
 #include "commands/CommandProcessor.h"
 #include "commands/SlashCommand.h"
 #include "core/GlobalState.h"
+#include "core/Notify.h"
 #include "windows/OutputBuffer.h"
 
 #include "core/FakeNetworkWindow.h"
@@ -337,7 +338,7 @@ TEST_F(CommandsTest, ServerRefusesPortsOutsideTheRange)
 
 TEST_F(CommandsTest, CommandsWaitingForTheirPartOfTheClientSaySoPlainly)
 {
-    for (const char* line : {"/dcc chat bob", "/notify bob", "/ChanInfo #a", "/DCCView x.txt", "/ScriptReset"}) {
+    for (const char* line : {"/dcc chat bob", "/ChanInfo #a", "/DCCView x.txt", "/ScriptReset"}) {
         const Lines shown = Run(line);
         ASSERT_EQ(shown.size(), 1u) << line;
         EXPECT_NE(shown[0].find("command is not available in this version yet."), std::string::npos) << shown[0];
@@ -387,6 +388,34 @@ TEST_F(CommandsTest, EasterEggShowsItsHelpHere)
 {
     EXPECT_EQ(Run("/EasterEgg"),
               Lines{Usage("EasterEgg", "(requires 16-bit colour display, switch mode to that first)")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandsTest, NotifyChangesTheUsersEntriesAndKeepsTheServicesWatcher)
+{
+    Notify list;
+    g_notify = &list;
+    const Case cases[] = {
+        {"/notify Bob", "", "", {}, {"- Nickname Bob added to notify list."}},
+        {"/notify bob", "", "", {}, {"- Nickname bob is already on notify list."}},
+        {"/notify carol", "", "", {}, {"- Nickname carol added to notify list."}},
+        // The hidden services entry is neither removed nor listed twice.
+        {"/notify -nickserv", "", "", {}, {"- Nickname nickserv is not on notify list."}},
+        {"/notify NickServ", "", "", {}, {"- Nickname NickServ is already on notify list."}},
+        {"/notify -BOB", "", "", {}, {"- Nickname BOB removed from notify list."}},
+        {"/notify -bob", "", "", {}, {"- Nickname bob is not on notify list."}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line, c.channel, c.nick), c.shown) << c.line;
+        EXPECT_TRUE(network.lines.empty()) << c.line;
+    }
+    g_notify = nullptr;
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetNick(0), Notify::ServicesNick);
+    EXPECT_EQ(list.GetNick(1), "carol");
 }
 
 }  // namespace
