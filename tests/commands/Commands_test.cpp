@@ -2,6 +2,7 @@
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
 #include "commands/SlashCommand.h"
+#include "script/Variable.h"
 #include "core/GlobalState.h"
 #include "core/Notify.h"
 #include "windows/OutputBuffer.h"
@@ -582,6 +583,33 @@ TEST_F(CommandsTest, NotifyChangesTheUsersEntriesAndKeepsTheServicesWatcher)
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.GetNick(0), Notify::ServicesNick);
     EXPECT_EQ(list.GetNick(1), "carol");
+}
+
+}  // namespace
+
+namespace {
+
+// A script passes its arguments as the components of one value; an empty mask from a script
+// (a variable that held nothing) would widen to a ban on everyone.
+TEST_F(CommandsTest, AScriptsEmptyBanMaskIsRefused)
+{
+    for (const char* mask : {"", "bob"}) {
+        CVariable args[2];
+        args[0].AddString("#a");
+        args[0].AddString(mask);
+        args[1].SetText("");
+        CVariable result;
+        RecordingSink sink;
+        network.lines.clear();
+        m_processor.Dispatch("ban", args, "", "", &sink, &result);
+        if (*mask) {
+            EXPECT_EQ(network.lines, Lines{"MODE #a +b bob!*@*"});
+            continue;
+        }
+        EXPECT_TRUE(network.lines.empty()) << network.lines[0];
+        ASSERT_EQ(sink.lines.size(), 1u);
+        EXPECT_NE(sink.lines[0].find("received incorrect parameters"), std::string::npos);
+    }
 }
 
 }  // namespace
