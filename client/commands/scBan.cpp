@@ -19,6 +19,9 @@ int C_scBan::Execute(CVariable* words, const CString& channel, const CString& ni
     if (!ParseArguments(words, channel, nick, parsed))
         return 0;
     const CString w = parsed[1].GetString();
+    // A script's empty string would become "!*@*", which servers widen to everyone.
+    if (w.IsEmpty())
+        return 0;
     CString mask;
     CString address;
     if (w.FindOneOf("!@") >= 0) {

@@ -2,7 +2,9 @@
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
 #include "commands/SlashCommand.h"
+#include "script/Variable.h"
 #include "core/GlobalState.h"
+#include "core/Notify.h"
 #include "windows/OutputBuffer.h"
 
 #include "core/FakeNetworkWindow.h"
@@ -99,6 +101,172 @@ TEST_F(CommandsTest, TheTableHoldsEveryCommandInItsOrderWithItsArgumentKinds)
         EXPECT_EQ(kinds, table[i].kinds) << table[i].word;
         EXPECT_FALSE(command->GetHelp().IsEmpty()) << table[i].word;
     }
+}
+
+// The help texts, in the order of the table: the processor prints them after a refusal.
+TEST_F(CommandsTest, EveryCommandCarriesItsHelpText)
+{
+    const char* const script = "(Script command, see help)";
+    const char* const ops = "This command is only available to IRCops.";
+    const char* const helps[] = {
+        "This command is used to send messages to a channel. To use: \"/msg #channel what you want to say\". "
+         "This command is also used if you just type into a channel window with no command.",
+        "This command is used to send messages to a user. To use: \"/msg nickname what you want to say\". "
+         "This command is also used if you just type into a message window with no command.",
+        "This command is used to send notices to a channel. To use: \"/Notice #channel what you want to "
+         "say\". ",
+        "This command is used to send notices to a user. To use: \"/Notice nickname what you want to say\". ",
+        "This command is used to send raw commands to the server, usually ones that Kestrin doesn't directly "
+         "support. To use: \"/raw message that goes to server\" ",
+        "This command is used to send CTCPs to a channel. To use: \"/CTCP #channel command and its "
+         "parameters\". ",
+        "This command is used to send CTCPs to a user. To use: \"/CTCP nickname command and its "
+         "parameters\". ",
+        "This command is used to join channels. To use: \"/join #channelname\" ",
+        "This command is used to leave channels. To use: \"/part #channelname optional message\" ",
+        "This command is used to set modes for a channel. To use: \"/mode #channel flags parameters\". ",
+        "This command is used to set modes for a user. To use: \"/mode nickname flags\". Note that this "
+         "command only works on yourself.",
+        "This command is used to change the topic on a channel. To use: \"/topic #channelname New topic\" ",
+        "This command is used to quit IRC. To use: \"/quit Optional message\" ",
+        "This command is used to open a message window to a user. To use: \"/query nickname\". ",
+        "This command is used to display a message on the active window or a channel. To use: \"/echo "
+         "message\", or \"/echo #channel message\". ",
+        "This command is used to see which of a list of nicknames are present on IRC. To use: \"/ison nick1 "
+         "nick2 nick3 ...\" ",
+        "This command is used to prevent the server sending you text from a particular person. You can "
+         "achieve the same result more easily using Kestrin's 'ignore' facility. To use: \"/silence +nick or "
+         "address\" ",
+        "This command is used to get information about a particular person who's online now. To use: "
+         "\"/whois nick\" ",
+        "This command is used to get information about users from a particular hostname or on a particular "
+         "channel. To use: \"/who hostmask or #channel\" ",
+        "This command is used to list all the users in a channel. To use: \"/names #channel\" ",
+        "This command is used to list channels whose names include a certain word. Leave out the word to "
+         "list all channels. To use: \"/list *word*\" ",
+        "This command is used to find the local time at a given server. Leave out the server to get "
+         "information about the current server. To use: \"/time servername\" ",
+        "This command is used to find the server version at a given server. Leave out the server to get "
+         "information about the current server. To use: \"/version servername\" ",
+        "This command is used to find who is the administrator of a given server. Leave out the server to "
+         "get information about the current server. To use: \"/admin servername\" ",
+        "This command is used to find various  information about a given server. Leave out the server to get "
+         "information about the current server. To use: \"/stats keyletter servername\" ",
+        "This command is used to add or remove a nickname to the 'notify list'. You are informed whenever "
+         "people on that list join or leave IRC. To use: \"/notify nickname\" or \"/notify -nickname\"",
+        "This command is used to add a person or address to the list that are ignored. To use: \"/ignore "
+         "nick or address\" ",
+        "The DCC command is used for chatting or transferring files directly between two users, without "
+         "going through the IRC servers.An example: \"/dcc send Nick Filename\" ",
+        "This command is used to send CTCP replies to a user. To use: \"/CTCPREPLY nickname command and its "
+         "parameters\". ",
+        "This command is used to get info about a channel. To use: \"/ChanInfo #channel\". ",
+        "This command is used to get info about a nickname. To use: \"/NickInfo nick\". ",
+        "This command is used to kick off an irritating person from a channel. To use: \"/kick #channelname "
+         "Nick message\" ",
+        "This command is used to change your nickname temporarily. (To change it permanently, use the "
+         "Preferences window.) To use: \"/nick NewNick\" ",
+        "This command is used to determine the time (lag) it takes for a message to go from you to another "
+         "person and back. To use:\"/ping Nick\" ",
+        "This command lists all the IRC operators currently online on your server.To use: \"/trace\" ",
+        ops,  // GlobOps
+        ops,  // LocOps
+        ops,  // Connect
+        ops,  // Squit
+        ops,  // Kill
+        ops,  // Kline
+        "This command allows you to change server, but it's easier to just click the \"Log On\" button.",
+        script,  // On
+        script,  // Off
+        script,  // OnTimer
+        script,  // OffTimer
+        script,  // StrLeft
+        script,  // StrRight
+        script,  // StrMid
+        script,  // StrFind
+        script,  // StrMatch
+        script,  // FileNew
+        script,  // FileOpen
+        script,  // FileClose
+        script,  // FileReadLine
+        script,  // FileWriteLine
+        script,  // FileNumLines
+        script,  // FileRename
+        script,  // FileDelete
+        script,  // WndTextNew
+        script,  // WndTextWrite
+        "This command lets you chat directly with other people, rather than going through the IRC network. "
+         "You can only use it to chat with other Kestrin users.",
+        script,  // FriendLevel
+        script,  // Friend
+        "Use this command to send a file to another on-line user. To use: \"/dccsend Nick\". Do not include "
+         "filename, because you'll get a dialog box to choose it.",
+        "The DCCView command is used when you want to DCC a file to yourself... ;) This is mostly useful for "
+         "viewing files with graphics plugins. Example: \"/dccview pics\\Filename.jpg\" ",
+        script,  // Random
+        ops,  // Oper
+        ops,  // Rehash
+        "This command is used to send raw commands to the server, usually ones that Kestrin doesn't directly "
+         "support. To use: \"/quote message that goes to server\" ",
+        "This command gives information about the number of users on the network and on this server.To use: "
+         "\"/lusers\" ",
+        "This channel gives operator status to somebody on a channel. (You must be a channel operator "
+         "already.) To use: \"/op #channel Nickname\" ",
+        "This channel removes operator status from somebody on a channel. (You must be a channel operator.) "
+         "To use: \"/deop #channel Nickname\" ",
+        "This command bans somebody from a channel. (You must be a channel operator.) To use: \"/ban "
+         "#channel Nickname/Mask\" ",
+        "This command is used to get information about a particular person who was recently online, but "
+         "isn't any more. To use: \"/whowas nick\" ",
+        "This command tiles the windows on the Kestrin screen. To use: \"/Tile\" - add h or v for a "
+         "horizontal or vertical tile, or c for a cascade.",
+        script,  // Me
+        "This command is used to mark yourself \"away\". Use with a message that will be sent to people who "
+         "try to contact you; use without a message to mark yourself \"not away\".",
+        "This command resets the script system. Changes made to modules are saved out, shutdown functions "
+         "are run, and init functions are called. Also, user preferences are saved at this point.",
+        "This command is used to find out the current organisation of the IRC network, listing all the "
+         "servers and showing the tree-structure of their connections. To use: \"/links\" ",
+        "This command is used to display the MOTD (informational message) of a given server. Leave out the "
+         "server to get information about the current server. To use: \"/motd servername\" ",
+        script,  // Sound
+        "This command is used to get DNS info about a particular address. You can DNS either a numeric "
+         "address or a named address.To use: \"/dns address\" ",
+        "This command is used to clear the current output window.To use: \"/clear\" ",
+        "This command is used to send text to DALnet's NickServ service. To use: \"/ns command\" ",
+        "This command is used to send text to DALnet's ChanServ service. To use: \"/cs command\" ",
+        "This command is used to send text to DALnet's MemoServ service. To use: \"/ms command\" ",
+        "This command is used to send passwords to DALnet's services. To use: \"/identify password\" ",
+        "This command is used to send text to DALnet's NickServ service. To use: \"/NickServ command\" ",
+        "This command is used to send text to DALnet's ChanServ service. To use: \"/chanserv command\" ",
+        "This command is used to send text to DALnet's MemoServ service. To use: \"/memoserv command\" ",
+        "This command is used to send text to all the operators on a channel. To use: \"/onotice channel "
+         "text\" ",
+        script,  // StrCharacter
+        script,  // StrAscii
+        script,  // ChanPeople
+        script,  // ChanHasOps
+        script,  // ChanHasVoice
+        script,  // StrSplit
+        script,  // SuppressOutput
+        "This command plays a sound file on your computer; it doesn't send anything over the IRC network. To "
+         "use: \"/PlaySound file.wav\"",
+        script,  // StrUpper
+        script,  // StrLower
+        script,  // StrReplace
+        script,  // WndTextClose
+        "This command runs a program on your computer. To use: \"/run c:/fullpath/program.exe parameters\".",
+        script,  // GetString
+        "This command connects to a remote computer. To use: \"/telnet servername [port]\".",
+        "(requires 16-bit colour display, switch mode to that first)",
+        "This command plays a text file to a channel or nickname. Example (pausing 2 seconds per line): "
+         "\"/play #channel 2 c:/fullpath/file.txt\".",
+        "This command edits the scheme attached to the given channel, message or built-in window (built-in "
+         "windows must be specified with a ~ e.g. ~CTextWindow:blah). Example: \"/SchemeEdit #channel\".",
+    };
+    ASSERT_EQ(Group().GetCount(), int(std::size(helps)));
+    for (int i = 0; i < Group().GetCount(); ++i)
+        EXPECT_EQ(Group().GetAt(i)->GetHelp(), helps[i]) << "position " << i + 1;
 }
 
 struct Case {
@@ -337,7 +505,7 @@ TEST_F(CommandsTest, ServerRefusesPortsOutsideTheRange)
 
 TEST_F(CommandsTest, CommandsWaitingForTheirPartOfTheClientSaySoPlainly)
 {
-    for (const char* line : {"/dcc chat bob", "/notify bob", "/ChanInfo #a", "/DCCView x.txt", "/ScriptReset"}) {
+    for (const char* line : {"/dcc chat bob", "/ChanInfo #a", "/DCCView x.txt", "/ScriptReset"}) {
         const Lines shown = Run(line);
         ASSERT_EQ(shown.size(), 1u) << line;
         EXPECT_NE(shown[0].find("command is not available in this version yet."), std::string::npos) << shown[0];
@@ -387,6 +555,61 @@ TEST_F(CommandsTest, EasterEggShowsItsHelpHere)
 {
     EXPECT_EQ(Run("/EasterEgg"),
               Lines{Usage("EasterEgg", "(requires 16-bit colour display, switch mode to that first)")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandsTest, NotifyChangesTheUsersEntriesAndKeepsTheServicesWatcher)
+{
+    Notify list;
+    g_notify = &list;
+    const Case cases[] = {
+        {"/notify Bob", "", "", {}, {"- Nickname Bob added to notify list."}},
+        {"/notify bob", "", "", {}, {"- Nickname bob is already on notify list."}},
+        {"/notify carol", "", "", {}, {"- Nickname carol added to notify list."}},
+        // The hidden services entry is neither removed nor listed twice.
+        {"/notify -nickserv", "", "", {}, {"- Nickname nickserv is not on notify list."}},
+        {"/notify NickServ", "", "", {}, {"- Nickname NickServ is already on notify list."}},
+        {"/notify -BOB", "", "", {}, {"- Nickname BOB removed from notify list."}},
+        {"/notify -bob", "", "", {}, {"- Nickname bob is not on notify list."}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line, c.channel, c.nick), c.shown) << c.line;
+        EXPECT_TRUE(network.lines.empty()) << c.line;
+    }
+    g_notify = nullptr;
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetNick(0), Notify::ServicesNick);
+    EXPECT_EQ(list.GetNick(1), "carol");
+}
+
+}  // namespace
+
+namespace {
+
+// A script passes its arguments as the components of one value; an empty mask from a script
+// (a variable that held nothing) would widen to a ban on everyone.
+TEST_F(CommandsTest, AScriptsEmptyBanMaskIsRefused)
+{
+    for (const char* mask : {"", "bob"}) {
+        CVariable args[2];
+        args[0].AddString("#a");
+        args[0].AddString(mask);
+        args[1].SetText("");
+        CVariable result;
+        RecordingSink sink;
+        network.lines.clear();
+        m_processor.Dispatch("ban", args, "", "", &sink, &result);
+        if (*mask) {
+            EXPECT_EQ(network.lines, Lines{"MODE #a +b bob!*@*"});
+            continue;
+        }
+        EXPECT_TRUE(network.lines.empty()) << network.lines[0];
+        ASSERT_EQ(sink.lines.size(), 1u);
+        EXPECT_NE(sink.lines[0].find("received incorrect parameters"), std::string::npos);
+    }
 }
 
 }  // namespace
