@@ -153,8 +153,11 @@ TEST_F(MessageWndTest, FollowsThePartnersNickChange)
     // The old nick is someone else now: not this window's partner.
     dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
     const std::size_t before = Pane().size();
+    const std::size_t dialogsBefore = dialogs.Dialogs().size();
     Receive(":bob!x@other.example PRIVMSG kestrin :new bob here");
     EXPECT_EQ(Pane().size(), before);
+    // The new bob's window brings its tip after the delivery.
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.Dialogs().size() > dialogsBefore; }));
     Type("hello robert");
     EXPECT_EQ(Sent(1), std::vector<std::string>{"PRIVMSG robert :hello robert"});
 }
