@@ -261,7 +261,13 @@ CString CUserPrefs::ColourCode(int n) const
         ReportBug(__FILE__, __LINE__);
         return CString();
     }
+    // Asked for on every line shown, so the usual two digits are written without formatting.
+    const int colour = m_Colour[n];
+    if (colour >= 0 && colour < 100) {
+        const char code[] = {'\x03', char('0' + colour / 10), char('0' + colour % 10), '\0'};
+        return CString(code);
+    }
     CString code;
-    code.Format("\x03%02i", m_Colour[n]);
+    code.Format("\x03%02i", colour);
     return code;
 }

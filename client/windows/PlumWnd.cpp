@@ -131,9 +131,9 @@ void CPlumWnd::OnSystemCommandItem(UINT id)
 void CPlumWnd::FlashActivity()
 {
     const ULONGLONG now = GetTickCount64();
-    CMDIFrameWnd* frame = GetMDIFrame();
-    const bool flash = m_flashStage == FlashNone && IsWindowVisible() && now - m_lastFlash > 500 &&
-                       (frame == nullptr || frame->MDIGetActive() != this) &&
+    // The cheap tests first: in a flood the window was marked moments ago and looks no further.
+    const bool flash = m_flashStage == FlashNone && now - m_lastFlash > 500 && IsWindowVisible() &&
+                       (GetMDIFrame() == nullptr || GetMDIFrame()->MDIGetActive() != this) &&
                        !(g_state.userPrefs != nullptr && g_state.userPrefs->m_StopBorderFlicker) &&
                        CWnd::GetForegroundWindow() != nullptr;
     m_lastFlash = now;

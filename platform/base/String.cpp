@@ -219,11 +219,17 @@ void CString::FormatRaw(const char* format, ...)
 void CString::FormatV(const char* format, va_list args)
 {
     if (!format) { m_s.clear(); return; }
+    // Most texts fit the stack buffer and are formatted once; only a longer one is formatted again.
+    char small[512];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    const int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n <= 0) { m_s.clear(); return; }
+    if (std::size_t(n) < sizeof small) {
+        m_s.assign(small, std::size_t(n));
+        return;
+    }
     std::string out(std::size_t(n), '\0');
     std::vsnprintf(out.data(), out.size() + 1, format, args);
     m_s.swap(out);

@@ -91,6 +91,38 @@ TEST_F(ComposeTest, InvalidAreasCollectAsTheirUnionAndOnlyThatIsPainted)
     w.DestroyWindow();
 }
 
+TEST_F(ComposeTest, AnAreaAddedToThePendingOneLeavesTheirUnion)
+{
+    struct Case {
+        RECT first, second, expected;
+    };
+    // Inside, reaching past each edge in turn, and the whole window again and again.
+    const Case cases[] = {
+        {{10, 10, 80, 80}, {20, 20, 30, 30}, {10, 10, 80, 80}},
+        {{10, 10, 80, 80}, {5, 20, 30, 30}, {5, 10, 80, 80}},
+        {{10, 10, 80, 80}, {20, 5, 30, 30}, {10, 5, 80, 80}},
+        {{10, 10, 80, 80}, {20, 20, 90, 30}, {10, 10, 90, 80}},
+        {{10, 10, 80, 80}, {20, 20, 30, 95}, {10, 10, 80, 95}},
+        {{0, 0, 100, 100}, {0, 0, 100, 100}, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SolidWnd w(kBlue);
+        ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+        w.ValidateRect(nullptr);
+        w.InvalidateRect(&c.first, FALSE);
+        w.InvalidateRect(&c.second, FALSE);
+        RECT r;
+        ASSERT_TRUE(w.GetUpdateRect(&r));
+        EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<LONG>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
+        CRgn update;
+        update.CreateRectRgn(0, 0, 0, 0);
+        w.GetUpdateRgn(&update);
+        EXPECT_TRUE(update.PtInRegion(c.second.right - 1, c.second.bottom - 1));
+        w.DestroyWindow();
+    }
+}
+
 TEST_F(ComposeTest, ValidatingPartOfTheAreaLeavesTheRest)
 {
     SolidWnd w(kBlue);

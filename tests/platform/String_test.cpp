@@ -72,6 +72,11 @@ TEST(String, FormatTakesCStringArguments)
     CString big;
     big.Format("%s", CString('x', 5000));
     EXPECT_EQ(big.GetLength(), 5000);
+    for (int length : {510, 511, 512, 513}) {
+        big.Format("%s!", CString('y', length - 1));
+        EXPECT_EQ(big.GetLength(), length);
+        EXPECT_EQ(big.Right(2), "y!");
+    }
 }
 
 TEST(String, TrimAndSpans)
