@@ -5,6 +5,7 @@
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
+#include "base/Cp1252.h"
 #include "gfx/DC.h"
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyList.h"
@@ -88,9 +89,35 @@ void CNamesList::DropNamesRequests()
     }
 }
 
+std::string CNamesList::Folded(const CString& nick)
+{
+    std::string folded = nick.str();
+    for (char& ch : folded)
+        ch = Cp1252ToLower(ch);
+    return folded;
+}
+
+int CNamesList::AddItem(const CString& item)
+{
+    m_folded.insert(Folded(NickOf(item)));
+    return AddString(item);
+}
+
+void CNamesList::RemoveItem(int index)
+{
+    m_folded.erase(Folded(GetNickAt(index)));
+    DeleteString(UINT(index));
+}
+
+void CNamesList::RemoveAllItems()
+{
+    m_folded.clear();
+    ResetContent();
+}
+
 int CNamesList::FindNick(const CString& nick) const
 {
-    if (!m_hWnd)
+    if (!m_hWnd || !m_folded.contains(Folded(nick)))
         return -1;
     const int count = GetCount();
     for (int i = 0; i < count; ++i) {
@@ -102,7 +129,7 @@ int CNamesList::FindNick(const CString& nick) const
 
 void CNamesList::AddNick(const CString& nick, BOOL op, BOOL voice)
 {
-    AddString(CString(RankLetter(op, voice)) + nick + "1");
+    AddItem(CString(RankLetter(op, voice)) + nick + "1");
 }
 
 void CNamesList::RemoveNick(const CString& nick)
@@ -112,7 +139,7 @@ void CNamesList::RemoveNick(const CString& nick)
         ReportBug("NamesList", 244);
         return;
     }
-    DeleteString(UINT(index));
+    RemoveItem(index);
 }
 
 void CNamesList::GetNickModes(const CString& nick, BOOL& op, BOOL& voice) const
@@ -138,8 +165,8 @@ void CNamesList::SetNickModes(const CString& nick, BOOL op, BOOL voice)
     }
     const CString name = GetNickAt(index);
     const bool selected = GetCurSel() == index;
-    DeleteString(UINT(index));
-    const int added = AddString(CString(RankLetter(op, voice)) + name + "1");
+    RemoveItem(index);
+    const int added = AddItem(CString(RankLetter(op, voice)) + name + "1");
     if (selected)
         SetCurSel(added);
 }
@@ -213,9 +240,9 @@ void CNamesList::Resort()
     // The list measures its entries once; a scheme with another font height needs them measured
     // again, or the entries are clipped or overlap.
     SetItemHeight(0, UINT(ItemHeight()));
-    ResetContent();
+    RemoveAllItems();
     for (const CString& item : items) {
-        const int at = AddString(item);
+        const int at = AddItem(item);
         if (!selectedItem.IsEmpty() && item == selectedItem)
             SetCurSel(at);
     }
@@ -418,7 +445,7 @@ LRESULT CNamesList::OnIrcNotify(CIRCMessage* message, void* cursorPointer)
         break;
     }
     case C_imDisconnect::Type:
-        ResetContent();
+        RemoveAllItems();
         break;
     case C_imConnect::Type:
         if (!m_namesRequest)

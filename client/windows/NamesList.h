@@ -9,6 +9,8 @@
 #include "gfx/Brush.h"
 #include "ui/ListBox.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class CIRCMessage;
@@ -56,8 +58,16 @@ private:
     int ItemHeight() const;
     void OnRightClick(CPoint point);
     void OnDoubleClick();
+    // Every change of the items goes through these two, so that the nick set stays true.
+    int AddItem(const CString& item);
+    void RemoveItem(int index);
+    void RemoveAllItems();
+    static std::string Folded(const CString& nick);
 
     CString m_channel;
+    // The nicks in the list, folded as FindNick compares them: a nick that is not there is
+    // answered without reading every item, which a NAMES reply of thousands asks for each name.
+    std::unordered_set<std::string> m_folded;
     int m_namesRequest = 0;
     int m_endRequest = 0;
     int m_namesReplyRequest = 0;

@@ -15,6 +15,7 @@
 #include "support/PaneLines.h"
 #include "support/TempDir.h"
 #include "support/WaveImage.h"
+#include "windows/ChanWnd.h"
 #include "windows/InputWnd.h"
 #include "windows/OutputWnd.h"
 
@@ -132,6 +133,48 @@ INSTANTIATE_TEST_SUITE_P(
                      "- bob plays ding.exe", ""},
         IncomingCase{"away", ":irc.test 301 kestrin bob :gone fishing", "- bob is away: gone fishing", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A channel's sounds come from anyone in it: the same rule as a partner's, in the channel window.
+TEST_F(MessageWndTest, AChannelSoundPlaysOnlyAFileOfTheSoundFolder)
+{
+    auto* channel = new CChanWnd("#kestrin");
+    ASSERT_TRUE(channel->Create());
+    // The sound folder is a subfolder, so that a name climbing out of it names a file that is there.
+    sounds.Write("snd/ding.wav", sounds.Read("ding.wav"));
+    g_soundSystem->SetFolder((sounds.Path() + "\\snd").c_str());
+    const std::string outside = sounds.Path() + "\\ding.wav";
+    const struct {
+        std::string argument;
+        const char* played;  // "" for none
+    } cases[] = {
+        {"ding.wav", "ding.wav"},
+        {outside, ""},
+        {"..\\ding.wav", ""},
+        {"../ding.wav hear", ""},
+        {"/etc/ding.wav", ""},
+        {"\\\\host\\share\\ding.wav", ""},
+        {"c:ding.wav", ""},
+        {"Disconnect", ""},
+    };
+    int sender = 0;
+    for (const auto& c : cases) {
+        Audio().Clear();
+        // Each from someone else: one sender's run of sounds is a flood, ignored before it is seen.
+        const std::string nick = "op" + std::to_string(++sender);
+        Receive((":" + nick + "!o@" + nick + ".example.org PRIVMSG #kestrin :\x01SOUND " + c.argument + "\x01").c_str());
+        const std::vector<std::string> played = Played();
+        const std::vector<std::string> shown = PaneLines(*channel->GetPane());
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().find("- " + nick + " plays ") == 0 || shown.back().find("* " + nick) == 0, true) << shown.back();
+        if (*c.played) {
+            ASSERT_EQ(played.size(), 1u) << c.argument;
+            EXPECT_NE(played[0].find(sounds.Path() + "\\snd\\ding.wav"), std::string::npos) << played[0];
+        } else {
+            EXPECT_TRUE(played.empty()) << c.argument << " played " << played.front();
+        }
+    }
+    channel->DestroyWindow();
+}
 
 TEST_F(MessageWndTest, AMessageTellsThePartnersAddressInTheTitle)
 {
