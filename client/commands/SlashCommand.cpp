@@ -184,6 +184,17 @@ void CSlashCommand::Send(const CString& line)
     SendIRCLine(line);
 }
 
+int CSlashCommand::ParseTargetAndText(CVariable* words, const CString& channel, const CString& nick,
+                                      CString& target, CString& text) const
+{
+    CVariable parsed[2];
+    if (m_count != 2 || !ParseArguments(words, channel, nick, parsed))
+        return 0;
+    target = parsed[0].GetString();
+    text = parsed[1].GetString();
+    return 1;
+}
+
 int CSlashCommand::SendWithText(CVariable* words, const CString& channel, const CString& nick,
                                 const CString& prefix) const
 {

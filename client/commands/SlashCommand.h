@@ -44,6 +44,9 @@ public:
 protected:
     CSlashCommand(const char* word, std::initializer_list<int> kinds, const char* help);
 
+    // The two arguments of a command that sends text to a target; 0 when the words do not fit.
+    int ParseTargetAndText(CVariable* words, const CString& channel, const CString& nick, CString& target,
+                           CString& text) const;
     // Hands one line to the network window for the server.
     static void Send(const CString& line);
     // The usual command of one text argument: the prefix followed by the text goes to the server.

@@ -12,11 +12,9 @@ C_scMe::C_scMe()
 int C_scMe::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                     CVariable*)
 {
-    CVariable parsed[2];
-    if (!ParseArguments(words, channel, nick, parsed))
+    CString target, text;
+    if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    const CString target = parsed[0].GetString();
-    const CString text = parsed[1].GetString();
     Send("PRIVMSG " + target + " :\x01" "ACTION " + text + "\x01");
     CString echo;
     echo.Format("%s-> \x02%s\x02 * %s %s", MessageColour(0), target, g_state.currentNick, text);

@@ -14,11 +14,9 @@ C_scMsgChan::C_scMsgChan()
 int C_scMsgChan::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                          CVariable*)
 {
-    CVariable parsed[2];
-    if (!ParseArguments(words, channel, nick, parsed))
+    CString target, text;
+    if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    const CString target = parsed[0].GetString();
-    const CString text = parsed[1].GetString();
     Send("PRIVMSG " + target + " :" + text);
     CString echo;
     echo.Format("%s-> \x02%s\x02: %s", MessageColour(0), target, text);

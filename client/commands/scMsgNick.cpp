@@ -15,11 +15,9 @@ C_scMsgNick::C_scMsgNick()
 int C_scMsgNick::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                          CVariable*)
 {
-    CVariable parsed[2];
-    if (!ParseArguments(words, channel, nick, parsed))
+    CString target, text;
+    if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    const CString target = parsed[0].GetString();
-    const CString text = parsed[1].GetString();
     Send("PRIVMSG " + target + " :" + text);
     CString echo;
     echo.Format("%s-> \x08%s%s%s\x08: %s", MessageColour(0), MessageColour(5), AfterColourCode(target),

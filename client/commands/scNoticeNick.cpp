@@ -13,11 +13,9 @@ C_scNoticeNick::C_scNoticeNick()
 int C_scNoticeNick::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                             CVariable*)
 {
-    CVariable parsed[2];
-    if (!ParseArguments(words, channel, nick, parsed))
+    CString target, text;
+    if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    const CString target = parsed[0].GetString();
-    const CString text = parsed[1].GetString();
     Send("NOTICE " + target + " :" + text);
     CString echo;
     echo.Format("%s-> -%s\x08%s\x08%s- %s%s", MessageColour(0), MessageColour(5), target, MessageColour(0),

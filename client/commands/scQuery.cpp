@@ -21,11 +21,9 @@ C_scQuery::C_scQuery()
 int C_scQuery::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                        CVariable*)
 {
-    CVariable parsed[2];
-    if (!ParseArguments(words, channel, nick, parsed))
+    CString target, text;
+    if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    const CString target = parsed[0].GetString();
-    const CString text = parsed[1].GetString();
     // A nick has one private window: the one already open comes forward.
     CPlumWnd* window = g_switchBar ? g_switchBar->FindMessageWindow(target) : nullptr;
     if (window) {

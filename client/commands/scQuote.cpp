@@ -1,23 +1,7 @@
 #include "commands/scQuote.h"
 
-#include "script/Variable.h"
-
 C_scQuote::C_scQuote()
-    : CSlashCommand("quote", {argText}, "This command is used to send raw commands to the server, usually ones "
-                    "that Kestrin doesn't directly support. To use: \"/quote message that goes to server\" ")
+    : C_scRaw("quote", "This command is used to send raw commands to the server, usually ones that Kestrin "
+                       "doesn't directly support. To use: \"/quote message that goes to server\" ")
 {
-}
-
-int C_scQuote::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*,
-                       CVariable*)
-{
-    CVariable parsed[1];
-    if (!ParseArguments(words, channel, nick, parsed))
-        return 0;
-    const CString text = parsed[0].GetString();
-    // Nothing to send is a mistake worth the usage text, not an empty line for the server.
-    if (text.SpanIncluding(" ").GetLength() == text.GetLength())
-        return 0;
-    Send(text);
-    return 1;
 }

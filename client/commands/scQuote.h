@@ -1,11 +1,9 @@
-// /quote: sends a line to the server as it was typed.
+// /quote: sends a line to the server as it was typed, as /raw does.
 #pragma once
 
-#include "commands/SlashCommand.h"
+#include "commands/scRaw.h"
 
-class C_scQuote : public CSlashCommand {
+class C_scQuote : public C_scRaw {
 public:
     C_scQuote();
-    int Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
-                CVariable* result) override;
 };

@@ -3,10 +3,12 @@
 #include "script/Variable.h"
 
 C_scRaw::C_scRaw()
-    : CSlashCommand("raw", {argText}, "This command is used to send raw commands to the server, usually ones "
-                    "that Kestrin doesn't directly support. To use: \"/raw message that goes to server\" ")
+    : C_scRaw("raw", "This command is used to send raw commands to the server, usually ones that Kestrin doesn't "
+                     "directly support. To use: \"/raw message that goes to server\" ")
 {
 }
+
+C_scRaw::C_scRaw(const char* word, const char* help) : CSlashCommand(word, {argText}, help) {}
 
 int C_scRaw::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*,
                      CVariable*)

@@ -11,11 +11,9 @@ C_scTopic::C_scTopic()
 int C_scTopic::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*,
                        CVariable*)
 {
-    CVariable parsed[2];
-    if (!ParseArguments(words, channel, nick, parsed))
+    CString target, text;
+    if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    const CString target = parsed[0].GetString();
-    const CString text = parsed[1].GetString();
     // Blanks alone after the channel ask for the topic: they never set a blank one.
     if (text.SpanIncluding(" ").GetLength() == text.GetLength())
         Send("TOPIC " + target);
