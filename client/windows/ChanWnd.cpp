@@ -40,6 +40,7 @@
 #include "ui/WindowApi.h"
 #include "windows/CellText.h"
 #include "windows/ChannelButtons.h"
+#include "windows/ChildPlacement.h"
 #include "windows/ControlBarWnd.h"
 #include "windows/InputWnd.h"
 #include "windows/NamesList.h"
@@ -75,25 +76,6 @@ void AddTimer(HWND window, int seconds, UINT_PTR id)
 {
     if (g_timer)
         g_timer->AddWindowTimer(window, seconds, id);
-}
-
-void Shift(RECT& r, int dx, int dy)
-{
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-}
-
-// The window's rectangle in the client co-ordinates of another window.
-RECT InClient(HWND window, HWND client)
-{
-    RECT r{};
-    ::GetWindowRect(window, &r);
-    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    ::ScreenToClient(client, &corners[0]);
-    ::ScreenToClient(client, &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 }  // namespace
@@ -148,31 +130,14 @@ BOOL CChanWnd::Create()
     {
         RECT area{};
         ::GetClientRect(client, &area);
-        const int w = area.right, h = area.bottom;
-        if (w - 50 < wanted.left)
-            Shift(wanted, w - wanted.left - 100, 0);
-        if (wanted.right > w)
-            wanted.right = w;
-        if (h - 50 < wanted.top)
-            Shift(wanted, 0, h - wanted.top - 100);
-        if (wanted.bottom > h)
-            wanted.bottom = h;
+        wanted = FitSavedRect(wanted, area.right, area.bottom);
     }
     const int logging = m_logging;
     m_logging = 0;
     if (!CMDIChildWnd::Create(nullptr, m_channel, PLUMWND_HIDDEN, wanted, frame))
         return FALSE;
-    MoveWindow(&wanted, FALSE);
-    {
-        // Frames may place a child off by their borders: move it so that it ends on the rectangle.
-        const RECT actual = InClient(m_hWnd, client);
-        if (actual.left != wanted.left || actual.top != wanted.top || actual.right != wanted.right ||
-            actual.bottom != wanted.bottom) {
-            const RECT corrected{2 * wanted.left - actual.left, 2 * wanted.top - actual.top,
-                                 2 * wanted.right - actual.right, 2 * wanted.bottom - actual.bottom};
-            MoveWindow(&corrected, FALSE);
-        }
-    }
+    // Frames may place a child off by their borders: it ends on the rectangle asked for.
+    MoveExactly(*this, wanted);
     if (logging)
         OpenLog();
     ShowWindow(SW_SHOWNORMAL);
@@ -220,10 +185,8 @@ int CChanWnd::OnCreate(LPCREATESTRUCT cs)
 
 void CChanWnd::OnDestroy()
 {
-    if (CWnd* parent = GetParent()) {
-        if (g_state.userPrefs)
-            g_state.userPrefs->SetChannelPosition(m_channel, InClient(m_hWnd, parent->m_hWnd));
-    }
+    if (GetParent() && g_state.userPrefs)
+        g_state.userPrefs->SetChannelPosition(m_channel, RectInParent(*this));
     if (g_state.userPrefs)
         g_state.userPrefs->SetChannelLogging(m_channel, m_logging);
     if (m_logging)
