@@ -3,6 +3,7 @@
 #include "commands/CommandGroup.h"
 #include "core/ReportBug.h"
 #include "irc/MessagePrefs.h"
+#include "script/ModuleControl.h"
 #include "script/SystemVariables.h"
 #include "script/Variable.h"
 #include "windows/CellText.h"
@@ -81,9 +82,12 @@ void CommandProcessor::ProcessLine(CString line, CString channel, CString nick, 
 void CommandProcessor::Dispatch(const CString& word, CVariable* args, const CString& channel, const CString& nick,
                                 COutputBuffer* sink, CVariable* result)
 {
-    // Waits for the script modules: each installed module, the last installed first, is asked
-    // to run a function of this name (without regard to case); the first that does ends the
-    // search.
+    // Each installed module, the last installed first, may run a function of this name
+    // (without regard to case); the first that does ends the search.
+    if (ModuleControl* modules = ModuleControl::Current()) {
+        if (modules->CallFunction(word, args, channel, nick, sink, result))
+            return;
+    }
     // Waits for the SC plug-ins: when the plug-in list exists, a plug-in that owns the word
     // runs it and ends the search. Until then there is no list, which is skipped.
     for (const auto& group : m_groups) {
@@ -99,9 +103,10 @@ void CommandProcessor::Dispatch(const CString& word, CVariable* args, const CStr
 
 BOOL CommandProcessor::IsCommand(const CString& word) const
 {
-    // Waits for the script modules (a function of exactly this name, the last installed module
-    // first) and the SC plug-ins (a plug-in command of this name), asked in that order before
-    // the tables.
+    ModuleControl* modules = ModuleControl::Current();
+    if (modules && modules->HasFunction(word))
+        return TRUE;
+    // Waits for the SC plug-ins: a plug-in command of this name, asked before the tables.
     for (const auto& group : m_groups) {
         if (group->Has(word))
             return TRUE;
