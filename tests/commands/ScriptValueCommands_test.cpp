@@ -242,6 +242,26 @@ TEST_F(ValueCommandsTest, TypedLinesAnswerAsTheirWordsParseAndShowNothing)
     }
 }
 
+// Every occurrence may add a whole replacement: a text is never grown past 4 MiB, and a call
+// that would do so says it and gives the text back as it was.
+TEST_F(ValueCommandsTest, StrReplaceNeverGrowsATextPastItsLimit)
+{
+    const std::string as(2048, 'a');
+    Answer answer = caller.Call("StrReplace", {as, "a", std::string(2048, 'b')});
+    EXPECT_EQ(answer.value, "s:" + std::string(4 << 20, 'b'));
+    EXPECT_TRUE(answer.shown.empty());
+
+    answer = caller.Call("StrReplace", {as, "a", std::string(2049, 'b')});
+    EXPECT_EQ(answer.value, "s:" + as);
+    EXPECT_EQ(answer.shown, Lines{"! StrReplace would make a text of 4196352 bytes, more than 4194304; the text "
+                                  "is left as it was."});
+
+    // A text that is already longer may still shrink.
+    answer = caller.Call("StrReplace", {std::string(4 << 20, 'c') + "QQ", "Q", ""});
+    EXPECT_EQ(answer.value, "s:" + std::string(4 << 20, 'c'));
+    EXPECT_TRUE(answer.shown.empty());
+}
+
 // A refusal leaves the caller's result as it was: the processor shows the usage for a typed
 // line, and a script's call with the wrong kind of value changes nothing either.
 TEST_F(ValueCommandsTest, ArgumentsThatDoNotFitChangeNothing)
