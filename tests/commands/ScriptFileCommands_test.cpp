@@ -5,6 +5,7 @@
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "commands/ScriptCalls.h"
 #include "core/Utilities.h"
 #include "script/ScriptFiles.h"
 #include "script/Variable.h"
@@ -21,36 +22,9 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
-
-class RecordingSink : public COutputBuffer {
-public:
-    void Write(CellText line) override { lines.push_back(line.GetPlainText().c_str()); }
-    std::vector<std::string> lines;
-};
-
-using Lines = std::vector<std::string>;
-using Arg = std::variant<int, std::string>;
-
-struct Answer {
-    std::string value;  // "s:text" or "i:number"
-    Lines shown;
-};
-
-std::string Describe(const CVariable& value)
-{
-    if (value.GetCount() != 1)
-        return "components: " + std::to_string(value.GetCount());
-    const VariableComponent& c = value.GetComponent(0);
-    if (c.kind == kindString)
-        return "s:" + c.str.str();
-    if (c.kind == kindInteger)
-        return "i:" + std::to_string(c.num);
-    return "kind " + std::to_string(c.kind);
-}
 
 // Every file under the folder with its contents.
 std::map<std::string, std::string> Tree(const std::string& folder)
@@ -86,27 +60,8 @@ protected:
         g_programFolder = m_savedFolder;
     }
 
-    Answer Call(const char* word, const std::vector<Arg>& args)
-    {
-        CVariable words[2];
-        for (const Arg& arg : args) {
-            if (std::holds_alternative<int>(arg))
-                words[0].AddInteger(std::get<int>(arg));
-            else
-                words[0].AddString(CString(std::get<std::string>(arg)));
-        }
-        words[1].SetText("");
-        return Dispatch(word, words);
-    }
-
-    // The line split as the processor splits it, dispatched with a result value.
-    Answer Typed(const std::string& line)
-    {
-        std::vector<CVariable> words = CommandProcessor::SplitWords(CString(line));
-        CString word = words[0].GetText().Mid(1);
-        word.TrimRight(' ');
-        return Dispatch(word, words.data() + 1);
-    }
+    Answer Call(const char* word, const std::vector<Arg>& args) { return m_caller.Call(word, args, "#kestrin"); }
+    Answer Typed(const std::string& line) { return m_caller.Typed(line, "#kestrin"); }
 
     std::string OnDisk(const std::string& name) const { return m_home.Read("Kestrin/Script files/" + name); }
     void PutOnDisk(const std::string& name, const std::string& contents) const
@@ -118,15 +73,8 @@ protected:
     TempDir m_home;
 
 private:
-    Answer Dispatch(const CString& word, CVariable* words)
-    {
-        RecordingSink sink;
-        CVariable result;
-        m_processor.Dispatch(word, words, "#kestrin", "", &sink, &result);
-        return {Describe(result), sink.lines};
-    }
-
     CommandProcessor m_processor;
+    ScriptCaller m_caller{m_processor};
     CString m_savedFolder;
 };
 
@@ -199,7 +147,7 @@ TEST_F(FileCommandsTest, TypedLinesWorkTheSameWay)
     EXPECT_TRUE(InFolder().empty());
     // "-1" cannot be typed: the line is refused with the usage, and nothing is read.
     const Answer refused = Typed("/FileReadLine 4097 -1");
-    EXPECT_EQ(refused.value, "components: 0");
+    EXPECT_EQ(refused.value, "");
     ASSERT_EQ(refused.shown.size(), 1u);
     EXPECT_NE(refused.shown[0].find("received incorrect parameters"), std::string::npos);
 }
