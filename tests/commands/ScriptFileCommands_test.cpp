@@ -135,6 +135,9 @@ TEST_F(FileCommandsTest, TypedLinesWorkTheSameWay)
         {"/FileReadLine 4096 0", "s:a line with  two blanks"},
         {"/FileClose 4096", "i:1"},
         {"/fileopen my notes.txt", "i:4097"},
+        {"/FileNew a.txt", "i:4098"},
+        {"/FileRename a.txt b.txt", "i:1"},
+        {"/FileDelete b.txt", "i:1"},
         {"/FileDelete my notes.txt", "i:1"},
     };
     for (const auto& step : steps) {
