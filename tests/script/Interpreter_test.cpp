@@ -607,6 +607,41 @@ TEST_F(InterpreterTest, ALongRunShowsTheTipOnceAndPauseThenEndsIt)
     EXPECT_TRUE(served);
 }
 
+// The editor may compile a function again while it runs (from the tip's loop): the running
+// call goes on with the body it started with.
+TEST_F(InterpreterTest, CompilingAgainWhileTheFunctionRunsKeepsItsBodyAlive)
+{
+    ClockForTests::Freeze(1000000);
+    HeadlessDialogs dialogs;
+    ScriptFunction* spin = Define("Spin", "Spin<> { while (iTally == 0) iA++; sOut = \"old\"; }");
+    dialogs.ExpectDialog(204u, [&](DialogDriver& d) {
+        CVariable* tally = nullptr;
+        int access = 0;
+        ASSERT_TRUE(m_module->GetModuleVariables()->GetById(2, &tally, &access));
+        tally->GetComponent(0).num = 1;
+        ScriptContext context(int(m_module->GetId()), m_module->GetModuleVariables(), "Spin",
+                              spin->GetLocalVariables());
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        EXPECT_TRUE(m_grammar.Compile("Spin<> sOut = \"new\";", &context, message, position, tree));
+        spin->SetCompiled(std::move(tree));
+        d.Click(IDOK);
+    });
+    std::thread clock([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ClockForTests::Advance(5001);
+    });
+    const std::vector<std::string> lines = Type("/Spin");
+    clock.join();
+    ClockForTests::Release();
+    EXPECT_EQ(Join(lines), "");
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u) << "the loop ended before the tip";
+    EXPECT_EQ(ModuleString(1), "old");
+    EXPECT_EQ(Join(Type("/Spin")), "");
+    EXPECT_EQ(ModuleString(1), "new");
+}
+
 TEST_F(InterpreterTest, AStringCannotGrowWithoutBound)
 {
     Define("Grow", "Grow<> { sA = \"x\"; while (1) sA += sA; }");
