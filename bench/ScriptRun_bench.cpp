@@ -14,6 +14,8 @@
 #include "script/Variable.h"
 #include "windows/OutputBuffer.h"
 
+#include "RecordedTraffic.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,24 +27,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<CString> LoadTraffic()
-{
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / "irc_traffic.txt";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<CString> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.emplace_back(line);
-    }
-    if (lines.empty()) {
-        std::fprintf(stderr, "no traffic in %s\n", path.c_str());
-        std::exit(1);
-    }
-    return lines;
-}
 
 // One installed module holding the functions under test.
 struct Scripts {

@@ -658,9 +658,9 @@ void Interpreter::Variable(const ParseTree& node, EvalResult& r)
 {
     int access = 0;
     CVariable* v = m_context.GetVariable(node.place, node.index, &access);
-    if (v->GetCount() == 1 && v->GetComponent(0).kind <= kindFunction) {
-        const VariableComponent& c = v->GetComponent(0);
-        FromComponent(r, c, "sif"[c.kind]);
+    const VariableComponent* c = v->GetCount() == 1 ? &v->GetComponent(0) : nullptr;
+    if (c && c->kind <= kindFunction) {
+        FromComponent(r, *c, "sif"[c->kind]);
     } else {
         r.SetValue(*v);
     }
@@ -679,8 +679,9 @@ void Interpreter::Place(const ParseTree& node, EvalResult& r)
             Fail("Attempt to write to variable %s, which is read-only from this function.",
                  m_context.GetVariableName(node.place, node.index));
         r.scalar = false;
-        if (v->GetCount() == 1 && v->GetComponent(0).kind <= kindFunction)
-            r.SetLetter("sif"[v->GetComponent(0).kind]);
+        const int kind = v->GetCount() == 1 ? v->GetComponent(0).kind : -1;
+        if (kind >= kindString && kind <= kindFunction)
+            r.SetLetter("sif"[kind]);
         else
             r.signature = EvalResult::SignatureOf(*v);
         r.target = v;
@@ -771,8 +772,9 @@ void Interpreter::Increment(const ParseTree& node)
 {
     EvalResult place;
     Eval(node.GetChild(0), place);
+    const char* letters = place.signature.c_str();
     for (int i = 0; i < place.Count(); ++i) {
-        if (place.signature[i] != 'i')
+        if (letters[i] != 'i')
             Fail("Attempt to increment or decrement (++ or --) a value that isn't a number.");
     }
     const int step = node.GetChild(1).rule == 61 ? 1 : -1;
@@ -862,7 +864,9 @@ void Interpreter::Binary(const ParseTree& node, EvalResult& r)
         else if (r.Is('i') && right.Is('s'))
             r.SetString(Decimal(IntegerOf(r)));
     }
-    if (r.signature != right.signature)
+    const bool sameType = r.scalar && right.scalar ? r.signature.c_str()[0] == right.signature.c_str()[0]
+                                                   : r.signature == right.signature;
+    if (!sameType)
         Fail("Attempt to use binary operator (== != < > <= >= + - * / && ||) on values of incompatible type.");
     switch (op) {
     case 43:
