@@ -9,6 +9,7 @@
 #include "core/UserPrefs.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
+#include "support/MessageRecorder.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "windows/OutputBuffer.h"
@@ -351,6 +352,55 @@ TEST_F(RunSecurityTest, ADamagedSectionLoadsWhatItCanAndIsWrittenClean)
     m_app.WriteProfileInt("AllowRun", "Count", 2000000000);
     NextRun();
     EXPECT_TRUE(g_runSecurity->IsAllowed("/opt/b/other"));
+}
+
+// The box's loop handles what waits, and that may take the list away (exit) or ask about the same
+// program again; the answer then goes only to the list that is left, and once.
+TEST_F(RunSecurityTest, WhatTheBoxsLoopRunsLeavesTheListWhole)
+{
+    const UINT DeletePrefs = WM_USER + 1, RunAgain = WM_USER + 2;
+    MessageLog log{{}};
+    RecordingWnd window(log, "busy");
+    ASSERT_TRUE(window.CreateTop(RECT{0, 0, 100, 100}));
+    // Started twice: each start adds a line.
+    const std::string starts = m_dir / "twice.log";
+    m_dir.Write("Twice.sh", "#!/bin/sh\necho \"$1\" >> '" + starts + "'\n");
+    const std::string program = m_dir / "Twice.sh";
+    chmod(program.c_str(), 0755);
+    window.handler = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == DeletePrefs) {
+            g_state.userPrefs = nullptr;
+            m_prefs.reset();
+        } else if (message == RunAgain) {
+            Run(program, "inner");
+        } else {
+            return false;
+        }
+        return true;
+    };
+
+    {
+        HeadlessBoxes boxes;
+        boxes.ExpectBox(IDYES);  // the inner box is answered first
+        boxes.ExpectBox(IDYES);
+        window.PostMessage(RunAgain, 0, 0);
+        Run(program, "outer");
+        EXPECT_EQ(boxes.Shown().size(), 2u);
+    }
+    EXPECT_TRUE(WaitFor([&] { return m_dir.Read("twice.log").size() == std::string("inner\nouter\n").size(); }));
+    m_prefs->Save();
+    EXPECT_EQ(m_app.GetProfileInt("AllowRun", "Count", -1), 1u);
+
+    const std::string other = MakeProgram("Other.sh", "other.ran");
+    {
+        HeadlessBoxes boxes;
+        boxes.ExpectBox(IDYES);
+        window.PostMessage(DeletePrefs, 0, 0);
+        Run(other);
+    }
+    EXPECT_EQ(g_runSecurity, nullptr);
+    EXPECT_FALSE(Marker("other.ran").empty());
+    window.DestroyWindow();
 }
 
 // The preferences make the one instance and take it away with them.
