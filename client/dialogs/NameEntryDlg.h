@@ -4,6 +4,13 @@
 
 #include "base/String.h"
 #include "ui/Dialog.h"
+#include "ui/DialogTemplate.h"
+
+#include <array>
+
+// The layout they share: a prompt above the name, a hint below it, OK and Cancel.
+std::array<DialogItemTemplate, 5> NameEntryItems(const char* prompt, const char* hint);
+DialogTemplate NameEntryTemplate(const char* caption, std::span<const DialogItemTemplate> items);
 
 class CNameEntryDlg : public CDialog {
 public:

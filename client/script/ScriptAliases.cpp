@@ -142,7 +142,7 @@ CString CScriptAliases::AliasName()
 
 void CScriptAliases::SetAliasName(const CString& name)
 {
-    const int index = name.IsEmpty() ? -1 : AliasCombo().FindStringExact(-1, name);
+    const int index = name.IsEmpty() ? -1 : FindExact(AliasCombo(), name);
     AliasCombo().SetCurSel(index);
     if (index < 0)
         AliasCombo().SetWindowText(name);
@@ -191,7 +191,7 @@ BOOL CScriptAliases::OnKillActive()
 void CScriptAliases::OnModuleChange()
 {
     if (!MayDropChanges("module")) {
-        ModuleCombo().SetCurSel(ModuleCombo().FindStringExact(-1, m_moduleName));
+        ModuleCombo().SetCurSel(FindExact(ModuleCombo(), m_moduleName));
         return;
     }
     ModuleChosen();

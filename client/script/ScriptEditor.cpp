@@ -176,7 +176,7 @@ void CScriptEditor::OnModuleChange()
 {
     if (!MayLeaveUncompiled("change module")) {
         // The module and the function shown before stay chosen; nothing is reloaded.
-        ModuleCombo().SetCurSel(ModuleCombo().FindStringExact(-1, m_moduleName));
+        ModuleCombo().SetCurSel(FindExact(ModuleCombo(), m_moduleName));
         return;
     }
     ModuleChanged();
@@ -200,7 +200,7 @@ void CScriptEditor::ModuleChanged()
 void CScriptEditor::OnFunctionChange()
 {
     if (!MayLeaveUncompiled("change function")) {
-        FunctionCombo().SetCurSel(FunctionCombo().FindStringExact(-1, m_functionName));
+        FunctionCombo().SetCurSel(FindExact(FunctionCombo(), m_functionName));
         return;
     }
     LoadFunction();
@@ -267,7 +267,7 @@ void CScriptEditor::OnAddFunction()
     StoreSource();
     module->AddFunction(name);
     FillFunctionCombo(FunctionCombo(), *module);
-    FunctionCombo().SetCurSel(FunctionCombo().FindStringExact(-1, name));
+    FunctionCombo().SetCurSel(FindExact(FunctionCombo(), name));
     LoadFunction();
     // The skeleton counts as typed: it is stored on the next switch or compile.
     SetSource(name + " <>\r\n  {\r\n  }\r\n");
@@ -361,11 +361,9 @@ void CScriptEditor::ShowFunction(int module, const CString& function)
         return;
     ModuleCombo().SetCurSel(module);
     OnModuleChange();
-    const int index = FunctionCombo().FindStringExact(-1, function);
-    // Another function that differs only in capitals is not the one asked for.
-    CString found;
-    if (index >= 0)
-        FunctionCombo().GetLBText(index, found);
-    FunctionCombo().SetCurSel(found == function ? index : -1);
+    // The user kept the function shown before.
+    if (ModuleCombo().GetCurSel() != module)
+        return;
+    FunctionCombo().SetCurSel(FindExact(FunctionCombo(), function));
     LoadFunction();
 }

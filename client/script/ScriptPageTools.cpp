@@ -30,6 +30,17 @@ CString SelectedText(const CComboBox& combo)
     return text;
 }
 
+int FindExact(const CComboBox& combo, const CString& text)
+{
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString line;
+        combo.GetLBText(i, line);
+        if (line == text)
+            return i;
+    }
+    return -1;
+}
+
 ScriptModule* SelectedModule(const CComboBox& combo)
 {
     ModuleControl* modules = ModuleControl::Current();

@@ -19,6 +19,9 @@ void FillFunctionCombo(CComboBox& combo, ScriptModule& module);
 ScriptModule* SelectedModule(const CComboBox& combo);
 // The text of the combo's selected line; empty when none is selected.
 CString SelectedText(const CComboBox& combo);
+// The line that holds exactly this text, capitals included (functions "wave" and "Wave" are
+// two), or -1.
+int FindExact(const CComboBox& combo, const CString& text);
 
 // Asks for a name with the add-variable dialog and adds it to table with add, which throws a
 // bad type letter as a CString. A refused name (bad type, already in the table) is shown in a

@@ -280,6 +280,26 @@ TEST_F(ScriptEditorTest, LeavingThePageOrClosingTheWindowWithUncompiledTextAsks)
     EXPECT_EQ(Find(*greetings, "Greet")->GetSource(), "Greet <>\r\n{\r\n/echo last\r\n}\r\n");
 }
 
+TEST_F(ScriptEditorTest, AnotherPageCanShowAFunctionByItsExactName)
+{
+    Find(*greetings, "Wave")->SetName("wave");
+    greetings->AddFunction("Wave")->SetSource("Wave <>\r\n{\r\n/me waves back\r\n}\r\n");
+    DialogDriver page = Show("Other", "Ping");
+    const int index = m_modules->IndexOf(greetings);
+    g_scriptWindow->GetEditor().ShowFunction(index, "Wave");
+    EXPECT_EQ(page.Text(kModule), "Greetings");
+    EXPECT_EQ(page.Selection(kFunction), 2);
+    EXPECT_EQ(Source(page), "Wave <>\r\n{\r\n/me waves back\r\n}\r\n");
+
+    // Text left uncompiled and a No keep what is shown.
+    page.SetText(kSource, "Wave <>\r\n{\r\n/me waves again\r\n}\r\n");
+    boxes.ExpectBox(IDNO);
+    g_scriptWindow->GetEditor().ShowFunction(m_modules->IndexOf(m_modules->FindByName("Other")), "Ping");
+    EXPECT_EQ(page.Text(kModule), "Greetings");
+    EXPECT_EQ(page.Selection(kFunction), 2);
+    EXPECT_EQ(Source(page), "Wave <>\r\n{\r\n/me waves again\r\n}\r\n");
+}
+
 TEST_F(ScriptEditorTest, TheProgramsEndStillStoresWhatWasTyped)
 {
     DialogDriver page = Show("Greetings", "Wave");
