@@ -138,25 +138,25 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
         SaveShot(shot, introPath);
         EXPECT_GT(TextPixels(shot, sheet.GetActivePage()->m_hWnd), 2000) << "the intro's paragraphs";
 
-        ASSERT_TRUE(sheet.SetActivePage(CScriptWindow::EditorPage));
-        DialogDriver editor(sheet.GetActivePage()->m_hWnd);
-        editor.SelectString(1066, "Greetings");
-        editor.SelectString(1067, "Greet");
-        shot = Settle(sdl, xDisplay, frameHwnd, at);
-        SaveShot(shot, folder + "/gui-Scripting-Editor.png");
+        // A page with a module and one of its functions (or aliases) chosen, photographed.
+        auto show = [&](int number, const char* module, const char* function, const char* png) {
+            EXPECT_TRUE(sheet.SetActivePage(number));
+            DialogDriver page(sheet.GetActivePage()->m_hWnd);
+            page.SelectString(1066, module);
+            page.SelectString(1067, function);
+            shot = Settle(sdl, xDisplay, frameHwnd, at);
+            SaveShot(shot, folder + "/" + png);
+            return page;
+        };
+        DialogDriver editor = show(CScriptWindow::EditorPage, "Greetings", "Greet", "gui-Scripting-Editor.png");
         EXPECT_GT(TextPixels(shot, editor.Item(1074)), 400) << "the function's source";
         EXPECT_GT(TextPixels(shot, editor.Item(1070)), 60) << "its locals";
 
-        SetTimer(sheet.GetActivePage()->m_hWnd, 77, 400, &PhotographGlobals);
+        SetTimer(editor.Dialog(), 77, 400, &PhotographGlobals);
         editor.Click(1073);
         EXPECT_GT(g_globalsText, 150) << "the module's variables in both lists";
 
-        ASSERT_TRUE(sheet.SetActivePage(CScriptWindow::AliasesPage));
-        DialogDriver aliases(sheet.GetActivePage()->m_hWnd);
-        aliases.SelectString(1066, "User");
-        aliases.SelectString(1067, "Hello");
-        shot = Settle(sdl, xDisplay, frameHwnd, at);
-        SaveShot(shot, folder + "/gui-Scripting-Aliases.png");
+        DialogDriver aliases = show(CScriptWindow::AliasesPage, "User", "Hello", "gui-Scripting-Aliases.png");
         EXPECT_GT(TextPixels(shot, aliases.Item(1074)), 300) << "the alias's lines";
 
         DestroyWindow(frameHwnd);
