@@ -4,7 +4,14 @@
 // word then runs.
 #include "ScriptWindowTestBed.h"
 
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "commands/BuiltInCommands.h"
 #include "script/ScriptAliases.h"
+#include "script/SystemVariables.h"
+#include "script/Tokeniser.h"
+#include "core/FakeNetworkWindow.h"
+#include "windows/OutputBuffer.h"
 
 namespace {
 
@@ -134,6 +141,43 @@ TEST_F(ScriptAliasesTest, SetMakesACompiledFunctionWithTheArgumentsAsParameters)
     page.Click(kSet);
     EXPECT_EQ(user->GetFunctionCount(), 3);
     EXPECT_EQ(Find(*user, "Greet")->GetLocalVariables()->GetCount(), 0);
+}
+
+// The command processor with its built-in commands, as scripts and typed lines reach it.
+struct Commands {
+    Commands()
+    {
+        auto* group = new CommandGroup;
+        AddBuiltInCommands(*group);
+        processor.InsertGroup(group, 0);
+        g_commandProcessor = &processor;
+        g_systemVariables = &system;
+        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+    }
+    ~Commands()
+    {
+        g_isCommandWord = nullptr;
+        g_systemVariables = nullptr;
+        g_commandProcessor = nullptr;
+    }
+    CommandProcessor processor;
+    SystemVariables system;
+    FakeNetworkWindow network;
+};
+
+TEST_F(ScriptAliasesTest, TheAliasRunsWhenItsNameIsTypedWithItsArguments)
+{
+    Commands commands;
+    DialogDriver page = Choose("User");
+    Name(page, "Greet");
+    page.SetText(kLines, "/raw PRIVMSG %sA1%:Hello %sA2%\r\n/raw NOTICE %sA1%:{and} that is all");
+    page.Click(kSet);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    COutputBuffer discard;
+    commands.processor.ProcessLine("/greet #kestrin Bob and Carl", "", "", &discard);
+    EXPECT_EQ(commands.network.lines,
+              (std::vector<std::string>{"PRIVMSG #kestrin :Hello Bob and Carl", "NOTICE #kestrin :{and} that is all"}));
 }
 
 TEST_F(ScriptAliasesTest, LinesThatDoNotCompileAreStillKeptAndSaySo)
