@@ -4,6 +4,8 @@
 #include "script/Variable.h"
 #include "windows/OutputBuffer.h"
 
+#include <vector>
+
 namespace {
 
 int g_nesting = 0;
@@ -44,6 +46,11 @@ void ScriptFunction::SetSource(const CString& text)
 
 void ScriptFunction::SetCompiled(std::unique_ptr<ParseTree> body)
 {
+    static std::vector<std::unique_ptr<ParseTree>> retired;
+    if (NestingDepth() > 0)
+        retired.push_back(std::move(m_body));
+    else
+        retired.clear();
     m_body = std::move(body);
     m_compiled = 1;
     m_changed = 1;
@@ -63,6 +70,8 @@ void ScriptFunction::Read(CFile& file, ScriptModule* module, bool version10)
     }
     loaded.m_changed = 0;
     *this = std::move(loaded);
+    // The table is copied over, which counts as a change; it is what was read.
+    m_locals.ClearChanged();
 }
 
 void ScriptFunction::Write(CFile& file)
@@ -91,4 +100,14 @@ void ScriptFunction::Call(CVariable*, const CString&, const CString&, COutputBuf
 int ScriptFunction::NestingDepth()
 {
     return g_nesting;
+}
+
+ScriptFunction::Running::Running()
+{
+    ++g_nesting;
+}
+
+ScriptFunction::Running::~Running()
+{
+    --g_nesting;
 }
