@@ -491,6 +491,9 @@ TEST_F(ScriptResetTest, WaitsForTheRunningScriptToEnd)
     Timer timer;
     g_timer = &timer;
     const ModuleControl* before = &Modules();
+    // The reset saves the module; until then the file does not have this.
+    Modules().GetModule(0)->SetAuthor("pending");
+    const auto saved = [&] { return m_home.Read("User.KestrinModule").find("pending") != std::string::npos; };
     {
         ScriptFunction::Running call;
         EXPECT_EQ(Reset(), (std::vector<std::string>{
@@ -500,9 +503,11 @@ TEST_F(ScriptResetTest, WaitsForTheRunningScriptToEnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         timer.Tick();
         EXPECT_EQ(&Modules(), before);
+        EXPECT_FALSE(saved());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     timer.Tick();
+    EXPECT_TRUE(saved());
     const ModuleControl* after = &Modules();
     EXPECT_NE(after, before);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -515,9 +520,11 @@ TEST_F(ScriptResetTest, IsRefusedWhileAScriptRunsWhenNothingCanWaitForIt)
 {
     g_timer = nullptr;
     const ModuleControl* before = &Modules();
+    Modules().GetModule(0)->SetAuthor("not yet");
     ScriptFunction::Running call;
     EXPECT_EQ(Reset(), (std::vector<std::string>{"! The script system can't be reset while a script is running."}));
     EXPECT_EQ(&Modules(), before);
+    EXPECT_EQ(m_home.Read("User.KestrinModule").find("not yet"), std::string::npos);
 }
 
 }  // namespace
