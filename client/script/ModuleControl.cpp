@@ -124,6 +124,20 @@ void SaveModuleFile(ScriptModule& module, const CString& path)
     }
 }
 
+// Saves the module and shows what went wrong: a text in a box of its own, a
+// file-system failure as the message given.
+void SaveOrSay(ScriptModule& module, const CString& path, const CString& fileSystemMessage)
+{
+    try {
+        SaveModuleFile(module, path);
+    } catch (const CString& text) {
+        Box(text, kSaveTitle);
+    } catch (CFileException* e) {
+        e->Delete();
+        Warn(fileSystemMessage);
+    }
+}
+
 CString LoadProblem(const CString& path, const CString& reason)
 {
     return "Problem loading module file " + path + ": " + reason;
@@ -156,18 +170,11 @@ ModuleControl::~ModuleControl()
         ScriptModule& module = *m_modules[i];
         if (module.IsFixed() || !module.IsChanged() || &module == m_unsaved)
             continue;
-        if (!HasPlace(m_fileNames[i]))
-            continue;
-        const CString path = FullPath(m_fileNames[i]);
-        try {
-            SaveModuleFile(module, path);
-        } catch (const CString& text) {
-            Box(text, kSaveTitle);
-        } catch (CFileException* e) {
-            e->Delete();
-            Warn(Formatted("The module \"%s\" couldn't be saved. Changes that you made to this module have been lost.",
-                           module.GetName()));
-        }
+        if (HasPlace(m_fileNames[i]))
+            SaveOrSay(module, FullPath(m_fileNames[i]),
+                      Formatted("The module \"%s\" couldn't be saved. Changes that you made to this module have "
+                                "been lost.",
+                                module.GetName()));
     }
     m_modules.clear();
     m_fileNames.clear();
@@ -246,16 +253,10 @@ void ModuleControl::EnsureUserModule()
                     path.c_str(), aside.c_str());
         Warn(text);
     }
-    try {
-        SaveModuleFile(user, path);
-    } catch (const CString& text) {
-        Box(text, kSaveTitle);
-    } catch (CFileException* e) {
-        e->Delete();
-        Warn("The user module couldn't be saved. Likely this is a problem with disk space, or attempting to run "
-             "Kestrin from a read-only disk such as a CD-ROM. (No can do.)\n\nYou should exit Kestrin and attempt "
-             "to re-load it when you've fixed the problem.");
-    }
+    SaveOrSay(user, path,
+              "The user module couldn't be saved. Likely this is a problem with disk space, or attempting to run "
+              "Kestrin from a read-only disk such as a CD-ROM. (No can do.)\n\nYou should exit Kestrin and attempt "
+              "to re-load it when you've fixed the problem.");
     SaveModuleList();
 }
 
@@ -400,16 +401,9 @@ BOOL ModuleControl::Uninstall(int index)
     index = IndexOf(module);
     if (index < 0)
         return FALSE;
-    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved) {
-        try {
-            SaveModuleFile(*module, FullPath(m_fileNames[size_t(index)]));
-        } catch (const CString& text) {
-            Box(text, kSaveTitle);
-        } catch (CFileException* e) {
-            e->Delete();
-            Warn(Formatted("The module \"%s\" couldn't be saved.", module->GetName()));
-        }
-    }
+    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved)
+        SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
+                  Formatted("The module \"%s\" couldn't be saved.", module->GetName()));
     for (int which = 0; which < 4 && g_state.userPrefs; ++which) {
         if (UserMenu* menu = g_state.userPrefs->GetUserMenu(which))
             menu->RemoveModuleItems(int(module->GetId()));
