@@ -1,0 +1,18 @@
+#include "script/ScriptIntro.h"
+
+#include "base/Resource.h"
+#include "ui/DialogTemplate.h"
+
+namespace {
+
+constexpr UINT kTemplate = 143;
+
+const DialogTemplate kDialog{WS_CHILD | WS_CAPTION, 0, 0, 0, 300, 200, "Intro", "MS Sans Serif", 8,
+                             {}};
+
+const ResourceEntry kResources[] = {DialogResource(kTemplate, kDialog)};
+const ResourceRegistration kRegistration(kResources);
+
+}  // namespace
+
+CScriptIntro::CScriptIntro() : CPropertyPage(kTemplate) {}
