@@ -1,18 +1,24 @@
 #include "script/ModuleControl.h"
 
 #include "base/RegistryStore.h"
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "display/headless/HeadlessDisplay.h"
 #include "commands/scScriptReset.h"
 #include "core/GlobalState.h"
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
 #include "script/ScriptContext.h"
+#include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
 #include "script/SystemVariables.h"
+#include "script/Tokeniser.h"
 #include "script/UserMenu.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
+#include "support/HeadlessDialogs.h"
 #include "support/MemoryFile.h"
 #include "support/PaneLines.h"
 #include "support/Pump.h"
@@ -525,6 +531,110 @@ TEST_F(ScriptResetTest, IsRefusedWhileAScriptRunsWhenNothingCanWaitForIt)
     EXPECT_EQ(Reset(), (std::vector<std::string>{"! The script system can't be reset while a script is running."}));
     EXPECT_EQ(&Modules(), before);
     EXPECT_EQ(m_home.Read("User.KestrinModule").find("not yet"), std::string::npos);
+}
+
+// Real scripts: the built-in commands, the compiler and a timer to wait on.
+class RunningScriptTest : public ScriptResetTest {
+protected:
+    void SetUp() override
+    {
+        ScriptResetTest::SetUp();
+        auto* group = new CommandGroup;
+        AddBuiltInCommands(*group);
+        g_commandProcessor->InsertGroup(group, 0);
+        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        g_timer = &m_timer;
+    }
+    void TearDown() override
+    {
+        g_timer = nullptr;
+        g_isCommandWord = nullptr;
+        ScriptResetTest::TearDown();
+    }
+    ScriptFunction* Define(const char* name, const char* source, std::initializer_list<const char*> locals = {})
+    {
+        ScriptModule* module = Modules().GetModule(0);
+        ScriptFunction* f = module->AddFunction(name);
+        for (const char* local : locals)
+            f->AddLocalVariable(local);
+        Compile(*f, source);
+        return f;
+    }
+    void Compile(ScriptFunction& f, const char* source)
+    {
+        ScriptModule* module = f.GetModule();
+        ScriptContext context(int(module->GetId()), module->GetModuleVariables(), f.GetName(),
+                              f.GetLocalVariables());
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        ASSERT_TRUE(m_grammar.Compile(source, &context, message, position, tree)) << message.c_str();
+        f.SetCompiled(std::move(tree));
+    }
+    std::vector<std::string> Type(const char* line)
+    {
+        Lines sink;
+        g_commandProcessor->ProcessLine(line, "", "", &sink);
+        return sink.lines;
+    }
+    void TickLater()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        m_timer.Tick();
+    }
+    // The reset saves the "User" module, so this shows whether it has run.
+    bool Saved(const char* author)
+    {
+        return m_home.Read("User.KestrinModule").find(author) != std::string::npos;
+    }
+
+    ScriptGrammar m_grammar;
+    Timer m_timer;
+    HeadlessDialogs m_dialogs;
+};
+
+TEST_F(RunningScriptTest, AScriptThatAsksForAResetGetsItOnceItHasEnded)
+{
+    Define("Again", "Again<>\n/ScriptReset\n");
+    Modules().GetModule(0)->SetAuthor("reset by its script");
+    const ModuleControl* before = &Modules();
+    EXPECT_EQ(Type("/Again"),
+              (std::vector<std::string>{"[Again] ! The script system will be reset when the running script has finished."}));
+    EXPECT_EQ(&Modules(), before);
+    EXPECT_FALSE(Saved("reset by its script"));
+    TickLater();
+    EXPECT_NE(&Modules(), before);
+    EXPECT_TRUE(Saved("reset by its script"));
+}
+
+TEST_F(RunningScriptTest, WhileAScriptWaitsInTheLongRunTipNothingItRunsIsFreed)
+{
+    ScriptFunction* spin = Define("Spin", "Spin<> while (1) iA++;", {"iA"});
+    Modules().GetModule(0)->SetAuthor("after the script");
+    const ModuleControl* before = &Modules();
+    std::vector<std::string> typedDuring;
+    m_dialogs.ExpectDialog(204u, [&](DialogDriver& d) {
+        // The user, while the script waits: a reset, an uninstall, a recompile
+        // and a removal of the very function that runs.
+        typedDuring = Type("/ScriptReset");
+        m_boxes.ExpectBox(IDOK);
+        EXPECT_FALSE(Modules().Uninstall(0));
+        Compile(*spin, "Spin<> iA = 1;");
+        Modules().GetModule(0)->RemoveFunction(Modules().GetModule(0)->FindFunction("Spin"));
+        TickLater();
+        HeadlessDisplay::Active()->KeyDown(VK_PAUSE);
+        d.Click(IDOK);
+    });
+    const std::vector<std::string> lines = Type("/Spin");
+    HeadlessDisplay::Active()->KeyUp(VK_PAUSE);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[Spin] User aborted script with Pause key."}));
+    EXPECT_EQ(typedDuring,
+              (std::vector<std::string>{"! The script system will be reset when the running script has finished."}));
+    EXPECT_EQ(&Modules(), before);
+    EXPECT_FALSE(Saved("after the script"));
+    TickLater();
+    EXPECT_NE(&Modules(), before);
+    EXPECT_TRUE(Saved("after the script"));
 }
 
 }  // namespace
