@@ -31,6 +31,8 @@ constexpr ULONGLONG kMinFunctionBytes = 6 * 4;
 // A menu item: two empty strings and two integers.
 constexpr ULONGLONG kMinMenuItemBytes = 4 * 4;
 constexpr int kUserMenus = 4;
+// The grammar rule of a function definition, the root of every compiled body.
+constexpr int kFunctionRule = 0;
 
 // Functions taken out of a module while a script was running; freed once no
 // script runs, so that a call in progress never loses the function it is in.
@@ -289,6 +291,9 @@ void ScriptModule::Read(CFile& file)
     for (int i = 0; i < functions; ++i) {
         auto function = std::make_unique<ScriptFunction>();
         function->Read(file, this, version10);
+        // A body is a whole function (the rule of a definition), or nothing could run it.
+        if (function->GetBody() && function->GetBody()->rule != kFunctionRule)
+            throw CString(kCorrupt);
         loaded.m_functions.push_back(std::move(function));
     }
 

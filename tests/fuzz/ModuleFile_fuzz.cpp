@@ -1,9 +1,13 @@
 // Label: script
 // Module files, as anyone may pass them round: every input either loads or is
 // refused with a message, and what loads saves, loads back and saves to the
-// same bytes. Nothing may crash, hang, allocate for sizes the file cannot hold
-// or open a box.
+// same bytes; each of its functions runs until it ends or its evaluation
+// budget runs out, as the Pause key would end it. Nothing may crash, hang,
+// allocate for sizes the file cannot hold or open a box.
 #include "display/headless/HeadlessDisplay.h"
+#include "script/EvalResult.h"
+#include "script/Interpreter.h"
+#include "script/ScriptContext.h"
 #include "script/ScriptModule.h"
 #include "script/SystemVariables.h"
 #include "support/MemoryFile.h"
@@ -23,6 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         });
     }
     g_systemVariables = new SystemVariables;
+    // Values stay small, so that every step of the budget is cheap.
+    Interpreter::SetLimitsForTests(1000, 65536);
     return 0;
 }
 
@@ -52,7 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (resaved.Bytes() != saved.Bytes() || again.GetId() != module.GetId() ||
         again.GetFunctionCount() != module.GetFunctionCount())
         std::abort();
-    // Interpreter: run each function of the module under an evaluation budget,
-    // ended through the Pause path, once the interpreter exists.
+    for (int i = 0; i < again.GetFunctionCount(); ++i) {
+        ScriptFunction* function = again.GetFunction(i);
+        if (!function->GetBody())
+            continue;
+        ScriptContext context(int(again.GetId()), again.GetModuleVariables(), function->GetName(),
+                              function->GetLocalVariables());
+        Interpreter interpreter(context, nullptr);
+        Interpreter::SetEvaluationBudget(20000);
+        try {
+            CVariable arguments;
+            arguments.SetType(EvalResult::SignatureToType(interpreter.ParameterSignature(*function->GetBody())));
+            EvalResult parameters;
+            parameters.SetValue(arguments);
+            interpreter.Run(*function->GetBody(), parameters);
+        } catch (const CString&) {
+        } catch (const ScriptChainAborted&) {
+        }
+        Interpreter::SetEvaluationBudget(-1);
+    }
     return 0;
 }

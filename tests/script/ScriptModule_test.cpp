@@ -46,6 +46,17 @@ struct ModuleImage {
     }
 };
 
+// A rule other than a function definition whose nodes have no children.
+int32_t LeafRule()
+{
+    for (int rule = 1; rule < ScriptGrammar::kRuleCount; ++rule) {
+        if (ScriptGrammar::ChildShape(rule) && ScriptGrammar::ChildShape(rule)->empty())
+            return rule;
+    }
+    ADD_FAILURE() << "no rule without children";
+    return 0;
+}
+
 // The 48 x 48 true-colour picture of the stream form: rows of 144 bytes.
 std::string IconPixels()
 {
@@ -282,7 +293,9 @@ TEST_F(ScriptModuleTest, DamageIsRefusedWholeAndLeavesTheModuleAsItWas)
         {"a negative user menu", 14, Packed("Greet") + Packed("/msg %sN hello") + Words({1, -1}), kCorrupt},
         {"a list A count past the file", 15, Words({0x40000000}), kModuleEnd},
         {"a function count past the file", 17, Words({0x01000000}), kModuleEnd},
-        {"an icon wider than the file", 7, Words({-1, 16000, 16000}), kGraphicEnd},
+        {"an icon wider than the file", 6, Words({-1, 16000, 16000}), kGraphicEnd},
+        // A well-formed tree of a rule that is part of a function, not a function.
+        {"a body that is no function", 23, Words({LeafRule(), -1, 0, -1, 0, 0}), kCorrupt},
     };
     for (const Case& c : cases) {
         ModuleImage damaged = image;
