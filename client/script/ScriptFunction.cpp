@@ -132,11 +132,7 @@ void ScriptFunction::SetSource(const CString& text)
 
 void ScriptFunction::SetCompiled(std::unique_ptr<ParseTree> body)
 {
-    static std::vector<std::unique_ptr<ParseTree>> retired;
-    if (NestingDepth() > 0)
-        retired.push_back(std::move(m_body));
-    else
-        retired.clear();
+    // A call still running the old body holds its own reference to it.
     m_body = std::move(body);
     m_compiled = 1;
     m_changed = 1;

@@ -35,8 +35,8 @@ public:
     // A new local with the next id; a bad type letter throws its message as a CString.
     void AddLocalVariable(const CString& name);
     void SetSource(const CString& text);
-    // Takes the freshly compiled body. While a script runs the old body is kept
-    // until none does, since it may be the one running.
+    // Takes the freshly compiled body; a call running the old one keeps it
+    // until it ends.
     void SetCompiled(std::unique_ptr<ParseTree> body);
     BOOL IsCompiled() const { return m_compiled != 0; }
     // The function itself or its locals were edited since the module was last saved.
