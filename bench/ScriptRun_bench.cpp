@@ -28,13 +28,20 @@
 
 namespace {
 
+// Counts the lines a function writes: any line is an error, and a run that
+// stopped early would otherwise be measured as a fast one.
+struct ErrorLines : COutputBuffer {
+    int count = 0;
+    void Write(CellText) override { ++count; }
+};
+
 // One installed module holding the functions under test.
 struct Scripts {
     SystemVariables system;
     ScriptGrammar grammar;
     ModuleControl modules;
     ScriptModule* module = modules.CreateModule("Bench.KestrinModule");
-    COutputBuffer errors;
+    ErrorLines errors;
 
     Scripts() { g_systemVariables = &system; }
     ~Scripts() { g_systemVariables = nullptr; }
@@ -56,23 +63,35 @@ struct Scripts {
         return f;
     }
 
-    // Calls f with one integer; f's errors would show as an empty result.
-    void Run(ScriptFunction* f, int n)
+    // Calls f with one integer and returns what it returned.
+    CVariable Run(ScriptFunction* f, int n)
     {
         CVariable arguments;
         arguments.AddInteger(n);
         CVariable result;
         f->Call(&arguments, CString(), CString(), &errors, &result);
+        return result;
+    }
+
+    // A run that wrote an error or did not do all its work is no measurement.
+    bool Check(benchmark::State& state, int done, int expected)
+    {
+        if (errors.count == 0 && done == expected)
+            return true;
+        state.SkipWithError("the script failed or stopped early");
+        return false;
     }
 };
 
 void BM_CountingLoop(benchmark::State& state)
 {
     Scripts scripts;
-    ScriptFunction* f = scripts.Define("Count", "Count<iN> { iA = 0; while (iA < iN) iA++; }", {"iN", "iA"});
+    ScriptFunction* f = scripts.Define("Count", "Count<iN> { iA = 0; while (iA < iN) iA++; return iA; }", {"iN", "iA"});
     const int n = 10000000;
-    for (auto _ : state)
-        scripts.Run(f, n);
+    for (auto _ : state) {
+        if (!scripts.Check(state, scripts.Run(f, n).GetInteger(), n))
+            break;
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond);
@@ -81,10 +100,13 @@ void BM_StringAppend(benchmark::State& state)
 {
     Scripts scripts;
     ScriptFunction* f = scripts.Define(
-        "Append", "Append<iN> { sA = \"\"; iA = 0; while (iA < iN) { sA += \"x\"; iA++; } }", {"iN", "iA", "sA"});
+        "Append", "Append<iN> { sA = \"\"; iA = 0; while (iA < iN) { sA += \"x\"; iA++; } return sA; }",
+        {"iN", "iA", "sA"});
     const int n = int(state.range(0));
-    for (auto _ : state)
-        scripts.Run(f, n);
+    for (auto _ : state) {
+        if (!scripts.Check(state, scripts.Run(f, n).GetString().GetLength(), n))
+            break;
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_StringAppend)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -93,10 +115,13 @@ void BM_ArrayWrites(benchmark::State& state)
 {
     Scripts scripts;
     ScriptFunction* f = scripts.Define(
-        "Fill", "Fill<iN> { clear aiA; iA = 0; while (iA < iN) { aiA[iA] = iA; iA++; } }", {"iN", "iA", "aiA"});
+        "Fill", "Fill<iN> { clear aiA; iA = 0; while (iA < iN) { aiA[iA] = iA; iA++; } return #aiA; }",
+        {"iN", "iA", "aiA"});
     const int n = int(state.range(0));
-    for (auto _ : state)
-        scripts.Run(f, n);
+    for (auto _ : state) {
+        if (!scripts.Check(state, scripts.Run(f, n).GetInteger(), n))
+            break;
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ArrayWrites)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -125,6 +150,10 @@ void BM_FunctionPerLine(benchmark::State& state)
             f->Call(&arguments, CString(), CString(), &scripts.errors, &result);
             message->GetScriptVariables();
             ++handled;
+        }
+        if (scripts.errors.count != 0) {
+            state.SkipWithError("the script wrote an error");
+            break;
         }
     }
     state.SetItemsProcessed(handled);

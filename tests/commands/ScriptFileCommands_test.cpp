@@ -307,4 +307,22 @@ TEST_F(FileCommandsTest, ACloseThatCannotWriteKeepsTheOldFileAndTheHandle)
     EXPECT_EQ(OnDisk("keep.txt"), big + "\r\nold two\r\n");
 }
 
+// Files a script left open are written back when the client exits; of two handles on one file,
+// the one opened first is written last and so is what the file keeps.
+TEST_F(FileCommandsTest, FilesLeftOpenAreWrittenBackAtExit)
+{
+    EXPECT_EQ(Call("FileNew", {"a.txt"}).value, "i:4096");
+    EXPECT_EQ(Call("FileWriteLine", {4096, 0, "from the first handle"}).value, "i:1");
+    EXPECT_EQ(Call("FileOpen", {"a.txt"}).value, "i:4097");
+    EXPECT_EQ(Call("FileWriteLine", {4097, 0, "from the second handle"}).value, "i:1");
+    EXPECT_EQ(Call("FileNew", {"b.txt"}).value, "i:4098");
+    EXPECT_EQ(Call("FileWriteLine", {4098, 0, "one"}).value, "i:1");
+    EXPECT_EQ(Call("FileWriteLine", {4098, 1, "two"}).value, "i:1");
+    EXPECT_EQ(OnDisk("b.txt"), "");
+    delete g_scriptFiles;
+    g_scriptFiles = nullptr;
+    EXPECT_EQ(OnDisk("a.txt"), "from the first handle\r\n");
+    EXPECT_EQ(OnDisk("b.txt"), "one\r\ntwo\r\n");
+}
+
 }  // namespace
