@@ -1,5 +1,7 @@
 #include "core/PlumwickApp.h"
 
+#include "script/ScriptEventWnd.h"
+
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "commands/BuiltInCommands.h"
@@ -21,6 +23,7 @@
 #include "net/Sockets.h"
 #include "schemes/SchemeManager.h"
 #include "script/FilePlayer.h"
+#include "script/ScriptEventWnd.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
@@ -128,7 +131,10 @@ BOOL CPlumwickApp::InitInstance()
 
     g_motdList = new CMotdList;
     PlaceMainFrame();
-    // Waits for the script event window: make it.
+    // Reactions and script timers need their window once the frame is placed. A refused
+    // window deletes itself; scripts then simply get no reactions.
+    if (m_pMainWnd)
+        (new CScriptEventWnd)->Create();
 
     // With no main window there is no loop to run: ending here lets the
     // framework go straight to ExitInstance, which saves and takes the

@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "schemes/SoundSystem.h"
+#include "script/ReactionList.h"
 #include "script/UserMenu.h"
 #include "ui/WinApp.h"
 
@@ -116,6 +117,7 @@ CUserPrefs::CUserPrefs()
     m_menus[UserMenu::User] = std::make_unique<UserMenu>("User Menu", 0x5064);
     m_menus[UserMenu::Both] = std::make_unique<UserMenu>("Both Menu", 0x512C);
     // the module list, the reactions,
+    m_reactions = std::make_unique<ReactionList>();
     g_notify = new Notify;
     // the DCC control,
     m_idiots = std::make_unique<Idiots>();
@@ -133,6 +135,7 @@ CUserPrefs::~CUserPrefs()
     for (auto& menu : m_menus)
         menu.reset();
     // the reactions,
+    m_reactions.reset();
     delete g_notify;
     g_notify = nullptr;
     // the DCC control,
@@ -239,7 +242,9 @@ void CUserPrefs::Save()
     // user menus,
     for (const auto& menu : m_menus)
         menu->Save();
-    // the reactions, the module list (its list only; changed modules are
+    // the reactions,
+    m_reactions->Save();
+    // the module list (its list only; changed modules are
     // written when it is destroyed),
     g_notify->Save();
     m_idiots->Save();

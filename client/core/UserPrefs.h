@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class ReactionList;
 class UserMenu;
 
 class CUserPrefs {
@@ -41,6 +42,9 @@ public:
     // The user popup menus by number (UserMenu::Background, Channel, User,
     // Both); null for any other number.
     UserMenu* GetUserMenu(int number);
+
+    // The stored reactions ("Reactions").
+    ReactionList* GetReactions() { return m_reactions.get(); }
 
     // The ignore list ("Idiots").
     Idiots* GetIdiots() { return m_idiots.get(); }
@@ -90,6 +94,7 @@ private:
     void Load();
 
     std::unique_ptr<UserMenu> m_menus[4];  // by menu number
+    std::unique_ptr<ReactionList> m_reactions;
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
 };
