@@ -14,7 +14,8 @@
 #include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 
-#include <cstdlib>
+#include <climits>
+#include <functional>
 
 CScriptEventWnd* ScriptEventWindow = nullptr;
 
@@ -58,6 +59,15 @@ bool NextPiece(CString& rest, CString& piece)
     piece = rest.Left(slash);
     rest = rest.Mid(slash + 1);
     return true;
+}
+
+// The number its leading digits make (none: 0; too many: the largest int).
+int LeadingNumber(const CString& text)
+{
+    long long n = 0;
+    for (const char* p = text.c_str(); *p >= '0' && *p <= '9' && n <= INT_MAX / 10; ++p)
+        n = n * 10 + (*p - '0');
+    return n > INT_MAX ? INT_MAX : int(n);
 }
 
 CellText Prefix(const char* tag)
@@ -197,7 +207,7 @@ int CScriptEventWnd::AddReaction(const CString& eventName, const CString& filter
     if (!text.IsEmpty())
         flags |= IRCNotifyRequest::matchText;
     const int id = IRCNotifyRequest::Add(code, this, flags, priority, &address, &channel, &text,
-                                         int(std::strtol(numeric.c_str(), nullptr, 10)));
+                                         LeadingNumber(numeric));
     m_reactionIds.push_back(id);
     m_reactionHandlers.push_back(function);
     return 1;
@@ -282,43 +292,47 @@ LRESULT CScriptEventWnd::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CScriptEventWnd::RunReaction(const CString& function, const char* tag, CIRCMessage* message,
-                                  IRCNotifyDelivery* cursor)
+namespace {
+
+// Runs body with the message exported and a prefixed sink on the current pane; false, with the
+// message passed on, when it cannot run.
+bool RunExported(const CString& what, const char* tag, CIRCMessage* message, IRCNotifyDelivery* cursor,
+                 const std::function<void(COutputBuffer*)>& body)
 {
     if (!g_commandProcessor) {
         IRCNotifyList::DeliverNext(cursor, message);
-        return;
+        return false;
     }
-    if (TooDeep(function, tag, message, cursor))
-        return;
+    if (TooDeep(what, tag, message, cursor))
+        return false;
+    NestingGuard nesting;
+    message->SetScriptVariables();
+    ob<COutputWnd> pane(g_state.currentOutput);
+    obp<COutputBuffer> sink(&pane, Prefix(tag));
+    body(&sink);
+    return true;
+}
+
+}  // namespace
+
+void CScriptEventWnd::RunReaction(const CString& function, const char* tag, CIRCMessage* message,
+                                  IRCNotifyDelivery* cursor)
+{
     CVariable value;
-    {
-        NestingGuard nesting;
-        message->SetScriptVariables();
-        ob<COutputWnd> pane(g_state.currentOutput);
-        obp<COutputBuffer> sink(&pane, Prefix(tag));
-        value.SetText("");
-        g_commandProcessor->Dispatch(function, &value, "", "", &sink, &value);
+    value.SetText("");
+    const bool ran = RunExported(function, tag, message, cursor, [&](COutputBuffer* sink) {
+        g_commandProcessor->Dispatch(function, &value, "", "", sink, &value);
         message->GetScriptVariables();
-    }
-    Finish(value, message, cursor);
+    });
+    if (ran)
+        Finish(value, message, cursor);
 }
 
 void CScriptEventWnd::RunReactionLine(const CString& line, const char* tag, CIRCMessage* message,
                                       IRCNotifyDelivery* cursor)
 {
-    if (!g_commandProcessor) {
+    const bool ran = RunExported(line, tag, message, cursor,
+                                 [&](COutputBuffer* sink) { g_commandProcessor->ProcessLine(line, "", "", sink); });
+    if (ran)
         IRCNotifyList::DeliverNext(cursor, message);
-        return;
-    }
-    if (TooDeep(line, tag, message, cursor))
-        return;
-    {
-        NestingGuard nesting;
-        message->SetScriptVariables();
-        ob<COutputWnd> pane(g_state.currentOutput);
-        obp<COutputBuffer> sink(&pane, Prefix(tag));
-        g_commandProcessor->ProcessLine(line, "", "", &sink);
-    }
-    IRCNotifyList::DeliverNext(cursor, message);
 }

@@ -10,14 +10,25 @@
 #include "irc/MessageTree.h"
 #include "irc/imNormalPM.h"
 #include "script/Reaction.h"
+#include "script/ModuleControl.h"
 #include "script/ReactionList.h"
+#include "script/ScriptFunction.h"
+#include "script/ScriptModule.h"
+#include "script/ScriptReactions.h"
 #include "script/SystemVariables.h"
 #include "script/Variable.h"
+#include "support/HeadlessDialogs.h"
 #include "support/PaneLines.h"
+#include "support/Pump.h"
 #include "ui/MDIFrameWnd.h"
+#include "ui/PropertySheet.h"
+#include "ui/TreeCtrl.h"
+#include "windows/OneShotDialog.h"
 #include "ui/MessageBox.h"
 #include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
+#include "windows/SwitchBarWnd.h"
+#include "windows/TextWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +112,7 @@ protected:
 
         frame = new CMDIFrameWnd;
         EXPECT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, RECT{0, 0, 600, 400}));
+        frameWindow = frame->m_hWnd;
         AfxGetApp()->m_pMainWnd = frame;
         pane = std::make_unique<COutputWnd>(1);
         EXPECT_TRUE(pane->Create(RECT{0, 0, 300, 200}, frame, 0x4001));
@@ -112,7 +124,8 @@ protected:
     {
         g_state.currentOutput = nullptr;
         pane.reset();
-        if (IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+        // A frame that is gone has deleted itself.
+        if (IsWindow(frameWindow)) frame->DestroyWindow();
         AfxGetApp()->m_pMainWnd = nullptr;
         delete g_commandProcessor;
         g_commandProcessor = nullptr;
@@ -156,6 +169,7 @@ protected:
 
     std::map<std::string, TestCommand*> commands;
     CMDIFrameWnd* frame = nullptr;
+    HWND frameWindow = nullptr;
     std::unique_ptr<COutputWnd> pane;
     CScriptEventWnd* events = nullptr;
     HWND eventWindow = nullptr;
@@ -221,6 +235,13 @@ TEST_F(ScriptEventTest, AddReactionTakesNamesFiltersAndPrioritiesAsTheTableSays)
     EXPECT_EQ(numeric[1].m_numeric, 372);
     EXPECT_EQ(numeric[1].m_channel, "#x");
     EXPECT_EQ(numeric[1].m_text, "hi");
+    // Only leading digits make the number; a sign or a letter first gives 0.
+    for (auto [piece, number] : {std::pair{"0372x", 372}, {"-5", 0}, {"abc", 0}, {" 12", 0}}) {
+        ASSERT_EQ(events->AddReaction("SERVERNUMERIC", CString("///") + piece + "/", 0, "Other"), 1);
+        const std::vector<IRCNotifyRequest> r = Requests(0x6);
+        EXPECT_EQ(r.back().m_numeric, number) << piece;
+        EXPECT_EQ(r.back().m_flags, 8) << piece;
+    }
     const std::vector<IRCNotifyRequest> privmsg = Requests(0x1);
     ASSERT_EQ(privmsg.size(), 1u);
     EXPECT_EQ(privmsg[0].m_mask.Format(), "a!b@c");
@@ -723,6 +744,266 @@ TEST_F(EventCommandTest, WithoutTheEventWindowTheCommandsDoNothingQuietly)
     for (auto [word, arguments] : {std::pair{"On", "Greet channeljoin 100 ////"}, {"Off", "Greet"},
                                    {"OnTimer", "5 Greet"}, {"OffTimer", "Greet"}})
         EXPECT_TRUE(Call(word, arguments).second.empty()) << word;
+}
+
+}  // namespace
+
+namespace {
+
+// The text-window commands find their windows through the switch bar.
+class TextWindowCommandTest : public EventCommandTest {
+protected:
+    TextWindowCommandTest()
+    {
+        frame->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+        bar = new CSwitchBarWnd;
+        EXPECT_TRUE(bar->Create(frame));
+    }
+    ~TextWindowCommandTest() override
+    {
+        if (::IsWindow(frameWindow)) frame->DestroyWindow();
+        PumpPending();
+        delete bar;
+    }
+    CTextWindow* Find(const char* name) const { return dynamic_cast<CTextWindow*>(g_switchBar->FindTextWindow(name)); }
+
+    CSwitchBarWnd* bar = nullptr;
+};
+
+TEST_F(TextWindowCommandTest, AScriptOpensWritesToAndClosesItsTextWindowByName)
+{
+    EXPECT_TRUE(Call("WndTextNew", "status Status-of-things Greet Other").second.empty());
+    CTextWindow* window = Find("status");
+    ASSERT_NE(window, nullptr);
+    CString title;
+    window->GetWindowText(title);
+    EXPECT_EQ(title, "Status-of-things");
+    EXPECT_NE(window->GetInput(), nullptr);
+
+    EXPECT_TRUE(Call("WndTextWrite", "status \x02" "bold\x02 and plain").second.empty());
+    EXPECT_EQ(PaneLines(*window->GetPane()), std::vector<std::string>{"bold and plain"});
+    // Closing is posted: a write before the loop gets to it still finds the window.
+    EXPECT_TRUE(Call("WndTextClose", "status").second.empty());
+    EXPECT_TRUE(Call("WndTextWrite", "status still here").second.empty());
+    EXPECT_EQ(PaneLines(*window->GetPane()).size(), 2u);
+    PumpPending();
+    EXPECT_EQ(Find("status"), nullptr);
+    EXPECT_EQ(Call("WndTextWrite", "status gone").second,
+              std::vector<std::string>{"Attempt to WndTextWrite with a window that doesn't exist."});
+    EXPECT_EQ(Call("WndTextClose", "status").second,
+              std::vector<std::string>{"Attempt to WndTextClose with a window that doesn't exist."});
+    // The close command ran once, as the window went.
+    EXPECT_EQ(Command("Greet").runs, 1);
+    EXPECT_EQ(Call("WndTextClose", "").second, std::vector<std::string>{Usage("WndTextClose")});
+}
+
+TEST_F(EventCommandTest, GetStringAnswersTheTextOrNothingAndServerLinesGoOnMeanwhile)
+{
+    HeadlessDialogs dialogs;
+    ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 100, "Other"), 1);
+    ::PostMessage(g_state.networkWnd, UM_ReceivedLine, reinterpret_cast<WPARAM>(new CString(kChannelMessage)), 0);
+    int runsWhileAsking = -1;
+    dialogs.ExpectDialog("Input request", [&](DialogDriver& d) {
+        runsWhileAsking = Command("Other").runs;
+        EXPECT_EQ(d.Text(1162), "Your favourite colour?");
+        d.SetText(1161, "blue, no, yellow");
+        d.Click(IDOK);
+    });
+    auto [answer, lines] = Call("GetString", "Your favourite colour?");
+    EXPECT_EQ(runsWhileAsking, 1);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(answer.GetTypeString(), "s");
+    EXPECT_EQ(answer.GetString(), "blue, no, yellow");
+
+    dialogs.ExpectDialog("Input request", [](DialogDriver& d) {
+        d.SetText(1161, "never sent");
+        d.Click(IDCANCEL);
+    });
+    auto [cancelled, none] = Call("GetString", "Anything?");
+    EXPECT_EQ(cancelled.GetTypeString(), "s");
+    EXPECT_EQ(cancelled.GetString(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The reactions page on a sheet of its own, worked through its controls as the user would, over
+// the stored list of the preferences and a "User" module.
+class ReactionsPageTest : public ScriptEventTest {
+protected:
+    using P = CScriptReactions;
+
+    ReactionsPageTest()
+    {
+        // The page's tip was dismissed before.
+        AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, "61224", 1);
+        user = modules.CreateModule("User.KestrinModule");
+        user->SetName("User");
+        other = modules.CreateModule("Other.KestrinModule");
+        other->SetName("Tools");
+        host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 700, 500, nullptr, 0);
+        sheet.AddPage(&page);
+        EXPECT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE, 0));
+        EXPECT_NE(page.m_hWnd, nullptr);
+    }
+    ~ReactionsPageTest() override
+    {
+        if (::IsWindow(sheet.m_hWnd)) sheet.DestroyWindow();
+        host.DestroyWindow();
+    }
+
+    ReactionList& List() { return *g_state.userPrefs->GetReactions(); }
+    DialogDriver Driver() { return DialogDriver(page.m_hWnd); }
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (const CString& item : Driver().Items(P::kList)) rows.push_back(item.str());
+        return rows;
+    }
+    // A new reaction for a channel message, ready to fire.
+    void AddGreetReaction()
+    {
+        DialogDriver d = Driver();
+        d.Click(P::kAdd);
+        d.SetText(P::kAction, "Greet");
+        d.SelectTreeItem(P::kTree, "ChannelMessage");
+        d.Click(P::kEnable);
+    }
+
+    ModuleControl modules;
+    ScriptModule* user = nullptr;
+    ScriptModule* other = nullptr;
+    CWnd host;
+    // The sheet goes first: it still looks at its pages as it goes.
+    CScriptReactions page;
+    CPropertySheet sheet{"Scripting"};
+};
+
+TEST_F(ReactionsPageTest, AReactionMadeOnThePageFiresAfterApply)
+{
+    AddGreetReaction();
+    DialogDriver d = Driver();
+    d.Click(P::kChannelCheck);
+    d.SetText(P::kChannel, "#a");
+    EXPECT_EQ(d.Text(P::kEnable), "Disable");
+    Receive(kChannelMessage);
+    EXPECT_EQ(Command("Greet").runs, 0) << "not subscribed before Apply";
+    d.Click(P::kApply);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Yes\tUser\tGreet\tChannelMessage\t#a   "});
+    Receive(kChannelMessage);
+    Receive(":bob!b@host PRIVMSG #elsewhere :hello");
+    EXPECT_EQ(Command("Greet").runs, 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+    // Disabled, it is still subscribed but does not run.
+    d.Click(P::kEnable);
+    d.Click(P::kApply);
+    Receive(kChannelMessage);
+    EXPECT_EQ(Command("Greet").runs, 1);
+    EXPECT_EQ(Rows()[0].rfind("No\t", 0), 0u);
+}
+
+TEST_F(ReactionsPageTest, ApplyingThePageLeavesReactionsMadeWithOnRunning)
+{
+    ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 100, "Other"), 1);
+    AddGreetReaction();
+    Driver().Click(P::kApply);
+    Driver().Click(P::kApply);
+    Receive(kChannelMessage);
+    EXPECT_EQ(Command("Greet").runs, 1);
+    EXPECT_EQ(Command("Other").runs, 1);
+}
+
+TEST_F(ReactionsPageTest, AReactionNeedsAFunctionAndAWholeSenderMask)
+{
+    AddGreetReaction();
+    DialogDriver d = Driver();
+    // Typing a mask asks nothing until it is committed.
+    d.Click(P::kSenderCheck);
+    d.SetText(P::kSender, "bob");
+    EXPECT_TRUE(boxes.Shown().empty());
+    boxes.ExpectBox(IDOK);
+    d.Click(P::kApply);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Sender mask invalid");
+    EXPECT_EQ(List().At(0)->m_flags & IRCNotifyRequest::matchSender, 0) << "the store was refused";
+    d.SetText(P::kSender, "bob!*@*");
+    d.Click(P::kApply);
+    EXPECT_EQ(List().At(0)->m_mask, "bob!*@*");
+    EXPECT_EQ(List().At(0)->m_flags & IRCNotifyRequest::matchSender, IRCNotifyRequest::matchSender);
+
+    d.SetText(P::kAction, "");
+    boxes.ExpectBox(IDOK);
+    d.Click(P::kApply);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].caption, "Function and module required");
+    EXPECT_EQ(List().At(0)->m_action, "Greet");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, P::kAction));
+}
+
+TEST_F(ReactionsPageTest, AKindWithoutAChannelClearsTheChannelFilter)
+{
+    AddGreetReaction();
+    DialogDriver d = Driver();
+    d.Click(P::kChannelCheck);
+    d.SetText(P::kChannel, "#a");
+    EXPECT_TRUE(d.Enabled(P::kChannelCheck));
+    EXPECT_FALSE(d.Enabled(P::kNumericCheck));
+    d.SelectTreeItem(P::kTree, "Nick");
+    EXPECT_EQ(List().At(0)->m_eventCode, 0x104u);
+    EXPECT_EQ(List().At(0)->m_flags & IRCNotifyRequest::matchChannel, 0);
+    EXPECT_FALSE(d.Enabled(P::kChannelCheck));
+    EXPECT_FALSE(d.Enabled(P::kChannel));
+    EXPECT_EQ(d.Checked(P::kChannelCheck), 0);
+    d.SelectTreeItem(P::kTree, "ServerNumeric");
+    EXPECT_TRUE(d.Enabled(P::kNumericCheck));
+}
+
+TEST_F(ReactionsPageTest, WithNothingSelectedTheEditorsAreOffAndTheTreeChangesNothing)
+{
+    DialogDriver d = Driver();
+    EXPECT_FALSE(d.Enabled(P::kTree));
+    EXPECT_FALSE(d.Enabled(P::kDelete));
+    AddGreetReaction();
+    d.Click(P::kDelete);
+    EXPECT_EQ(List().GetCount(), 0);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(page.GetSelection(), -1);
+    EXPECT_FALSE(d.Enabled(P::kAction));
+    // A tree change now has no reaction to go to, and reports nothing.
+    auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(::GetDlgItem(page.m_hWnd, P::kTree)));
+    tree->SelectItem(tree->GetRootItem());
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(AllRequests(), 0);
+}
+
+TEST_F(ReactionsPageTest, CreateMakesAFunctionOnlyForAPlainNameInTheChosenModule)
+{
+    AddGreetReaction();
+    DialogDriver d = Driver();
+    struct Case {
+        const char* action;
+        const char* caption;  // null: made
+    };
+    const Case cases[] = {
+        {"/msg #a hi", "Function name invalid"}, {"two words", "Function name invalid"}, {"f(x)", "Function name invalid"},
+        {"OnGreet", nullptr},                    {"OnGreet", "Function can't be created"},
+    };
+    size_t shown = 0;
+    for (const Case& c : cases) {
+        d.SetText(P::kAction, c.action);
+        if (c.caption) boxes.ExpectBox(IDOK);
+        d.Click(P::kCreate);
+        if (c.caption) {
+            ASSERT_EQ(boxes.Shown().size(), ++shown) << c.action;
+            EXPECT_EQ(boxes.Shown().back().caption, c.caption) << c.action;
+        }
+    }
+    ASSERT_EQ(user->FindFunction("OnGreet"), 0);
+    const CString source = user->GetFunction(0)->GetSource();
+    EXPECT_EQ(source.Left(12), "OnGreet <>\r\n");
+    EXPECT_NE(source.Find("return <1,0>;"), -1);
+    EXPECT_EQ(other->GetFunctionCount(), 0);
 }
 
 }  // namespace
