@@ -9,8 +9,15 @@
 #include "commands/SlashCommand.h"
 #include "core/Utilities.h"
 #include "core/Timer.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "script/ModuleControl.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptFunction.h"
+#include "script/ScriptGrammar.h"
+#include "script/ScriptModule.h"
 #include "script/ScriptEventWnd.h"
 #include "script/SystemVariables.h"
+#include "script/Tokeniser.h"
 #include "script/Variable.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
@@ -67,6 +74,9 @@ protected:
         AddBuiltInCommands(*group);
         g_commandProcessor = new CommandProcessor;
         g_commandProcessor->InsertGroup(group, 0);
+        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        modules = std::make_unique<ModuleControl>();
+        module = modules->CreateModule("Reactions.KestrinModule");
         // Made as start-up makes it, once the frame is there.
         ASSERT_TRUE((new CScriptEventWnd)->Create());
     }
@@ -77,6 +87,8 @@ protected:
             PumpUntil([] { return g_state.connected == 0; });
         }
         client.reset();
+        modules.reset();
+        g_isCommandWord = nullptr;
         delete g_commandProcessor;
         g_commandProcessor = nullptr;
         delete g_systemVariables;
@@ -87,6 +99,19 @@ protected:
     }
 
     Handler& On(const char* word) { return *handlers.at(word); }
+
+    // A script function of the test's module, compiled.
+    void Define(const char* name, const char* source, const std::vector<const char*>& locals = {})
+    {
+        ScriptFunction* f = module->AddFunction(name);
+        for (const char* local : locals) f->AddLocalVariable(local);
+        ScriptContext context(int(module->GetId()), module->GetModuleVariables(), name, f->GetLocalVariables());
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        ASSERT_TRUE(grammar.Compile(source, &context, message, position, tree)) << message.c_str();
+        f->SetCompiled(std::move(tree));
+    }
 
     void ConnectAndJoin()
     {
@@ -128,6 +153,9 @@ protected:
     }
 
     std::unique_ptr<ClientSide> client;
+    ScriptGrammar grammar;
+    std::unique_ptr<ModuleControl> modules;
+    ScriptModule* module = nullptr;
     std::map<std::string, Handler*> handlers;
     LineClient bob;
 };
@@ -221,6 +249,50 @@ TEST_F(ScriptReactionsServerTest, ATimerSendsItsLineUntilOffTimerInOtherCapitals
     EXPECT_EQ(On("Tick").runs, runs);
     for (size_t i = before; i < bob.Lines().size(); ++i)
         EXPECT_EQ(bob.Lines()[i].find(":tick"), std::string::npos) << bob.Lines()[i];
+}
+
+TEST_F(ScriptReactionsServerTest, AScriptReactionReturningContinueNoAndHandledKeepsTheMessageOut)
+{
+    ConnectAndJoin();
+    BobJoins();
+    Define("Hush", "Hush<> return <0,1>;");
+    Type("/On Hush channelmessage 9000 //hush//");
+    ASSERT_TRUE(Bob("PRIVMSG #rx :hush", ""));
+    ASSERT_TRUE(Bob("PRIVMSG #rx :heard", ""));
+    ASSERT_TRUE(PumpUntil([&] { return Showing("heard"); }));
+    EXPECT_FALSE(Showing("hush"));
+}
+
+TEST_F(ScriptReactionsServerTest, AScriptReactionThatSetsTheTextChangesWhatTheWindowShows)
+{
+    ConnectAndJoin();
+    BobJoins();
+    Define("Swap", "Swap<> sSysText = \"said otherwise\";");
+    Type("/On Swap channelmessage 9000 ////");
+    ASSERT_TRUE(Bob("PRIVMSG #rx :said plainly", ""));
+    EXPECT_TRUE(PumpUntil([&] { return Showing("said otherwise"); }));
+    EXPECT_FALSE(Showing("said plainly"));
+}
+
+TEST_F(ScriptReactionsServerTest, AnEndlessLoopInAReactionEndsWithPauseAndTheNextLineIsStillDelivered)
+{
+    ConnectAndJoin();
+    BobJoins();
+    Define("Spin", "Spin<> while (1) iA++;", {"iA"});
+    Type("/On Spin channelmessage 9000 //spin//");
+    client->dialogs.ExpectDialog(204u, [&](DialogDriver& d) {
+        HeadlessDisplay::Active()->KeyDown(VK_PAUSE);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(Bob("PRIVMSG #rx :spin", ""));
+    ASSERT_TRUE(PumpUntil([&] { return client->dialogs.Pending() == 0 && Showing("spin"); }));
+    HeadlessDisplay::Active()->KeyUp(VK_PAUSE);
+    // The loop ended; the next line is delivered, to the window and to reactions.
+    Type("/On Greet channelmessage 9001 ////");
+    ASSERT_TRUE(Bob("PRIVMSG #rx :next line", ""));
+    EXPECT_TRUE(PumpUntil([&] { return Showing("next line"); }));
+    EXPECT_TRUE(PumpUntil([&] { return On("Greet").runs == 1; }));
+    EXPECT_EQ(g_state.connected, 1);
 }
 
 }  // namespace
