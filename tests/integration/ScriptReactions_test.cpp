@@ -19,6 +19,7 @@
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
 #include "script/Variable.h"
+#include "support/CompiledFunction.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
@@ -103,14 +104,7 @@ protected:
     // A script function of the test's module, compiled.
     void Define(const char* name, const char* source, const std::vector<const char*>& locals = {})
     {
-        ScriptFunction* f = module->AddFunction(name);
-        for (const char* local : locals) f->AddLocalVariable(local);
-        ScriptContext context(int(module->GetId()), module->GetModuleVariables(), name, f->GetLocalVariables());
-        CString message;
-        int position = 0;
-        std::unique_ptr<ParseTree> tree;
-        ASSERT_TRUE(grammar.Compile(source, &context, message, position, tree)) << message.c_str();
-        f->SetCompiled(std::move(tree));
+        ASSERT_TRUE(AddCompiledFunction(grammar, *module, name, source, locals));
     }
 
     void ConnectAndJoin()
@@ -125,14 +119,7 @@ protected:
     }
     void BobJoins() { ASSERT_TRUE(Bob("JOIN #rx", " 366 ")); }
 
-    CChanWnd* Window() const
-    {
-        for (HWND child = ::GetWindow(client->main->m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            auto* window = dynamic_cast<CChanWnd*>(CWnd::FromHandle(child));
-            if (window && window->GetChannel() == "#rx") return window;
-        }
-        return nullptr;
-    }
+    CChanWnd* Window() const { return client->ChannelWindow("#rx"); }
     std::vector<std::string> Lines() const { return Window() ? PaneLines(*Window()->GetPane()) : std::vector<std::string>(); }
     bool Showing(const std::string& part) const
     {
