@@ -28,6 +28,7 @@
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
+#include "ui/MDIFrameWnd.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
@@ -131,9 +132,10 @@ BOOL CPlumwickApp::InitInstance()
 
     g_motdList = new CMotdList;
     PlaceMainFrame();
-    // Reactions and script timers need their window once the frame is placed. A refused
-    // window deletes itself; scripts then simply get no reactions.
-    if (m_pMainWnd)
+    // Reactions and script timers need their window once the frame is placed. Without an MDI
+    // frame none is made; a window refused on creation deletes itself. Scripts then simply get
+    // no reactions.
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd); frame && frame->m_hWndMDIClient)
         (new CScriptEventWnd)->Create();
 
     // With no main window there is no loop to run: ending here lets the
