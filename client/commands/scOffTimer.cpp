@@ -1,13 +1,19 @@
 #include "commands/scOffTimer.h"
 
+#include "script/ScriptEventWnd.h"
+#include "script/Variable.h"
+
 C_scOffTimer::C_scOffTimer()
     : CSlashCommand("OffTimer", {argText}, "(Script command, see help)")
 {
 }
 
-int C_scOffTimer::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
-                          CVariable*)
+int C_scOffTimer::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*, CVariable*)
 {
-    // Waits for the script windows, events and timers.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[1];
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    if (ScriptEventWindow)
+        ScriptEventWindow->RemoveTimer(parsed[0].GetString());
+    return 1;
 }

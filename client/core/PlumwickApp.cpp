@@ -1,5 +1,7 @@
 #include "core/PlumwickApp.h"
 
+#include "script/ScriptEventWnd.h"
+
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "commands/BuiltInCommands.h"
@@ -22,10 +24,12 @@
 #include "schemes/SchemeManager.h"
 #include "script/FilePlayer.h"
 #include "script/ModuleControl.h"
+#include "script/ScriptEventWnd.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
+#include "ui/MDIFrameWnd.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
@@ -129,7 +133,11 @@ BOOL CPlumwickApp::InitInstance()
 
     g_motdList = new CMotdList;
     PlaceMainFrame();
-    // Waits for the script event window: make it.
+    // Reactions and script timers need their window once the frame is placed. Without an MDI
+    // frame none is made; a window refused on creation deletes itself. Scripts then simply get
+    // no reactions.
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd); frame && frame->m_hWndMDIClient)
+        (new CScriptEventWnd)->Create();
 
     // With no main window there is no loop to run: ending here lets the
     // framework go straight to ExitInstance, which saves and takes the

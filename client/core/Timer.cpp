@@ -26,6 +26,12 @@ void Timer::RemoveWindowTimer(HWND window, UINT_PTR id)
         m_windowTimers.erase(it);
 }
 
+bool Timer::HasWindowTimer(HWND window, UINT_PTR id) const
+{
+    return std::any_of(m_windowTimers.begin(), m_windowTimers.end(),
+                       [&](const WindowTimer& t) { return t.window == window && t.id == id; });
+}
+
 void Timer::AddCallback(TimerCallback function, int interval, UINT_PTR argument)
 {
     m_callbacks.push_back({m_nextSerial++, function, interval, argument, GetTickCount64() + Period(interval, argument)});

@@ -21,6 +21,9 @@ public:
     void AddCallback(TimerCallback function, int interval, UINT_PTR argument);
     void RemoveCallback(TimerCallback function, UINT_PTR argument);
 
+    // Whether the window has a timer of that id.
+    bool HasWindowTimer(HWND window, UINT_PTR id) const;
+
     // Fires every timer whose due time has passed, window timers first. A
     // timer that fell behind fires once per tick until it has caught up.
     // Handlers may add and remove timers, their own included.

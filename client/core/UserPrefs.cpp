@@ -5,6 +5,7 @@
 #include "core/ReportBug.h"
 #include "schemes/SoundSystem.h"
 #include "script/ModuleControl.h"
+#include "script/ReactionList.h"
 #include "script/RunSecurity.h"
 #include "script/UserMenu.h"
 #include "ui/WinApp.h"
@@ -120,6 +121,7 @@ CUserPrefs::CUserPrefs()
     // the module list (installing a module puts its items into the menus),
     m_modules = std::make_unique<ModuleControl>();
     // the reactions,
+    m_reactions = std::make_unique<ReactionList>();
     g_notify = new Notify;
     // the DCC control,
     m_idiots = std::make_unique<Idiots>();
@@ -138,6 +140,7 @@ CUserPrefs::~CUserPrefs()
     for (auto& menu : m_menus)
         menu.reset();
     // the reactions,
+    m_reactions.reset();
     delete g_notify;
     g_notify = nullptr;
     // the DCC control,
@@ -247,7 +250,9 @@ void CUserPrefs::Save()
     // user menus,
     for (const auto& menu : m_menus)
         menu->Save();
-    // the reactions, the module list (its list only; changed modules are
+    // the reactions,
+    m_reactions->Save();
+    // the module list (its list only; changed modules are
     // written when it is destroyed),
     g_notify->Save();
     m_idiots->Save();

@@ -15,6 +15,7 @@
 
 class ModuleControl;
 class RunSecurity;
+class ReactionList;
 class UserMenu;
 
 class CUserPrefs {
@@ -50,6 +51,8 @@ public:
     // old one saves the changed modules), saves the settings and runs the new
     // modules' start-up functions. Only while no script runs.
     void ResetModules();
+    // The stored reactions ("Reactions").
+    ReactionList* GetReactions() { return m_reactions.get(); }
 
     // The ignore list ("Idiots").
     Idiots* GetIdiots() { return m_idiots.get(); }
@@ -100,6 +103,7 @@ private:
 
     std::unique_ptr<UserMenu> m_menus[4];  // by menu number
     std::unique_ptr<ModuleControl> m_modules;
+    std::unique_ptr<ReactionList> m_reactions;
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
     std::unique_ptr<RunSecurity> m_runSecurity;

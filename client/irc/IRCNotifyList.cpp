@@ -1,5 +1,7 @@
 #include "irc/IRCNotifyList.h"
 
+#include "ui/TreeCtrl.h"
+
 #include "irc/IRCMessage.h"
 #include "core/PrivateMessages.h"
 #include "irc/imServerNumeric.h"
@@ -107,6 +109,28 @@ const IRCNotifyList* IRCNotifyList::FindNode(DWORD code) const
         node = node->m_children[std::size_t(b - 1)].get();
     }
     return node;
+}
+
+bool IRCNotifyList::IsCode(DWORD code) const
+{
+    const IRCNotifyList* node = this;
+    for (int b; (b = ChildByte(code, node->m_level)) != 0;) {
+        if (b > node->GetChildCount())
+            return false;
+        node = node->m_children[std::size_t(b - 1)].get();
+    }
+    // Bytes past the zero that ends the path would be ignored: such a code is not a kind's.
+    return node->m_code == code;
+}
+
+void IRCNotifyList::FillTree(CTreeCtrl& tree, HTREEITEM parent) const
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const IRCNotifyList* child = GetChild(i);
+        HTREEITEM item = tree.InsertItem(GetChildName(i), parent, TVI_LAST);
+        tree.SetItemData(item, DWORD_PTR(child->m_code));
+        child->FillTree(tree, item);
+    }
 }
 
 IRCNotifyList* IRCNotifyList::Node(DWORD code)

@@ -11,6 +11,8 @@
 #include <vector>
 
 class CIRCMessage;
+class CTreeCtrl;
+struct HTREEITEM__;
 
 class IRCNotifyList {
 public:
@@ -55,6 +57,14 @@ public:
     const IRCNotifyList* FindNode(DWORD code) const;
     // The name of the node a code ends at; empty (after a report) for a bad code.
     CString NameOf(DWORD code) const;
+
+    // Whether the code is exactly that of a node below this one (or this one), without the
+    // bug report that a bad code gives elsewhere: codes from files and the user are checked so.
+    bool IsCode(DWORD code) const;
+
+    // Puts each child, with its children below it, as the last item under parent, with the
+    // child's code as the item's data: the event pickers' tree.
+    void FillTree(CTreeCtrl& tree, HTREEITEM__* parent) const;
 
     DWORD GetCode() const { return m_code; }
     int GetLevel() const { return m_level; }

@@ -57,3 +57,23 @@ void BuildMessageTree(IRCNotifyList& root)
     root.AddChild("Silence", kNone);
     root.AddChild("Wallops", kSender);
 }
+
+const IRCNotifyList& MessageTypes()
+{
+    static const IRCNotifyList* tree = [] {
+        auto* root = new IRCNotifyList;
+        BuildMessageTree(*root);
+        return root;
+    }();
+    return *tree;
+}
+
+bool IsMessageType(DWORD code)
+{
+    return code != 0 && MessageTypes().IsCode(code);
+}
+
+CString MessageTypeName(DWORD code)
+{
+    return IsMessageType(code) ? MessageTypes().NameOf(code) : CString();
+}

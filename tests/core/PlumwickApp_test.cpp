@@ -32,6 +32,8 @@
 #include "windows/GlobalPalette.h"
 #include "windows/MotdList.h"
 
+#include "script/ScriptEventWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -223,6 +225,20 @@ TEST_F(PlumwickAppTest, StartsWithAnEmptyConfigShowsTheFrameAndSavesOnExit)
     EXPECT_EQ(reader.GetProfileString("Colours", "Font name"), "Fixedsys");
     EXPECT_FALSE(reader.GetProfileString("Your info", "Username").IsEmpty());
     EXPECT_EQ(reader.GetProfileInt("Positions", "Width", 0), 600u);
+}
+
+TEST_F(PlumwickAppTest, StartUpMakesTheHiddenScriptEventWindowAndExitTakesItDown)
+{
+    {
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(ScriptEventWindow, nullptr);
+        EXPECT_EQ(ScriptEventWindow->GetParent()->GetParent(), g_mainFrame);
+        EXPECT_FALSE(ScriptEventWindow->IsWindowVisible());
+        EXPECT_NE(g_mainFrame->MDIGetActive(), ScriptEventWindow);
+        app.End();
+    }
+    EXPECT_EQ(ScriptEventWindow, nullptr);
 }
 
 TEST_F(PlumwickAppTest, TheFrameOpensWhereItWasLeft)

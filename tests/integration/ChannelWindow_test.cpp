@@ -51,14 +51,7 @@ protected:
         ASSERT_EQ(g_state.connected, 1);
     }
     // The channel window among the main frame's children.
-    CChanWnd* Window() const
-    {
-        for (HWND child = ::GetWindow(client->main->m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            auto* window = dynamic_cast<CChanWnd*>(CWnd::FromHandle(child));
-            if (window && window->GetChannel() == "#chat") return window;
-        }
-        return nullptr;
-    }
+    CChanWnd* Window() const { return client->ChannelWindow("#chat"); }
     std::vector<std::string> Lines() const { return Window() ? PaneLines(*Window()->GetPane()) : std::vector<std::string>(); }
     // A line that is `line`, or starts with it when `start` is set.
     ::testing::AssertionResult Shows(const std::string& line, bool start = false)

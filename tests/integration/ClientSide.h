@@ -28,6 +28,7 @@
 #include "support/TempDir.h"
 #include "support/WatchedConnectDlg.h"
 #include "ui/WinApp.h"
+#include "windows/ChanWnd.h"
 #include "windows/OneShotDialog.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,16 @@ public:
             if (name.rfind("Log,", 0) == 0) return m_folder.Read(name);
         }
         return {};
+    }
+
+    // The window of a channel among the main frame's children, or null.
+    CChanWnd* ChannelWindow(const char* channel) const
+    {
+        for (HWND child = ::GetWindow(main->m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            auto* window = dynamic_cast<CChanWnd*>(CWnd::FromHandle(child));
+            if (window && window->GetChannel() == channel) return window;
+        }
+        return nullptr;
     }
 
     // A file of the client's folder.

@@ -15,6 +15,7 @@
 #include "script/ScriptModule.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
+#include "support/CompiledFunction.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
 #include "support/TempDir.h"
@@ -76,15 +77,7 @@ protected:
 
     void Define(const char* name, const char* source, const std::vector<const char*>& locals = {})
     {
-        ScriptFunction* f = m_module->AddFunction(name);
-        for (const char* local : locals)
-            f->AddLocalVariable(local);
-        ScriptContext context(int(m_module->GetId()), m_module->GetModuleVariables(), name, f->GetLocalVariables());
-        CString message;
-        int position = 0;
-        std::unique_ptr<ParseTree> tree;
-        ASSERT_TRUE(m_grammar.Compile(source, &context, message, position, tree)) << message.c_str();
-        f->SetCompiled(std::move(tree));
+        ASSERT_TRUE(AddCompiledFunction(m_grammar, *m_module, name, source, locals));
     }
 
     std::vector<std::string> Type(const char* line)

@@ -12,6 +12,7 @@
 #include "irc/imServerNumeric.h"
 #include "support/HeadlessBoxes.h"
 #include "ui/MessageBox.h"
+#include "ui/TreeCtrl.h"
 #include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,56 @@ TEST_F(DeliveryTest, EveryKindHasTheCodeOfItsNode)
     }
     EXPECT_EQ(C_imChannelMessage::Type, 0x20101);
     EXPECT_EQ(m_tree.FindNode(0x201)->GetAttributes().type, 1);
+}
+
+TEST_F(DeliveryTest, ThePickersTreeHoldsEveryKindUnderItsParentWithItsCode)
+{
+    CWnd parent;
+    parent.CreateEx(0, nullptr, "picker", WS_POPUP, 0, 0, 300, 300, nullptr, 0);
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 200}, &parent, 1));
+    HTREEITEM top = tree.InsertItem("Events");
+    m_tree.FillTree(tree, top);
+    // Walked depth first, each item's data is its code and its name the tree's.
+    std::vector<std::string> walked;
+    int count = 0;
+    std::function<void(HTREEITEM, DWORD)> walk = [&](HTREEITEM item, DWORD parentCode) {
+        for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child)) {
+            const DWORD code = DWORD(tree.GetItemData(child));
+            ++count;
+            EXPECT_EQ(tree.GetItemText(child), m_tree.NameOf(code));
+            // A child's code extends its parent's by one byte.
+            const int level = m_tree.FindNode(code)->GetLevel();
+            EXPECT_EQ(code & ((1u << (8 * (level - 1))) - 1), parentCode) << std::hex << code;
+            if (walked.size() < 4) walked.push_back(tree.GetItemText(child).str());
+            walk(child, code);
+        }
+    };
+    walk(top, 0);
+    EXPECT_EQ(count, 42);
+    EXPECT_EQ(walked, (std::vector<std::string>{"PRIVMSG", "NormalPM", "PrivateMessage", "ChannelMessage"}));
+    // Filled twice under another item, it leaves the first alone.
+    HTREEITEM second = tree.InsertItem("Again");
+    m_tree.FindNode(0x2)->FillTree(tree, second);
+    int below = 0;
+    for (HTREEITEM c = tree.GetChildItem(second); c; c = tree.GetNextSiblingItem(c)) ++below;
+    EXPECT_EQ(below, 6);
+    parent.DestroyWindow();
+}
+
+TEST_F(DeliveryTest, CodesFromOutsideAreCheckedWithoutABugReport)
+{
+    for (DWORD code : {DWORD(0x1), DWORD(0x20101), DWORD(0x90201), DWORD(0xC), DWORD(0x407), DWORD(0x304)})
+        EXPECT_TRUE(m_tree.IsCode(code)) << std::hex << code;
+    // Beyond the children, past the path's end, or a whole word of nonsense.
+    for (DWORD code : {DWORD(0xD), DWORD(0x507), DWORD(0xA0201), DWORD(0x10001), DWORD(0x1000001), DWORD(0xFFFFFFFF),
+                       DWORD(0x30101)})
+        EXPECT_FALSE(m_tree.IsCode(code)) << std::hex << code;
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(IsMessageType(0));
+    EXPECT_EQ(MessageTypeName(0x20101), "ChannelMessage");
+    EXPECT_EQ(MessageTypeName(0x507), "");
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(DeliveryTest, HighestPriorityFirstAndDeeperBeforeGeneralAtEqualPriority)
