@@ -331,10 +331,11 @@ void CScriptModules::OnNameKillFocus()
     GetDlgItemText(kName, text);
     if (text == module->GetName())
         return;
-    CNewModuleDlg::ShowNameRules(this);
+    // The stored name goes back first: the box moves the focus, which must not ask again.
     m_filling = true;
     SetDlgItemText(kName, module->GetName());
     m_filling = false;
+    CNewModuleDlg::ShowNameRules(this);
 }
 
 void CScriptModules::OnAuthorChange()
