@@ -81,7 +81,7 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", kConfirm, 165, 176, 100, 10, "Ask for confirmation", kCheck | WS_DISABLED},
     {"STATIC", kOwnerLabel, 100, 194, 60, 8, "Owner module", SS_LEFT | WS_DISABLED},
     {"COMBOBOX", kOwner, 165, 192, 130, 80, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | WS_DISABLED},
-    {"BUTTON", kHelp, 315, 190, 20, 18, "", WS_TABSTOP | BS_OWNERDRAW},
+    {"BUTTON", kHelp, 322, 192, 14, 13, "", WS_TABSTOP | BS_OWNERDRAW},
 };
 
 #undef MENU_COLUMN

@@ -20,6 +20,8 @@
 
 class ScriptPageHost {
 public:
+    static constexpr RECT kFrameRect{20, 20, 900, 700};
+
     ScriptPageHost()
     {
         m_app.SetRegistryKey("Orvanne");
@@ -88,11 +90,11 @@ public:
         Prefs();
         Modules();
         m_frame = new CMDIFrameWnd;
-        ASSERT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 900, 700}));
+        ASSERT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kFrameRect));
         m_app.m_pMainWnd = m_frame;
         m_child = new CMDIChildWnd;
         ASSERT_TRUE(m_child->Create(nullptr, "Scripting", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
-                                    RECT{10, 10, 800, 600}, m_frame));
+                                    RECT{10, 10, 760, 520}, m_frame));
         m_sheet = std::make_unique<CPropertySheet>("Scripting");
         m_sheet->AddPage(m_page.get());
         ASSERT_TRUE(m_sheet->Create(m_child, WS_CHILD | WS_VISIBLE, 0));
@@ -110,6 +112,8 @@ public:
     CPropertySheet& Sheet() { return *m_sheet; }
     DialogDriver Driver() const { return DialogDriver(m_page->m_hWnd); }
     CMDIChildWnd* Child() const { return m_child; }
+    CMDIFrameWnd* Frame() const { return m_frame; }
+    CPropertyPage* Page() const { return m_page.get(); }
 
 private:
     TempConfig m_config;
