@@ -296,29 +296,27 @@ void CScriptMenus::OnMove(int column, int delta)
     Select(column);
 }
 
+void CScriptMenus::SetCaption(int index, const CString& caption)
+{
+    MenuOf(m_column)->Name(index) = caption;
+    MenuOf(m_column)->RefreshItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[m_column].list))));
+    Select(m_column);
+}
+
 void CScriptMenus::OnSeparator()
 {
     const int index = CurrentIndex();
-    if (index < 0)
-        return;
-    UserMenu* menu = MenuOf(m_column);
-    menu->Name(index) = CString();
-    menu->RefreshItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[m_column].list))));
-    Select(m_column);
+    if (index >= 0)
+        SetCaption(index, CString());
 }
 
 void CScriptMenus::OnAction()
 {
     const int index = CurrentIndex();
-    if (index < 0)
-        return;
-    UserMenu* menu = MenuOf(m_column);
     // The click also comes when "Action" is already checked: an action keeps its caption.
-    if (!menu->Name(index).IsEmpty())
+    if (index < 0 || !MenuOf(m_column)->Name(index).IsEmpty())
         return;
-    menu->Name(index) = NewCaption;
-    menu->RefreshItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[m_column].list))));
-    Select(m_column);
+    SetCaption(index, NewCaption);
     FocusCaption();
 }
 

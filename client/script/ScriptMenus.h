@@ -3,6 +3,7 @@
 // pull in the items of others. Edits go straight into the menus, which the preferences save.
 #pragma once
 
+#include "base/String.h"
 #include "ui/PropertyPage.h"
 #include "windows/HelpButton.h"
 
@@ -39,6 +40,8 @@ private:
     void Select(int column);
     void ShowItemFields(bool action);
     void FocusCaption();
+    // Gives the current item that caption, rewrites its line and shows it again.
+    void SetCaption(int index, const CString& caption);
     void OnAdd(int column);
     void OnDelete(int column);
     void OnMove(int column, int delta);

@@ -337,30 +337,28 @@ void CScriptModules::OnNameKillFocus()
     CNewModuleDlg::ShowNameRules(this);
 }
 
-void CScriptModules::OnAuthorChange()
+void CScriptModules::StoreText(int id, const CString& (ScriptModule::*get)() const,
+                               void (ScriptModule::*set)(const CString&))
 {
     ScriptModule* module = SelectedEditable();
     if (m_filling || !module)
         return;
     CString text;
-    GetDlgItemText(kAuthor, text);
-    if (text == module->GetAuthor())
+    GetDlgItemText(id, text);
+    if (text == (module->*get)())
         return;
-    module->SetAuthor(text);
+    (module->*set)(text);
     RefreshLines();
+}
+
+void CScriptModules::OnAuthorChange()
+{
+    StoreText(kAuthor, &ScriptModule::GetAuthor, &ScriptModule::SetAuthor);
 }
 
 void CScriptModules::OnCopyrightChange()
 {
-    ScriptModule* module = SelectedEditable();
-    if (m_filling || !module)
-        return;
-    CString text;
-    GetDlgItemText(kCopyright, text);
-    if (text == module->GetCopyright())
-        return;
-    module->SetCopyright(text);
-    RefreshLines();
+    StoreText(kCopyright, &ScriptModule::GetCopyright, &ScriptModule::SetCopyright);
 }
 
 void CScriptModules::OnSetup()

@@ -4,6 +4,7 @@
 // and run its setup function.
 #pragma once
 
+#include "base/String.h"
 #include "ui/PropertyPage.h"
 
 class ScriptModule;
@@ -45,6 +46,8 @@ private:
     // Shows the list's lines again, keeping the selection, after a module's texts changed.
     void RefreshLines();
     void UpdateSetup(ScriptModule* module);
+    // An edit of the selected module's author or copyright, stored when it changed.
+    void StoreText(int id, const CString& (ScriptModule::*get)() const, void (ScriptModule::*set)(const CString&));
 
     // Set while the page writes its own edits, whose change notices must not edit the module.
     bool m_filling = false;

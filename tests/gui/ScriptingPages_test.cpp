@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <iostream>
 
 namespace {
@@ -24,11 +25,22 @@ RECT ScreenRectOf(CPropertyPage* page, int id)
     return r;
 }
 
-void Save(const Surface& shot, const std::string& pngPath)
+// The frame once it shows on the screen, saved for a person to look at.
+Surface ShootAndSave(SdlDisplay* sdl, const std::string& xDisplay, ScriptPageHost& host, const std::string& pngPath)
 {
+    const Surface shot = ShootActiveFrame(sdl, xDisplay, host.Frame()->m_hWnd, ScriptPageHost::kFrameRect);
     CString error;
-    ASSERT_TRUE(WritePng(shot, pngPath.c_str(), &error)) << error.c_str();
+    EXPECT_TRUE(WritePng(shot, pngPath.c_str(), &error)) << error.c_str();
     std::cout << "screenshot: " << pngPath << std::endl;
+    return shot;
+}
+
+// The page's selected list line is highlighted, and each edit shows dark text.
+void ExpectShown(const Surface& shot, CPropertyPage* page, int list, std::initializer_list<int> edits)
+{
+    EXPECT_GT(CountPixels(shot, Look::kSelection, ScreenRectOf(page, list)), 100);
+    for (int edit : edits)
+        EXPECT_GT(CountPixels(shot, RGB(0, 0, 0), ScreenRectOf(page, edit)), 20) << edit;
 }
 
 void ShowMenus(const std::string& xDisplay, const std::string& pngPath)
@@ -62,18 +74,15 @@ void ShowMenus(const std::string& xDisplay, const std::string& pngPath)
     driver.Select(1043, 3);
     ASSERT_EQ(driver.Text(1041), "Kick");
 
-    const Surface shot = ShootActiveFrame(sdl, xDisplay, host.Frame()->m_hWnd, ScriptPageHost::kFrameRect);
+    const Surface shot = ShootAndSave(sdl, xDisplay, host, pngPath);
     ASSERT_FALSE(shot.IsEmpty());
-    Save(shot, pngPath);
-
-    // The chosen line of the channel list is highlighted; the other lists have none.
-    EXPECT_GT(CountPixels(shot, Look::kSelection, ScreenRectOf(&page, 1043)), 100);
+    // The chosen line of the channel list is highlighted, the other lists have none, and the
+    // item's caption and function show in enabled (white) edits.
+    ExpectShown(shot, &page, 1043, {1041, 1058});
     EXPECT_EQ(CountPixels(shot, Look::kSelection, ScreenRectOf(&page, 1033)), 0);
-    // Its caption and function are shown in enabled (white) edits with black text.
     for (int edit : {1041, 1058}) {
         const RECT r = ScreenRectOf(&page, edit);
         EXPECT_GT(CountPixels(shot, RGB(255, 255, 255), r), (r.right - r.left) * 4) << edit;
-        EXPECT_GT(CountPixels(shot, RGB(0, 0, 0), r), 20) << edit;
     }
 }
 
@@ -94,15 +103,9 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
     driver.Select(1076, 1);
     ASSERT_EQ(driver.Text(1103), "Channel tools");
 
-    const Surface shot = ShootActiveFrame(sdl, xDisplay, host.Frame()->m_hWnd, ScriptPageHost::kFrameRect);
+    const Surface shot = ShootAndSave(sdl, xDisplay, host, pngPath);
     ASSERT_FALSE(shot.IsEmpty());
-    Save(shot, pngPath);
-
-    EXPECT_GT(CountPixels(shot, Look::kSelection, ScreenRectOf(&page, 1076)), 100);
-    for (int edit : {1103, 1104, 1105}) {
-        const RECT r = ScreenRectOf(&page, edit);
-        EXPECT_GT(CountPixels(shot, RGB(0, 0, 0), r), 20) << edit;
-    }
+    ExpectShown(shot, &page, 1076, {1103, 1104, 1105});
 }
 
 TEST(ScriptingPagesGuiTest, TheMenusPageShowsTheMenusAndTheChosenItemOnARealXServer)
