@@ -1,6 +1,7 @@
 #include "script/ParseTree.h"
 
 #include "core/Utilities.h"
+#include "script/Interpreter.h"
 #include "script/ScriptGrammar.h"
 
 namespace {
@@ -70,4 +71,17 @@ void ParseTree::Save(CFile& file) const
     WritePackedInt(file, GetChildCount());
     for (const auto& child : children)
         child->Save(file);
+}
+
+void ParseTree::Evaluate(const ScriptContext& context, EvalResult& result, COutputBuffer* output) const
+{
+    Interpreter interpreter(context, output);
+    if (interpreter.Run(*this, result))
+        throw CVariable(interpreter.Returned());
+}
+
+CString ParseTree::GetParameterSignature(const ScriptContext& context, COutputBuffer* output) const
+{
+    Interpreter interpreter(context, output);
+    return interpreter.ParameterSignature(*this);
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 class CFile;
+class COutputBuffer;
+class EvalResult;
+class ScriptContext;
 
 // The deepest tree the compiler makes and the module loader accepts, so that
 // every function the editor compiles loads again and nothing walking a tree
@@ -27,6 +30,13 @@ public:
     int GetChildCount() const { return int(children.size()); }
     ParseTree& GetChild(int i) { return *children[size_t(i)]; }
     const ParseTree& GetChild(int i) const { return *children[size_t(i)]; }
+
+    // Runs this node: result takes the value and, where the node is a
+    // place, what it designates. Script errors throw their text as a CString;
+    // a return statement throws the returned value as a CVariable.
+    void Evaluate(const ScriptContext& context, EvalResult& result, COutputBuffer* output) const;
+    // On a function's root: one letter per parameter (capitals for arrays).
+    CString GetParameterSignature(const ScriptContext& context, COutputBuffer* output) const;
 
     // The module-file form, depth first. Load refuses, as a corrupt module,
     // rule numbers outside the grammar, children that do not fit the rule and

@@ -78,6 +78,24 @@ CVariable* ScriptContext::GetVariable(int place, int index, int* access) const
                   "the system.");
 }
 
+CString ScriptContext::GetVariableName(int place, int index) const
+{
+    const VariableDefinitions* table = nullptr;
+    switch (place) {
+    case placeLocal: table = m_locals; break;
+    case placeModule: table = m_moduleVariables; break;
+    case placeSystem: return g_systemVariables ? g_systemVariables->GetName(index) : CString();
+    default:
+        for (const ModuleGlobals& m : InstalledGlobals()) {
+            if (m.moduleId == place)
+                table = m.globals;
+        }
+        break;
+    }
+    const int i = table ? table->FindId(index) : -1;
+    return i >= 0 ? table->GetName(i) : CString();
+}
+
 bool ScriptContext::IsFunction(const CString& word) const
 {
     if (m_functionName.IsEmpty())

@@ -38,6 +38,9 @@ public:
     // CString when the variable or its module has gone since compiling.
     CVariable* GetVariable(int place, int index, int* access) const;
 
+    // The name of the variable at (place, index), or "" when it has gone.
+    CString GetVariableName(int place, int index) const;
+
     // Whether word is this function's own name behind a prefix without capitals.
     bool IsFunction(const CString& word) const;
 

@@ -1,12 +1,118 @@
 #include "script/ScriptFunction.h"
 
+#include "core/ReportBug.h"
 #include "core/Utilities.h"
+#include "irc/MessagePrefs.h"
+#include "script/EvalResult.h"
+#include "script/Interpreter.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptModule.h"
 #include "script/Variable.h"
 #include "windows/OutputBuffer.h"
+
+#include <new>
 
 namespace {
 
 int g_nesting = 0;
+// Where the outermost call in progress writes: a runaway chain is reported
+// there once, not behind every prefix of the chain.
+COutputBuffer* g_outermost = nullptr;
+
+// Counts one call in progress for as long as it lives, however the call ends.
+class NestingGuard {
+public:
+    NestingGuard()
+    {
+        if (g_nesting++ == 0)
+            Interpreter::MarkRunStart();
+    }
+    ~NestingGuard()
+    {
+        if (--g_nesting < 0) {
+            ReportBug("ScriptFunction", 332);
+            g_nesting = 0;
+        }
+    }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// The typed value that the words of a command line make for a function with
+// this signature (one word each, the last string taking the rest of the line).
+CVariable ParametersFromWords(const CString& name, const CString& signature, const CString& type,
+                              const CVariable* words)
+{
+    auto wordAt = [words](int k) { return words[k].IsText() ? words[k].GetText() : CString(); };
+    CVariable parameters;
+    int k = 0;
+    for (int p = 0; p < signature.GetLength(); ++p) {
+        const char letter = signature[p];
+        const bool last = p == signature.GetLength() - 1;
+        CString word = wordAt(k);
+        if (word.IsEmpty()) {
+            if (last && letter == 's') {
+                parameters.AddString(CString());
+                break;
+            }
+            CString text;
+            text.Format("Insufficient parameters provided when calling %s with a /-command. This function requires "
+                        "parameters of type %s.",
+                        name, type);
+            throw text;
+        }
+        ++k;
+        switch (letter) {
+        case 'f': {
+            parameters.AddComponent();
+            VariableComponent& c = parameters.GetComponent(parameters.GetCount() - 1);
+            c.kind = kindFunction;
+            // The word carries the blank that ended it; a function name has none.
+            c.func = word;
+            c.func.TrimRight(' ');
+            break;
+        }
+        case 'i': {
+            const int n = ParseInt(word);
+            if (n == -1) {
+                CString text;
+                text.Format("While attempting to parse parameters for %s (type %s), %s could not be interpreted as "
+                            "an integer.",
+                            name, type, word);
+                throw text;
+            }
+            parameters.AddInteger(n);
+            break;
+        }
+        case 's':
+            if (last) {
+                for (CString more = wordAt(k); !more.IsEmpty(); more = wordAt(++k))
+                    word += more;
+            }
+            parameters.AddString(word);
+            break;
+        default: {
+            CString text;
+            text.Format("Attempt to call function %s with /-command, but this requires parameters of type %s and "
+                        "arrays can't be entered in /-commands.",
+                        name, type);
+            throw text;
+        }
+        }
+    }
+    return parameters;
+}
+
+// Says why a runaway chain stopped, once, behind the name of the function
+// that stopped it.
+void ReportAbort(const CString& prefix)
+{
+    const CString reason = Interpreter::TakeAbortReason();
+    if (reason.IsEmpty() || !g_outermost)
+        return;
+    obp<COutputBuffer> sink(g_outermost, CellText(prefix));
+    sink.Write(CellText(reason));
+}
 
 }  // namespace
 
@@ -77,14 +183,57 @@ void ScriptFunction::Write(CFile& file)
         m_body->Save(file);
 }
 
-void ScriptFunction::Call(CVariable*, const CString&, const CString&, COutputBuffer* output, CVariable*)
+void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, COutputBuffer* output,
+                          CVariable* result)
 {
-    // Interpreter: parse the arguments against the parameter signature and run the body.
-    if (output) {
-        CString text;
+    CString prefix;
+    prefix.Format("%s[%s%s%s]%s ", MessageColour(14), MessageColour(13), m_name, MessageColour(14), MessageColour(13));
+    COutputBuffer nowhere;
+    obp<COutputBuffer> sink(output ? output : &nowhere, CellText(prefix));
+    CString text;
+    if (!m_body) {
         text.Format("Attempt to call the function %s which hasn't been compiled; compile it from the Editor window.",
                     m_name);
-        output->Write(CellText(text));
+        sink.Write(CellText(text));
+        return;
+    }
+    if (g_nesting >= kMaxNesting) {
+        text.Format("Script functions were called inside one another more than %d deep; %s was not run and the "
+                    "script stops.",
+                    kMaxNesting, m_name);
+        Interpreter::AbortChain(text);
+        ReportAbort(prefix);
+        return;
+    }
+    if (g_nesting == 0)
+        g_outermost = output;
+    NestingGuard counted;
+    try {
+        ScriptContext context(m_module ? int(m_module->GetId()) : 0,
+                              m_module ? m_module->GetModuleVariables() : nullptr, m_name, &m_locals);
+        Interpreter interpreter(context, &sink);
+        const CString signature = interpreter.ParameterSignature(*m_body);
+        const CString type = EvalResult::SignatureToType(signature);
+        EvalResult parameters;
+        if (arguments && arguments[0].IsText()) {
+            parameters.SetValue(ParametersFromWords(m_name, signature, type, arguments));
+        } else {
+            const CVariable given = arguments ? arguments[0] : CVariable();
+            const CString had = given.GetTypeString();
+            if (had != type) {
+                text.Format("Incorrect parameters calling function %s; had %s, expected %s.", m_name, had, type);
+                throw text;
+            }
+            parameters.SetValue(given);
+        }
+        if (interpreter.Run(*m_body, parameters) && result)
+            *result = interpreter.Returned();
+    } catch (const CString& error) {
+        sink.Write(CellText(error));
+    } catch (const ScriptChainAborted&) {
+        ReportAbort(prefix);
+    } catch (const std::bad_alloc&) {
+        sink.Write(CellText("There was not enough memory to go on with the script."));
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // Calls in progress, nested or not (0 when no script runs). Whatever frees
     // a module or a body waits until this is 0.
     static int NestingDepth();
+    // Calls nested deeper than this are refused and stop the whole chain;
+    // well within the stack, also under the sanitizers.
+    static constexpr int kMaxNesting = 200;
 
 private:
     CString m_name;

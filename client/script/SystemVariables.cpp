@@ -85,6 +85,11 @@ int SystemVariables::FindIndex(const CString& name) const
     return 0;
 }
 
+CString SystemVariables::GetName(int n) const
+{
+    return n >= 1 && n <= m_names.GetCount() ? m_names.GetAt(n - 1) : CString();
+}
+
 bool SystemVariables::GetVariable(int n, CVariable** value, int* access)
 {
     if (n < 1 || n > m_values.GetCount())

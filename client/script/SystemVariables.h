@@ -22,6 +22,8 @@ public:
 
     // 1-based position of exactly that name (case-sensitive), 0 when unknown.
     int FindIndex(const CString& name) const;
+    // n is 1-based; "" when there is no entry n.
+    CString GetName(int n) const;
     // n is 1-based. Refreshes a computed entry first; false when there is no entry n.
     bool GetVariable(int n, CVariable** value, int* access);
 

@@ -1,9 +1,12 @@
 // Label: script
 // Script source, as anyone can type or paste it into the editor, through the
 // tokeniser and the compiler; every tree it makes must save, load back equal
-// and stay within the loader's depth limit. Nothing may crash, hang or open a
-// box, and no input may take long to compile.
+// and stay within the loader's depth limit, and then run for a limited number
+// of steps, ended as the Pause key ends a script. Nothing may crash, hang or
+// open a box, and no input may take long to compile.
 #include "display/headless/HeadlessDisplay.h"
+#include "script/EvalResult.h"
+#include "script/Interpreter.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
 #include "script/SystemVariables.h"
@@ -22,6 +25,8 @@ namespace {
 ScriptGrammar* g_grammar = nullptr;
 VariableDefinitions* g_locals = nullptr;
 VariableDefinitions* g_module = nullptr;
+VariableDefinitions* g_freshLocals = nullptr;
+VariableDefinitions* g_freshModule = nullptr;
 
 bool FuzzCommands(const CString& word)
 {
@@ -49,6 +54,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_module = new VariableDefinitions;
     g_module->Add("iCount", 5);
     g_isCommandWord = FuzzCommands;
+    g_freshLocals = new VariableDefinitions(*g_locals);
+    g_freshModule = new VariableDefinitions(*g_module);
+    // Values stay small, so that every step of the budget is cheap.
+    Interpreter::SetLimitsForTests(1000, 65536);
     return 0;
 }
 
@@ -88,6 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     loaded.Save(again);
     if (again.Bytes() != saved.Bytes())
         std::abort();
-    // Interpreter: run the tree here under an evaluation budget once it exists.
+    // Whatever it does, it stops within the budget with a script error or a value.
+    *g_locals = *g_freshLocals;
+    *g_module = *g_freshModule;
+    Interpreter interpreter(context, nullptr);
+    Interpreter::SetEvaluationBudget(20000);
+    try {
+        CVariable arguments;
+        arguments.SetType(EvalResult::SignatureToType(interpreter.ParameterSignature(loaded)));
+        EvalResult parameters;
+        parameters.SetValue(arguments);
+        interpreter.Run(loaded, parameters);
+    } catch (const CString&) {
+    } catch (const ScriptChainAborted&) {
+    }
+    Interpreter::SetEvaluationBudget(-1);
     return 0;
 }

@@ -1,0 +1,80 @@
+// Interpreter: walks a compiled function's tree and carries it out. Every node
+// is evaluated on demand and every type rule is tested as the script runs;
+// script errors are thrown as their message text and end the whole call.
+//
+// A return statement does not throw: Run reports it and keeps the value, so
+// that returning costs no more than any other statement.
+#pragma once
+
+#include "base/String.h"
+#include "base/Types.h"
+#include "script/EvalResult.h"
+
+class COutputBuffer;
+class ParseTree;
+class ScriptContext;
+
+// Thrown to end every script function of a chain that ran away (calls or
+// expressions nested too deep); the reason is said once.
+struct ScriptChainAborted {};
+
+class Interpreter {
+public:
+    Interpreter(const ScriptContext& context, COutputBuffer* output);
+
+    // Evaluates node into result; true when a return statement ended it, its
+    // value then in Returned().
+    bool Run(const ParseTree& node, EvalResult& result);
+    const CVariable& Returned() const { return m_returned; }
+
+    // The signature a function's root expects of its arguments.
+    CString ParameterSignature(const ParseTree& root);
+
+    // The script run that the long-run tip measures starts now.
+    static void MarkRunStart();
+    // Tests: after about this many further nodes the script ends as if the
+    // Pause key were held; a negative count turns this off.
+    static void SetEvaluationBudget(long long nodes);
+    // A runaway chain of calls was stopped: every script function still
+    // running in it ends without a further line.
+    static void AbortChain(const CString& reason);
+    static bool ChainAborted();
+    // The reason, the first time it is asked for; "" after.
+    static CString TakeAbortReason();
+
+    // Fuzzing: smaller limits keep each step cheap; a negative value restores the usual one.
+    static void SetLimitsForTests(int elements, int stringLength);
+
+    static const char* const kPauseText;
+    // Elements an array may hold and characters a string may hold.
+    static constexpr int kMaxElements = 1000001;
+    static constexpr int kMaxString = 16 * 1024 * 1024;
+
+private:
+    bool Eval(const ParseTree& node, EvalResult& r);
+    void Enter();
+    static void Checkpoint();
+
+    void Variable(const ParseTree& node, EvalResult& r);
+    void Place(const ParseTree& node, EvalResult& r);
+    void Assign(const ParseTree& node);
+    void Increment(const ParseTree& node);
+    void Clear(const ParseTree& node, int keep);
+    void Bind(const ParseTree& node, EvalResult& incoming, bool last);
+    void ListAssign(const ParseTree& node);
+    void Return(const ParseTree& node);
+    void IndirectCall(const ParseTree& node, EvalResult& r);
+    void List(const ParseTree& node, EvalResult& r);
+    bool Truth(const ParseTree& node, int statement);
+    void Unary(const ParseTree& node, EvalResult& r);
+    void Binary(const ParseTree& node, EvalResult& r);
+    void Element(const ParseTree& node, EvalResult& r);
+    void Length(const ParseTree& node, EvalResult& r);
+    void Component(const ParseTree& node, EvalResult& r);
+    void Call(const CString& word, const ParseTree& argument, EvalResult& r);
+    void IrcCommand(const ParseTree& node);
+
+    const ScriptContext& m_context;
+    COutputBuffer* m_output;
+    CVariable m_returned;
+};

@@ -1,0 +1,164 @@
+// Script functions against a real ngircd and a second user: what a script's command lines send
+// arrives as one line each, and an endless loop typed while connected shows the long-run tip
+// while the connection goes on being served, until the Pause key ends it.
+#include "ClientSide.h"
+
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "script/ModuleControl.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptFunction.h"
+#include "script/ScriptGrammar.h"
+#include "script/ScriptModule.h"
+#include "script/SystemVariables.h"
+#include "script/Tokeniser.h"
+#include "support/LineClient.h"
+#include "support/NgircdTest.h"
+#include "windows/OutputBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingSink : public COutputBuffer {
+public:
+    void Write(CellText line) override { lines.push_back(line.GetPlainText().c_str()); }
+    std::vector<std::string> lines;
+};
+
+class ScriptServerTest : public NgircdTest {
+protected:
+    void SetUp() override
+    {
+        NgircdTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        client = std::make_unique<ClientSide>(false);
+        client->Configure(0, "127.0.0.1", Server().Port());
+        g_commandProcessor = new CommandProcessor;
+        auto* group = new CommandGroup;
+        AddBuiltInCommands(*group);
+        g_commandProcessor->InsertGroup(group, 0);
+        if (!g_systemVariables) {
+            m_system = std::make_unique<SystemVariables>();
+            g_systemVariables = m_system.get();
+        }
+        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        m_modules = std::make_unique<ModuleControl>();
+        m_module = m_modules->CreateModule("Server.KestrinModule");
+    }
+    void TearDown() override
+    {
+        g_isCommandWord = nullptr;
+        m_modules.reset();
+        if (m_system) {
+            g_systemVariables = nullptr;
+            m_system.reset();
+        }
+        delete g_commandProcessor;
+        g_commandProcessor = nullptr;
+        client.reset();
+        NgircdTest::TearDown();
+    }
+
+    void Define(const char* name, const char* source, const std::vector<const char*>& locals = {})
+    {
+        ScriptFunction* f = m_module->AddFunction(name);
+        for (const char* local : locals)
+            f->AddLocalVariable(local);
+        ScriptContext context(int(m_module->GetId()), m_module->GetModuleVariables(), name, f->GetLocalVariables());
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        ASSERT_TRUE(m_grammar.Compile(source, &context, message, position, tree)) << message.c_str();
+        f->SetCompiled(std::move(tree));
+    }
+
+    std::vector<std::string> Type(const char* line)
+    {
+        RecordingSink sink;
+        g_commandProcessor->ProcessLine(line, "", "", &sink);
+        return sink.lines;
+    }
+
+    ::testing::AssertionResult BobReads(const std::string& part)
+    {
+        return WhilePumping([&] {
+            return bob.ReadUntil([&](const std::string& line) { return line.find(part) != std::string::npos; });
+        });
+    }
+
+    bool Relayed(const std::string& part)
+    {
+        const auto& raws = client->watcher->raws;
+        return PumpUntil([&] {
+            return std::any_of(raws.begin(), raws.end(),
+                               [&](const std::string& r) { return r.find(part) != std::string::npos; });
+        });
+    }
+
+    void ConnectBoth()
+    {
+        WatchedConnectDlg dialog;
+        ASSERT_EQ(client->ConnectThroughTheDialog(dialog), 0);
+        ASSERT_EQ(g_state.connected, 1);
+        ASSERT_TRUE(bob.Connect(uint16_t(Server().Port())));
+        ASSERT_TRUE(bob.Register("bob"));
+    }
+
+    std::unique_ptr<ClientSide> client;
+    LineClient bob;
+    ScriptGrammar m_grammar;
+    std::unique_ptr<SystemVariables> m_system;
+    std::unique_ptr<ModuleControl> m_modules;
+    ScriptModule* m_module = nullptr;
+};
+
+TEST_F(ScriptServerTest, ALineBreakInAVariableReachesTheServerAsOneLine)
+{
+    ConnectBoth();
+    Define("Tell", "Tell<sX>\n/raw PRIVMSG bob :%sX%\n", {"sX"});
+    // As a reaction would pass on text that came from someone else.
+    CVariable arguments[2];
+    arguments[0].AddString("hello\r\nPRIVMSG bob :injected");
+    arguments[1].SetText("");
+    CVariable result;
+    RecordingSink sink;
+    g_commandProcessor->Dispatch("Tell", arguments, "", "", &sink, &result);
+    Type("/raw PRIVMSG bob :marker");
+    ASSERT_TRUE(BobReads("PRIVMSG bob :marker"));
+    const auto& lines = bob.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("PRIVMSG bob :hello") != std::string::npos; }));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("injected"), std::string::npos) << line;
+}
+
+TEST_F(ScriptServerTest, AnEndlessLoopShowsTheTipWhileServedAndPauseEndsIt)
+{
+    ConnectBoth();
+    Define("Spin", "Spin<> while (1) iA++;", {"iA"});
+    ASSERT_TRUE(bob.Send("PRIVMSG kestrin :while you wait"));
+    bool served = false;
+    client->dialogs.ExpectDialog(204u, [&](DialogDriver& d) {
+        served = Relayed("while you wait");
+        HeadlessDisplay::Active()->KeyDown(VK_PAUSE);
+        d.Click(IDOK);
+    });
+    const std::vector<std::string> lines = Type("/Spin");
+    HeadlessDisplay::Active()->KeyUp(VK_PAUSE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[Spin] User aborted script with Pause key.");
+    EXPECT_TRUE(served) << "the line bob sent was not handled while the tip was up";
+    EXPECT_EQ(g_state.connected, 1);
+    Type("/raw PRIVMSG bob :still here");
+    EXPECT_TRUE(BobReads("PRIVMSG bob :still here"));
+}
+
+}  // namespace
