@@ -1,7 +1,11 @@
 #include "script/ScriptModules.h"
 
 #include "script/NewModuleDlg.h"
+#include "script/ParseTree.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptGrammar.h"
 #include "script/ScriptFunction.h"
+#include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
 #include "support/PaneLines.h"
 #include "support/ScriptPageHost.h"
@@ -229,6 +233,34 @@ TEST_F(ScriptModulesTest, SetupRunsTheSelectedModulesOwnSetupFunctionIntoTheCurr
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Attempt to call the function ToolsSetup which hasn't been compiled"), std::string::npos)
         << lines[0];
+}
+
+// "ToolsSetup" in a module that installs after Tools ("Tools!") would take the command word first.
+TEST_F(ScriptModulesTest, SetupRunsTheSetupFunctionOfTheSelectedModuleNotALaterOneOfTheSameName)
+{
+    ScriptGrammar grammar;
+    ScriptModule* later = m_host.AddModule("Tools!");
+    for (ScriptModule* module : {m_tools, later}) {
+        module->GetModuleVariables()->Add("iRan", 1);
+        ScriptFunction* setup = module->AddFunction("ToolsSetup");
+        ScriptContext context(int(module->GetId()), module->GetModuleVariables(), "ToolsSetup",
+                              setup->GetLocalVariables());
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        ASSERT_TRUE(grammar.Compile("ToolsSetup<> { iRan = 1; }", &context, message, position, tree)) << message.c_str();
+        setup->SetCompiled(std::move(tree));
+    }
+    DialogDriver page = Open();
+    page.Select(kModules, 1);
+    page.Click(kSetup);
+    auto ran = [](ScriptModule* module) {
+        CVariable* value = nullptr;
+        int access = 0;
+        return module->GetModuleVariables()->GetById(1, &value, &access) ? value->GetInteger() : -1;
+    };
+    EXPECT_EQ(ran(m_tools), 1);
+    EXPECT_EQ(ran(later), 0);
 }
 
 TEST_F(ScriptModulesTest, AnIconFileMustHoldAWhole48By48PictureAndIsReadAsRedGreenBlue)
