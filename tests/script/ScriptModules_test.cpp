@@ -162,6 +162,23 @@ TEST_F(ScriptModulesTest, LeavingTheNameEditWithAForbiddenNameSaysWhyAndShowsThe
     EXPECT_EQ(m_tools->GetName(), "Tools");
 }
 
+TEST_F(ScriptModulesTest, UninstallAsksFirstAndNoKeepsTheModule)
+{
+    DialogDriver page = Open();
+    page.Select(kModules, 1);
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDNO);
+    page.Click(kUninstall);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Uninstall confirmation");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "When you remove a script module, you can't use any of the functions it provided, and any menu items or "
+              "reactions that are owned by the module will be deleted.\n\nAre you sure you want to remove the module?");
+    EXPECT_EQ(boxes.Shown()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(m_host.Modules().GetCount(), 3);
+    EXPECT_EQ(page.Selection(kModules), 1);
+}
+
 TEST_F(ScriptModulesTest, ShortenedExtensionsAreCompletedWithoutRegardToCase)
 {
     struct Case {
