@@ -179,6 +179,44 @@ int CSlashCommand::ParseArguments(CVariable* words, const CString& channel, cons
     return 1;
 }
 
+int CSlashCommand::ParseEveryArgument(CVariable* words, const CString& channel, const CString& nick,
+                                      CVariable* parsed) const
+{
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    for (int k = 0; k < m_count; ++k) {
+        if (parsed[k].GetCount() == 0)
+            return 0;
+    }
+    return 1;
+}
+
+void CSlashCommand::ReturnString(CVariable* result, const CString& value)
+{
+    if (!result)
+        return;
+    result->SetType("s");
+    result->GetComponent(0).str = value;
+}
+
+void CSlashCommand::ReturnInteger(CVariable* result, int value)
+{
+    if (!result)
+        return;
+    result->SetType("i");
+    result->GetComponent(0).num = value;
+}
+
+void CSlashCommand::ReturnStrings(CVariable* result, const std::vector<CString>& values)
+{
+    if (!result)
+        return;
+    result->SetType("as");
+    vec<CString>& strings = result->GetComponent(0).strs;
+    for (const CString& value : values)
+        strings.Add(value);
+}
+
 void CSlashCommand::Send(const CString& line)
 {
     SendIRCLine(line);

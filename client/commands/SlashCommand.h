@@ -7,6 +7,7 @@
 #include "base/String.h"
 
 #include <initializer_list>
+#include <vector>
 
 class COutputBuffer;
 class CVariable;
@@ -47,6 +48,13 @@ protected:
     // The two arguments of a command that sends text to a target; 0 when the words do not fit.
     int ParseTargetAndText(CVariable* words, const CString& channel, const CString& nick, CString& target,
                            CString& text) const;
+    // ParseArguments that also refuses when the words ran out at a text argument before the
+    // last, so that no argument is left unfilled.
+    int ParseEveryArgument(CVariable* words, const CString& channel, const CString& nick, CVariable* parsed) const;
+    // A script function's value: the result becomes one string, integer or string array.
+    static void ReturnString(CVariable* result, const CString& value);
+    static void ReturnInteger(CVariable* result, int value);
+    static void ReturnStrings(CVariable* result, const std::vector<CString>& values);
     // Hands one line to the network window for the server.
     static void Send(const CString& line);
     // The usual command of one text argument: the prefix followed by the text goes to the server.

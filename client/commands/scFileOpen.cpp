@@ -1,13 +1,19 @@
 #include "commands/scFileOpen.h"
 
+#include "script/ScriptFiles.h"
+#include "script/Variable.h"
+
 C_scFileOpen::C_scFileOpen()
     : CSlashCommand("FileOpen", {argText}, "(Script command, see help)")
 {
 }
 
 int C_scFileOpen::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
-                          CVariable*)
+                          CVariable* result)
 {
-    // Waits for the script file functions.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[1];
+    if (!ParseEveryArgument(words, channel, nick, parsed))
+        return 0;
+    ReturnInteger(result, g_scriptFiles ? g_scriptFiles->Open(parsed[0].GetString(), sink) : 0);
+    return 1;
 }

@@ -1,13 +1,19 @@
 #include "commands/scStrLower.h"
 
+#include "commands/AsciiCase.h"
+#include "script/Variable.h"
+
 C_scStrLower::C_scStrLower()
     : CSlashCommand("StrLower", {argText}, "(Script command, see help)")
 {
 }
 
-int C_scStrLower::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
-                          CVariable*)
+int C_scStrLower::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*,
+                          CVariable* result)
 {
-    // Waits for the script string and value functions.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[1];
+    if (!ParseEveryArgument(words, channel, nick, parsed))
+        return 0;
+    ReturnString(result, AsciiLower(parsed[0].GetString()));
+    return 1;
 }

@@ -1,13 +1,19 @@
 #include "commands/scStrMatch.h"
 
+#include "core/Utilities.h"
+#include "script/Variable.h"
+
 C_scStrMatch::C_scStrMatch()
     : CSlashCommand("StrMatch", {argText, argText}, "(Script command, see help)")
 {
 }
 
-int C_scStrMatch::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
-                          CVariable*)
+int C_scStrMatch::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*,
+                          CVariable* result)
 {
-    // Waits for the script string and value functions.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[2];
+    if (!ParseEveryArgument(words, channel, nick, parsed))
+        return 0;
+    ReturnInteger(result, WildcardMatch(parsed[0].GetString(), parsed[1].GetString()) ? 1 : 0);
+    return 1;
 }

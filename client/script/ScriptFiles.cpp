@@ -5,12 +5,42 @@
 #include "base/FileReplacement.h"
 #include "base/FileSystem.h"
 #include "core/Utilities.h"
+#include "irc/MessagePrefs.h"
+#include "windows/CellText.h"
+#include "windows/OutputBuffer.h"
+
+#include <cstdio>
 
 ScriptFiles* g_scriptFiles = nullptr;
 
 namespace {
 
 const int PieceSize = 1024;
+
+bool IsControlByte(char ch)
+{
+    return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
+}
+
+// The name as the refusal shows it: control bytes written as \xNN so that none of them acts as
+// a colour code or breaks the line, and a long name cut short.
+CString ShownName(const CString& name)
+{
+    const int MaxShown = 200;
+    std::string shown;
+    for (char ch : name.view().substr(0, MaxShown)) {
+        if (IsControlByte(ch)) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(ch));
+            shown += escaped;
+        } else {
+            shown += ch;
+        }
+    }
+    if (name.GetLength() > MaxShown)
+        shown += "...";
+    return CString(std::move(shown));
+}
 
 }  // namespace
 
@@ -24,15 +54,20 @@ ScriptFiles::~ScriptFiles()
 
 // A script names a file inside the folder and nothing else: no separators,
 // no drive, no "." or "..", no control bytes.
-bool ScriptFiles::IsAllowedName(const CString& name)
+bool ScriptFiles::IsAllowedName(const CString& name, COutputBuffer* sink)
 {
-    if (name.IsEmpty() || name == "." || name == "..")
-        return false;
+    bool allowed = !name.IsEmpty() && name != "." && name != "..";
     for (char ch : name.view()) {
-        if (ch == '\\' || ch == '/' || ch == ':' || static_cast<unsigned char>(ch) < 0x20)
-            return false;
+        if (ch == '\\' || ch == '/' || ch == ':' || IsControlByte(ch))
+            allowed = false;
     }
-    return true;
+    if (!allowed && sink) {
+        CString text;
+        text.Format("%s! The file name \"%s\" was refused: scripts can only use plain names of files in the "
+                    "\"Script files\" folder.", MessageColour(14), ShownName(name));
+        sink->Write(CellText(text));
+    }
+    return allowed;
 }
 
 CString ScriptFiles::Folder()
@@ -40,9 +75,9 @@ CString ScriptFiles::Folder()
     return g_programFolder + "Script files\\";
 }
 
-int ScriptFiles::New(const CString& name)
+int ScriptFiles::New(const CString& name, COutputBuffer* sink)
 {
-    if (!IsAllowedName(name))
+    if (!IsAllowedName(name, sink))
         return 0;
     CString folder = Folder();
     CreateDirectory(folder, nullptr);
@@ -55,9 +90,9 @@ int ScriptFiles::New(const CString& name)
     return handle;
 }
 
-int ScriptFiles::Open(const CString& name)
+int ScriptFiles::Open(const CString& name, COutputBuffer* sink)
 {
-    if (!IsAllowedName(name))
+    if (!IsAllowedName(name, sink))
         return 0;
     File held{Folder() + name, {}};
     if (!Load(held.path, held.lines))
@@ -157,17 +192,17 @@ int ScriptFiles::NumLines(int handle) const
     return it == m_files.end() ? 0 : int(it->second.lines.size());
 }
 
-int ScriptFiles::Rename(const CString& oldName, const CString& newName)
+int ScriptFiles::Rename(const CString& oldName, const CString& newName, COutputBuffer* sink)
 {
-    if (!IsAllowedName(oldName) || !IsAllowedName(newName))
+    if (!IsAllowedName(oldName, sink) || !IsAllowedName(newName, sink))
         return 0;
     CString folder = Folder();
     return MoveFile(folder + oldName, folder + newName) ? 1 : 0;
 }
 
-int ScriptFiles::Delete(const CString& name)
+int ScriptFiles::Delete(const CString& name, COutputBuffer* sink)
 {
-    if (!IsAllowedName(name))
+    if (!IsAllowedName(name, sink))
         return 0;
     return DeleteFile(Folder() + name) ? 1 : 0;
 }

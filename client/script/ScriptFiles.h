@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+class COutputBuffer;
+
 class ScriptFiles {
 public:
     ScriptFiles() = default;
@@ -15,10 +17,13 @@ public:
     ScriptFiles(const ScriptFiles&) = delete;
     ScriptFiles& operator=(const ScriptFiles&) = delete;
 
+    // A name is refused unless it is a plain file name; the refusal is said
+    // to sink, when there is one, in a line that names it.
+
     // Each returns the new handle, or 0 for a refused name or a file that
     // cannot be created (New empties an existing file) or read (Open).
-    int New(const CString& name);
-    int Open(const CString& name);
+    int New(const CString& name, COutputBuffer* sink = nullptr);
+    int Open(const CString& name, COutputBuffer* sink = nullptr);
 
     // Writes the lines back, each followed by CR LF, and drops the handle:
     // 1, or 0 for a handle that is not open or a failed write (the handle
@@ -32,8 +37,8 @@ public:
     int NumLines(int handle) const;
 
     // Files are moved and removed on disk only; lines held under a handle stay.
-    int Rename(const CString& oldName, const CString& newName);
-    int Delete(const CString& name);
+    int Rename(const CString& oldName, const CString& newName, COutputBuffer* sink = nullptr);
+    int Delete(const CString& name, COutputBuffer* sink = nullptr);
 
 private:
     struct File {
@@ -41,7 +46,7 @@ private:
         std::vector<CString> lines;
     };
 
-    static bool IsAllowedName(const CString& name);
+    static bool IsAllowedName(const CString& name, COutputBuffer* sink);
     static CString Folder();
     static bool Load(const CString& path, std::vector<CString>& lines);
     static bool Save(const File& file);

@@ -96,7 +96,7 @@ TEST_P(ScriptFilesNameTest, RefusedEverywhere)
 
 INSTANTIATE_TEST_SUITE_P(Names, ScriptFilesNameTest, ::testing::Values(
     "", ".", "..", "..\\outside.txt", "../outside.txt", "..\\..\\outside.txt", "sub\\x.txt", "sub/x.txt",
-    "c:outside.txt", "c:\\outside.txt", "/tmp/x.txt", "a\x01.txt", "a\n.txt"));
+    "c:outside.txt", "c:\\outside.txt", "/tmp/x.txt", "a\x01.txt", "a\n.txt", "a\x7F.txt"));
 
 struct SplitCase {
     const char* name;

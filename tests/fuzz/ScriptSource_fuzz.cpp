@@ -14,7 +14,7 @@
 #include "script/VariableDefinitions.h"
 #include "support/MemoryFile.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CString message;
     int position = -1;
     std::unique_ptr<ParseTree> tree;
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, so that a loaded machine does not count against the compiler.
+    const std::clock_t start = std::clock();
     const int ok = g_grammar->Compile(source, &context, message, position, tree);
     // Under a second in the program; this build runs with sanitizers and
     // coverage, several times slower.
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+    if (std::clock() - start > 5 * CLOCKS_PER_SEC) {
         std::fprintf(stderr, "compiling took too long\n");
         std::abort();
     }
