@@ -10,6 +10,8 @@
 #include "irc/imServerNumeric.h"
 #include "ui/Wnd.h"
 
+#include "RecordedTraffic.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,24 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<CString> LoadTraffic()
-{
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / "irc_traffic.txt";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<CString> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.emplace_back(line);
-    }
-    if (lines.empty()) {
-        std::fprintf(stderr, "no traffic in %s\n", path.c_str());
-        std::exit(1);
-    }
-    return lines;
-}
 
 // A subscriber as the chat windows are: it marks what it shows as handled and
 // lets later subscribers see the message.

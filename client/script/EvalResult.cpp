@@ -78,7 +78,7 @@ void EvalResult::Detach()
 void EvalResult::SetInteger(int n)
 {
     Detach();
-    signature = "i";
+    SetLetter('i');
     scalar = true;
     num = n;
 }
@@ -86,7 +86,7 @@ void EvalResult::SetInteger(int n)
 void EvalResult::SetString(const CString& text)
 {
     Detach();
-    signature = "s";
+    SetLetter('s');
     scalar = true;
     str = text;
 }
@@ -94,7 +94,7 @@ void EvalResult::SetString(const CString& text)
 void EvalResult::SetFunction(const CString& name)
 {
     Detach();
-    signature = "f";
+    SetLetter('f');
     scalar = true;
     str = name;
 }

@@ -34,6 +34,14 @@ public:
     void Detach();
 
     int Count() const { return signature.GetLength(); }
+    // Whether the signature is exactly this one letter.
+    bool Is(char letter) const { return signature.GetLength() == 1 && signature.c_str()[0] == letter; }
+    // Makes the signature one letter, without work when it is that already.
+    void SetLetter(char letter)
+    {
+        if (!Is(letter))
+            signature = CString(letter);
+    }
     bool IsScalar() const { return scalar; }
     // The components; a scalar is moved into value first.
     CVariable& Value();

@@ -658,9 +658,9 @@ void Interpreter::Variable(const ParseTree& node, EvalResult& r)
 {
     int access = 0;
     CVariable* v = m_context.GetVariable(node.place, node.index, &access);
-    if (v->GetCount() == 1 && v->GetComponent(0).kind <= kindFunction) {
-        const VariableComponent& c = v->GetComponent(0);
-        FromComponent(r, c, "sif"[c.kind]);
+    const VariableComponent* c = v->GetCount() == 1 ? &v->GetComponent(0) : nullptr;
+    if (c && c->kind <= kindFunction) {
+        FromComponent(r, *c, "sif"[c->kind]);
     } else {
         r.SetValue(*v);
     }
@@ -679,7 +679,11 @@ void Interpreter::Place(const ParseTree& node, EvalResult& r)
             Fail("Attempt to write to variable %s, which is read-only from this function.",
                  m_context.GetVariableName(node.place, node.index));
         r.scalar = false;
-        r.signature = EvalResult::SignatureOf(*v);
+        const int kind = v->GetCount() == 1 ? v->GetComponent(0).kind : -1;
+        if (kind >= kindString && kind <= kindFunction)
+            r.SetLetter("sif"[kind]);
+        else
+            r.signature = EvalResult::SignatureOf(*v);
         r.target = v;
         r.writable = access;
         r.componentOffset = 0;
@@ -692,13 +696,13 @@ void Interpreter::Place(const ParseTree& node, EvalResult& r)
             Fail("Attempt to take subcomponent of an array index.");
         EvalResult n;
         Eval(node.GetChild(1), n);
-        if (n.signature != "i")
+        if (!n.Is('i'))
             Fail(kComponentIndexType);
         const int index = IntegerOf(n);
         if (index < 0 || index >= r.Count())
             Fail(kComponentRange);
         r.componentOffset += index;
-        r.signature = CString(r.signature[index]);
+        r.SetLetter(r.signature[index]);
         return;
     }
     if (r.arrayIndex >= 0)
@@ -709,14 +713,14 @@ void Interpreter::Place(const ParseTree& node, EvalResult& r)
         Fail("Attempt to take array index of a scalar (non-array) variable.");
     EvalResult n;
     Eval(node.GetChild(1), n);
-    if (n.signature != "i")
+    if (!n.Is('i'))
         Fail(kArrayIndexType);
     const int index = IntegerOf(n);
     if (index < 0)
         Fail(kArrayBelowZero);
     if (index >= g_maxElements)
         Fail("Array [] index %d is too large; an array may hold at most %d elements.", index, g_maxElements);
-    r.signature = CString(Lower(r.signature[0]));
+    r.SetLetter(Lower(r.signature[0]));
     r.arrayIndex = index;
 }
 
@@ -768,8 +772,9 @@ void Interpreter::Increment(const ParseTree& node)
 {
     EvalResult place;
     Eval(node.GetChild(0), place);
+    const char* letters = place.signature.c_str();
     for (int i = 0; i < place.Count(); ++i) {
-        if (place.signature[i] != 'i')
+        if (letters[i] != 'i')
             Fail("Attempt to increment or decrement (++ or --) a value that isn't a number.");
     }
     const int step = node.GetChild(1).rule == 61 ? 1 : -1;
@@ -840,12 +845,12 @@ void Interpreter::Binary(const ParseTree& node, EvalResult& r)
     if (op == 53 || op == 54) {
         const char* const text = op == 53 ? "Attempt to use boolean operator || on a value (LHS) of non-integer type."
                                           : "Attempt to use boolean operator && on a value (LHS) of non-integer type.";
-        if (r.signature != "i")
+        if (!r.Is('i'))
             Fail(text);
         const int left = IntegerOf(r);
         if ((op == 53) == (left == 0)) {
             Eval(node.GetChild(2), r);
-            if (r.signature != "i")
+            if (!r.Is('i'))
                 Fail(text);
             r.Detach();
         }
@@ -854,19 +859,21 @@ void Interpreter::Binary(const ParseTree& node, EvalResult& r)
     EvalResult right;
     Eval(node.GetChild(2), right);
     if (op == 49) {
-        if (r.signature == "s" && right.signature == "i")
+        if (r.Is('s') && right.Is('i'))
             right.SetString(Decimal(IntegerOf(right)));
-        else if (r.signature == "i" && right.signature == "s")
+        else if (r.Is('i') && right.Is('s'))
             r.SetString(Decimal(IntegerOf(r)));
     }
-    if (r.signature != right.signature)
+    const bool sameType = r.scalar && right.scalar ? r.signature.c_str()[0] == right.signature.c_str()[0]
+                                                   : r.signature == right.signature;
+    if (!sameType)
         Fail("Attempt to use binary operator (== != < > <= >= + - * / && ||) on values of incompatible type.");
     switch (op) {
     case 43:
     case 44: {
         bool equal = true;
         if (r.scalar && right.scalar) {
-            equal = r.signature == "i" ? r.num == right.num : r.str == right.str;
+            equal = r.Is('i') ? r.num == right.num : r.str == right.str;
         } else {
             CVariable& a = r.Value();
             CVariable& b = right.Value();
@@ -897,11 +904,11 @@ void Interpreter::Binary(const ParseTree& node, EvalResult& r)
     }
     case 49:
         if (r.scalar && right.scalar) {
-            if (r.signature == "i") {
+            if (r.Is('i')) {
                 r.num = Add(r.num, right.num);
                 return;
             }
-            if (r.signature == "s") {
+            if (r.Is('s')) {
                 CheckStringLength(static_cast<long long>(r.str.GetLength()) + right.str.GetLength());
                 r.str += right.str;
                 return;
@@ -938,7 +945,7 @@ namespace {
 // Element n of every array component of v.
 void ElementOf(const CVariable& v, const CString& signature, EvalResult& n, EvalResult& r)
 {
-    if (n.signature != "i")
+    if (!n.Is('i'))
         Fail(kArrayIndexType);
     for (int i = 0; i < signature.GetLength(); ++i) {
         if (!IsArrayLetter(signature[i]))
@@ -1032,7 +1039,7 @@ void Interpreter::Component(const ParseTree& node, EvalResult& r)
     Eval(node.GetChild(0), r);
     EvalResult n;
     Eval(node.GetChild(1), n);
-    if (n.signature != "i")
+    if (!n.Is('i'))
         Fail(kComponentIndexType);
     const int index = IntegerOf(n);
     if (index < 0 || index >= r.Count())

@@ -125,7 +125,7 @@ ScriptFunction& ScriptFunction::operator=(const ScriptFunction& other)
     if (this != &other) {
         m_name = other.m_name;
         m_source = other.m_source;
-        m_body = other.m_body ? std::make_unique<ParseTree>(*other.m_body) : nullptr;
+        m_body = other.m_body ? std::make_shared<const ParseTree>(*other.m_body) : nullptr;
         m_module = other.m_module;
         m_locals = other.m_locals;
         m_variableCounter = other.m_variableCounter;
@@ -164,8 +164,9 @@ void ScriptFunction::Read(CFile& file, ScriptModule* module, bool version10)
     loaded.m_compiled = ReadPackedInt(file);
     loaded.m_locals.Read(file, version10);
     if (ReadPackedInt(file) != 0) {
-        loaded.m_body = std::make_unique<ParseTree>();
-        loaded.m_body->Load(file);
+        auto body = std::make_shared<ParseTree>();
+        body->Load(file);
+        loaded.m_body = std::move(body);
     }
     loaded.m_changed = 0;
     *this = std::move(loaded);
@@ -212,7 +213,8 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
         ScriptContext context(m_module ? int(m_module->GetId()) : 0,
                               m_module ? m_module->GetModuleVariables() : nullptr, m_name, &m_locals);
         Interpreter interpreter(context, &sink);
-        const CString signature = interpreter.ParameterSignature(*m_body);
+        const std::shared_ptr<const ParseTree> body = m_body;
+        const CString signature = interpreter.ParameterSignature(*body);
         const CString type = EvalResult::SignatureToType(signature);
         EvalResult parameters;
         if (arguments && arguments[0].IsText()) {
@@ -226,7 +228,7 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
             }
             parameters.SetValue(given);
         }
-        if (interpreter.Run(*m_body, parameters) && result)
+        if (interpreter.Run(*body, parameters) && result)
             *result = interpreter.Returned();
     } catch (const CString& error) {
         sink.Write(CellText(error));

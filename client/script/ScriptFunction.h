@@ -64,7 +64,9 @@ public:
 private:
     CString m_name;
     CString m_source;
-    std::unique_ptr<ParseTree> m_body;
+    // Shared with the calls that run it, so that compiling again while the
+    // function runs (from a box's loop) frees the old body only after them.
+    std::shared_ptr<const ParseTree> m_body;
     ScriptModule* m_module = nullptr;
     VariableDefinitions m_locals;
     int m_variableCounter = 1;

@@ -66,20 +66,12 @@ void CVariable::SetText(const CString& text)
     m_text = text;
 }
 
-VariableComponent& CVariable::GetComponent(int index)
+VariableComponent& CVariable::MissingComponent()
 {
-    if (index < 0 || index >= GetCount()) {
-        ReportBug("Variable", 112);
-        static VariableComponent fallback;
-        fallback = VariableComponent();
-        return fallback;
-    }
-    return m_components.GetAt(index);
-}
-
-const VariableComponent& CVariable::GetComponent(int index) const
-{
-    return const_cast<CVariable*>(this)->GetComponent(index);
+    ReportBug("Variable", 112);
+    static VariableComponent fallback;
+    fallback = VariableComponent();
+    return fallback;
 }
 
 int CVariable::GetComponentType(int index) const

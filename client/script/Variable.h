@@ -20,8 +20,15 @@ public:
     void SetText(const CString& text);
 
     int GetCount() const { return m_components.GetCount(); }
-    VariableComponent& GetComponent(int index);
-    const VariableComponent& GetComponent(int index) const;
+    // Inline: the interpreter reads components at every step.
+    VariableComponent& GetComponent(int index)
+    {
+        return index >= 0 && index < GetCount() ? m_components.GetAt(index) : MissingComponent();
+    }
+    const VariableComponent& GetComponent(int index) const
+    {
+        return const_cast<CVariable*>(this)->GetComponent(index);
+    }
     int GetComponentType(int index) const;
     CString GetTypeString() const;
 
@@ -46,6 +53,9 @@ public:
     void Write(CFile& file) const;
 
 private:
+    // A bug report, and a fresh component that belongs to no value.
+    static VariableComponent& MissingComponent();
+
     int m_typed = 1;
     CString m_text;
     vec<VariableComponent> m_components;

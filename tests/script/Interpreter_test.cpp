@@ -157,6 +157,28 @@ protected:
         return m_module->GetModuleVariables()->GetById(id, &v, &access) ? v->GetString() : CString("?");
     }
 
+    struct Case {
+        const char* body;    // the function's body, after "CaseN<> "
+        const char* result;  // the value it returns, or the line it writes behind "[CaseN] "
+    };
+
+    // Each body as a function of its own beside a function Twice<iX> that doubles.
+    template <size_t N>
+    void ExpectCases(const Case (&cases)[N])
+    {
+        Define("Twice", "Twice<iX> return iX * 2;", {"iX"});
+        int n = 0;
+        for (const Case& c : cases) {
+            const std::string name = "Case" + std::to_string(n++);
+            Define(name.c_str(), name + "<> " + c.body);
+            std::string got = CallTyped(name.c_str());
+            const std::string prefix = "[" + name + "] ";
+            if (got.rfind(prefix, 0) == 0)
+                got = got.substr(prefix.size());
+            EXPECT_EQ(got, c.result) << c.body;
+        }
+    }
+
     TempConfig m_config;
     CWinApp m_app{"Kestrin"};
     FakeNetworkWindow m_network;
@@ -167,10 +189,6 @@ protected:
     ScriptModule* m_module = nullptr;
 };
 
-struct Case {
-    const char* body;    // the function's body, after "CaseN<> "
-    const char* result;  // the value it returns, or the line it writes behind "[CaseN] "
-};
 
 TEST_F(InterpreterTest, OperandsOperatorsAndTheirErrors)
 {
@@ -277,17 +295,7 @@ TEST_F(InterpreterTest, OperandsOperatorsAndTheirErrors)
         {"return *iA 4;", "Attempt to use the * [call function] on a variable of type other than variable."},
         {"return Twice \"a\";", "[Twice] Incorrect parameters calling function Twice; had s, expected i."},
     };
-    Define("Twice", "Twice<iX> return iX * 2;", {"iX"});
-    int n = 0;
-    for (const Case& c : cases) {
-        const std::string name = "Case" + std::to_string(n++);
-        Define(name.c_str(), name + "<> " + c.body);
-        std::string got = CallTyped(name.c_str());
-        const std::string prefix = "[" + name + "] ";
-        if (got.rfind(prefix, 0) == 0)
-            got = got.substr(prefix.size());
-        EXPECT_EQ(got, c.result) << c.body;
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(InterpreterTest, StatementsPlacesAndAssignments)
@@ -372,17 +380,7 @@ TEST_F(InterpreterTest, StatementsPlacesAndAssignments)
         // An error keeps what was assigned before it.
         {"{ sOut = \"kept\"; iA = 1 / 0; }", "Attempt to divide by zero."},
     };
-    Define("Twice", "Twice<iX> return iX * 2;", {"iX"});
-    int n = 0;
-    for (const Case& c : cases) {
-        const std::string name = "Case" + std::to_string(n++);
-        Define(name.c_str(), name + "<> " + c.body);
-        std::string got = CallTyped(name.c_str());
-        const std::string prefix = "[" + name + "] ";
-        if (got.rfind(prefix, 0) == 0)
-            got = got.substr(prefix.size());
-        EXPECT_EQ(got, c.result) << c.body;
-    }
+    ExpectCases(cases);
     EXPECT_EQ(ModuleString(1), "kept");
 }
 
@@ -605,6 +603,41 @@ TEST_F(InterpreterTest, ALongRunShowsTheTipOnceAndPauseThenEndsIt)
     EXPECT_EQ(dialogs.Dialogs()[0].Control(1004)->text.Left(62),
               "The script currently running appears to be taking a long time.");
     EXPECT_TRUE(served);
+}
+
+// The editor may compile a function again while it runs (from the tip's loop): the running
+// call goes on with the body it started with.
+TEST_F(InterpreterTest, CompilingAgainWhileTheFunctionRunsKeepsItsBodyAlive)
+{
+    ClockForTests::Freeze(1000000);
+    HeadlessDialogs dialogs;
+    ScriptFunction* spin = Define("Spin", "Spin<> { while (iTally == 0) iA++; sOut = \"old\"; }");
+    dialogs.ExpectDialog(204u, [&](DialogDriver& d) {
+        CVariable* tally = nullptr;
+        int access = 0;
+        ASSERT_TRUE(m_module->GetModuleVariables()->GetById(2, &tally, &access));
+        tally->GetComponent(0).num = 1;
+        ScriptContext context(int(m_module->GetId()), m_module->GetModuleVariables(), "Spin",
+                              spin->GetLocalVariables());
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        EXPECT_TRUE(m_grammar.Compile("Spin<> sOut = \"new\";", &context, message, position, tree));
+        spin->SetCompiled(std::move(tree));
+        d.Click(IDOK);
+    });
+    std::thread clock([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ClockForTests::Advance(5001);
+    });
+    const std::vector<std::string> lines = Type("/Spin");
+    clock.join();
+    ClockForTests::Release();
+    EXPECT_EQ(Join(lines), "");
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u) << "the loop ended before the tip";
+    EXPECT_EQ(ModuleString(1), "old");
+    EXPECT_EQ(Join(Type("/Spin")), "");
+    EXPECT_EQ(ModuleString(1), "new");
 }
 
 TEST_F(InterpreterTest, AStringCannotGrowWithoutBound)
