@@ -1,5 +1,8 @@
 #include "commands/scRun.h"
 
+#include "script/RunSecurity.h"
+#include "script/Variable.h"
+
 C_scRun::C_scRun()
     : CSlashCommand("Run", {argWord, argText}, "This command runs a program on your computer. To use: \"/run "
                     "c:/fullpath/program.exe parameters\".")
@@ -9,6 +12,12 @@ C_scRun::C_scRun()
 int C_scRun::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
                      CVariable*)
 {
-    // Waits for run security, which asks before running a program not yet allowed.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[2];
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    if (!g_runSecurity)
+        SayNotAvailableYet(sink);
+    else
+        g_runSecurity->RunProgram(parsed[0].GetString(), parsed[1].GetString(), sink);
+    return 1;
 }

@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "schemes/SoundSystem.h"
+#include "script/RunSecurity.h"
 #include "script/UserMenu.h"
 #include "ui/WinApp.h"
 
@@ -122,6 +123,7 @@ CUserPrefs::CUserPrefs()
     // the friends, the favourites,
     m_channels = std::make_unique<ChannelSettings>();
     // the run-security list,
+    m_runSecurity = std::make_unique<RunSecurity>();
     g_soundSystem = new CSoundSystem;
     // and the SC plug-in list.
 }
@@ -141,7 +143,9 @@ CUserPrefs::~CUserPrefs()
     m_channels.reset();
     delete g_soundSystem;
     g_soundSystem = nullptr;
-    // the run-security list and last the module list.
+    // the run-security list
+    m_runSecurity.reset();
+    // and last the module list.
 }
 
 void CUserPrefs::Load()
@@ -246,7 +250,8 @@ void CUserPrefs::Save()
     // the friends, the favourites,
     m_channels->Save();
     g_soundSystem->Save();
-    // the run-security list, the DCC control and the SC plug-in list (when it
+    m_runSecurity->Save();
+    // the DCC control and the SC plug-in list (when it
     // exists). Lists with a changed flag write only when it is set.
 }
 

@@ -1,9 +1,9 @@
 // CUserPrefs: every user setting of the client, loaded from the registry when
 // it is made and written back by Save and when it is destroyed. It owns the
 // persisted lists of several parts of the client and makes the notify list
-// (g_notify) and the sound system (g_soundSystem), which it saves and deletes
-// with them; the preference pages edit its fields directly. The one instance
-// is g_state.userPrefs.
+// (g_notify), the sound system (g_soundSystem) and the run-security list
+// (g_runSecurity), which it saves and deletes with them; the preference pages
+// edit its fields directly. The one instance is g_state.userPrefs.
 #pragma once
 
 #include "base/String.h"
@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class RunSecurity;
 class UserMenu;
 
 class CUserPrefs {
@@ -92,4 +93,5 @@ private:
     std::unique_ptr<UserMenu> m_menus[4];  // by menu number
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
+    std::unique_ptr<RunSecurity> m_runSecurity;
 };

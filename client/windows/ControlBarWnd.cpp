@@ -4,6 +4,7 @@
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
+#include "script/ScriptWindow.h"
 #include "script/UserMenu.h"
 #include "ui/DialogTemplate.h"
 #include "ui/PaintDC.h"
@@ -144,7 +145,7 @@ void CControlBarWnd::Act(char code)
         // Preferences window: bring the open CPrefsWindow forward (restored and focused), else create one and call its Create.
         break;
     case Scripting:
-        // Scripting window: bring the open CScriptWindow forward (restored and focused), else create one and open it.
+        CScriptWindow::Open();
         break;
     case Help: {
         CHelpTypeDialog dialog(GetParent());

@@ -1,6 +1,7 @@
 // Script functions against a real ngircd and a second user: what a script's command lines send
 // arrives as one line each, and an endless loop typed while connected shows the long-run tip
-// while the connection goes on being served, until the Pause key ends it.
+// while the connection goes on being served, until the Pause key ends it. A script's /Run starts a
+// real program only after the user's Yes or No.
 #include "ClientSide.h"
 
 #include "commands/BuiltInCommands.h"
@@ -16,13 +17,19 @@
 #include "script/Tokeniser.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/TempDir.h"
 #include "windows/OutputBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +166,55 @@ TEST_F(ScriptServerTest, AnEndlessLoopShowsTheTipWhileServedAndPauseEndsIt)
     EXPECT_EQ(g_state.connected, 1);
     Type("/raw PRIVMSG bob :still here");
     EXPECT_TRUE(BobReads("PRIVMSG bob :still here"));
+}
+
+TEST_F(ScriptServerTest, AScriptsRunStartsAProgramAfterYesOrNoAndNothingAfterCancel)
+{
+    ConnectBoth();
+    // The program writes its arguments to a marker file named by the first of them.
+    TempDir dir;
+    const std::string program = dir / "My Tools/Mark.sh";
+    dir.Write("My Tools/Mark.sh", "#!/bin/sh\ncd '" + dir.Path() + "' && echo \"$2\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+    chmod(program.c_str(), 0755);
+    const auto ran = [&](const std::string& marker) {
+        for (int i = 0; i < 1000 && !dir.Exists(marker); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return dir.Read(marker);
+    };
+    // The program's blank stays inside its value in a call; a command line names a path without one.
+    Define("Launch", "Launch<sP, sM> Run <sP, sM + \" from-call\">;", {"sP", "sM"});
+    Define("LaunchLine", "LaunchLine<sP, sM>\n/Run %sP% %sM% from-line\n", {"sP", "sM"});
+    const std::string link = dir / "mark.sh";
+    ASSERT_EQ(symlink(program.c_str(), link.c_str()), 0);
+
+    const auto call = [&](const std::string& path, const char* marker) {
+        CVariable arguments[2];
+        arguments[0].AddString(path.c_str());
+        arguments[0].AddString(marker);
+        arguments[1].SetText("");
+        CVariable result;
+        RecordingSink sink;
+        g_commandProcessor->Dispatch("Launch", arguments, "", "", &sink, &result);
+        return sink.lines;
+    };
+
+    client->boxes.ExpectBox(IDCANCEL);
+    EXPECT_EQ(call(program, "cancelled"), std::vector<std::string>{});
+    client->boxes.ExpectBox(IDNO);
+    EXPECT_EQ(Type(("/LaunchLine " + link + " once").c_str()), std::vector<std::string>{});
+    EXPECT_EQ(ran("once"), "from-line\n");
+    client->boxes.ExpectBox(IDYES);
+    EXPECT_EQ(call(program, "allowed"), std::vector<std::string>{});
+    EXPECT_EQ(ran("allowed"), "from-call\n");
+    // Allowed from now on: no box.
+    EXPECT_EQ(call(program, "again"), std::vector<std::string>{});
+    EXPECT_EQ(ran("again"), "from-call\n");
+    EXPECT_EQ(client->boxes.Shown().size(), 3u);
+    EXPECT_FALSE(dir.Exists("cancelled")) << "started after Cancel";
+
+    // The connection went on meanwhile.
+    Type("/raw PRIVMSG bob :after the programs");
+    EXPECT_TRUE(BobReads("PRIVMSG bob :after the programs"));
 }
 
 }  // namespace

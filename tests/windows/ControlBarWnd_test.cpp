@@ -1,6 +1,6 @@
 // The main window's control bar in a frame of the test's own: docked along the top, 45 pixels
 // high, its pane the general output pane, the five buttons with their regions, looks, sounds
-// and actions (the connect dialog, the help chooser), the hover timer, the "Background Menu" on
+// and actions (the connect dialog, the scripting window, the help chooser), the hover timer, the "Background Menu" on
 // a right click, and the schemes made for it.
 #include "windows/ControlBarWnd.h"
 
@@ -12,6 +12,7 @@
 #include "gfx/Surface.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
+#include "script/ScriptWindow.h"
 #include "script/UserMenu.h"
 #include "support/ButtonBarProbe.h"
 #include "support/HeadlessBoxes.h"
@@ -79,6 +80,7 @@ protected:
         if (IsWindow(m_frameHwnd))
             DestroyWindow(m_frameHwnd);
         PumpPending();
+        m_app.m_pMainWnd = nullptr;
         delete g_controlBar;
         EXPECT_EQ(g_controlBar, nullptr);
         m_timer.reset();
@@ -254,9 +256,10 @@ TEST_F(ControlBarTest, HoverPressAndReleaseShowTheirLooksPlayTheirSoundsAndConne
     EXPECT_EQ(dialogs.Dialogs()[0].caption, "Connect");
 }
 
-TEST_F(ControlBarTest, ConnectAndHelpOpenTheirDialogsAndTheWindowsNotYetMadeOpenNothing)
+TEST_F(ControlBarTest, ConnectAndHelpOpenTheirDialogsScriptingItsWindowAndTheWindowsNotYetMadeOpenNothing)
 {
     MakeBar();
+    m_app.m_pMainWnd = m_frame;
     HeadlessDialogs dialogs;
     dialogs.ExpectDialog("Connect", [](DialogDriver& d) { d.Click(IDCANCEL); });
     dialogs.ExpectDialog("Help", [](DialogDriver& d) { d.Click(IDCANCEL); });
@@ -267,6 +270,12 @@ TEST_F(ControlBarTest, ConnectAndHelpOpenTheirDialogsAndTheWindowsNotYetMadeOpen
     ASSERT_EQ(dialogs.Dialogs().size(), 2u);
     EXPECT_EQ(dialogs.Dialogs()[1].caption, "Help");
     EXPECT_EQ(Sounds().size(), 15u) << "over, down and up for each button";
+    CScriptWindow* scripting = g_scriptWindow;
+    ASSERT_NE(scripting, nullptr);
+    // Pressed again, the button brings the same window forward.
+    Step([&] { Screen().Click(At(kButtonX[3] + 20, 20)); });
+    EXPECT_EQ(g_scriptWindow, scripting);
+    EXPECT_EQ(m_frame->MDIGetActive(), scripting);
 }
 
 TEST_F(ControlBarTest, DraggingOffAndReleasingOutsideRunsNothingAndButtonUpPlaysTwice)

@@ -1,0 +1,38 @@
+// CGlobalsDlg: the global variables of one script module - those global to the module and those
+// it makes global to the whole system - with their access rights, added, deleted and changed.
+#pragma once
+
+#include "ui/Dialog.h"
+
+class ScriptModule;
+class VariableDefinitions;
+
+class CGlobalsDlg : public CDialog {
+public:
+    CGlobalsDlg(ScriptModule& module, CWnd* parent = nullptr);
+
+    // The id a new variable of the module gets: above every id the module's two tables hold
+    // and every id handed out before in this run, so compiled code never finds another
+    // variable under an old id.
+    static int NextVariableId(ScriptModule& module);
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    struct Side {
+        int list, add, del, access;
+        bool systemWide;
+    };
+    static const Side kSides[2];
+
+    VariableDefinitions& Table(const Side& side);
+    void Fill(const Side& side, int select);
+    void UpdateButtons(const Side& side);
+    void Add(const Side& side);
+    void Delete(const Side& side);
+    void ChangeAccess(const Side& side);
+
+    ScriptModule& m_module;
+};

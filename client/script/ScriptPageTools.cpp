@@ -1,0 +1,65 @@
+#include "script/ScriptPageTools.h"
+
+#include "dialogs/AddVariableDlg.h"
+#include "script/ModuleControl.h"
+#include "script/ScriptModule.h"
+#include "ui/ComboBox.h"
+#include "ui/MessageBox.h"
+
+void FillModuleCombo(CComboBox& combo)
+{
+    combo.ResetContent();
+    ModuleControl* modules = ModuleControl::Current();
+    for (int i = 0; modules && i < modules->GetCount(); ++i)
+        combo.AddString(modules->GetModule(i)->GetName());
+}
+
+void FillFunctionCombo(CComboBox& combo, ScriptModule& module)
+{
+    combo.ResetContent();
+    for (int i = 0; i < module.GetFunctionCount(); ++i)
+        combo.AddString(module.GetFunction(i)->GetName());
+}
+
+CString SelectedText(const CComboBox& combo)
+{
+    CString text;
+    const int selected = combo.GetCurSel();
+    if (selected >= 0)
+        combo.GetLBText(selected, text);
+    return text;
+}
+
+int FindExact(const CComboBox& combo, const CString& text)
+{
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString line;
+        combo.GetLBText(i, line);
+        if (line == text)
+            return i;
+    }
+    return -1;
+}
+
+ScriptModule* SelectedModule(const CComboBox& combo)
+{
+    ModuleControl* modules = ModuleControl::Current();
+    return modules && combo.GetCurSel() >= 0 ? modules->FindByName(SelectedText(combo)) : nullptr;
+}
+
+bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,
+                           const std::function<void(const CString&)>& add)
+{
+    CAddVariableDlg dialog(parent);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    try {
+        if (table.FindName(dialog.m_name) >= 0)
+            throw CString("There is already a variable called ") + dialog.m_name + ".";
+        add(dialog.m_name);
+    } catch (const CString& error) {
+        parent->MessageBox(error, "Error adding variable", MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}

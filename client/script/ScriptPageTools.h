@@ -1,0 +1,30 @@
+// What the scripting window's pages share: the installed modules and a module's functions in
+// their combo boxes, and adding a variable through the add-variable dialog.
+#pragma once
+
+#include "base/String.h"
+
+#include <functional>
+
+class CComboBox;
+class CWnd;
+class ScriptModule;
+class VariableDefinitions;
+
+// The installed modules' names in order; empty when there is no module manager.
+void FillModuleCombo(CComboBox& combo);
+// The module's function names in order.
+void FillFunctionCombo(CComboBox& combo, ScriptModule& module);
+// The module that the combo's selected line names, or null.
+ScriptModule* SelectedModule(const CComboBox& combo);
+// The text of the combo's selected line; empty when none is selected.
+CString SelectedText(const CComboBox& combo);
+// The line that holds exactly this text, capitals included (functions "wave" and "Wave" are
+// two), or -1.
+int FindExact(const CComboBox& combo, const CString& text);
+
+// Asks for a name with the add-variable dialog and adds it to table with add, which throws a
+// bad type letter as a CString. A refused name (bad type, already in the table) is shown in a
+// box "Error adding variable" and adds nothing. True when a variable was added.
+bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,
+                           const std::function<void(const CString&)>& add);

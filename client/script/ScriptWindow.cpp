@@ -1,0 +1,109 @@
+#include "script/ScriptWindow.h"
+
+#include "core/GlobalState.h"
+#include "core/UserPrefs.h"
+#include "gfx/Rect.h"
+#include "ui/Cursor.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/WinApp.h"
+#include "windows/ChildPlacement.h"
+#include "windows/SwitchBarWnd.h"
+
+CScriptWindow* g_scriptWindow = nullptr;
+
+namespace {
+
+constexpr int kLargeIcon = 170;
+constexpr int kSmallIcon = 171;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CScriptWindow, CPlumWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CScriptWindow::CScriptWindow() : m_sheet("Scripting", AfxGetMainWnd())
+{
+    g_scriptWindow = this;
+}
+
+CScriptWindow::~CScriptWindow()
+{
+    // The pages leave the sheet as they go; every edit they made reaches the registry now.
+    if (g_state.userPrefs)
+        g_state.userPrefs->Save();
+    if (g_scriptWindow == this)
+        g_scriptWindow = nullptr;
+}
+
+BOOL CScriptWindow::Create()
+{
+    return CMDIChildWnd::Create(nullptr, "Scripting", PLUMWND_FIXED_VISIBLE, rectDefault, nullptr);
+}
+
+void CScriptWindow::Open()
+{
+    if (CScriptWindow* window = g_scriptWindow) {
+        if (g_switchBar)
+            g_switchBar->RestoreWindow(window);
+        else if (CMDIFrameWnd* frame = window->GetMDIFrame()) {
+            window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
+            frame->MDIActivate(window);
+        }
+        window->SetFocus();
+        return;
+    }
+    auto* window = new CScriptWindow;
+    if (!window->Create() && g_scriptWindow == window) {
+        // A window that never came to be deletes nothing itself.
+        delete window;
+    }
+}
+
+int CScriptWindow::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CPlumWnd::OnCreate(cs) == -1)
+        return -1;
+    SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(kSmallIcon)), FALSE);
+    SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(kLargeIcon)), TRUE);
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&m_intro, &m_menus, &m_reactions, &m_editor,
+                                                                      &m_modules, &m_aliases})
+        m_sheet.AddPage(page);
+    if (!m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
+        return -1;
+    m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    POINT at{10, 10};
+    if (g_state.userPrefs) {
+        const RECT stored = g_state.userPrefs->GetChannelPosition(PositionName);
+        RECT area{};
+        if (CWnd* main = AfxGetMainWnd())
+            main->GetClientRect(&area);
+        if (stored.left >= area.left && stored.left < area.right && stored.top >= area.top && stored.top < area.bottom)
+            at = POINT{stored.left, stored.top};
+    }
+    CRect window, client, sheet;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    m_sheet.GetWindowRect(&sheet);
+    MoveWindow(at.x, at.y, window.Width() - client.Width() + sheet.Width(),
+               window.Height() - client.Height() + sheet.Height());
+    return 0;
+}
+
+void CScriptWindow::OnClose()
+{
+    // The page shown may hold what the user has not finished; "No" keeps the window.
+    if (CPropertyPage* page = m_sheet.GetActivePage(); page && page->m_hWnd && !page->OnKillActive())
+        return;
+    CPlumWnd::OnClose();
+}
+
+void CScriptWindow::OnDestroy()
+{
+    if (g_state.userPrefs)
+        g_state.userPrefs->SetChannelPosition(PositionName, RectInParent(*this));
+    CPlumWnd::OnDestroy();
+}
