@@ -16,6 +16,7 @@
 #include "gfx/Palette.h"
 #include "irc/IRCMessage.h"
 #include "schemes/SoundSystem.h"
+#include "script/ModuleControl.h"
 #include "script/UserMenu.h"
 #include "ui/Accelerator.h"
 #include "ui/Capture.h"
@@ -227,7 +228,8 @@ void CMainFrame::StartupAfterSplashCloses()
     // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
     if (g_state.userPrefs && g_state.userPrefs->m_ShowNotifyPeople && !g_notifyWindow)
         (new CNotifyWindow)->Create();
-    // Waits for the script modules: g_state.userPrefs->GetModules()->RunInitFunctions();
+    if (g_state.userPrefs && g_state.userPrefs->GetModules())
+        g_state.userPrefs->GetModules()->RunInitFunctions();
     // Waits for the plug-ins: call "Startup" of every installed SC plug-in, then over the DCC control's plug-in list.
     // At most once a week; the request runs on a thread of its own.
     StartWebInfoCheck();

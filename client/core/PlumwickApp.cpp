@@ -21,6 +21,7 @@
 #include "net/Sockets.h"
 #include "schemes/SchemeManager.h"
 #include "script/FilePlayer.h"
+#include "script/ModuleControl.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFiles.h"
 #include "script/SystemVariables.h"
@@ -150,8 +151,9 @@ int CPlumwickApp::ExitInstance()
         // The main frame takes the palette down with it; without one, exit does.
         Delete(g_globalPalette);
         Delete(g_filePlayer);
-        // Waits for the modules: while the preferences exist, run their
-        // "Shutdown" functions. Output with no pane left to show it is dropped.
+        // While the preferences exist. Output with no pane left to show it is dropped.
+        if (g_state.userPrefs && g_state.userPrefs->GetModules())
+            g_state.userPrefs->GetModules()->RunShutdownFunctions();
         Delete(g_state.userPrefs);
         Delete(g_networkControl);
         Delete(g_commandProcessor);

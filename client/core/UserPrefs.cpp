@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "schemes/SoundSystem.h"
+#include "script/ModuleControl.h"
 #include "script/RunSecurity.h"
 #include "script/UserMenu.h"
 #include "ui/WinApp.h"
@@ -116,7 +117,9 @@ CUserPrefs::CUserPrefs()
     m_menus[UserMenu::Channel] = std::make_unique<UserMenu>("Channel Menu", 0x50C8);
     m_menus[UserMenu::User] = std::make_unique<UserMenu>("User Menu", 0x5064);
     m_menus[UserMenu::Both] = std::make_unique<UserMenu>("Both Menu", 0x512C);
-    // the module list, the reactions,
+    // the module list (installing a module puts its items into the menus),
+    m_modules = std::make_unique<ModuleControl>();
+    // the reactions,
     g_notify = new Notify;
     // the DCC control,
     m_idiots = std::make_unique<Idiots>();
@@ -145,7 +148,8 @@ CUserPrefs::~CUserPrefs()
     g_soundSystem = nullptr;
     // the run-security list
     m_runSecurity.reset();
-    // and last the module list.
+    // and last the module list, which saves the changed modules.
+    m_modules.reset();
 }
 
 void CUserPrefs::Load()
@@ -253,6 +257,16 @@ void CUserPrefs::Save()
     m_runSecurity->Save();
     // the DCC control and the SC plug-in list (when it
     // exists). Lists with a changed flag write only when it is set.
+}
+
+void CUserPrefs::ResetModules()
+{
+    if (m_modules)
+        m_modules->RunShutdownFunctions();
+    m_modules.reset();
+    Save();
+    m_modules = std::make_unique<ModuleControl>();
+    m_modules->RunInitFunctions();
 }
 
 UserMenu* CUserPrefs::GetUserMenu(int number)

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class ModuleControl;
 class RunSecurity;
 class UserMenu;
 
@@ -42,6 +43,13 @@ public:
     // The user popup menus by number (UserMenu::Background, Channel, User,
     // Both); null for any other number.
     UserMenu* GetUserMenu(int number);
+
+    // The installed script modules.
+    ModuleControl* GetModules() { return m_modules.get(); }
+    // Runs the modules' shut-down functions, replaces the module manager (the
+    // old one saves the changed modules), saves the settings and runs the new
+    // modules' start-up functions. Only while no script runs.
+    void ResetModules();
 
     // The ignore list ("Idiots").
     Idiots* GetIdiots() { return m_idiots.get(); }
@@ -91,6 +99,7 @@ private:
     void Load();
 
     std::unique_ptr<UserMenu> m_menus[4];  // by menu number
+    std::unique_ptr<ModuleControl> m_modules;
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
     std::unique_ptr<RunSecurity> m_runSecurity;

@@ -1,26 +1,181 @@
 #include "script/ModuleControl.h"
 
+#include "base/File.h"
+#include "base/FileReplacement.h"
+#include "commands/CommandProcessor.h"
+#include "core/GlobalState.h"
+#include "core/LoaderWindow.h"
 #include "core/ReportBug.h"
+#include "core/UserPrefs.h"
 #include "core/Utilities.h"
 #include "script/ScriptContext.h"
+#include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
+#include "script/UserMenu.h"
+#include "script/Variable.h"
+#include "ui/ComboBox.h"
+#include "ui/ListBox.h"
+#include "ui/MessageBox.h"
+#include "ui/WinApp.h"
+#include "ui/Wnd.h"
+#include "windows/OutputBuffer.h"
+#include "windows/OutputWnd.h"
+
+#include <cerrno>
+#include <string>
 
 namespace {
 
 ModuleControl* g_current = nullptr;
 
+const char* const kSection = "Modules";
+const char* const kUserName = "User";
+const char* const kUserFile = "User.KestrinModule";
+const char* const kLoadTitle = "Error loading module";
+const char* const kSaveTitle = "Error saving module";
+
+// A module file written into memory first, so that the file on disk is
+// replaced in one step.
+class BufferFile : public CFile {
+public:
+    void Write(const void* buffer, UINT count) override
+    {
+        m_bytes.append(static_cast<const char*>(buffer), count);
+    }
+    ULONGLONG GetPosition() const override { return m_bytes.size(); }
+    ULONGLONG GetLength() const override { return m_bytes.size(); }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+HWND MainWindow()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+}
+
+void Box(const CString& text, const char* title)
+{
+    MessageBox(MainWindow(), text, title, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void Warn(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString Formatted(const char* format, const CString& text)
+{
+    CString out;
+    out.Format(format, text.c_str());
+    return out;
+}
+
+bool IsAbsolute(const CString& path)
+{
+    return !path.IsEmpty() && (path[0] == '\\' || path[0] == '/' || (path.GetLength() >= 2 && path[1] == ':'));
+}
+
+// Where a stored file name lies: relative names in the program folder.
+CString FullPath(const CString& fileName)
+{
+    return IsAbsolute(fileName) ? fileName : g_programFolder + fileName;
+}
+
+// The program folder is set at start-up, before the preferences; without one
+// a relative name has no place, and nothing is written for it.
+bool HasPlace(const CString& fileName)
+{
+    return IsAbsolute(fileName) || !g_programFolder.IsEmpty();
+}
+
+bool Exists(const CString& path)
+{
+    CFileStatus status;
+    return CFile::GetStatus(path, status) != FALSE;
+}
+
+// Throws the loader's message as a CString, or a CFileException* for the file system.
+std::unique_ptr<ScriptModule> LoadModuleFile(const CString& path)
+{
+    CFile file;
+    auto* error = new CFileException;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, error))
+        throw error;
+    error->Delete();
+    auto module = std::make_unique<ScriptModule>();
+    module->Read(file);
+    return module;
+}
+
+// Replaces the file in one step; throws a CFileException* when it cannot.
+void SaveModuleFile(ScriptModule& module, const CString& path)
+{
+    BufferFile buffer;
+    module.Write(buffer);
+    FileReplacement file;
+    if (!file.Begin(path) || !file.Write(buffer.Bytes().data(), buffer.Bytes().size()) || !file.Commit()) {
+        // Nothing reached the disk, so the module still holds unsaved changes.
+        module.MarkChanged();
+        const int error = file.GetErrno();
+        throw new CFileException(CFileException::OsErrorToCause(error), error, path);
+    }
+}
+
+// Saves the module and shows what went wrong: a text in a box of its own, a
+// file-system failure as the message given.
+void SaveOrSay(ScriptModule& module, const CString& path, const CString& fileSystemMessage)
+{
+    try {
+        SaveModuleFile(module, path);
+    } catch (const CString& text) {
+        Box(text, kSaveTitle);
+    } catch (CFileException* e) {
+        e->Delete();
+        Warn(fileSystemMessage);
+    }
+}
+
+CString LoadProblem(const CString& path, const CString& reason)
+{
+    return "Problem loading module file " + path + ": " + reason;
+}
+
+// The first of name + ".bak", name + ".bak2", ... that names no file.
+CString FreeBackupName(const CString& path)
+{
+    CString candidate = path + ".bak";
+    for (int n = 2; Exists(candidate); ++n) {
+        candidate.Format("%s.bak%i", path.c_str(), n);
+    }
+    return candidate;
+}
+
 }  // namespace
 
 ModuleControl::ModuleControl()
 {
-    // Modules: load the list from "Modules" and make sure "User" exists.
     g_current = this;
+    Load();
+    EnsureUserModule();
     PublishGlobals();
 }
 
 ModuleControl::~ModuleControl()
 {
-    // Modules: save the list and every changed module.
+    SaveModuleList();
+    for (size_t i = 0; i < m_modules.size(); ++i) {
+        ScriptModule& module = *m_modules[i];
+        if (module.IsFixed() || !module.IsChanged() || &module == m_unsaved)
+            continue;
+        if (HasPlace(m_fileNames[i]))
+            SaveOrSay(module, FullPath(m_fileNames[i]),
+                      Formatted("The module \"%s\" couldn't be saved. Changes that you made to this module have "
+                                "been lost.",
+                                module.GetName()));
+    }
     m_modules.clear();
     m_fileNames.clear();
     if (g_current == this) {
@@ -32,6 +187,89 @@ ModuleControl::~ModuleControl()
 ModuleControl* ModuleControl::Current()
 {
     return g_current;
+}
+
+void ModuleControl::Load()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    const int count = int(app->GetProfileInt(kSection, "Count", 0));
+    for (int i = 0; i < count; ++i) {
+        const CString fileName = app->GetProfileString(kSection, ListEntryName(i), "");
+        if (fileName.IsEmpty()) {
+            Warn("There was a problem loading installed module selections from the registry - it wasn't possible to "
+                 "load the amount specified by Count.");
+            break;
+        }
+        const CString path = FullPath(fileName);
+        try {
+            std::unique_ptr<ScriptModule> module = LoadModuleFile(path);
+            if (CLoaderWindow::IsSplashOpen())
+                CLoaderWindow::AddModulePicture(module->GetName(), module->GetAuthor(), module->GetCopyright(),
+                                                module->GetIcon());
+            m_modules.push_back(std::move(module));
+            m_fileNames.push_back(fileName);
+        } catch (const CString& reason) {
+            Box(LoadProblem(path, reason), kLoadTitle);
+        } catch (CFileException* e) {
+            e->Delete();
+            Warn(Formatted("The module \"%s\" couldn't be loaded. If the file has simply moved, and you wish to "
+                           "reinstall it, you can do so from the Modules tab of the Scripting window.",
+                           fileName));
+        }
+    }
+}
+
+void ModuleControl::EnsureUserModule()
+{
+    if (FindByName(kUserName))
+        return;
+    m_modules.insert(m_modules.begin(), std::make_unique<ScriptModule>());
+    m_fileNames.insert(m_fileNames.begin(), kUserFile);
+    ScriptModule& user = *m_modules.front();
+
+    if (!HasPlace(kUserFile))
+        return;
+    const CString path = FullPath(kUserFile);
+    // A user module that is there but did not load is the user's work: it is
+    // kept under another name, never written over.
+    if (Exists(path)) {
+        const CString aside = FreeBackupName(path);
+        try {
+            CFile::Rename(path, aside);
+        } catch (CFileException* e) {
+            e->Delete();
+            m_unsaved = &user;
+            Warn(Formatted("The user module file \"%s\" couldn't be loaded, and it couldn't be renamed to keep it "
+                           "safe either. It is left as it is; the new, empty user module will not be saved.",
+                           path));
+            SaveModuleList();
+            return;
+        }
+        CString text;
+        text.Format("The user module file \"%s\" couldn't be loaded, so it has been renamed to \"%s\" to keep it "
+                    "safe, and a new, empty user module has been made.",
+                    path.c_str(), aside.c_str());
+        Warn(text);
+    }
+    SaveOrSay(user, path,
+              "The user module couldn't be saved. Likely this is a problem with disk space, or attempting to run "
+              "Kestrin from a read-only disk such as a CD-ROM. (No can do.)\n\nYou should exit Kestrin and attempt "
+              "to re-load it when you've fixed the problem.");
+    SaveModuleList();
+}
+
+void ModuleControl::SaveModuleList() const
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    // Emptied first, so that a shorter list leaves no old entries behind.
+    app->WriteProfileString(kSection, nullptr, nullptr);
+    app->WriteProfileInt(kSection, "Count", GetCount());
+    for (int i = 0; i < GetCount(); ++i)
+        app->WriteProfileString(kSection, ListEntryName(i), m_fileNames[size_t(i)]);
 }
 
 ScriptModule* ModuleControl::GetModule(int index)
@@ -70,12 +308,144 @@ int ModuleControl::IndexOf(const ScriptModule* module) const
     return -1;
 }
 
+int ModuleControl::GetUserModuleId()
+{
+    if (m_modules.empty()) {
+        ReportBug("ModuleControl", __LINE__);
+        return 0;
+    }
+    if (ScriptModule* user = FindByName(kUserName))
+        return int(user->GetId());
+    ReportBug("ModuleControl", __LINE__);
+    return 0;
+}
+
+void ModuleControl::FillListBox(CListBox& list, bool details)
+{
+    const int selection = list.GetCurSel();
+    list.ResetContent();
+    for (const auto& module : m_modules) {
+        if (!details) {
+            list.AddString(module->GetName());
+            continue;
+        }
+        CString line;
+        line.Format("%s / %s (%s)", module->GetName().c_str(), module->GetAuthor().c_str(),
+                    module->GetCopyright().c_str());
+        list.AddString(line);
+    }
+    list.SetCurSel(selection);
+}
+
+void ModuleControl::FillComboBox(CComboBox& combo)
+{
+    const int selection = combo.GetCurSel();
+    combo.ResetContent();
+    for (const auto& module : m_modules)
+        combo.AddString(module->GetName());
+    combo.SetCurSel(selection);
+}
+
+ScriptModule* ModuleControl::Install(const CString& path)
+{
+    // The folder part is compared without regard to case; the rest keeps its
+    // case, since that is how the file system finds it.
+    const CString fileName = StripPrefix(path);
+    const CString fullPath = FullPath(fileName);
+    std::unique_ptr<ScriptModule> module;
+    try {
+        module = LoadModuleFile(fullPath);
+    } catch (const CString& reason) {
+        Box(LoadProblem(fullPath, reason), kLoadTitle);
+        return nullptr;
+    } catch (CFileException* e) {
+        e->Delete();
+        Warn("The attempt to load the module failed.");
+        return nullptr;
+    }
+    if (FindById(module->GetId()) || FindByName(module->GetName())) {
+        Box("A module already exists with the same unique identifier or name as the one you're trying to install.",
+            kLoadTitle);
+        return nullptr;
+    }
+    m_modules.push_back(std::move(module));
+    m_fileNames.push_back(fileName);
+    PublishGlobals();
+    ScriptModule* installed = m_modules.back().get();
+    installed->Activate();
+    RunModuleFunction(*installed, "Init");
+    return installed;
+}
+
 ScriptModule* ModuleControl::CreateModule(const CString& path)
 {
     m_modules.push_back(std::make_unique<ScriptModule>());
     m_fileNames.push_back(StripPrefix(path));
     PublishGlobals();
     return m_modules.back().get();
+}
+
+BOOL ModuleControl::Uninstall(int index)
+{
+    if (index < 0 || index >= GetCount()) {
+        ReportBug("ModuleControl", __LINE__);
+        return FALSE;
+    }
+    if (ScriptFunction::NestingDepth() > 0) {
+        Warn("A script is running, so no module can be uninstalled now. Try again when it has finished.");
+        return FALSE;
+    }
+    ScriptModule* module = m_modules[size_t(index)].get();
+    RunModuleFunction(*module, "Shutdown");
+    // Whatever the shut-down function did, the module is found again by itself.
+    index = IndexOf(module);
+    if (index < 0)
+        return FALSE;
+    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved)
+        SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
+                  Formatted("The module \"%s\" couldn't be saved.", module->GetName()));
+    for (int which = 0; which < 4 && g_state.userPrefs; ++which) {
+        if (UserMenu* menu = g_state.userPrefs->GetUserMenu(which))
+            menu->RemoveModuleItems(int(module->GetId()));
+    }
+    // The module's reactions leave with it once the reaction list exists.
+    if (m_unsaved == module)
+        m_unsaved = nullptr;
+    m_modules.erase(m_modules.begin() + index);
+    m_fileNames.erase(m_fileNames.begin() + index);
+    PublishGlobals();
+    return TRUE;
+}
+
+void ModuleControl::RunInitFunctions()
+{
+    RunFunctions("Init");
+}
+
+void ModuleControl::RunShutdownFunctions()
+{
+    RunFunctions("Shutdown");
+}
+
+void ModuleControl::RunFunctions(const char* suffix)
+{
+    // By index: a function may install modules while the list is walked.
+    for (size_t i = 0; i < m_modules.size(); ++i)
+        RunModuleFunction(*m_modules[i], suffix);
+}
+
+void ModuleControl::RunModuleFunction(ScriptModule& module, const char* suffix)
+{
+    const CString name = KeepAlphanumerics(module.GetName()) + suffix;
+    if (!g_commandProcessor || module.FindFunction(name) < 0)
+        return;
+    COutputBuffer nowhere;
+    ob<COutputWnd> current(g_state.currentOutput);
+    COutputBuffer* sink = g_state.currentOutput ? &current : &nowhere;
+    CVariable arguments[1];
+    arguments[0].SetText(CString());
+    CVariable result;
+    g_commandProcessor->Dispatch(name, arguments, CString(), CString(), sink, &result);
 }
 
 bool ModuleControl::CallFunction(const CString& word, CVariable* arguments, const CString& channel,

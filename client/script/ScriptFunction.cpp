@@ -11,6 +11,7 @@
 #include "windows/OutputBuffer.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -18,25 +19,6 @@ int g_nesting = 0;
 // Where the outermost call in progress writes: a runaway chain is reported
 // there once, not behind every prefix of the chain.
 COutputBuffer* g_outermost = nullptr;
-
-// Counts one call in progress for as long as it lives, however the call ends.
-class NestingGuard {
-public:
-    NestingGuard()
-    {
-        if (g_nesting++ == 0)
-            Interpreter::MarkRunStart();
-    }
-    ~NestingGuard()
-    {
-        if (--g_nesting < 0) {
-            ReportBug("ScriptFunction", 332);
-            g_nesting = 0;
-        }
-    }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-};
 
 // The typed value that the words of a command line make for a function with
 // this signature (one word each, the last string taking the rest of the line).
@@ -150,6 +132,11 @@ void ScriptFunction::SetSource(const CString& text)
 
 void ScriptFunction::SetCompiled(std::unique_ptr<ParseTree> body)
 {
+    static std::vector<std::unique_ptr<ParseTree>> retired;
+    if (NestingDepth() > 0)
+        retired.push_back(std::move(m_body));
+    else
+        retired.clear();
     m_body = std::move(body);
     m_compiled = 1;
     m_changed = 1;
@@ -170,6 +157,8 @@ void ScriptFunction::Read(CFile& file, ScriptModule* module, bool version10)
     }
     loaded.m_changed = 0;
     *this = std::move(loaded);
+    // The table is copied over, which counts as a change; it is what was read.
+    m_locals.ClearChanged();
 }
 
 void ScriptFunction::Write(CFile& file)
@@ -208,7 +197,7 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
     }
     if (g_nesting == 0)
         g_outermost = output;
-    NestingGuard counted;
+    Running counted;
     try {
         ScriptContext context(m_module ? int(m_module->GetId()) : 0,
                               m_module ? m_module->GetModuleVariables() : nullptr, m_name, &m_locals);
@@ -242,4 +231,18 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
 int ScriptFunction::NestingDepth()
 {
     return g_nesting;
+}
+
+ScriptFunction::Running::Running()
+{
+    if (g_nesting++ == 0)
+        Interpreter::MarkRunStart();
+}
+
+ScriptFunction::Running::~Running()
+{
+    if (--g_nesting < 0) {
+        ReportBug("ScriptFunction", 332);
+        g_nesting = 0;
+    }
 }

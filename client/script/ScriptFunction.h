@@ -35,7 +35,8 @@ public:
     // A new local with the next id; a bad type letter throws its message as a CString.
     void AddLocalVariable(const CString& name);
     void SetSource(const CString& text);
-    // Takes the freshly compiled body.
+    // Takes the freshly compiled body. While a script runs the old body is kept
+    // until none does, since it may be the one running.
     void SetCompiled(std::unique_ptr<ParseTree> body);
     BOOL IsCompiled() const { return m_compiled != 0; }
     // The function itself or its locals were edited since the module was last saved.
@@ -60,6 +61,14 @@ public:
     // Calls nested deeper than this are refused and stop the whole chain;
     // well within the stack, also under the sanitizers.
     static constexpr int kMaxNesting = 200;
+    // Counts one call in progress for as long as it lives, however the call ends.
+    class Running {
+    public:
+        Running();
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    };
 
 private:
     CString m_name;

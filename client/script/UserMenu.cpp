@@ -4,6 +4,8 @@
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
+#include "script/ModuleControl.h"
+#include "script/ScriptModule.h"
 #include "script/Variable.h"
 #include "ui/ListBox.h"
 #include "ui/Menu.h"
@@ -31,11 +33,13 @@ CString ValueName(int index, const char* what)
     return name;
 }
 
-// The "User" module's id. It comes from the module manager once the client
-// has one; until then items keep 0, which stands for that module.
+// The "User" module's id; before the module manager has one, items keep 0,
+// which stands for that module.
 int UserModuleId()
 {
-    return 0;
+    ModuleControl* modules = ModuleControl::Current();
+    ScriptModule* user = modules ? modules->FindByName("User") : nullptr;
+    return user ? int(user->GetId()) : 0;
 }
 
 CString ListLine(const CString& name)

@@ -49,6 +49,7 @@ public:
     void Write(CFile& file);
 
     bool IsChanged() const { return m_changed != 0; }
+    void ClearChanged() { m_changed = 0; }
 
 private:
     struct Entry {

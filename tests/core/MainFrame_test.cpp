@@ -25,7 +25,11 @@
 #include "irc/imNickMode.h"
 #include "irc/imServerNotice.h"
 #include "irc/imServerNumeric.h"
+#include "commands/CommandProcessor.h"
+#include "script/ModuleControl.h"
+#include "script/ScriptModule.h"
 #include "script/UserMenu.h"
+#include "support/PaneLines.h"
 #include "support/HttpServer.h"
 #include "support/TempDir.h"
 #include "ui/Clipboard.h"
@@ -129,6 +133,20 @@ TEST_F(MainFrameTest, TheOneShotWorkWaitsForStartUpAndRunsOnce)
     ASSERT_GE(requests.size(), frames.size());
     EXPECT_EQ(std::vector<Request>(requests.end() - long(frames.size()), requests.end()), frames);
     EXPECT_EQ(requests.front(), (Request{C_imChannelJoin::Type, 0, -10000, 0}));
+}
+
+TEST_F(MainFrameTest, TheOneShotWorkRunsTheModulesStartUpFunctions)
+{
+    CommandProcessor processor;
+    g_commandProcessor = &processor;
+    g_state.userPrefs->GetModules()->GetModule(0)->AddFunction("UserInit");
+    OpenFrame();
+    // Until the interpreter runs it, the function says it was asked to run.
+    bool ran = false;
+    for (const std::string& line : PaneLines(*g_state.currentOutput))
+        ran = ran || line.find("the function UserInit ") != std::string::npos;
+    EXPECT_TRUE(ran);
+    g_commandProcessor = nullptr;
 }
 
 TEST_F(MainFrameTest, TheBarsAreMadeDockedAndGoWithTheFrame)

@@ -4,6 +4,7 @@
 #include "base/RegistryStore.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
+#include "script/ModuleControl.h"
 #include "support/HeadlessBoxes.h"
 #include "support/HeadlessDialogs.h"
 #include "support/MessageRecorder.h"
@@ -69,6 +70,8 @@ protected:
         return *m_prefs;
     }
     UserMenu& Menu(int number) { return *Prefs().GetUserMenu(number); }
+    // The "User" module's id, which items stored with owner 0 stand for.
+    int UserId() { return Prefs().GetModules()->GetUserModuleId(); }
 
     // What the next run of the program would read.
     void NextRun()
@@ -352,14 +355,15 @@ protected:
         }
         return lines;
     }
-    // Each item as "name|function|confirm|owner".
+    // Each item as "name|function|confirm|owner", the "User" module's id as "User".
     std::vector<std::string> Items()
     {
         UserMenu& menu = Menu(UserMenu::User);
         std::vector<std::string> items;
         for (int i = 0; i < menu.GetCount(); ++i)
             items.push_back(std::string(menu.Name(i).c_str()) + "|" + menu.Function(i).c_str() + "|" +
-                            std::to_string(menu.Confirm(i)) + "|" + std::to_string(menu.Owner(i)));
+                            std::to_string(menu.Confirm(i)) + "|" +
+                            (menu.Owner(i) == UserId() ? "User" : std::to_string(menu.Owner(i))));
         return items;
     }
 
@@ -382,13 +386,13 @@ TEST_F(EditingTest, InsertingGoesAtTheSelectionOrAtTheEnd)
     m_list.SetCurSel(1);
     menu.InsertItem(m_list);
     EXPECT_EQ(Lines(), (Strings{"A", "(Enter name here)", Dashes, "C"}));
-    EXPECT_EQ(Items(), (Strings{"A|FuncA|1|5", "(Enter name here)|(Enter func. here)|0|0", "||0|0", "C|/c|0|0"}));
+    EXPECT_EQ(Items(), (Strings{"A|FuncA|1|5", "(Enter name here)|(Enter func. here)|0|User", "||0|User", "C|/c|0|User"}));
     EXPECT_EQ(m_list.GetCurSel(), 1);
 
     m_list.SetCurSel(-1);
     menu.InsertItem(m_list);
     EXPECT_EQ(Lines().back(), "(Enter name here)");
-    EXPECT_EQ(Items().back(), "(Enter name here)|(Enter func. here)|0|0");
+    EXPECT_EQ(Items().back(), "(Enter name here)|(Enter func. here)|0|User");
     EXPECT_EQ(m_list.GetCurSel(), 4);
 }
 
@@ -397,12 +401,12 @@ TEST_F(EditingTest, MovingTakesAllFourFieldsAndStopsAtTheEnds)
     UserMenu& menu = Menu(UserMenu::User);
     m_list.SetCurSel(0);
     menu.MoveItem(m_list, +1);
-    EXPECT_EQ(Items(), (Strings{"||0|0", "A|FuncA|1|5", "C|/c|0|0"}));
+    EXPECT_EQ(Items(), (Strings{"||0|User", "A|FuncA|1|5", "C|/c|0|User"}));
     EXPECT_EQ(Lines(), (Strings{Dashes, "A", "C"}));
     EXPECT_EQ(m_list.GetCurSel(), 1);
     menu.MoveItem(m_list, +1);
     menu.MoveItem(m_list, +1);  // already last
-    EXPECT_EQ(Items(), (Strings{"||0|0", "C|/c|0|0", "A|FuncA|1|5"}));
+    EXPECT_EQ(Items(), (Strings{"||0|User", "C|/c|0|User", "A|FuncA|1|5"}));
     EXPECT_EQ(Lines(), (Strings{Dashes, "C", "A"}));
     EXPECT_EQ(m_list.GetCurSel(), 2);
 
@@ -410,7 +414,7 @@ TEST_F(EditingTest, MovingTakesAllFourFieldsAndStopsAtTheEnds)
     menu.MoveItem(m_list, -1);  // already first
     m_list.SetCurSel(-1);
     menu.MoveItem(m_list, +1);  // nothing selected
-    EXPECT_EQ(Items(), (Strings{"||0|0", "C|/c|0|0", "A|FuncA|1|5"}));
+    EXPECT_EQ(Items(), (Strings{"||0|User", "C|/c|0|User", "A|FuncA|1|5"}));
     EXPECT_EQ(Lines(), (Strings{Dashes, "C", "A"}));
 }
 
@@ -423,7 +427,7 @@ TEST_F(EditingTest, RemovingAndRefreshingActOnTheSelectedLine)
 
     m_list.SetCurSel(0);
     menu.RemoveItem(m_list);
-    EXPECT_EQ(Items(), (Strings{"||0|0", "C|/c|0|0"}));
+    EXPECT_EQ(Items(), (Strings{"||0|User", "C|/c|0|User"}));
     EXPECT_EQ(Lines(), (Strings{Dashes, "C"}));
 
     m_list.SetCurSel(0);
@@ -450,9 +454,9 @@ TEST_F(UserMenuTest, AModulesItemsAreRemovedAndTheUsersStay)
     EXPECT_EQ(menu.Name(2), "");
     EXPECT_EQ(menu.Function(2), "");
     EXPECT_EQ(menu.Confirm(2), 0);
-    EXPECT_EQ(menu.Owner(2), 0);
+    EXPECT_EQ(menu.Owner(2), UserId());
     // Items still owned by the "User" module go with it.
-    menu.RemoveModuleItems(0);
+    menu.RemoveModuleItems(UserId());
     ASSERT_EQ(menu.GetCount(), 1);
     EXPECT_EQ(menu.Name(0), "O1");
 }
