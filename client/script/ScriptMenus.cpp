@@ -93,22 +93,6 @@ const ResourceRegistration kRegistration(kResources);
 
 const char* const NewCaption = "(Enter name here)";
 
-// Until the module manager fills lists itself.
-void FillModuleCombo(ModuleControl& modules, CComboBox& combo)
-{
-    const int selection = combo.GetCurSel();
-    combo.ResetContent();
-    for (int i = 0; i < modules.GetCount(); ++i)
-        combo.AddString(modules.GetModule(i)->GetName());
-    combo.SetCurSel(selection);
-}
-
-unsigned int UserModuleId(ModuleControl& modules)
-{
-    ScriptModule* user = modules.FindByName("User");
-    return user ? user->GetId() : 0;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CScriptMenus, CPropertyPage)
@@ -167,7 +151,7 @@ BOOL CScriptMenus::OnSetActive()
     }
     auto* owners = static_cast<CComboBox*>(GetDlgItem(kOwner));
     if (ModuleControl* modules = ModuleControl::Current())
-        FillModuleCombo(*modules, *owners);
+        modules->FillComboBox(*owners);
     int background = 0, channel = 0, user = 0;
     if (UserMenu* both = MenuOf(3)) {
         both->GetInclusions(background, channel, user);
@@ -222,7 +206,7 @@ void CScriptMenus::Select(int column)
     if (ModuleControl* modules = ModuleControl::Current()) {
         ScriptModule* module = modules->FindById(unsigned(owner));
         if (!module) {
-            owner = int(UserModuleId(*modules));
+            owner = modules->GetUserModuleId();
             module = modules->FindById(unsigned(owner));
         }
         ownerIndex = modules->IndexOf(module);

@@ -93,37 +93,6 @@ CString SetupFunctionName(const ScriptModule& module)
     return KeepAlphanumerics(module.GetName()) + "Setup";
 }
 
-// Until the module manager has them.
-void FillModuleList(ModuleControl& modules, CListBox& list)
-{
-    const int selection = list.GetCurSel();
-    list.ResetContent();
-    for (int i = 0; i < modules.GetCount(); ++i) {
-        ScriptModule* module = modules.GetModule(i);
-        CString line;
-        line.Format("%s / %s (%s)", module->GetName().c_str(), module->GetAuthor().c_str(),
-                    module->GetCopyright().c_str());
-        list.AddString(line);
-    }
-    list.SetCurSel(selection < list.GetCount() ? selection : -1);
-}
-
-unsigned int UserModuleId(ModuleControl& modules)
-{
-    ScriptModule* user = modules.FindByName("User");
-    return user ? user->GetId() : 0;
-}
-
-void InstallModule(ModuleControl&, const CString&) {}
-void UninstallModule(ModuleControl&, int) {}
-const RawBitmap* ModuleIcon(ScriptModule&)
-{
-    return nullptr;
-}
-void SetModuleIcon(ScriptModule&, std::unique_ptr<RawBitmap>) {}
-void CaptureMenus(ScriptModule&) {}
-void CaptureReactions(ScriptModule&) {}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CScriptModules, CPropertyPage)
@@ -167,7 +136,7 @@ BOOL CScriptModules::OnSetActive()
 void CScriptModules::FillModules()
 {
     if (ModuleControl* modules = ModuleControl::Current())
-        FillModuleList(*modules, *static_cast<CListBox*>(GetDlgItem(kModules)));
+        modules->FillListBox(*static_cast<CListBox*>(GetDlgItem(kModules)), true);
 }
 
 void CScriptModules::RefreshLines()
@@ -193,7 +162,7 @@ ScriptModule* CScriptModules::SelectedEditable() const
 {
     ScriptModule* module = Selected();
     ModuleControl* modules = ModuleControl::Current();
-    if (!module || module->IsFixed() || module->GetId() == UserModuleId(*modules))
+    if (!module || module->IsFixed() || module->GetId() == unsigned(modules->GetUserModuleId()))
         return nullptr;
     return module;
 }
@@ -229,7 +198,7 @@ void CScriptModules::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
     const RECT& area = item->rcItem;
     dc->FillSolidRect(&area, GetSysColor(COLOR_BTNFACE));
     ScriptModule* module = Selected();
-    const RawBitmap* icon = module ? ModuleIcon(*module) : nullptr;
+    const RawBitmap* icon = module ? module->GetIcon() : nullptr;
     if (!icon)
         return;
     SelectAppPalette(dc);
@@ -247,7 +216,7 @@ void CScriptModules::OnInstall()
     dialog.m_ofn.lpstrTitle = "Install";
     if (dialog.DoModal() != IDOK)
         return;
-    InstallModule(*modules, CompleteExtension(dialog.GetPathName(), ModuleExtension));
+    modules->Install(CompleteExtension(dialog.GetPathName(), ModuleExtension));
     FillModules();
     SelectLast();
 }
@@ -263,7 +232,7 @@ void CScriptModules::OnUninstall()
                    "remove the module?",
                    "Uninstall confirmation", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    UninstallModule(*modules, index);
+    modules->Uninstall(index);
     FillModules();
     static_cast<CListBox*>(GetDlgItem(kModules))->SetCurSel(-1);
     OnSelChange();
@@ -300,7 +269,7 @@ void CScriptModules::OnCreate()
     module->SetCopyright(describe.m_copyright);
     module->SetName(describe.m_name);
     if (describe.m_icon)
-        SetModuleIcon(*module, std::move(describe.m_icon));
+        module->SetIcon(std::move(describe.m_icon));
     FillModules();
     SelectLast();
 }
@@ -383,7 +352,7 @@ void CScriptModules::OnFunctions()
     ScriptModule* module = SelectedEditable();
     if (!modules || !module)
         return;
-    CMoveFunctionDlg dialog(module, modules->FindById(UserModuleId(*modules)), this);
+    CMoveFunctionDlg dialog(module, modules->FindById(unsigned(modules->GetUserModuleId())), this);
     dialog.DoModal();
     UpdateSetup(module);
 }
@@ -391,11 +360,11 @@ void CScriptModules::OnFunctions()
 void CScriptModules::OnSaveMenus()
 {
     if (ScriptModule* module = SelectedEditable())
-        CaptureMenus(*module);
+        module->CaptureMenus();
 }
 
 void CScriptModules::OnSaveReactions()
 {
     if (ScriptModule* module = SelectedEditable())
-        CaptureReactions(*module);
+        module->CaptureReactions();
 }

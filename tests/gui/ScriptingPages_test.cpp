@@ -8,12 +8,14 @@
 #include "script/UserMenu.h"
 #include "support/ScriptPageHost.h"
 #include "support/SurfaceCheck.h"
+#include "windows/RawBitmap.h"
 #include "tests/gui/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -94,6 +96,17 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
     ScriptModule* tools = host.AddModule("Channel tools");
     tools->SetAuthor("Ann Example");
     tools->SetCopyright("(c) 2026 Ann Example");
+    // A picture of four coloured quarters.
+    auto icon = std::make_unique<RawBitmap>(48, 48, TRUE);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            BYTE* pixel = icon->DetachBits() + y * icon->GetStride() + x * 3;
+            const COLORREF colour = y < 24 ? (x < 24 ? RGB(255, 0, 0) : RGB(0, 160, 0)) : (x < 24 ? RGB(0, 0, 255) : RGB(255, 255, 0));
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    tools->SetIcon(std::move(icon));
     ScriptModule* games = host.AddModule("Trivia games");
     games->SetAuthor("Bo");
     games->SetCopyright("free to share");
@@ -106,6 +119,14 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
     const Surface shot = ShootAndSave(sdl, xDisplay, host, pngPath);
     ASSERT_FALSE(shot.IsEmpty());
     ExpectShown(shot, &page, 1076, {1103, 1104, 1105});
+    // The module's picture, centred in its area.
+    const RECT area = ScreenRectOf(&page, 1106);
+    const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+    EXPECT_EQ(shot.GetPixel(cx - 12, cy - 12), RGB(255, 0, 0));
+    EXPECT_EQ(shot.GetPixel(cx + 12, cy - 12), RGB(0, 160, 0));
+    EXPECT_EQ(shot.GetPixel(cx - 12, cy + 12), RGB(0, 0, 255));
+    EXPECT_EQ(shot.GetPixel(cx + 12, cy + 12), RGB(255, 255, 0));
+    EXPECT_EQ(CountPixels(shot, RGB(255, 0, 0), area), 24 * 24);
 }
 
 TEST(ScriptingPagesGuiTest, TheMenusPageShowsTheMenusAndTheChosenItemOnARealXServer)

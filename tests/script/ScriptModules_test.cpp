@@ -1,5 +1,7 @@
 #include "script/ScriptModules.h"
 
+#include "base/File.h"
+
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
 #include "script/ScriptContext.h"
@@ -9,6 +11,7 @@
 #include "support/HeadlessBoxes.h"
 #include "support/PaneLines.h"
 #include "support/ScriptPageHost.h"
+#include "support/TempDir.h"
 #include "windows/OutputWnd.h"
 #include "windows/RawBitmap.h"
 
@@ -409,6 +412,60 @@ TEST_F(ScriptModulesTest, ANewModuleIsNotPutInTheFileOfAnInstalledOne)
     EXPECT_EQ(m_host.Modules().GetCount(), 3);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_NE(boxes.Shown()[0].text.Find("already holds the installed module \"Tools\""), -1) << boxes.Shown()[0].text;
+}
+
+TEST_F(ScriptModulesTest, EditingATextMarksTheModuleChanged)
+{
+    TempDir files;
+    {
+        CFile out;
+        ASSERT_TRUE(out.Open((files / "tools").c_str(), CFile::modeCreate | CFile::modeWrite));
+        m_tools->Write(out);  // clears the changed flags
+    }
+    ASSERT_FALSE(m_tools->IsChanged());
+    DialogDriver page = Open();
+    page.Select(kModules, 1);
+    EXPECT_FALSE(m_tools->IsChanged()) << "showing a module changes nothing";
+    page.SetText(kCopyright, "(c) 2027");
+    EXPECT_TRUE(m_tools->IsChanged());
+}
+
+TEST_F(ScriptModulesTest, InstallShowsTheTipAsksForTheFileCompletesItsExtensionAndSelectsTheModule)
+{
+    ScriptModule made;
+    made.SetName("Greeter");
+    {
+        CFile out;
+        ASSERT_TRUE(out.Open((m_host.Home() / "greeter.KestrinModule").c_str(), CFile::modeCreate | CFile::modeWrite));
+        made.Write(out);
+    }
+    DialogDriver page = Open();
+    HeadlessDialogs dialogs;
+    dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
+    dialogs.ExpectFileDialog((m_host.Home() / "greeter.kes").c_str());
+    page.Click(kInstall);
+    ASSERT_EQ(dialogs.FileDialogs().size(), 1u);
+    EXPECT_TRUE(dialogs.FileDialogs()[0].open);
+    EXPECT_EQ(dialogs.FileDialogs()[0].title, "Install");
+    EXPECT_EQ(dialogs.FileDialogs()[0].filter, "Kestrin script modules (*.KestrinModule)|*.KestrinModule||");
+    ASSERT_EQ(m_host.Modules().GetCount(), 4);
+    EXPECT_EQ(m_host.Modules().GetModule(3)->GetName(), "Greeter");
+    EXPECT_EQ(page.Selection(kModules), 3);
+    EXPECT_EQ(page.Text(kName), "Greeter");
+}
+
+TEST_F(ScriptModulesTest, UninstallWithYesRemovesTheModuleAndLeavesNothingSelected)
+{
+    DialogDriver page = Open();
+    page.Select(kModules, 1);
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDYES);
+    page.Click(kUninstall);
+    EXPECT_EQ(m_host.Modules().GetCount(), 2);
+    EXPECT_EQ(m_host.Modules().FindByName("Tools"), nullptr);
+    EXPECT_EQ(page.Items(kModules), (Lines{"User /  ()", "Fixed /  ()"}));
+    EXPECT_EQ(page.Selection(kModules), -1);
+    EXPECT_FALSE(page.Enabled(kUninstall));
 }
 
 }  // namespace

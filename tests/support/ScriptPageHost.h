@@ -1,6 +1,6 @@
 // A page of the scripting window hosted as the window hosts it: in a modeless property sheet
 // inside an MDI child, over fresh settings, a program folder of its own, the preferences (which
-// own the user menus) and a module manager that holds a "User" module.
+// own the user menus and the module manager with its "User" module).
 #pragma once
 
 #include "Framework.h"
@@ -31,7 +31,6 @@ public:
     ~ScriptPageHost()
     {
         Close();
-        m_modules.reset();
         g_state.userPrefs = nullptr;
         m_prefs.reset();
         if (m_frame && IsWindow(m_frame->m_hWnd))
@@ -56,15 +55,8 @@ public:
         return *m_prefs;
     }
 
-    ModuleControl& Modules()
-    {
-        if (!m_modules) {
-            m_modules = std::make_unique<ModuleControl>();
-            if (!m_modules->FindByName("User"))
-                m_modules->CreateModule(g_programFolder + "User.KestrinModule");
-        }
-        return *m_modules;
-    }
+    // The preferences' module manager, which made the "User" module.
+    ModuleControl& Modules() { return *Prefs().GetModules(); }
 
     // A module of that name, installed after the others; its file is not written.
     ScriptModule* AddModule(const char* name)
@@ -121,7 +113,6 @@ private:
     CString m_savedFolder;
     CWinApp m_app{"Kestrin"};
     std::unique_ptr<CUserPrefs> m_prefs;
-    std::unique_ptr<ModuleControl> m_modules;
     CMDIFrameWnd* m_frame = nullptr;
     CMDIChildWnd* m_child = nullptr;
     std::unique_ptr<CPropertySheet> m_sheet;
