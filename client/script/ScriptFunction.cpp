@@ -132,7 +132,7 @@ void ScriptFunction::SetSource(const CString& text)
 
 void ScriptFunction::SetCompiled(std::unique_ptr<ParseTree> body)
 {
-    static std::vector<std::unique_ptr<ParseTree>> retired;
+    static std::vector<std::shared_ptr<const ParseTree>> retired;
     if (NestingDepth() > 0)
         retired.push_back(std::move(m_body));
     else
