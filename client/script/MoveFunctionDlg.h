@@ -1,0 +1,31 @@
+// CMoveFunctionDlg: moves functions between one module and the "User" module, one at a time,
+// each way.
+#pragma once
+
+#include "ui/Dialog.h"
+
+class ScriptModule;
+
+class CMoveFunctionDlg : public CDialog {
+public:
+    CMoveFunctionDlg(ScriptModule* module, ScriptModule* user, CWnd* parent = nullptr);
+
+    // Moves function `index` of `from` to the end of `to`. A function of that name in `to`
+    // (any capitals: calls find functions without regard to case) refuses the move, and so does
+    // a script that is running; the user is told why. True when the function moved.
+    static bool Move(ScriptModule& from, int index, ScriptModule& to, CWnd* owner);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnToModule();
+    void OnToUser();
+    void OnSelChange();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Fill();
+
+    ScriptModule* m_module;
+    ScriptModule* m_user;
+};
