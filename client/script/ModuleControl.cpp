@@ -267,9 +267,14 @@ void ModuleControl::SaveModuleList() const
         return;
     // Emptied first, so that a shorter list leaves no old entries behind.
     app->WriteProfileString(kSection, nullptr, nullptr);
-    app->WriteProfileInt(kSection, "Count", GetCount());
-    for (int i = 0; i < GetCount(); ++i)
-        app->WriteProfileString(kSection, ListEntryName(i), m_fileNames[size_t(i)]);
+    // A module whose file has no place was never written, so the next start
+    // could not load it.
+    int count = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (HasPlace(m_fileNames[size_t(i)]))
+            app->WriteProfileString(kSection, ListEntryName(count++), m_fileNames[size_t(i)]);
+    }
+    app->WriteProfileInt(kSection, "Count", count);
 }
 
 ScriptModule* ModuleControl::GetModule(int index)

@@ -102,8 +102,8 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
     auto grammar = std::make_unique<ScriptGrammar>();
     g_scriptGrammar = grammar.get();
     {
-        ModuleControl modules;
-        ScriptModule* user = modules.CreateModule("User.KestrinModule");
+        ModuleControl& modules = *prefs->GetModules();
+        ScriptModule* user = modules.FindByName("User");
         int arguments = 0;
         ScriptFunction* alias = user->AddFunction("Hello");
         alias->SetSource(CScriptAliases::MakeSource("Hello", "/msg %sC% Hello %sA1%, welcome to %sC%!\r\n/me waves\r\n",

@@ -838,8 +838,7 @@ protected:
     {
         // The page's tip was dismissed before.
         AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, "61224", 1);
-        user = modules.CreateModule("User.KestrinModule");
-        user->SetName("User");
+        user = modules.FindByName("User");
         other = modules.CreateModule("Other.KestrinModule");
         other->SetName("Tools");
         host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 700, 500, nullptr, 0);
@@ -871,7 +870,8 @@ protected:
         d.Click(P::kEnable);
     }
 
-    ModuleControl modules;
+    // The preferences' list, which holds "User" from the start.
+    ModuleControl& modules = *g_state.userPrefs->GetModules();
     ScriptModule* user = nullptr;
     ScriptModule* other = nullptr;
     CWnd host;

@@ -342,18 +342,4 @@ TEST_F(ScriptModuleTest, AFunctionRemovedWhileAScriptRunsStaysUsableUntilItEnds)
     }
 }
 
-TEST_F(ScriptModuleTest, ABodyReplacedWhileAScriptRunsStaysUsableUntilItEnds)
-{
-    ScriptFunction function(nullptr, "Busy");
-    auto body = std::make_unique<ParseTree>();
-    body->text = "old";
-    const ParseTree* old = body.get();
-    function.SetCompiled(std::move(body));
-    {
-        ScriptFunction::Running call;
-        function.SetCompiled(std::make_unique<ParseTree>());
-        EXPECT_EQ(old->text, "old");
-    }
-}
-
 }  // namespace

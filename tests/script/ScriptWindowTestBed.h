@@ -6,6 +6,7 @@
 #include "Framework.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
+#include "core/Utilities.h"
 #include "script/ModuleControl.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
@@ -35,6 +36,9 @@ protected:
     ScriptWindowTestBed()
     {
         m_folder.MakeCurrent();
+        // Module files live in the program folder.
+        m_savedFolder = g_programFolder;
+        g_programFolder = CString(m_folder.Path().c_str()) + "\\";
         m_app.SetRegistryKey("Orvanne");
         // The editor's welcome tip was seen long ago.
         m_app.WriteProfileInt(COneShotDialog::kSection, "61220", 1);
@@ -42,7 +46,8 @@ protected:
         g_state.userPrefs = m_prefs.get();
         m_grammar = std::make_unique<ScriptGrammar>();
         g_scriptGrammar = m_grammar.get();
-        m_modules = std::make_unique<ModuleControl>();
+        // The preferences' own module list, which starts with "User".
+        m_modules = m_prefs->GetModules();
         m_frame = new CMDIFrameWnd;
         EXPECT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 760}));
         m_frameHwnd = m_frame->m_hWnd;
@@ -54,18 +59,22 @@ protected:
             DestroyWindow(m_frameHwnd);
         PumpPending();
         m_app.m_pMainWnd = nullptr;
-        m_modules.reset();
         g_scriptGrammar = nullptr;
         m_grammar.reset();
         g_state.userPrefs = nullptr;
         m_prefs.reset();
+        g_programFolder = m_savedFolder;
     }
 
     // A module with these functions, compiled where asked.
     ScriptModule& AddModule(const char* name, const std::vector<FunctionSource>& functions)
     {
-        ScriptModule* module = m_modules->CreateModule(CString(name) + ".KestrinModule");
-        module->SetName(name);
+        // "User" is there from the start.
+        ScriptModule* module = m_modules->FindByName(name);
+        if (!module) {
+            module = m_modules->CreateModule(CString(name) + ".KestrinModule");
+            module->SetName(name);
+        }
         for (const FunctionSource& f : functions) {
             ScriptFunction* function = module->AddFunction(f.name);
             function->SetSource(f.source);
@@ -112,11 +121,12 @@ protected:
     }
 
     TempConfig m_config;
+    CString m_savedFolder;
     TempDir m_folder;
     CWinApp m_app{"Kestrin"};
     std::unique_ptr<CUserPrefs> m_prefs;
     std::unique_ptr<ScriptGrammar> m_grammar;
-    std::unique_ptr<ModuleControl> m_modules;
+    ModuleControl* m_modules = nullptr;
     CMDIFrameWnd* m_frame = nullptr;
     HWND m_frameHwnd = nullptr;
     HeadlessBoxes boxes;
