@@ -36,6 +36,12 @@ bool IsSplitting(int rule)
            rule == ruleComponent;
 }
 
+// Goals differ mostly in their token, so the slot comes from the hash's high bits.
+size_t Slot(uint64_t h, size_t mask)
+{
+    return size_t((h * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v)
 {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -94,6 +100,10 @@ int ScriptParser::Compile(const CString& source, const ScriptContext* context, C
     m_stacks.reserve(size_t(count) * 8 + 64);
     m_lists.reserve(size_t(count) * 8 + 64);
     m_nodes.reserve(size_t(count) * 3 + 64);
+    size_t slots = 64;
+    while (slots < size_t(count) * 16)
+        slots *= 2;
+    m_failed.assign(slots, Failed{0, {}});
     AddNode(-1, -1, -1, 0);
     const int start = Push(-1, m_grammar.FindSymbol("Function"), 0);
     const bool parsed = Search(start, 0, count, -1, 0);
@@ -407,7 +417,7 @@ bool ScriptParser::IsFailed(const GoalKey& k, uint64_t h) const
     if (m_failed.empty())
         return false;
     const size_t mask = m_failed.size() - 1;
-    for (size_t i = h & mask; m_failed[i].hash != 0; i = (i + 1) & mask) {
+    for (size_t i = Slot(h, mask); m_failed[i].hash != 0; i = (i + 1) & mask) {
         const GoalKey& f = m_failed[i].key;
         if (m_failed[i].hash == h && f.symbol == k.symbol && f.current == k.current && f.end == k.end &&
             SameStacks(f.stack, k.stack) && SameLists(f.expanded, k.expanded))
@@ -423,7 +433,7 @@ void ScriptParser::AddFailed(const GoalKey& k, uint64_t h)
         const size_t mask = bigger.size() - 1;
         for (const Failed& f : m_failed)
             if (f.hash != 0) {
-                size_t i = f.hash & mask;
+                size_t i = Slot(f.hash, mask);
                 while (bigger[i].hash != 0)
                     i = (i + 1) & mask;
                 bigger[i] = f;
@@ -431,7 +441,7 @@ void ScriptParser::AddFailed(const GoalKey& k, uint64_t h)
         m_failed.swap(bigger);
     }
     const size_t mask = m_failed.size() - 1;
-    size_t i = h & mask;
+    size_t i = Slot(h, mask);
     while (m_failed[i].hash != 0)
         i = (i + 1) & mask;
     m_failed[i] = Failed{h, k};
