@@ -68,6 +68,28 @@ void Compile(benchmark::State& state, bool errorAtEnd)
 void BM_Compile2000Statements(benchmark::State& state) { Compile(state, false); }
 void BM_Compile2000StatementsErrorAtEnd(benchmark::State& state) { Compile(state, true); }
 
+// The small inputs slowest to refuse that fuzzing has found; the aim for any
+// input is under a second.
+void BM_CompileWorstSmallInput(benchmark::State& state)
+{
+    static const char* const kInputs[] = {
+        "Hello<>{ iA = !<!(iA/ << <(<< <3 *<!(iA <<3 *<!(iA<< <3 *( <3+*",
+        "Hello<>{ iA = !<!(iA/ << <(iA/ <<!<!(iA/ << <(iA/ << <3 *<!(iA <+=+*",
+    };
+    ScriptGrammar grammar;
+    VariableDefinitions locals;
+    locals.Add("iA", 1);
+    ScriptContext context(77, nullptr, "Hello", &locals);
+    const CString source = kInputs[state.range(0)];
+    for (auto _ : state) {
+        CString message;
+        int position = 0;
+        std::unique_ptr<ParseTree> tree;
+        benchmark::DoNotOptimize(grammar.Compile(source, &context, message, position, tree));
+    }
+}
+
+BENCHMARK(BM_CompileWorstSmallInput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile2000Statements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile2000StatementsErrorAtEnd)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 #include "script/Tokeniser.h"
 #include "ui/ProgressCtrl.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kSyntaxError = "Syntax error.";
@@ -28,6 +30,18 @@ constexpr int kMaxRepeats = 10;
 
 enum { ruleBinary = 26, ruleLhsComponent = 22, ruleLhsElement = 23, ruleElement = 37, ruleComponent = 38 };
 
+bool IsSplitting(int rule)
+{
+    return rule == ruleBinary || rule == ruleLhsComponent || rule == ruleLhsElement || rule == ruleElement ||
+           rule == ruleComponent;
+}
+
+// Goals differ mostly in their token, so the slot comes from the hash's high bits.
+size_t Slot(uint64_t h, size_t mask)
+{
+    return size_t((h * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v)
 {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -50,6 +64,11 @@ ScriptParser::ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress
     m_expression = grammar.FindSymbol("Expression");
     m_lhs = grammar.FindSymbol("LHS");
     m_binaryOp = grammar.FindSymbol("BinaryOp");
+    m_variable = grammar.FindSymbol("C_tokVariable");
+    m_number = grammar.FindSymbol("C_tokNumber");
+    m_string = grammar.FindSymbol("C_tokString");
+    m_function = grammar.FindSymbol("C_tokFunction");
+    m_minus = grammar.FindSymbol("C_tokMinus");
     m_isBinaryOperator.assign(size_t(grammar.GetTerminalCount()), false);
     for (int r = 0; r < ScriptGrammar::kRuleCount; ++r)
         if (grammar.m_rules[size_t(r)][0] == m_binaryOp)
@@ -81,6 +100,10 @@ int ScriptParser::Compile(const CString& source, const ScriptContext* context, C
     m_stacks.reserve(size_t(count) * 8 + 64);
     m_lists.reserve(size_t(count) * 8 + 64);
     m_nodes.reserve(size_t(count) * 3 + 64);
+    size_t slots = 64;
+    while (slots < size_t(count) * 16)
+        slots *= 2;
+    m_failed.assign(slots, Failed{0, {}});
     AddNode(-1, -1, -1, 0);
     const int start = Push(-1, m_grammar.FindSymbol("Function"), 0);
     const bool parsed = Search(start, 0, count, -1, 0);
@@ -124,50 +147,6 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
     }
     const int terminalCount = m_grammar.GetTerminalCount();
     std::vector<Choice> choices;
-    // Goals already known to fail from here on: an open-addressing table of
-    // (hash, goal), grown at half full; hash 0 marks a free slot.
-    struct Failed {
-        uint64_t hash;
-        GoalKey key;
-    };
-    std::vector<Failed> failed(16, Failed{0, {}});
-    size_t failedCount = 0;
-    auto keyHash = [&](const GoalKey& k) {
-        uint64_t h = Mix(k.stack < 0 ? 0 : m_stacks[size_t(k.stack)].hash, uint64_t(k.symbol));
-        h = Mix(h, uint64_t(k.current));
-        h = Mix(h, k.expanded < 0 ? 0 : m_lists[size_t(k.expanded)].hash);
-        return h == 0 ? 1 : h;
-    };
-    auto isFailed = [&](const GoalKey& k, uint64_t h) {
-        const size_t mask = failed.size() - 1;
-        for (size_t i = h & mask; failed[i].hash != 0; i = (i + 1) & mask) {
-            const GoalKey& f = failed[i].key;
-            if (failed[i].hash == h && f.symbol == k.symbol && f.current == k.current &&
-                SameStacks(f.stack, k.stack) && SameLists(f.expanded, k.expanded))
-                return true;
-        }
-        return false;
-    };
-    auto addFailed = [&](const GoalKey& k, uint64_t h) {
-        if (2 * (failedCount + 1) > failed.size()) {
-            std::vector<Failed> bigger(failed.size() * 2, Failed{0, {}});
-            const size_t mask = bigger.size() - 1;
-            for (const Failed& f : failed)
-                if (f.hash != 0) {
-                    size_t i = f.hash & mask;
-                    while (bigger[i].hash != 0)
-                        i = (i + 1) & mask;
-                    bigger[i] = f;
-                }
-            failed.swap(bigger);
-        }
-        const size_t mask = failed.size() - 1;
-        size_t i = h & mask;
-        while (failed[i].hash != 0)
-            i = (i + 1) & mask;
-        failed[i] = Failed{h, k};
-        ++failedCount;
-    };
 
     for (;;) {
         // Forward: consume terminals and open a choice at each non-terminal.
@@ -199,15 +178,16 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
                 }
                 continue;
             }
-            const GoalKey key{stack, cell.symbol, current, expanded};
-            if (isFailed(key, keyHash(key)))
+            const GoalKey key{stack, cell.symbol, current, expanded, end};
+            if (IsFailed(key, GoalHash(key)))
                 break;
             const std::vector<int>& rules =
                 m_grammar.m_table[size_t((cell.symbol - terminalCount) * terminalCount + t)];
             if (rules.empty())
                 break;
             AddNode(cell.parent, cell.symbol, -1, current);
-            choices.push_back(Choice{int(m_nodes.size()) - 1, stack, current, expanded, expanded, &rules, 0});
+            choices.push_back(
+                Choice{int(m_nodes.size()) - 1, stack, current, expanded, expanded, &rules, 0, -1, -1});
             break;
         }
 
@@ -220,16 +200,25 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
             Choice& choice = choices.back();
             while (choice.next < choice.rules->size()) {
                 m_nodes.resize(size_t(choice.node) + 1);
-                const int rule = (*choice.rules)[choice.next++];
-                if (CountRule(choice.expanded, rule) >= kMaxRepeats)
-                    continue;
+                const int rule = (*choice.rules)[choice.next];
+                const bool splitting = IsSplitting(rule);
+                // A splitting rule with a reading in hand resumes after it.
+                if (!splitting || choice.split < 0) {
+                    if (CountRule(choice.expanded, rule) >= kMaxRepeats) {
+                        ++choice.next;
+                        continue;
+                    }
+                    choice.expanded = Expand(choice.expanded, rule);
+                }
                 if (++m_steps + m_scanned / kTokensPerScanStep > m_maxSteps) {
                     m_tooComplex = true;
                     return false;
                 }
-                choice.expanded = Expand(choice.expanded, rule);
                 m_nodes[size_t(choice.node)].rule = rule;
-                if (TryRule(choice, rule, end, nesting, stack, current)) {
+                const bool found = TryRule(choice, rule, end, nesting, stack, current);
+                if (!found || !splitting)
+                    ++choice.next;
+                if (found) {
                     expanded = choice.expanded;
                     resumed = true;
                     break;
@@ -240,8 +229,8 @@ bool ScriptParser::Search(int stack, int current, int end, int expanded, int nes
             if (!resumed) {
                 m_nodes.resize(size_t(choice.node) + 1);
                 const GoalKey key{choice.stack, m_nodes[size_t(choice.node)].symbol, choice.current,
-                                  choice.expandedAtPop};
-                addFailed(key, keyHash(key));
+                                  choice.expandedAtPop, end};
+                AddFailed(key, GoalHash(key));
                 choices.pop_back();
             }
         }
@@ -256,35 +245,67 @@ bool ScriptParser::TryRule(Choice& choice, int rule, int end, int nesting, int& 
     case ruleLhsElement:
     case ruleElement:
     case ruleComponent: {
+        // Every pair of opening and closing bracket that can enclose the
+        // selection is a reading; they are tried leftmost first.
         const bool angle = rule == ruleLhsComponent || rule == ruleComponent;
-        const int open = FindAtDepthZero(choice.current, end, angle ? m_leftAngle : m_leftSquare);
-        if (open < 0)
-            return false;
-        const int close = MatchingClose(open, end);
+        const int opening = angle ? m_leftAngle : m_leftSquare;
         const int closing = angle ? m_rightAngle : m_rightSquare;
-        if (close < 0 || m_terminals[size_t(close)] != closing)
-            return false;
         const int operand = rule == ruleLhsComponent || rule == ruleLhsElement ? m_lhs : m_expression;
-        if (!Search(Push(-1, operand, node), choice.current, open, choice.expanded, nesting + 1))
-            return false;
-        // Past the opening bracket a token has gone by: the inside starts with no rules expanded.
-        if (!Search(Push(-1, m_expression, node), open + 1, close, -1, nesting + 1))
-            return false;
-        stack = Push(choice.stack, closing, node);
-        current = close;
-        return true;
+        int open = choice.split;
+        int close = choice.close;
+        for (;;) {
+            close = open < 0 ? -1 : NextClose(open, close, end, closing);
+            if (close < 0) {
+                open = NextSplit(choice.current, open, end, opening);
+                if (open < 0)
+                    break;
+                continue;
+            }
+            m_nodes.resize(size_t(node) + 1);
+            if (!Search(Push(-1, operand, node), choice.current, open, choice.expanded, nesting + 1)) {
+                if (m_tooDeep || m_tooComplex)
+                    break;
+                close = end;  // no closing bracket helps this opening one
+                continue;
+            }
+            // Past the opening bracket a token has gone by: the inside starts with no rules expanded.
+            if (!Search(Push(-1, m_expression, node), open + 1, close, -1, nesting + 1)) {
+                if (m_tooDeep || m_tooComplex)
+                    break;
+                continue;
+            }
+            choice.split = open;
+            choice.close = close;
+            stack = Push(choice.stack, closing, node);
+            current = close;
+            return true;
+        }
+        choice.split = choice.close = -1;
+        return false;
     }
     case ruleBinary: {
-        // Binary operators have no precedence: the leftmost one splits, so
-        // they group to the right.
-        const int op = FindAtDepthZero(choice.current, end, -1);
-        if (op < 0)
+        // Binary operators have no precedence: the leftmost operator that
+        // leaves an expression before it splits, so they group to the right.
+        // A leading minus is the unary one and takes the whole rest.
+        if (m_terminals[size_t(choice.current)] == m_minus)
             return false;
-        if (!Search(Push(-1, m_expression, node), choice.current, op, choice.expanded, nesting + 1))
-            return false;
-        stack = Push(Push(choice.stack, m_expression, node), m_binaryOp, node);
-        current = op;
-        return true;
+        int op = choice.split;
+        for (;;) {
+            op = NextSplit(choice.current, op, end, -1);
+            if (op < 0)
+                break;
+            m_nodes.resize(size_t(node) + 1);
+            if (Search(Push(-1, m_expression, node), choice.current, op, choice.expanded, nesting + 1)) {
+                choice.split = op;
+                stack = Push(Push(choice.stack, m_expression, node), m_binaryOp, node);
+                current = op;
+                return true;
+            }
+            if (m_tooDeep || m_tooComplex)
+                break;
+        }
+        choice.split = -1;
+        return false;
     }
     default: {
         const std::vector<int>& symbols = m_grammar.m_rules[size_t(rule)];
@@ -336,9 +357,10 @@ bool ScriptParser::SameLists(int a, int b) const
     return a == b || (a >= 0 && b >= 0);
 }
 
-// Brackets of all three kinds nest alike, and a semicolon ends the search.
-// A terminal of -1 stands for any binary operator.
-int ScriptParser::FindAtDepthZero(int from, int end, int terminal)
+// Round and square brackets only ever bracket, so an operand never leaves
+// one open; angle brackets also compare, so they bound nothing. An operand
+// ends with a value or a closing bracket, and no expression spans a semicolon.
+int ScriptParser::NextSplit(int from, int after, int end, int terminal)
 {
     int depth = 0;
     for (int i = from; i < end; ++i) {
@@ -346,31 +368,84 @@ int ScriptParser::FindAtDepthZero(int from, int end, int terminal)
         const int t = m_terminals[size_t(i)];
         if (t == m_semicolon)
             return -1;
-        if (depth == 0 && (terminal < 0 ? m_isBinaryOperator[size_t(t)] : t == terminal))
+        if (i > after && i > from && depth == 0 && EndsOperand(m_terminals[size_t(i - 1)]) &&
+            (terminal < 0 ? m_isBinaryOperator[size_t(t)] : t == terminal))
             return i;
-        if (t == m_leftBracket || t == m_leftAngle || t == m_leftSquare)
+        if (t == m_leftBracket || t == m_leftSquare)
             ++depth;
-        else if (t == m_rightBracket || t == m_rightAngle || t == m_rightSquare)
-            --depth;
+        else if ((t == m_rightBracket || t == m_rightSquare) && --depth < 0)
+            return -1;
     }
     return -1;
 }
 
-int ScriptParser::MatchingClose(int open, int end)
+int ScriptParser::NextClose(int open, int after, int end, int closing)
 {
     int depth = 0;
-    for (int i = open; i < end; ++i) {
+    for (int i = open + 1; i < end; ++i) {
         ++m_scanned;
         const int t = m_terminals[size_t(i)];
         if (t == m_semicolon)
             return -1;
-        if (t == m_leftBracket || t == m_leftAngle || t == m_leftSquare)
+        if (i > after && i > open + 1 && depth == 0 && t == closing && EndsOperand(m_terminals[size_t(i - 1)]))
+            return i;
+        if (t == m_leftBracket || t == m_leftSquare)
             ++depth;
-        else if (t == m_rightBracket || t == m_rightAngle || t == m_rightSquare)
-            if (--depth == 0)
-                return i;
+        else if ((t == m_rightBracket || t == m_rightSquare) && --depth < 0)
+            return -1;
     }
     return -1;
+}
+
+bool ScriptParser::EndsOperand(int t) const
+{
+    return t == m_variable || t == m_number || t == m_string || t == m_function || t == m_rightBracket ||
+           t == m_rightAngle || t == m_rightSquare;
+}
+
+uint64_t ScriptParser::GoalHash(const GoalKey& k) const
+{
+    uint64_t h = Mix(k.stack < 0 ? 0 : m_stacks[size_t(k.stack)].hash, uint64_t(k.symbol));
+    h = Mix(h, uint64_t(k.current));
+    h = Mix(h, uint64_t(k.end));
+    h = Mix(h, k.expanded < 0 ? 0 : m_lists[size_t(k.expanded)].hash);
+    return h == 0 ? 1 : h;
+}
+
+bool ScriptParser::IsFailed(const GoalKey& k, uint64_t h) const
+{
+    if (m_failed.empty())
+        return false;
+    const size_t mask = m_failed.size() - 1;
+    for (size_t i = Slot(h, mask); m_failed[i].hash != 0; i = (i + 1) & mask) {
+        const GoalKey& f = m_failed[i].key;
+        if (m_failed[i].hash == h && f.symbol == k.symbol && f.current == k.current && f.end == k.end &&
+            SameStacks(f.stack, k.stack) && SameLists(f.expanded, k.expanded))
+            return true;
+    }
+    return false;
+}
+
+void ScriptParser::AddFailed(const GoalKey& k, uint64_t h)
+{
+    if (2 * (m_failedCount + 1) > m_failed.size()) {
+        std::vector<Failed> bigger(std::max<size_t>(64, m_failed.size() * 2), Failed{0, {}});
+        const size_t mask = bigger.size() - 1;
+        for (const Failed& f : m_failed)
+            if (f.hash != 0) {
+                size_t i = Slot(f.hash, mask);
+                while (bigger[i].hash != 0)
+                    i = (i + 1) & mask;
+                bigger[i] = f;
+            }
+        m_failed.swap(bigger);
+    }
+    const size_t mask = m_failed.size() - 1;
+    size_t i = Slot(h, mask);
+    while (m_failed[i].hash != 0)
+        i = (i + 1) & mask;
+    m_failed[i] = Failed{h, k};
+    ++m_failedCount;
 }
 
 void ScriptParser::AddNode(int parent, int symbol, int rule, int token)

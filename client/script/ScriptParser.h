@@ -54,12 +54,21 @@ private:
         int expanded;
         const std::vector<int>* rules;
         size_t next;
+        // Where a splitting rule (operator, selection) resumes its search for
+        // the next reading: the operator or opening bracket, and the closing one.
+        int split;
+        int close;
     };
     struct GoalKey {
         int stack;
         int symbol;
         int current;
         int expanded;
+        int end;
+    };
+    struct Failed {
+        uint64_t hash;
+        GoalKey key;
     };
 
     bool Search(int stack, int current, int end, int expanded, int nesting);
@@ -68,8 +77,14 @@ private:
     int Expand(int list, int rule);
     int CountRule(int list, int rule) const;
     // Scans count towards the step budget. terminal -1: any binary operator.
-    int FindAtDepthZero(int from, int end, int terminal);
-    int MatchingClose(int open, int end);
+    // The next place after `after` where a splitting rule may put its
+    // operator or opening bracket (terminal -1: any binary operator), or -1.
+    int NextSplit(int from, int after, int end, int terminal);
+    int NextClose(int open, int after, int end, int closing);
+    bool EndsOperand(int terminal) const;
+    uint64_t GoalHash(const GoalKey& key) const;
+    bool IsFailed(const GoalKey& key, uint64_t hash) const;
+    void AddFailed(const GoalKey& key, uint64_t hash);
     bool SameStacks(int a, int b) const;
     bool SameLists(int a, int b) const;
     void AddNode(int parent, int symbol, int rule, int token);
@@ -82,6 +97,10 @@ private:
     std::vector<StackCell> m_stacks;
     std::vector<RuleCell> m_lists;
     std::vector<Node> m_nodes;
+    // Goals known to fail, shared by all nested searches: an open-addressing
+    // table grown at half full; hash 0 marks a free slot.
+    std::vector<Failed> m_failed;
+    size_t m_failedCount = 0;
     int m_farthest = 0;
     long long m_steps = 0;
     long long m_scanned = 0;
@@ -91,6 +110,6 @@ private:
     int m_tooDeepToken = 0;
     // Terminal numbers the searches need.
     int m_semicolon, m_leftAngle, m_rightAngle, m_leftSquare, m_rightSquare, m_leftBracket, m_rightBracket;
-    int m_expression, m_lhs, m_binaryOp;
+    int m_expression, m_lhs, m_binaryOp, m_variable, m_number, m_string, m_function, m_minus;
     std::vector<bool> m_isBinaryOperator;
 };

@@ -14,8 +14,9 @@ CPropertyPage::CPropertyPage(LPCTSTR templateName, UINT captionId) : CDialog(tem
 
 CPropertyPage::~CPropertyPage()
 {
-    if (m_sheet)
-        m_sheet->ForgetPage(this);
+    const std::vector<CPropertySheet*> lists = m_lists;
+    for (CPropertySheet* sheet : lists)
+        sheet->ForgetPage(this);
 }
 
 BOOL CPropertyPage::OnSetActive()

@@ -5,6 +5,8 @@
 
 #include "ui/Dialog.h"
 
+#include <vector>
+
 class CPropertySheet;
 
 class CPropertyPage : public CDialog {
@@ -56,7 +58,11 @@ private:
     SIZE TemplateSize() const;
 
     UINT m_captionId = 0;
+    // The sheet whose window holds the page's window.
     CPropertySheet* m_sheet = nullptr;
+    // Every sheet whose page list holds the page, windows or not: each must
+    // hear of the page's end.
+    std::vector<CPropertySheet*> m_lists;
     bool m_firstSetActive = true;
     BOOL m_modified = FALSE;
 };

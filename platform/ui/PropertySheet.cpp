@@ -55,7 +55,15 @@ CPropertySheet::~CPropertySheet()
     for (CPropertyPage* page : m_pages) {
         if (page->m_sheet == this)
             page->m_sheet = nullptr;
+        Unlist(page);
     }
+}
+
+void CPropertySheet::Unlist(CPropertyPage* page)
+{
+    auto& lists = page->m_lists;
+    if (auto it = std::find(lists.begin(), lists.end(), this); it != lists.end())
+        lists.erase(it);
 }
 
 void CPropertySheet::PostNcDestroy()
@@ -71,16 +79,18 @@ void CPropertySheet::PostNcDestroy()
 
 void CPropertySheet::ForgetPage(CPropertyPage* page)
 {
-    const int index = GetPageIndex(page);
-    if (index < 0)
-        return;
-    m_pages.erase(m_pages.begin() + index);
-    if (m_active == index)
-        m_active = -1;
-    else if (m_active > index)
-        --m_active;
-    if (CTabCtrl* tabs = Tabs())
-        tabs->DeleteItem(index);
+    Unlist(page);
+    if (page->m_sheet == this)
+        page->m_sheet = nullptr;
+    for (int index; (index = GetPageIndex(page)) >= 0;) {
+        m_pages.erase(m_pages.begin() + index);
+        if (m_active == index)
+            m_active = -1;
+        else if (m_active > index)
+            --m_active;
+        if (CTabCtrl* tabs = Tabs())
+            tabs->DeleteItem(index);
+    }
 }
 
 HWND CPropertySheet::InitialFocus() const
@@ -97,6 +107,8 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     if (!page)
         return;
     m_pages.push_back(page);
+    if (std::find(page->m_lists.begin(), page->m_lists.end(), this) == page->m_lists.end())
+        page->m_lists.push_back(this);
     if (!m_hWnd)
         return;
     if (CTabCtrl* tabs = Tabs())
@@ -128,6 +140,8 @@ void CPropertySheet::RemovePage(int index)
     page->m_sheet = nullptr;
     page->m_firstSetActive = true;
     m_pages.erase(m_pages.begin() + index);
+    if (GetPageIndex(page) < 0)
+        Unlist(page);
     if (m_active > index)
         --m_active;
     else if (m_active == index)

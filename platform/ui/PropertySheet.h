@@ -88,6 +88,8 @@ protected:
 private:
     friend class CPropertyPage;
     void ForgetPage(CPropertyPage* page);
+    // Drops this sheet from the sheets the page knows it is listed in.
+    void Unlist(CPropertyPage* page);
     HWND InitialFocus() const override;
     BOOL Build(HWND parent, DWORD style, DWORD exStyle, bool modal);
     void Layout(DWORD style, DWORD exStyle, bool modal, RECT& window);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,37 @@ TEST(PropertySheetTest, OkAppliesThePagesThatWereShownAndCancelResetsThem)
     again.AddPage(&second);
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_EQ(log, (std::vector<std::string>{"first set-active", "first reset"}));
+}
+
+// A sheet and its pages may end in either order, whether or not the sheet's
+// window ever showed them.
+TEST(PropertySheetTest, ASheetAndItsPagesMayBeFreedInEitherOrder)
+{
+    std::vector<std::string> log;
+    HeadlessDialogs dialogs;
+    for (const bool pagesFirst : {true, false}) {
+        dialogs.ExpectDialog("Settings", [](DialogDriver& d) { d.Click(IDOK); });
+        auto sheet = std::make_unique<CPropertySheet>("Settings");
+        auto shown = std::make_unique<LogPage>(9401, log, "shown");
+        auto hidden = std::make_unique<LogPage>(9402, log, "hidden");
+        sheet->AddPage(shown.get());
+        sheet->AddPage(hidden.get());
+        EXPECT_EQ(sheet->DoModal(), IDOK);
+        if (pagesFirst) {
+            shown.reset();
+            hidden.reset();
+            EXPECT_EQ(sheet->GetPageCount(), 0);
+        }
+        sheet.reset();
+    }
+    // A page listed in two sheets leaves both.
+    CPropertySheet one("One"), two("Two");
+    auto page = std::make_unique<LogPage>(9401, log, "twice");
+    one.AddPage(page.get());
+    two.AddPage(page.get());
+    page.reset();
+    EXPECT_EQ(one.GetPageCount(), 0);
+    EXPECT_EQ(two.GetPageCount(), 0);
 }
 
 TEST(PropertySheetTest, AWizardGoesOnWithNextAndFinishesWithFinish)

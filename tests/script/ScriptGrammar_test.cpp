@@ -146,6 +146,103 @@ TEST_F(ScriptGrammarTest, GoldenTrees)
         EXPECT_EQ(Compile(c.source), c.tree) << c.source;
 }
 
+// "<" opens a list, selects a component and compares; a list literal may
+// stand anywhere a value can, also before an operator or a selection.
+TEST_F(ScriptGrammarTest, ListLiteralsBeforeOperatorsAndSelections)
+{
+    const struct { const char* source; const char* tree; } cases[] = {
+        {"Hello<> iA = <1,2> == <1,2>;",
+         "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 26 (32 (42 (35 n1, 41 (35 n2))), 43, 32 (42 (35 n1, 41 (35 n2)))))))"},
+        {"Hello<> iA = <5,6><1>;", "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 38 (32 (42 (35 n5, 41 (35 n6))), 35 n1))))"},
+        {"Hello<> iA = <5,6>[1];", "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 37 (32 (42 (35 n5, 41 (35 n6))), 35 n1))))"},
+        // Selections bind before operators; the last selection is the outermost.
+        {"Hello<> iA = <5,6><1> == 6;",
+         "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 26 (38 (32 (42 (35 n5, 41 (35 n6))), 35 n1), 43, 35 n6))))"},
+        // Rules are tried in table order, so after a variable a comparison
+        // comes before a selection where both read.
+        {"Hello<> iA = asList<0><1>;",
+         "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 26 (34 v0/14, 45, 26 (35 n0, 46, 32 (41 (35 n1)))))))"},
+        {"Hello<> iA = asList[0]<1>;", "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 38 (37 (34 v0/14, 35 n0), 35 n1))))"},
+        {"Hello<> iA = iB < <1> < iC;",
+         "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 26 (34 v0/12, 45, 26 (32 (41 (35 n1)), 45, 34 v0/13)))))"},
+        {"Hello<> iA = iB + <1><0>;",
+         "0 t\"Hello\" (64, 5 (8 (21 v0/11, 56, 26 (34 v0/12, 49, 38 (32 (41 (35 n1)), 35 n0)))))"},
+        {"Hello<> asList<<0,1><iB>> = 1;",
+         "0 t\"Hello\" (64, 5 (8 (22 (21 v0/14, 38 (32 (42 (35 n0, 41 (35 n1))), 34 v0/12)), 56, 35 n1)))"},
+        {"Hello<> if (<iA> == <1>) iB++;",
+         "0 t\"Hello\" (64, 5 (14 (26 (32 (41 (34 v0/11)), 43, 32 (41 (35 n1))), 5 (9 (21 v0/12, 61)))))"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Compile(c.source), c.tree) << c.source;
+}
+
+// The tokens an expression tree derives, one blank between tokens.
+std::string Unparse(const ParseTree& t)
+{
+    auto child = [&](int i) { return Unparse(t.GetChild(i)); };
+    switch (t.rule) {
+    case 26: return child(0) + " " + child(1) + " " + child(2);
+    case 28: return child(0) + " " + child(1);
+    case 29: return "( " + child(0) + " )";
+    case 32: return "< " + child(0) + " >";
+    case 34: return t.index == 11 ? "iA" : "?";
+    case 35: return std::to_string(t.number);
+    case 37: return child(0) + " [ " + child(1) + " ]";
+    case 38: return child(0) + " < " + child(1) + " >";
+    case 41: return child(0);
+    case 42: return child(0) + " , " + child(1);
+    case 43: return "==";
+    case 45: return "<";
+    case 46: return ">";
+    case 49: return "+";
+    case 55: return "!";
+    case 63: return "-";
+    default: return "rule" + std::to_string(t.rule);
+    }
+}
+
+// Every expression the grammar derives from a few shapes, up to two levels
+// deep, compiles to a tree that derives the same tokens again.
+TEST_F(ScriptGrammarTest, EveryShortExpressionTheGrammarDerivesCompiles)
+{
+    const std::vector<std::string> atoms{"iA", "1", "< 1 >", "< iA , 2 >"};
+    auto combine = [](const std::vector<std::string>& left, const std::vector<std::string>& right,
+                      const std::vector<std::string>& ops) {
+        std::vector<std::string> out;
+        for (const auto& a : left)
+            for (const auto& b : right) {
+                for (const auto& op : ops)
+                    out.push_back(a + " " + op + " " + b);
+                out.push_back(a + " < " + b + " >");
+                out.push_back(a + " [ " + b + " ]");
+            }
+        return out;
+    };
+    std::vector<std::string> level1 = combine(atoms, atoms, {"==", "<", ">", "+"});
+    for (const auto& a : atoms)
+        for (const std::string& wrapped : {"( " + a + " )", "! " + a, "- " + a, "< " + a + " >"})
+            level1.push_back(wrapped);
+    std::vector<std::string> sentences = level1;
+    for (const auto& s : combine(level1, {"< 1 >"}, {"<"}))
+        sentences.push_back(s);
+    for (const auto& s : combine({"< 1 >"}, level1, {"=="}))
+        sentences.push_back(s);
+    for (const auto& a : level1)
+        sentences.push_back("< " + a + " , " + a + " >");
+
+    for (const auto& expression : sentences) {
+        ScriptContext context(77, nullptr, "Hello", &m_locals);
+        CString message;
+        int position = -1;
+        std::unique_ptr<ParseTree> tree;
+        if (!m_grammar.Compile(("Hello<> iB = " + expression + " ;").c_str(), &context, message, position, tree)) {
+            ADD_FAILURE() << expression << ": " << message.c_str();
+            continue;
+        }
+        EXPECT_EQ(Unparse(tree->GetChild(1).GetChild(0).GetChild(2)), expression);
+    }
+}
+
 TEST_F(ScriptGrammarTest, SyntaxErrorsPointAtTheFarthestToken)
 {
     const struct { const char* source; const char* result; } cases[] = {
