@@ -8,6 +8,7 @@
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "script/ReactionList.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
@@ -413,7 +414,10 @@ BOOL ModuleControl::Uninstall(int index)
         if (UserMenu* menu = g_state.userPrefs->GetUserMenu(which))
             menu->RemoveModuleItems(int(module->GetId()));
     }
-    // The module's reactions leave with it once the reaction list exists.
+    if (g_state.userPrefs) {
+        if (ReactionList* reactions = g_state.userPrefs->GetReactions())
+            reactions->RemoveModuleReactions(module->GetId());
+    }
     if (m_unsaved == module)
         m_unsaved = nullptr;
     m_modules.erase(m_modules.begin() + index);

@@ -5,6 +5,8 @@
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "script/Reaction.h"
+#include "script/ReactionList.h"
 #include "script/UserMenu.h"
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
@@ -84,6 +86,11 @@ int HighestId(const VariableDefinitions& table)
 UserMenu* GetUserMenu(int which)
 {
     return g_state.userPrefs ? g_state.userPrefs->GetUserMenu(which) : nullptr;
+}
+
+ReactionList* GetReactionList()
+{
+    return g_state.userPrefs ? g_state.userPrefs->GetReactions() : nullptr;
 }
 
 }  // namespace
@@ -185,7 +192,14 @@ bool ScriptModule::CallFunctionByName(const CString& name, CVariable* arguments,
 
 void ScriptModule::Activate()
 {
-    // Saved reactions stay text here until the reaction list takes them.
+    if (ReactionList* list = GetReactionList(); list && !m_reactions.empty()) {
+        for (const CString& saved : m_reactions) {
+            Reaction* reaction = list->Add(-1);
+            reaction->Parse(saved);
+            reaction->m_owner = m_id;
+        }
+        list->Subscribe();
+    }
     for (const MenuItem& saved : m_menuItems) {
         UserMenu* menu = GetUserMenu(saved.which);
         if (!menu)
@@ -217,7 +231,15 @@ void ScriptModule::CaptureMenus()
 
 void ScriptModule::CaptureReactions()
 {
-    // The saved texts stand until the reaction list can give them back.
+    ReactionList* list = GetReactionList();
+    if (!list)
+        return;
+    m_reactions.clear();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const Reaction* reaction = list->At(i);
+        if (reaction->m_owner == m_id)
+            m_reactions.push_back(reaction->Serialise());
+    }
     m_changed = 1;
 }
 

@@ -15,6 +15,8 @@
 #include "script/ScriptModule.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
+#include "script/Reaction.h"
+#include "script/ReactionList.h"
 #include "script/UserMenu.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
@@ -451,6 +453,44 @@ TEST_F(ModuleLifeTest, InstallPutsMenuItemsInByCaptionAndUninstallTakesThemOut)
     saved.Read(in);
     EXPECT_EQ(saved.GetAuthor(), "edited");
     EXPECT_EQ(ScriptContext::InstalledGlobals().size(), 1u);
+}
+
+TEST_F(ModuleLifeTest, InstallPutsSavedReactionsInTheListAndUninstallTakesThemOut)
+{
+    ReactionList& list = *g_state.userPrefs->GetReactions();
+    // Somebody else's reaction stays throughout.
+    list.Add(-1)->m_action = "UserOwn";
+    ScriptModule source;
+    {
+        MemoryFile in(WithFunctions("Reactor", {"OnJoin"}));
+        source.Read(in);
+    }
+    Reaction* mine = list.Add(-1);
+    mine->m_owner = source.GetId();
+    mine->m_action = "OnJoin";
+    mine->m_eventCode = 0x102;
+    mine->m_channel = "#kestrin";
+    mine->m_active = 1;
+    const CString stored = mine->Serialise();
+    source.CaptureReactions();
+    EXPECT_EQ(source.GetReactions(), (std::vector<CString>{stored}));
+    list.RemoveModuleReactions(source.GetId());
+    ASSERT_EQ(list.GetCount(), 1);
+    MemoryFile out;
+    source.Write(out);
+    m_home.Write("Reactor.KestrinModule", out.Bytes());
+
+    ScriptModule* installed = Modules().Install(g_programFolder + "Reactor.KestrinModule");
+    ASSERT_NE(installed, nullptr);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.At(1)->m_owner, installed->GetId());
+    EXPECT_EQ(list.At(1)->m_action, "OnJoin");
+    EXPECT_EQ(list.At(1)->m_channel, "#kestrin");
+    EXPECT_EQ(list.At(1)->m_eventCode, DWORD(0x102));
+
+    ASSERT_TRUE(Modules().Uninstall(Modules().IndexOf(installed)));
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.At(0)->m_action, "UserOwn");
 }
 
 TEST_F(ModuleLifeTest, UninstallIsRefusedWhileAScriptRuns)
