@@ -125,17 +125,19 @@ void SaveModuleFile(ScriptModule& module, const CString& path)
 }
 
 // Saves the module and shows what went wrong: a text in a box of its own, a
-// file-system failure as the message given.
-void SaveOrSay(ScriptModule& module, const CString& path, const CString& fileSystemMessage)
+// file-system failure as the message given. False when the file was not written.
+bool SaveOrSay(ScriptModule& module, const CString& path, const CString& fileSystemMessage)
 {
     try {
         SaveModuleFile(module, path);
+        return true;
     } catch (const CString& text) {
         Box(text, kSaveTitle);
     } catch (CFileException* e) {
         e->Delete();
         Warn(fileSystemMessage);
     }
+    return false;
 }
 
 CString LoadProblem(const CString& path, const CString& reason)
@@ -406,9 +408,15 @@ BOOL ModuleControl::Uninstall(int index)
     index = IndexOf(module);
     if (index < 0)
         return FALSE;
-    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved)
-        SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
-                  Formatted("The module \"%s\" couldn't be saved.", module->GetName()));
+    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved) {
+        const bool unsaved = module->IsChanged();
+        // Changes that reached no file stay with the installed module, to be
+        // saved at exit, rather than leave with it.
+        if (!SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
+                       Formatted("The module \"%s\" couldn't be saved.", module->GetName())) &&
+            unsaved)
+            return FALSE;
+    }
     for (int which = 0; which < 4 && g_state.userPrefs; ++which) {
         if (UserMenu* menu = g_state.userPrefs->GetUserMenu(which))
             menu->RemoveModuleItems(int(module->GetId()));

@@ -250,6 +250,49 @@ TEST_F(ModuleControlTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(m_home.List(), (std::vector<std::string>{"Mine.KestrinModule", "User.KestrinModule"}));
 }
 
+TEST_F(ModuleControlTest, AnUninstallWhoseSaveFailsKeepsTheModuleAndItsChanges)
+{
+    const std::string old = ModuleBytes("Mine");
+    m_home.Write("Mine.KestrinModule", old);
+    List({"Mine.KestrinModule"});
+    auto modules = std::make_unique<ModuleControl>();
+    modules->FindByName("Mine")->AddFunction("Big")->SetSource(CString(std::string(200000, 'x')));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    m_boxes.ExpectBox(IDOK);
+    const BOOL removed = modules->Uninstall(1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(removed);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "The module \"Mine\" couldn't be saved.");
+    EXPECT_EQ(Names(*modules), (std::vector<std::string>{"User", "Mine"}));
+    EXPECT_EQ(m_home.Read("Mine.KestrinModule"), old);
+
+    // With room on the disk again, the changes reach the file at exit.
+    modules.reset();
+    ScriptModule written;
+    MemoryFile in(m_home.Read("Mine.KestrinModule"));
+    written.Read(in);
+    EXPECT_GE(written.FindFunction("Big"), 0);
+
+    // A module with nothing unsaved goes even when its file cannot be written.
+    modules = std::make_unique<ModuleControl>();
+    ASSERT_FALSE(modules->FindByName("Mine")->IsChanged());
+    setrlimit(RLIMIT_FSIZE, &small);
+    previous = std::signal(SIGXFSZ, SIG_IGN);
+    m_boxes.ExpectBox(IDOK);
+    const BOOL gone = modules->Uninstall(1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(Names(*modules), (std::vector<std::string>{"User"}));
+}
+
 TEST_F(ModuleControlTest, FixedModulesAreNeverRewrittenChangedOnesAre)
 {
     struct Case {
