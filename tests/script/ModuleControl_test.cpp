@@ -650,6 +650,20 @@ TEST_F(RunningScriptTest, AScriptThatAsksForAResetGetsItOnceItHasEnded)
     EXPECT_TRUE(Saved("reset by its script"));
 }
 
+TEST_F(RunningScriptTest, AResetAskedForByAStartUpFunctionDuringAResetSaysWhyNothingHappens)
+{
+    Define("UserInit", "UserInit<>\n/ScriptReset\n");
+    EXPECT_TRUE(Reset().empty());
+    bool told = false;
+    for (const std::string& line : PaneLines(m_pane))
+        told = told || line == "[UserInit] ! The script system is being reset already, so it isn't reset again.";
+    EXPECT_TRUE(told);
+    // Nothing was left waiting either.
+    const ModuleControl* after = &Modules();
+    TickLater();
+    EXPECT_EQ(&Modules(), after);
+}
+
 TEST_F(RunningScriptTest, WhileAScriptWaitsInTheLongRunTipNothingItRunsIsFreed)
 {
     ScriptFunction* spin = Define("Spin", "Spin<> while (1) iA++;", {"iA"});
