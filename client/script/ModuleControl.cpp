@@ -160,8 +160,7 @@ CString FreeBackupName(const CString& path)
 ModuleControl::ModuleControl()
 {
     g_current = this;
-    Load();
-    EnsureUserModule();
+    EnsureUserModule(Load());
     PublishGlobals();
 }
 
@@ -191,11 +190,12 @@ ModuleControl* ModuleControl::Current()
     return g_current;
 }
 
-void ModuleControl::Load()
+bool ModuleControl::Load()
 {
     CWinApp* app = AfxGetApp();
     if (!app)
-        return;
+        return false;
+    bool userFileListed = false;
     const int count = int(app->GetProfileInt(kSection, "Count", 0));
     for (int i = 0; i < count; ++i) {
         const CString fileName = app->GetProfileString(kSection, ListEntryName(i), "");
@@ -205,6 +205,7 @@ void ModuleControl::Load()
             break;
         }
         const CString path = FullPath(fileName);
+        userFileListed = userFileListed || path == FullPath(kUserFile);
         try {
             std::unique_ptr<ScriptModule> module = LoadModuleFile(path);
             if (CLoaderWindow::IsSplashOpen())
@@ -221,9 +222,10 @@ void ModuleControl::Load()
                            fileName));
         }
     }
+    return userFileListed;
 }
 
-void ModuleControl::EnsureUserModule()
+void ModuleControl::EnsureUserModule(bool userFileListed)
 {
     if (FindByName(kUserName))
         return;
@@ -250,9 +252,10 @@ void ModuleControl::EnsureUserModule()
             return;
         }
         CString text;
-        text.Format("The user module file \"%s\" couldn't be loaded, so it has been renamed to \"%s\" to keep it "
-                    "safe, and a new, empty user module has been made.",
-                    path.c_str(), aside.c_str());
+        text.Format("The user module file \"%s\" %s, so it has been renamed to \"%s\" to keep it safe, and a new, "
+                    "empty user module has been made.",
+                    path.c_str(),
+                    userFileListed ? "couldn't be loaded" : "is not in the list of installed modules", aside.c_str());
         Warn(text);
     }
     SaveOrSay(user, path,

@@ -204,6 +204,22 @@ TEST_F(ModuleControlTest, AUserModuleThatFailsToLoadIsMovedAsideNotOverwritten)
     EXPECT_EQ(m_boxes.Shown().size(), 4u);
 }
 
+TEST_F(ModuleControlTest, AnUnlistedUserModuleFileIsMovedAsideWithoutBlamingIt)
+{
+    // The settings were lost, the user's module file was not.
+    const std::string kept = ModuleBytes("User");
+    m_home.Write("User.KestrinModule", kept);
+    m_boxes.ExpectBox(IDOK);
+    { ModuleControl modules; }
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text,
+              ("The user module file \"" + m_home.Path() + "\\User.KestrinModule\" is not in the list of installed "
+               "modules, so it has been renamed to \"" + m_home.Path() + "\\User.KestrinModule.bak\" to keep it safe, "
+               "and a new, empty user module has been made.")
+                  .c_str());
+    EXPECT_EQ(m_home.Read("User.KestrinModule.bak"), kept);
+}
+
 TEST_F(ModuleControlTest, SavingReplacesTheFileInOneStepAndTouchesNoOtherFile)
 {
     m_home.Write("Mine.KestrinModule", ModuleBytes("Mine"));
