@@ -285,7 +285,7 @@ void ModuleControl::SaveModuleList() const
 ScriptModule* ModuleControl::GetModule(int index)
 {
     if (index < 0 || index >= GetCount()) {
-        ReportBug("ModuleControl", __LINE__);
+        ReportBug("ModuleControl", 378);
         return nullptr;
     }
     return m_modules[size_t(index)].get();
@@ -320,13 +320,14 @@ int ModuleControl::IndexOf(const ScriptModule* module) const
 
 int ModuleControl::GetUserModuleId()
 {
+    // The codes users quote in bug reports stay the same whatever the layout of this file.
     if (m_modules.empty()) {
-        ReportBug("ModuleControl", __LINE__);
+        ReportBug("ModuleControl", 459);
         return 0;
     }
     if (ScriptModule* user = FindByName(kUserName))
         return int(user->GetId());
-    ReportBug("ModuleControl", __LINE__);
+    ReportBug("ModuleControl", 467);
     return 0;
 }
 

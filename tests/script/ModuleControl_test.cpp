@@ -128,6 +128,24 @@ TEST_F(ModuleControlTest, AnEmptyListGivesAUserModuleWrittenAtOnce)
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
+TEST_F(ModuleControlTest, MisusesAreReportedWithTheirOwnCodes)
+{
+    ModuleControl modules;
+    const auto reported = [&](const std::function<void()>& misuse) {
+        m_boxes.ExpectBox(IDOK);
+        misuse();
+        const std::string text = m_boxes.Shown().back().text.c_str();
+        const size_t at = text.find("ModuleControl ");
+        return at == std::string::npos ? text : text.substr(at, text.find(" --", at) - at);
+    };
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetModule(1), nullptr); }), "ModuleControl 378");
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetModule(-1), nullptr); }), "ModuleControl 378");
+    modules.GetModule(0)->SetName("Renamed");
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetUserModuleId(), 0); }), "ModuleControl 467");
+    ASSERT_TRUE(modules.Uninstall(0));
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetUserModuleId(), 0); }), "ModuleControl 459");
+}
+
 TEST_F(ModuleControlTest, AGapInTheListIsReportedOnceAndEndsTheReading)
 {
     m_home.Write("a.KestrinModule", ModuleBytes("A"));
