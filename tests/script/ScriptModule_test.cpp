@@ -319,7 +319,13 @@ TEST_F(ScriptModuleTest, TextFieldsKeepTheirFirst99Characters)
     module.SetName(CString(std::string(150, 'n')));
     module.SetAuthor(CString(std::string(99, 'a')));
     module.SetCopyright("");
+    // Every kind of edit, each cleared by writing.
+    module.GetModuleVariables()->Add("sNote", 1);
+    module.GetGlobalVariables()->Add("iShared", 1);
+    module.AddFunction("F")->AddLocalVariable("iTemp");
+    ASSERT_TRUE(module.IsChanged());
     const std::string bytes = Written(module);
+    EXPECT_FALSE(module.IsChanged());
     EXPECT_EQ(bytes.substr(30, 100), std::string(99, 'n') + '\0');
     EXPECT_EQ(bytes.substr(130, 100), std::string(99, 'a') + '\0');
     ScriptModule reread;
