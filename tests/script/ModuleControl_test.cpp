@@ -375,6 +375,16 @@ TEST_F(ModuleControlTest, InstallKeepsTheCaseOfThePathAndRefusesASecondCopy)
     EXPECT_EQ(m_boxes.Shown()[0].text, kAlreadyThere);
     EXPECT_EQ(Names(modules), (std::vector<std::string>{"User", "Greeter"}));
 
+    // Other modules that only share a name, with an installed one or with the user's own.
+    for (const char* name : {"Greeter", "User"}) {
+        const std::string file = std::string("Other") + name + ".KestrinModule";
+        m_home.Write(file, ModuleBytes(name));
+        m_boxes.ExpectBox(IDOK);
+        EXPECT_EQ(modules.Install(g_programFolder + file.c_str()), nullptr) << name;
+        EXPECT_EQ(m_boxes.Shown().back().text, kAlreadyThere) << name;
+    }
+    EXPECT_EQ(Names(modules), (std::vector<std::string>{"User", "Greeter"}));
+
     // A file that is not there at all.
     m_boxes.ExpectBox(IDOK);
     EXPECT_EQ(modules.Install(g_programFolder + "Scripts\\Nothing.KestrinModule"), nullptr);
