@@ -67,6 +67,21 @@ std::string ModuleBytes(const char* name, const std::function<void(ScriptModule&
     return out.Bytes();
 }
 
+// The disk is full, as far as this process can tell, while fn runs: no file
+// grows past 100,000 bytes.
+void WithFullDisk(const std::function<void()>& fn)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    fn();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+
 class ModuleControlTest : public ::testing::Test {
 protected:
     ModuleControlTest()
@@ -266,16 +281,7 @@ TEST_F(ModuleControlTest, AFailedSaveLeavesTheOldFileWhole)
     auto modules = std::make_unique<ModuleControl>();
     // Far more than the file size limit below lets any file hold.
     modules->FindByName("Mine")->AddFunction("Big")->SetSource(CString(std::string(200000, 'x')));
-    // The disk is full, as far as this process can tell.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100000;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    modules.reset();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    WithFullDisk([&] { modules.reset(); });
     const auto boxes = m_boxes.Shown();
     ASSERT_GE(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -291,16 +297,9 @@ TEST_F(ModuleControlTest, AnUninstallWhoseSaveFailsKeepsTheModuleAndItsChanges)
     List({"Mine.KestrinModule"});
     auto modules = std::make_unique<ModuleControl>();
     modules->FindByName("Mine")->AddFunction("Big")->SetSource(CString(std::string(200000, 'x')));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100000;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     m_boxes.ExpectBox(IDOK);
-    const BOOL removed = modules->Uninstall(1);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    BOOL removed = TRUE;
+    WithFullDisk([&] { removed = modules->Uninstall(1); });
     EXPECT_FALSE(removed);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "The module \"Mine\" couldn't be saved.");
@@ -317,12 +316,9 @@ TEST_F(ModuleControlTest, AnUninstallWhoseSaveFailsKeepsTheModuleAndItsChanges)
     // A module with nothing unsaved goes even when its file cannot be written.
     modules = std::make_unique<ModuleControl>();
     ASSERT_FALSE(modules->FindByName("Mine")->IsChanged());
-    setrlimit(RLIMIT_FSIZE, &small);
-    previous = std::signal(SIGXFSZ, SIG_IGN);
     m_boxes.ExpectBox(IDOK);
-    const BOOL gone = modules->Uninstall(1);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    BOOL gone = FALSE;
+    WithFullDisk([&] { gone = modules->Uninstall(1); });
     EXPECT_TRUE(gone);
     EXPECT_EQ(Names(*modules), (std::vector<std::string>{"User"}));
 }
