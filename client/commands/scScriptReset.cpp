@@ -47,15 +47,17 @@ int C_scScriptReset::Execute(CVariable* words, const CString& channel, const CSt
     CVariable parsed[1];
     if (!ParseArguments(words, channel, nick, parsed))
         return 0;
-    // A reset's own shut-down and start-up functions asking for another would never end.
-    if (!g_state.userPrefs || g_resetting)
+    if (!g_state.userPrefs)
         return 1;
-    if (ScriptFunction::NestingDepth() == 0) {
+    if (ScriptFunction::NestingDepth() == 0 && !g_resetting) {
         ResetNow();
         return 1;
     }
     CString line;
-    if (!g_timer) {
+    if (g_resetting) {
+        // A reset's own shut-down and start-up functions asking for another would never end.
+        line.Format("%s! The script system is being reset already, so it isn't reset again.", MessageColour(14));
+    } else if (!g_timer) {
         line.Format("%s! The script system can't be reset while a script is running.", MessageColour(14));
     } else {
         if (!g_pending)

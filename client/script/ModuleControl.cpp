@@ -126,17 +126,19 @@ void SaveModuleFile(ScriptModule& module, const CString& path)
 }
 
 // Saves the module and shows what went wrong: a text in a box of its own, a
-// file-system failure as the message given.
-void SaveOrSay(ScriptModule& module, const CString& path, const CString& fileSystemMessage)
+// file-system failure as the message given. False when the file was not written.
+bool SaveOrSay(ScriptModule& module, const CString& path, const CString& fileSystemMessage)
 {
     try {
         SaveModuleFile(module, path);
+        return true;
     } catch (const CString& text) {
         Box(text, kSaveTitle);
     } catch (CFileException* e) {
         e->Delete();
         Warn(fileSystemMessage);
     }
+    return false;
 }
 
 CString LoadProblem(const CString& path, const CString& reason)
@@ -159,8 +161,7 @@ CString FreeBackupName(const CString& path)
 ModuleControl::ModuleControl()
 {
     g_current = this;
-    Load();
-    EnsureUserModule();
+    EnsureUserModule(Load());
     PublishGlobals();
 }
 
@@ -190,11 +191,12 @@ ModuleControl* ModuleControl::Current()
     return g_current;
 }
 
-void ModuleControl::Load()
+bool ModuleControl::Load()
 {
     CWinApp* app = AfxGetApp();
     if (!app)
-        return;
+        return false;
+    bool userFileListed = false;
     const int count = int(app->GetProfileInt(kSection, "Count", 0));
     for (int i = 0; i < count; ++i) {
         const CString fileName = app->GetProfileString(kSection, ListEntryName(i), "");
@@ -204,6 +206,7 @@ void ModuleControl::Load()
             break;
         }
         const CString path = FullPath(fileName);
+        userFileListed = userFileListed || path == FullPath(kUserFile);
         try {
             std::unique_ptr<ScriptModule> module = LoadModuleFile(path);
             if (CLoaderWindow::IsSplashOpen())
@@ -220,9 +223,10 @@ void ModuleControl::Load()
                            fileName));
         }
     }
+    return userFileListed;
 }
 
-void ModuleControl::EnsureUserModule()
+void ModuleControl::EnsureUserModule(bool userFileListed)
 {
     if (FindByName(kUserName))
         return;
@@ -249,9 +253,10 @@ void ModuleControl::EnsureUserModule()
             return;
         }
         CString text;
-        text.Format("The user module file \"%s\" couldn't be loaded, so it has been renamed to \"%s\" to keep it "
-                    "safe, and a new, empty user module has been made.",
-                    path.c_str(), aside.c_str());
+        text.Format("The user module file \"%s\" %s, so it has been renamed to \"%s\" to keep it safe, and a new, "
+                    "empty user module has been made.",
+                    path.c_str(),
+                    userFileListed ? "couldn't be loaded" : "is not in the list of installed modules", aside.c_str());
         Warn(text);
     }
     SaveOrSay(user, path,
@@ -281,7 +286,7 @@ void ModuleControl::SaveModuleList() const
 ScriptModule* ModuleControl::GetModule(int index)
 {
     if (index < 0 || index >= GetCount()) {
-        ReportBug("ModuleControl", __LINE__);
+        ReportBug("ModuleControl", 378);
         return nullptr;
     }
     return m_modules[size_t(index)].get();
@@ -316,13 +321,14 @@ int ModuleControl::IndexOf(const ScriptModule* module) const
 
 int ModuleControl::GetUserModuleId()
 {
+    // The codes users quote in bug reports stay the same whatever the layout of this file.
     if (m_modules.empty()) {
-        ReportBug("ModuleControl", __LINE__);
+        ReportBug("ModuleControl", 459);
         return 0;
     }
     if (ScriptModule* user = FindByName(kUserName))
         return int(user->GetId());
-    ReportBug("ModuleControl", __LINE__);
+    ReportBug("ModuleControl", 467);
     return 0;
 }
 
@@ -407,9 +413,15 @@ BOOL ModuleControl::Uninstall(int index)
     index = IndexOf(module);
     if (index < 0)
         return FALSE;
-    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved)
-        SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
-                  Formatted("The module \"%s\" couldn't be saved.", module->GetName()));
+    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved) {
+        const bool unsaved = module->IsChanged();
+        // Changes that reached no file stay with the installed module, to be
+        // saved at exit, rather than leave with it.
+        if (!SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
+                       Formatted("The module \"%s\" couldn't be saved.", module->GetName())) &&
+            unsaved)
+            return FALSE;
+    }
     for (int which = 0; which < 4 && g_state.userPrefs; ++which) {
         if (UserMenu* menu = g_state.userPrefs->GetUserMenu(which))
             menu->RemoveModuleItems(int(module->GetId()));

@@ -71,9 +71,10 @@ public:
     bool HasFunction(const CString& word) const;
 
 private:
-    void Load();
+    // True when the list named the user module's file, whether or not it loaded.
+    bool Load();
     // Makes sure a module "User" exists, writing a new one at once.
-    void EnsureUserModule();
+    void EnsureUserModule(bool userFileListed);
     void RunFunctions(const char* suffix);
     void RunModuleFunction(ScriptModule& module, const char* suffix);
     // Keeps the name look-up's list of module globals in step with the modules.

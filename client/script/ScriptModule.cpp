@@ -150,7 +150,8 @@ ScriptFunction* ScriptModule::GetFunction(int index)
     if (index < 0)
         return nullptr;
     if (index >= GetFunctionCount()) {
-        ReportBug("ScriptModule", __LINE__);
+        // The function list's own report, as for any list read past its end.
+        ReportBug("vec.h", 139);
         return nullptr;
     }
     return m_functions[size_t(index)].get();

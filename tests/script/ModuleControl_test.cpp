@@ -69,6 +69,21 @@ std::string ModuleBytes(const char* name, const std::function<void(ScriptModule&
     return out.Bytes();
 }
 
+// The disk is full, as far as this process can tell, while fn runs: no file
+// grows past 100,000 bytes.
+void WithFullDisk(const std::function<void()>& fn)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    fn();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+
 class ModuleControlTest : public ::testing::Test {
 protected:
     ModuleControlTest()
@@ -128,6 +143,24 @@ TEST_F(ModuleControlTest, AnEmptyListGivesAUserModuleWrittenAtOnce)
     ModuleControl again;
     EXPECT_EQ(Names(again), (std::vector<std::string>{"User"}));
     EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(ModuleControlTest, MisusesAreReportedWithTheirOwnCodes)
+{
+    ModuleControl modules;
+    const auto reported = [&](const std::function<void()>& misuse) {
+        m_boxes.ExpectBox(IDOK);
+        misuse();
+        const std::string text = m_boxes.Shown().back().text.c_str();
+        const size_t at = text.find("ModuleControl ");
+        return at == std::string::npos ? text : text.substr(at, text.find(" --", at) - at);
+    };
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetModule(1), nullptr); }), "ModuleControl 378");
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetModule(-1), nullptr); }), "ModuleControl 378");
+    modules.GetModule(0)->SetName("Renamed");
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetUserModuleId(), 0); }), "ModuleControl 467");
+    ASSERT_TRUE(modules.Uninstall(0));
+    EXPECT_EQ(reported([&] { EXPECT_EQ(modules.GetUserModuleId(), 0); }), "ModuleControl 459");
 }
 
 TEST_F(ModuleControlTest, AGapInTheListIsReportedOnceAndEndsTheReading)
@@ -206,6 +239,22 @@ TEST_F(ModuleControlTest, AUserModuleThatFailsToLoadIsMovedAsideNotOverwritten)
     EXPECT_EQ(m_boxes.Shown().size(), 4u);
 }
 
+TEST_F(ModuleControlTest, AnUnlistedUserModuleFileIsMovedAsideWithoutBlamingIt)
+{
+    // The settings were lost, the user's module file was not.
+    const std::string kept = ModuleBytes("User");
+    m_home.Write("User.KestrinModule", kept);
+    m_boxes.ExpectBox(IDOK);
+    { ModuleControl modules; }
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text,
+              ("The user module file \"" + m_home.Path() + "\\User.KestrinModule\" is not in the list of installed "
+               "modules, so it has been renamed to \"" + m_home.Path() + "\\User.KestrinModule.bak\" to keep it safe, "
+               "and a new, empty user module has been made.")
+                  .c_str());
+    EXPECT_EQ(m_home.Read("User.KestrinModule.bak"), kept);
+}
+
 TEST_F(ModuleControlTest, SavingReplacesTheFileInOneStepAndTouchesNoOtherFile)
 {
     m_home.Write("Mine.KestrinModule", ModuleBytes("Mine"));
@@ -234,22 +283,46 @@ TEST_F(ModuleControlTest, AFailedSaveLeavesTheOldFileWhole)
     auto modules = std::make_unique<ModuleControl>();
     // Far more than the file size limit below lets any file hold.
     modules->FindByName("Mine")->AddFunction("Big")->SetSource(CString(std::string(200000, 'x')));
-    // The disk is full, as far as this process can tell.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100000;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    modules.reset();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    WithFullDisk([&] { modules.reset(); });
     const auto boxes = m_boxes.Shown();
     ASSERT_GE(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "The module \"Mine\" couldn't be saved. Changes that you made to this module have been lost.");
     EXPECT_EQ(m_home.Read("Mine.KestrinModule"), old);
     EXPECT_EQ(m_home.List(), (std::vector<std::string>{"Mine.KestrinModule", "User.KestrinModule"}));
+}
+
+TEST_F(ModuleControlTest, AnUninstallWhoseSaveFailsKeepsTheModuleAndItsChanges)
+{
+    const std::string old = ModuleBytes("Mine");
+    m_home.Write("Mine.KestrinModule", old);
+    List({"Mine.KestrinModule"});
+    auto modules = std::make_unique<ModuleControl>();
+    modules->FindByName("Mine")->AddFunction("Big")->SetSource(CString(std::string(200000, 'x')));
+    m_boxes.ExpectBox(IDOK);
+    BOOL removed = TRUE;
+    WithFullDisk([&] { removed = modules->Uninstall(1); });
+    EXPECT_FALSE(removed);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "The module \"Mine\" couldn't be saved.");
+    EXPECT_EQ(Names(*modules), (std::vector<std::string>{"User", "Mine"}));
+    EXPECT_EQ(m_home.Read("Mine.KestrinModule"), old);
+
+    // With room on the disk again, the changes reach the file at exit.
+    modules.reset();
+    ScriptModule written;
+    MemoryFile in(m_home.Read("Mine.KestrinModule"));
+    written.Read(in);
+    EXPECT_GE(written.FindFunction("Big"), 0);
+
+    // A module with nothing unsaved goes even when its file cannot be written.
+    modules = std::make_unique<ModuleControl>();
+    ASSERT_FALSE(modules->FindByName("Mine")->IsChanged());
+    m_boxes.ExpectBox(IDOK);
+    BOOL gone = FALSE;
+    WithFullDisk([&] { gone = modules->Uninstall(1); });
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(Names(*modules), (std::vector<std::string>{"User"}));
 }
 
 TEST_F(ModuleControlTest, FixedModulesAreNeverRewrittenChangedOnesAre)
@@ -298,6 +371,16 @@ TEST_F(ModuleControlTest, InstallKeepsTheCaseOfThePathAndRefusesASecondCopy)
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].caption, "Error loading module");
     EXPECT_EQ(m_boxes.Shown()[0].text, kAlreadyThere);
+    EXPECT_EQ(Names(modules), (std::vector<std::string>{"User", "Greeter"}));
+
+    // Other modules that only share a name, with an installed one or with the user's own.
+    for (const char* name : {"Greeter", "User"}) {
+        const std::string file = std::string("Other") + name + ".KestrinModule";
+        m_home.Write(file, ModuleBytes(name));
+        m_boxes.ExpectBox(IDOK);
+        EXPECT_EQ(modules.Install(g_programFolder + file.c_str()), nullptr) << name;
+        EXPECT_EQ(m_boxes.Shown().back().text, kAlreadyThere) << name;
+    }
     EXPECT_EQ(Names(modules), (std::vector<std::string>{"User", "Greeter"}));
 
     // A file that is not there at all.
@@ -645,6 +728,20 @@ TEST_F(RunningScriptTest, AScriptThatAsksForAResetGetsItOnceItHasEnded)
     TickLater();
     EXPECT_NE(&Modules(), before);
     EXPECT_TRUE(Saved("reset by its script"));
+}
+
+TEST_F(RunningScriptTest, AResetAskedForByAStartUpFunctionDuringAResetSaysWhyNothingHappens)
+{
+    Define("UserInit", "UserInit<>\n/ScriptReset\n");
+    EXPECT_TRUE(Reset().empty());
+    bool told = false;
+    for (const std::string& line : PaneLines(m_pane))
+        told = told || line == "[UserInit] ! The script system is being reset already, so it isn't reset again.";
+    EXPECT_TRUE(told);
+    // Nothing was left waiting either.
+    const ModuleControl* after = &Modules();
+    TickLater();
+    EXPECT_EQ(&Modules(), after);
 }
 
 TEST_F(RunningScriptTest, WhileAScriptWaitsInTheLongRunTipNothingItRunsIsFreed)

@@ -4,8 +4,10 @@
 #include "script/ScriptGrammar.h"
 #include "script/SystemVariables.h"
 #include "script/Variable.h"
+#include "support/HeadlessBoxes.h"
 #include "support/MemoryFile.h"
 #include "support/ModuleBytes.h"
+#include "ui/MessageBox.h"
 #include "windows/RawBitmap.h"
 
 #include <gtest/gtest.h>
@@ -317,7 +319,13 @@ TEST_F(ScriptModuleTest, TextFieldsKeepTheirFirst99Characters)
     module.SetName(CString(std::string(150, 'n')));
     module.SetAuthor(CString(std::string(99, 'a')));
     module.SetCopyright("");
+    // Every kind of edit, each cleared by writing.
+    module.GetModuleVariables()->Add("sNote", 1);
+    module.GetGlobalVariables()->Add("iShared", 1);
+    module.AddFunction("F")->AddLocalVariable("iTemp");
+    ASSERT_TRUE(module.IsChanged());
     const std::string bytes = Written(module);
+    EXPECT_FALSE(module.IsChanged());
     EXPECT_EQ(bytes.substr(30, 100), std::string(99, 'n') + '\0');
     EXPECT_EQ(bytes.substr(130, 100), std::string(99, 'a') + '\0');
     ScriptModule reread;
@@ -326,6 +334,22 @@ TEST_F(ScriptModuleTest, TextFieldsKeepTheirFirst99Characters)
     EXPECT_EQ(reread.GetName(), CString(std::string(99, 'n')));
     EXPECT_EQ(reread.GetAuthor(), CString(std::string(99, 'a')));
     EXPECT_EQ(reread.GetId(), module.GetId());
+}
+
+TEST_F(ScriptModuleTest, AFunctionIndexPastTheEndIsTheFunctionListsOwnBugReport)
+{
+    ScriptModule module;
+    module.AddFunction("Only");
+    HeadlessBoxes boxes;
+    EXPECT_EQ(module.GetFunction(-1), nullptr);
+    EXPECT_TRUE(boxes.Shown().empty());
+    boxes.ExpectBox(IDOK);
+    EXPECT_EQ(module.GetFunction(1), nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(std::string(boxes.Shown()[0].text.c_str()).rfind("An unexpected error has occured in the program and it "
+                                                                "will probably crash",
+                                                                0),
+              0u);
 }
 
 TEST_F(ScriptModuleTest, AFunctionRemovedWhileAScriptRunsStaysUsableUntilItEnds)
