@@ -11,6 +11,10 @@ ScriptGrammar* g_scriptGrammar = nullptr;
 
 namespace {
 
+// Workspaces larger than this are freed after the compilation: several times
+// what a function of thousands of statements needs.
+constexpr size_t kKeptWorkspaceBytes = size_t(64) << 20;
+
 // The interpreter dispatches on a rule's place in this table: never reorder it.
 const char* const kRules[ScriptGrammar::kRuleCount] = {
     "Function:C_tokFunction Parameters Block",
@@ -255,6 +259,12 @@ const std::vector<int>* ScriptGrammar::ChildShape(int rule)
 int ScriptGrammar::Compile(const CString& source, const ScriptContext* context, CString& message, int& position,
                            std::unique_ptr<ParseTree>& tree, CProgressCtrl* progress) const
 {
-    ScriptParser parser(*this, progress);
-    return parser.Compile(source, context, message, position, tree);
+    std::unique_ptr<ScriptParser::Workspace> work = std::move(m_workspace);
+    if (!work)
+        work = std::make_unique<ScriptParser::Workspace>();
+    const int result = ScriptParser(*this, progress, *work).Compile(source, context, message, position, tree);
+    // A rare huge function should not pin its memory for the session.
+    if (work->Bytes() <= kKeptWorkspaceBytes)
+        m_workspace = std::move(work);
+    return result;
 }

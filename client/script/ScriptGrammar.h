@@ -5,6 +5,7 @@
 
 #include "base/String.h"
 #include "script/ParseTree.h"
+#include "script/ScriptParser.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +51,9 @@ private:
     std::vector<std::vector<int>> m_table;
     // Terminal number of each token kind.
     std::vector<int> m_tokenTerminal;
+    // Left by the last compilation for the next; taken while in use, so a
+    // compilation started during another gets its own.
+    mutable std::unique_ptr<ScriptParser::Workspace> m_workspace;
 };
 
 // The one grammar; null before start-up has built it.

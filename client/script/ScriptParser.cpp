@@ -51,9 +51,26 @@ uint64_t Mix(uint64_t h, uint64_t v)
 
 }  // namespace
 
-ScriptParser::ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress)
-    : m_grammar(grammar), m_progress(progress)
+size_t ScriptParser::Workspace::Bytes() const
 {
+    return terminals.capacity() * sizeof(int) + stacks.capacity() * sizeof(StackCell) +
+           lists.capacity() * sizeof(RuleCell) + nodes.capacity() * sizeof(Node) + failed.capacity() * sizeof(Failed);
+}
+
+ScriptParser::ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress, Workspace& work)
+    : m_grammar(grammar),
+      m_progress(progress),
+      m_terminals(work.terminals),
+      m_stacks(work.stacks),
+      m_lists(work.lists),
+      m_nodes(work.nodes),
+      m_failed(work.failed)
+{
+    m_terminals.clear();
+    m_stacks.clear();
+    m_lists.clear();
+    m_nodes.clear();
+    m_failed.clear();
     m_semicolon = grammar.FindSymbol("C_tokSemicolon");
     m_leftAngle = grammar.FindSymbol("C_tokLeftAngle");
     m_rightAngle = grammar.FindSymbol("C_tokRightAngle");
@@ -101,7 +118,7 @@ int ScriptParser::Compile(const CString& source, const ScriptContext* context, C
     m_lists.reserve(size_t(count) * 8 + 64);
     m_nodes.reserve(size_t(count) * 3 + 64);
     size_t slots = 64;
-    while (slots < size_t(count) * 16)
+    while (slots < size_t(count) * 4)
         slots *= 2;
     m_failed.assign(slots, Failed{0, {}});
     AddNode(-1, -1, -1, 0);

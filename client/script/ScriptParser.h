@@ -20,7 +20,11 @@ class ScriptGrammar;
 
 class ScriptParser {
 public:
-    ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress);
+    // The arrays a compilation fills. The grammar keeps one between
+    // compilations so that each does not fault in fresh memory.
+    struct Workspace;
+
+    ScriptParser(const ScriptGrammar& grammar, CProgressCtrl* progress, Workspace& work);
 
     int Compile(const CString& source, const ScriptContext* context, CString& message, int& position,
                 std::unique_ptr<ParseTree>& tree);
@@ -71,6 +75,19 @@ private:
         GoalKey key;
     };
 
+public:
+    struct Workspace {
+        std::vector<int> terminals;
+        std::vector<StackCell> stacks;
+        std::vector<RuleCell> lists;
+        std::vector<Node> nodes;
+        std::vector<Failed> failed;
+
+        size_t Bytes() const;
+    };
+
+private:
+
     bool Search(int stack, int current, int end, int expanded, int nesting);
     bool TryRule(Choice& choice, int rule, int end, int nesting, int& stack, int& current);
     int Push(int stack, int symbol, int parent);
@@ -93,13 +110,13 @@ private:
     const ScriptGrammar& m_grammar;
     CProgressCtrl* m_progress;
     std::vector<CToken> m_tokens;
-    std::vector<int> m_terminals;
-    std::vector<StackCell> m_stacks;
-    std::vector<RuleCell> m_lists;
-    std::vector<Node> m_nodes;
+    std::vector<int>& m_terminals;
+    std::vector<StackCell>& m_stacks;
+    std::vector<RuleCell>& m_lists;
+    std::vector<Node>& m_nodes;
     // Goals known to fail, shared by all nested searches: an open-addressing
     // table grown at half full; hash 0 marks a free slot.
-    std::vector<Failed> m_failed;
+    std::vector<Failed>& m_failed;
     size_t m_failedCount = 0;
     int m_farthest = 0;
     long long m_steps = 0;

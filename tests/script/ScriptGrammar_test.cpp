@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,13 +49,14 @@ protected:
     ~ScriptGrammarTest() override { g_isCommandWord = nullptr; }
 
     // The tree's dump, or "error@position: message".
-    std::string Compile(const std::string& source)
+    std::string Compile(const std::string& source) { return Compile(source, m_grammar); }
+    std::string Compile(const std::string& source, const ScriptGrammar& grammar)
     {
         ScriptContext context(77, nullptr, "Hello", &m_locals);
         CString message;
         int position = -1;
         std::unique_ptr<ParseTree> tree;
-        if (!m_grammar.Compile(source.c_str(), &context, message, position, tree)) {
+        if (!grammar.Compile(source.c_str(), &context, message, position, tree)) {
             EXPECT_FALSE(tree);
             return "error@" + std::to_string(position) + ": " + message.c_str();
         }
@@ -298,6 +301,30 @@ TEST_F(ScriptGrammarTest, ALongFunctionWithAnErrorAtItsEndFailsQuickly)
     const std::string good = Compile(source + "}");
     EXPECT_EQ(good.substr(0, 1), "0");
     EXPECT_EQ(Compile(source + "iA = ;}").substr(0, 6), "error@");
+}
+
+TEST_F(ScriptGrammarTest, AGrammarGivesTheSameResultsWhateverItCompiledBefore)
+{
+    // The grammar keeps its working memory between compilations: nothing a
+    // failed, refused or large compilation leaves may change the next result.
+    std::string big = "Hello<> {\n";
+    for (int i = 0; i < 300; ++i)
+        big += "iA = Echo iA + iB; asList[iA] = <\"a\", iB>;\n";
+    std::string opened = "Hello<> iA = ";
+    for (int i = 0; i < 2000; ++i)
+        opened += "< ";
+    const std::string sources[] = {
+        big + "}", big + "iA = ;}", "Hello<> iA = asList<1> + 2;", opened, "Hello<> { iA = 1 }",
+        "Hello<> if (iA == 3) iB++; else { iC--; }", big + "}", "Hello<> iA = 1;",
+    };
+    std::vector<std::string> fresh;
+    for (const std::string& source : sources) {
+        ScriptGrammar alone;
+        fresh.push_back(Compile(source, alone));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(sources); ++i)
+            EXPECT_EQ(Compile(sources[i]), fresh[i]) << "round " << round << ", source " << i;
 }
 
 TEST_F(ScriptGrammarTest, InputsWhoseReadingsMultiplyAreRefusedInsteadOfHanging)
