@@ -366,4 +366,24 @@ TEST_F(ScriptModuleTest, AFunctionRemovedWhileAScriptRunsStaysUsableUntilItEnds)
     }
 }
 
+TEST(ScriptFunctionFile, ACounterBelowAStoredIdNeverHandsThatIdOutAgain)
+{
+    ScriptFunction written(nullptr, "Count");
+    written.AddLocalVariable("iA");
+    written.AddLocalVariable("iB");
+    MemoryFile out;
+    written.Write(out);
+    // The counter (after the name and the source) says 1, below the ids 2 and 3 stored.
+    std::string bytes = out.Bytes();
+    const size_t at = 4 + 5 + 4 + 0;
+    ASSERT_EQ(bytes.substr(at, 4), std::string("\x03\0\0\0", 4));
+    bytes[at] = 1;
+    MemoryFile in(bytes);
+    ScriptFunction read;
+    read.Read(in, nullptr, true);
+    read.AddLocalVariable("iC");
+    VariableDefinitions* locals = read.GetLocalVariables();
+    EXPECT_EQ(locals->GetIdByName("iC"), 4);
+}
+
 }  // namespace
