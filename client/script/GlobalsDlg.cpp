@@ -8,8 +8,6 @@
 #include "ui/ListBox.h"
 #include "ui/Static.h"
 
-#include <algorithm>
-#include <map>
 
 namespace {
 
@@ -38,21 +36,6 @@ const DialogTemplate kDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
 const ResourceEntry kResources[] = {DialogResource(kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
 
-// The last id handed out per module id in this run.
-std::map<unsigned int, int>& IssuedIds()
-{
-    static std::map<unsigned int, int> ids;
-    return ids;
-}
-
-int HighestId(const VariableDefinitions& table)
-{
-    int highest = 0;
-    for (int i = 0; i < table.GetCount(); ++i)
-        highest = std::max(highest, table.GetId(i));
-    return highest;
-}
-
 const char* const kLevelNames[] = {"Read", "ModW", "AnyW"};
 
 }  // namespace
@@ -63,13 +46,6 @@ const CGlobalsDlg::Side CGlobalsDlg::kSides[2] = {
 };
 
 CGlobalsDlg::CGlobalsDlg(ScriptModule& module, CWnd* parent) : CDialog(kTemplate, parent), m_module(module) {}
-
-int CGlobalsDlg::NextVariableId(ScriptModule& module)
-{
-    int& issued = IssuedIds()[module.GetId()];
-    issued = std::max({issued, HighestId(*module.GetModuleVariables()), HighestId(*module.GetGlobalVariables())}) + 1;
-    return issued;
-}
 
 BOOL CGlobalsDlg::OnInitDialog()
 {
@@ -129,7 +105,7 @@ BOOL CGlobalsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CGlobalsDlg::Add(const Side& side)
 {
     VariableDefinitions& table = Table(side);
-    if (AddVariableFromDialog(this, table, [&](const CString& name) { table.Add(name, NextVariableId(m_module)); }))
+    if (AddVariableFromDialog(this, table, [&](const CString& name) { table.Add(name, m_module.NextVariableId()); }))
         Fill(side, -1);
 }
 

@@ -11,11 +11,6 @@ class CGlobalsDlg : public CDialog {
 public:
     CGlobalsDlg(ScriptModule& module, CWnd* parent = nullptr);
 
-    // The id a new variable of the module gets: above every id the module's two tables hold
-    // and every id handed out before in this run, so compiled code never finds another
-    // variable under an old id.
-    static int NextVariableId(ScriptModule& module);
-
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

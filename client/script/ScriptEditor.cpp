@@ -192,7 +192,7 @@ void CScriptEditor::ModuleChanged()
     Enable(kGlobals, module != nullptr);
     Enable(kFunction, module != nullptr);
     if (module)
-        FillFunctionCombo(FunctionCombo(), *module);
+        module->FillComboBox(FunctionCombo());
     FunctionCombo().SetCurSel(-1);
     LoadFunction();
 }
@@ -266,7 +266,7 @@ void CScriptEditor::OnAddFunction()
     }
     StoreSource();
     module->AddFunction(name);
-    FillFunctionCombo(FunctionCombo(), *module);
+    module->FillComboBox(FunctionCombo());
     FunctionCombo().SetCurSel(FindExact(FunctionCombo(), name));
     LoadFunction();
     // The skeleton counts as typed: it is stored on the next switch or compile.

@@ -191,6 +191,13 @@ bool ScriptModule::CallFunctionByName(const CString& name, CVariable* arguments,
     return false;
 }
 
+int ScriptModule::NextVariableId()
+{
+    m_variableCounter =
+        std::max({m_variableCounter, HighestId(m_moduleVariables), HighestId(m_globalVariables)}) + 1;
+    return m_variableCounter;
+}
+
 void ScriptModule::Activate()
 {
     if (ReactionList* list = GetReactionList(); list && !m_reactions.empty()) {
@@ -320,7 +327,6 @@ void ScriptModule::Read(CFile& file)
         loaded.m_functions.push_back(std::move(function));
     }
 
-    loaded.m_variableCounter = std::max(HighestId(loaded.m_moduleVariables), HighestId(loaded.m_globalVariables));
     loaded.m_changed = 0;
     Adopt(loaded);
 }

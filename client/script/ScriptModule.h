@@ -53,8 +53,9 @@ public:
     VariableDefinitions* GetModuleVariables() { return &m_moduleVariables; }
     VariableDefinitions* GetGlobalVariables() { return &m_globalVariables; }
     // The id for a new module-wide or global variable: one above every id
-    // handed out or read so far.
-    int NextVariableId() { return ++m_variableCounter; }
+    // the two tables hold and every id handed out before, so compiled code
+    // never finds another variable under an old id.
+    int NextVariableId();
 
     int GetFunctionCount() const { return int(m_functions.size()); }
     // Exactly that name (case-sensitive), or -1.

@@ -14,13 +14,6 @@ void FillModuleCombo(CComboBox& combo)
         combo.AddString(modules->GetModule(i)->GetName());
 }
 
-void FillFunctionCombo(CComboBox& combo, ScriptModule& module)
-{
-    combo.ResetContent();
-    for (int i = 0; i < module.GetFunctionCount(); ++i)
-        combo.AddString(module.GetFunction(i)->GetName());
-}
-
 CString SelectedText(const CComboBox& combo)
 {
     CString text;

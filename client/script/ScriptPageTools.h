@@ -1,5 +1,5 @@
-// What the scripting window's pages share: the installed modules and a module's functions in
-// their combo boxes, and adding a variable through the add-variable dialog.
+// What the scripting window's pages share: the installed modules in their combo boxes, and
+// adding a variable through the add-variable dialog.
 #pragma once
 
 #include "base/String.h"
@@ -13,8 +13,6 @@ class VariableDefinitions;
 
 // The installed modules' names in order; empty when there is no module manager.
 void FillModuleCombo(CComboBox& combo);
-// The module's function names in order.
-void FillFunctionCombo(CComboBox& combo, ScriptModule& module);
 // The module that the combo's selected line names, or null.
 ScriptModule* SelectedModule(const CComboBox& combo);
 // The text of the combo's selected line; empty when none is selected.
