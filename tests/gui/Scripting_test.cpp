@@ -26,6 +26,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,8 @@ void Compile(ScriptModule& module, ScriptFunction& function)
 std::string g_x, g_globalsPath;
 SdlDisplay* g_sdl = nullptr;
 int g_globalsText = 0;
+// The module's and the system's variables as the dialog lists them.
+std::vector<std::vector<CString>> g_globalsShown;
 
 void PhotographGlobals(HWND owner, UINT, UINT_PTR id, DWORD)
 {
@@ -80,6 +83,8 @@ void PhotographGlobals(HWND owner, UINT, UINT_PTR id, DWORD)
         for (int x = 0; x < out.Width(); ++x) out.SetPixel(x, y, shot.GetPixel(r.left + x, r.top + y));
     SaveShot(out, g_globalsPath);
     g_globalsText = TextPixels(shot, GetDlgItem(dialog, 1076)) + TextPixels(shot, GetDlgItem(dialog, 1084));
+    const DialogDriver lists(dialog);
+    g_globalsShown = {lists.Items(1076), lists.Items(1084)};
     PostMessage(dialog, WM_COMMAND, IDOK, 0);
 }
 
@@ -151,13 +156,18 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
         DialogDriver editor = show(CScriptWindow::EditorPage, "Greetings", "Greet", "gui-Scripting-Editor.png");
         EXPECT_GT(TextPixels(shot, editor.Item(1074)), 400) << "the function's source";
         EXPECT_GT(TextPixels(shot, editor.Item(1070)), 60) << "its locals";
+        EXPECT_EQ(editor.Text(1074), greet->GetSource());
+        EXPECT_EQ(editor.Items(1070), (std::vector<CString>{"iCount", "sWho"}));
 
         SetTimer(editor.Dialog(), 77, 400, &PhotographGlobals);
         editor.Click(1073);
         EXPECT_GT(g_globalsText, 150) << "the module's variables in both lists";
+        EXPECT_EQ(g_globalsShown, (std::vector<std::vector<CString>>{{"sGreeting [ModW]", "iGreeted [ModW]"},
+                                                                     {"sLastGreetedP [AnyW]"}}));
 
         DialogDriver aliases = show(CScriptWindow::AliasesPage, "User", "Hello", "gui-Scripting-Aliases.png");
         EXPECT_GT(TextPixels(shot, aliases.Item(1074)), 300) << "the alias's lines";
+        EXPECT_EQ(aliases.Text(1074), "/msg %sC% Hello %sA1%, welcome to %sC%!\r\n/me waves\r\n");
 
         DestroyWindow(frameHwnd);
         PumpPending();
