@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,9 +77,7 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
 
         const Surface shot = ShootActiveFrame(sdl, xDisplay, frameHwnd, at);
         ASSERT_FALSE(shot.IsEmpty());
-        CString error;
-        ASSERT_TRUE(WritePng(shot, pngPath.c_str(), &error)) << error.c_str();
-        std::cout << "screenshot: " << pngPath << std::endl;
+        SavePicture(shot, pngPath);
 
         CString title;
         window->GetWindowText(title);

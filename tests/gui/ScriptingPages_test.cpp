@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,9 +73,7 @@ Surface ShootAndSave(SdlDisplay* sdl, const std::string& xDisplay, const Scripti
                      const std::string& pngPath)
 {
     const Surface shot = ShootActiveFrame(sdl, xDisplay, window.Frame(), ScriptPageHost::kFrameRect);
-    CString error;
-    EXPECT_TRUE(WritePng(shot, pngPath.c_str(), &error)) << error.c_str();
-    std::cout << "screenshot: " << pngPath << std::endl;
+    SavePicture(shot, pngPath);
     return shot;
 }
 

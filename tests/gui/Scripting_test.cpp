@@ -23,7 +23,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,13 +43,6 @@ Surface Settle(SdlDisplay* sdl, const std::string& xDisplay, HWND frame, const R
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     PumpUntil([&] { return std::chrono::steady_clock::now() >= until; }, std::chrono::seconds(5));
     return ShootActiveFrame(sdl, xDisplay, frame, at);
-}
-
-void SaveShot(const Surface& shot, const std::string& path)
-{
-    CString error;
-    ASSERT_TRUE(WritePng(shot, path.c_str(), &error)) << error.c_str();
-    std::cout << "screenshot: " << path << std::endl;
 }
 
 void Compile(ScriptModule& module, ScriptFunction& function)
@@ -81,7 +73,7 @@ void PhotographGlobals(HWND owner, UINT, UINT_PTR id, DWORD)
     Surface out(r.right - r.left, r.bottom - r.top);
     for (int y = 0; y < out.Height(); ++y)
         for (int x = 0; x < out.Width(); ++x) out.SetPixel(x, y, shot.GetPixel(r.left + x, r.top + y));
-    SaveShot(out, g_globalsPath);
+    SavePicture(out, g_globalsPath);
     g_globalsText = TextPixels(shot, GetDlgItem(dialog, 1076)) + TextPixels(shot, GetDlgItem(dialog, 1084));
     const DialogDriver lists(dialog);
     g_globalsShown = {lists.Items(1076), lists.Items(1084)};
@@ -140,7 +132,7 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
         CPropertySheet& sheet = g_scriptWindow->GetSheet();
 
         Surface shot = Settle(sdl, xDisplay, frameHwnd, at);
-        SaveShot(shot, introPath);
+        SavePicture(shot, introPath);
         EXPECT_GT(TextPixels(shot, sheet.GetActivePage()->m_hWnd), 2000) << "the intro's paragraphs";
 
         // A page with a module and one of its functions (or aliases) chosen, photographed.
@@ -150,7 +142,7 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
             page.SelectString(1066, module);
             page.SelectString(1067, function);
             shot = Settle(sdl, xDisplay, frameHwnd, at);
-            SaveShot(shot, folder + "/" + png);
+            SavePicture(shot, folder + "/" + png);
             return page;
         };
         DialogDriver editor = show(CScriptWindow::EditorPage, "Greetings", "Greet", "gui-Scripting-Editor.png");
