@@ -10,6 +10,7 @@
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
 #include "script/ReactionList.h"
+#include "script/SystemVariables.h"
 #include "script/Variable.h"
 #include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
@@ -48,6 +49,36 @@ struct NestingGuard {
     ~NestingGuard() { --g_reactionNesting; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// A reaction that runs while another one's handler is still running (its own line came back,
+// or the loop served a server line while it waited) puts the system variables back as it found
+// them, so that the outer handler and its message never see the inner message's values.
+class SavedVariables {
+public:
+    explicit SavedVariables(bool nested)
+    {
+        if (!nested || !g_systemVariables)
+            return;
+        CVariable* value = nullptr;
+        int access = 0;
+        for (int n = 1; g_systemVariables->GetVariable(n, &value, &access); ++n)
+            m_values.push_back(*value);
+    }
+    ~SavedVariables()
+    {
+        CVariable* value = nullptr;
+        int access = 0;
+        for (size_t i = 0; g_systemVariables && i < m_values.size(); ++i) {
+            if (g_systemVariables->GetVariable(int(i) + 1, &value, &access))
+                *value = m_values[i];
+        }
+    }
+    SavedVariables(const SavedVariables&) = delete;
+    SavedVariables& operator=(const SavedVariables&) = delete;
+
+private:
+    std::vector<CVariable> m_values;
 };
 
 // The text before the next "/" of rest, which loses it and the "/"; false when there is none.
@@ -305,6 +336,7 @@ bool RunExported(const CString& what, const char* tag, CIRCMessage* message, IRC
     }
     if (TooDeep(what, tag, message, cursor))
         return false;
+    const SavedVariables outer(g_reactionNesting > 0);
     NestingGuard nesting;
     message->SetScriptVariables();
     ob<COutputWnd> pane(g_state.currentOutput);

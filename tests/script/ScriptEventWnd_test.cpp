@@ -369,6 +369,34 @@ TEST_F(ScriptEventTest, AReactionThatSetsItselfOffAgainAndAgainStopsAtTheNesting
     EXPECT_EQ(Command("Greet").runs, CScriptEventWnd::MaxNesting + 1);
 }
 
+TEST_F(ScriptEventTest, AReactionRunInsideAnotherLeavesTheOuterHandlersVariablesAsTheyWere)
+{
+    Below below;
+    ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 100, "Greet"), 1);
+    int depth = 0;
+    std::string senderAfter, textAfter;
+    Command("Greet").body = [&](COutputBuffer*, CVariable*) {
+        if (depth++ > 0) {
+            g_systemVariables->SetStringByName("sSysText", "inner, changed");
+            return;
+        }
+        g_systemVariables->SetStringByName("sSysText", "outer, changed");
+        // Another message arrives while this handler runs (its own line, or a server line
+        // served while it waits for the user).
+        CIRCMessage inner;
+        inner.m_raw = ":carol!c@elsewhere PRIVMSG #a :inner";
+        ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(inner.Classify()), 0);
+        senderAfter = g_systemVariables->GetStringByName("sSysSenderNick").str();
+        textAfter = g_systemVariables->GetStringByName("sSysText").str();
+    };
+    Receive(kChannelMessage);
+    EXPECT_EQ(senderAfter, "bob");
+    EXPECT_EQ(textAfter, "outer, changed");
+    ASSERT_EQ(below.seen.size(), 2u);
+    EXPECT_EQ(below.seen[0].text, "inner, changed");
+    EXPECT_EQ(below.seen[1].text, "outer, changed");
+}
+
 // Script timers, with the clock driven by the test.
 class ScriptTimerTest : public ScriptEventTest {
 protected:
