@@ -45,6 +45,7 @@ public:
     explicit TestCommand(const char* word) : CSlashCommand(word, {argText}, "test") {}
     std::function<void(COutputBuffer*, CVariable*)> body;
     int runs = 0;
+    int answer = 1;  // 0: as a command whose parameters did not fit
     std::string argument;  // of the last run
 
     int Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
@@ -54,7 +55,7 @@ public:
         CVariable parsed[1];
         argument = ParseArguments(words, channel, nick, parsed) ? parsed[0].GetString().str() : "";
         if (body) body(sink, result);
-        return 1;
+        return answer;
     }
 };
 
@@ -326,7 +327,9 @@ TEST_F(ScriptEventTest, HandlersMayAddAndRemoveReactionsTheirOwnIncludedDuringAD
     Below below;
     ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 200, "Greet"), 1);
     ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 100, "Other"), 1);
-    // The first removes itself and the second, and adds new ones of both names.
+    // The first removes itself and the second, and adds new ones of both names; its parameters
+    // do not fit, so the processor goes on using its word after it ran.
+    Command("Greet").answer = 0;
     Command("Greet").body = [&](COutputBuffer*, CVariable*) {
         events->RemoveReaction("Greet");
         events->RemoveReaction("Other");
@@ -339,6 +342,7 @@ TEST_F(ScriptEventTest, HandlersMayAddAndRemoveReactionsTheirOwnIncludedDuringAD
     EXPECT_EQ(Command("Other").runs, 0);
     EXPECT_EQ(below.seen.size(), 1u);
     Command("Greet").body = nullptr;
+    Command("Greet").answer = 1;
     Receive(kChannelMessage);
     EXPECT_EQ(Command("Greet").runs, 26);
     EXPECT_EQ(Command("Other").runs, 25);
@@ -471,17 +475,19 @@ TEST_F(ScriptTimerTest, HandlersMayAddAndRemoveTimersTheirOwnIncludedDuringATick
     ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
     ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
     ASSERT_EQ(events->AddTimer(1, "Other"), 1);
+    // Its parameters do not fit, so the processor goes on using its word after it ran.
+    Command("Greet").answer = 0;
     Command("Greet").body = [&](COutputBuffer*, CVariable*) {
         events->RemoveTimer("Greet");
         events->RemoveTimer("Other");
-        events->AddTimer(1, "Other");
+        for (int i = 0; i < 20; ++i) events->AddTimer(1, "Other");
     };
     Run(1050);
     // The first run removed the second entry of its name before that one's turn came.
     EXPECT_EQ(Command("Greet").runs, 1);
-    EXPECT_EQ(events->GetTimerCount(), 1);
+    EXPECT_EQ(events->GetTimerCount(), 20);
     Run(1050);
-    EXPECT_EQ(Command("Other").runs, 1);
+    EXPECT_EQ(Command("Other").runs, 20);
 }
 
 TEST_F(ScriptTimerTest, TheTimersDieWithTheWindow)
