@@ -81,6 +81,14 @@ private:
     std::vector<CVariable> m_values;
 };
 
+// A key is a command word: blanks typed around it are no part of it.
+CString Key(CString word)
+{
+    word.TrimLeft(' ');
+    word.TrimRight(' ');
+    return word;
+}
+
 // The text before the next "/" of rest, which loses it and the "/"; false when there is none.
 bool NextPiece(CString& rest, CString& piece)
 {
@@ -240,12 +248,13 @@ int CScriptEventWnd::AddReaction(const CString& eventName, const CString& filter
     const int id = IRCNotifyRequest::Add(code, this, flags, priority, &address, &channel, &text,
                                          LeadingNumber(numeric));
     m_reactionIds.push_back(id);
-    m_reactionHandlers.push_back(function);
+    m_reactionHandlers.push_back(Key(function));
     return 1;
 }
 
-void CScriptEventWnd::RemoveReaction(const CString& function)
+void CScriptEventWnd::RemoveReaction(const CString& name)
 {
+    const CString function = Key(name);
     for (size_t i = m_reactionHandlers.size(); i-- > 0;) {
         if (m_reactionHandlers[i].CompareNoCase(function) != 0)
             continue;
@@ -265,15 +274,16 @@ int CScriptEventWnd::AddTimer(int seconds, const CString& function)
     if (UINT_PTR(m_nextTimerId) == Timer::Milliseconds)
         ++m_nextTimerId;
     const int id = m_nextTimerId++;
-    m_timerHandlers.push_back(function);
+    m_timerHandlers.push_back(Key(function));
     m_timerIds.push_back(id);
     if (g_timer)
         g_timer->AddWindowTimer(m_hWnd, seconds, UINT_PTR(id));
     return 1;
 }
 
-void CScriptEventWnd::RemoveTimer(const CString& function)
+void CScriptEventWnd::RemoveTimer(const CString& name)
 {
+    const CString function = Key(name);
     for (size_t i = m_timerHandlers.size(); i-- > 0;) {
         if (m_timerHandlers[i].CompareNoCase(function) != 0)
             continue;

@@ -28,6 +28,7 @@ public:
     // Makes the window as a hidden child of the main frame.
     BOOL Create();
 
+    // A function name is a command word: the four below drop blanks around it.
     // 1 when the reaction was registered; 0, with nothing changed, for an unknown event name
     // (any capitals), a filter of fewer than four "/" or a priority above MaxPriority.
     int AddReaction(const CString& eventName, const CString& filter, int priority, const CString& function);

@@ -771,6 +771,26 @@ TEST_F(EventCommandTest, OnTimerRefusesPeriodsBelowOneAndOffTimerStopsEveryTimer
     EXPECT_TRUE(Call("OffTimer", "nothing").second.empty());
 }
 
+TEST_F(EventCommandTest, BlanksAroundAKeyAreNoPartOfIt)
+{
+    COutputBuffer nowhere;
+    const auto type = [&](const char* line) { g_commandProcessor->ProcessLine(line, "", "", &nowhere); };
+    // Typed with a blank at the end, as is easily done.
+    type("/On Greet channelmessage 100 ////");
+    type("/Off Greet ");
+    EXPECT_EQ(events->GetReactionCount(), 0);
+    ClockForTests::Freeze(1000000);
+    type("/OnTimer 1 Greet  ");
+    ASSERT_EQ(events->GetTimerCount(), 1);
+    ClockForTests::Advance(1050);
+    g_timer->Tick();
+    ClockForTests::Release();
+    EXPECT_EQ(Command("Greet").runs, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    type("/OffTimer Greet");
+    EXPECT_EQ(events->GetTimerCount(), 0);
+}
+
 TEST_F(EventCommandTest, WithoutTheEventWindowTheCommandsDoNothingQuietly)
 {
     events->DestroyWindow();
