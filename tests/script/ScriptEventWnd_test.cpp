@@ -248,6 +248,25 @@ TEST_F(ScriptEventTest, AddReactionTakesNamesFiltersAndPrioritiesAsTheTableSays)
     EXPECT_EQ(privmsg[0].m_mask.Format(), "a!b@c");
 }
 
+TEST_F(ScriptEventTest, EveryKindOfTheTreeButThreeHasAnEventNameThatSelectsItsCode)
+{
+    int named = 0;
+    std::function<void(const IRCNotifyList&)> walk = [&](const IRCNotifyList& node) {
+        for (int i = 0; i < node.GetChildCount(); ++i) {
+            const CString name = node.GetChildName(i);
+            const DWORD code = node.GetChild(i)->GetCode();
+            CString upper = name;
+            upper.MakeUpper();
+            const bool unnamed = name == "NickMode" || name == "Silence" || name == "Wallops";
+            EXPECT_EQ(CScriptEventWnd::EventCode(upper), unnamed ? 0 : code) << name;
+            named += unnamed ? 0 : 1;
+            walk(*node.GetChild(i));
+        }
+    };
+    walk(MessageTypes());
+    EXPECT_EQ(named, 39);
+}
+
 TEST_F(ScriptEventTest, TheHandlersResultDecidesWhetherTheMessageGoesOnAndIsMarkedHandled)
 {
     struct Case {
