@@ -15,6 +15,7 @@
 #include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -79,6 +80,19 @@ public:
 
 private:
     std::vector<CVariable> m_values;
+};
+
+// The script timers whose run has not returned yet: one that waits for an answer while the loop
+// goes on ticking would otherwise pile up a question every period. Kept outside the window, which
+// may go while a run waits.
+std::vector<UINT_PTR> g_runningTimers;
+
+struct TimerRun {
+    explicit TimerRun(UINT_PTR id) : id(id) { g_runningTimers.push_back(id); }
+    ~TimerRun() { g_runningTimers.erase(std::find(g_runningTimers.begin(), g_runningTimers.end(), id)); }
+    TimerRun(const TimerRun&) = delete;
+    TimerRun& operator=(const TimerRun&) = delete;
+    UINT_PTR id;
 };
 
 // A key is a command word: blanks typed around it are no part of it.
@@ -296,6 +310,9 @@ void CScriptEventWnd::RemoveTimer(const CString& name)
 
 void CScriptEventWnd::OnTimer(UINT_PTR id)
 {
+    if (std::find(g_runningTimers.begin(), g_runningTimers.end(), id) != g_runningTimers.end())
+        return;
+    const TimerRun running(id);
     // A handler may add or remove timers, its own included: run what was due when the tick came.
     std::vector<CString> due;
     for (size_t i = 0; i < m_timerIds.size(); ++i) {

@@ -35,7 +35,8 @@ public:
     // Removes every script reaction of that function name, in any capitals.
     void RemoveReaction(const CString& function);
     // 1 when a timer that runs the function every so many seconds was added; 0 for fewer
-    // than one second.
+    // than one second. A run that has not returned yet (it waits for an answer) is not
+    // started again meanwhile.
     int AddTimer(int seconds, const CString& function);
     // Removes every script timer of that function name, in any capitals.
     void RemoveTimer(const CString& function);

@@ -509,6 +509,24 @@ TEST_F(ScriptTimerTest, HandlersMayAddAndRemoveTimersTheirOwnIncludedDuringATick
     EXPECT_EQ(Command("Other").runs, 20);
 }
 
+TEST_F(ScriptTimerTest, ATimerWhoseRunWaitsIsNotRunAgainUntilThatRunReturns)
+{
+    int other = 0;
+    Command("Other").body = [&](COutputBuffer*, CVariable*) { ++other; };
+    // The first run waits (as for an answer) while the loop goes on ticking for three periods.
+    Command("Greet").body = [&](COutputBuffer*, CVariable*) {
+        if (Command("Greet").runs == 1) Run(3000);
+    };
+    ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
+    ASSERT_EQ(events->AddTimer(1, "Other"), 1);
+    Run(1050);
+    EXPECT_EQ(Command("Greet").runs, 1);
+    // Other timers went on meanwhile.
+    EXPECT_EQ(other, 4);
+    Run(1000);
+    EXPECT_EQ(Command("Greet").runs, 2);
+}
+
 TEST_F(ScriptTimerTest, TheTimersDieWithTheWindow)
 {
     ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
