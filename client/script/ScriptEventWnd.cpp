@@ -10,10 +10,12 @@
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
 #include "script/ReactionList.h"
+#include "script/SystemVariables.h"
 #include "script/Variable.h"
 #include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -49,6 +51,57 @@ struct NestingGuard {
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
+
+// A reaction that runs while another one's handler is still running (its own line came back,
+// or the loop served a server line while it waited) puts the system variables back as it found
+// them, so that the outer handler and its message never see the inner message's values.
+class SavedVariables {
+public:
+    explicit SavedVariables(bool nested)
+    {
+        if (!nested || !g_systemVariables)
+            return;
+        CVariable* value = nullptr;
+        int access = 0;
+        for (int n = 1; g_systemVariables->GetVariable(n, &value, &access); ++n)
+            m_values.push_back(*value);
+    }
+    ~SavedVariables()
+    {
+        CVariable* value = nullptr;
+        int access = 0;
+        for (size_t i = 0; g_systemVariables && i < m_values.size(); ++i) {
+            if (g_systemVariables->GetVariable(int(i) + 1, &value, &access))
+                *value = m_values[i];
+        }
+    }
+    SavedVariables(const SavedVariables&) = delete;
+    SavedVariables& operator=(const SavedVariables&) = delete;
+
+private:
+    std::vector<CVariable> m_values;
+};
+
+// The script timers whose run has not returned yet: one that waits for an answer while the loop
+// goes on ticking would otherwise pile up a question every period. Kept outside the window, which
+// may go while a run waits.
+std::vector<UINT_PTR> g_runningTimers;
+
+struct TimerRun {
+    explicit TimerRun(UINT_PTR id) : id(id) { g_runningTimers.push_back(id); }
+    ~TimerRun() { g_runningTimers.erase(std::find(g_runningTimers.begin(), g_runningTimers.end(), id)); }
+    TimerRun(const TimerRun&) = delete;
+    TimerRun& operator=(const TimerRun&) = delete;
+    UINT_PTR id;
+};
+
+// A key is a command word: blanks typed around it are no part of it.
+CString Key(CString word)
+{
+    word.TrimLeft(' ');
+    word.TrimRight(' ');
+    return word;
+}
 
 // The text before the next "/" of rest, which loses it and the "/"; false when there is none.
 bool NextPiece(CString& rest, CString& piece)
@@ -209,12 +262,13 @@ int CScriptEventWnd::AddReaction(const CString& eventName, const CString& filter
     const int id = IRCNotifyRequest::Add(code, this, flags, priority, &address, &channel, &text,
                                          LeadingNumber(numeric));
     m_reactionIds.push_back(id);
-    m_reactionHandlers.push_back(function);
+    m_reactionHandlers.push_back(Key(function));
     return 1;
 }
 
-void CScriptEventWnd::RemoveReaction(const CString& function)
+void CScriptEventWnd::RemoveReaction(const CString& name)
 {
+    const CString function = Key(name);
     for (size_t i = m_reactionHandlers.size(); i-- > 0;) {
         if (m_reactionHandlers[i].CompareNoCase(function) != 0)
             continue;
@@ -234,15 +288,16 @@ int CScriptEventWnd::AddTimer(int seconds, const CString& function)
     if (UINT_PTR(m_nextTimerId) == Timer::Milliseconds)
         ++m_nextTimerId;
     const int id = m_nextTimerId++;
-    m_timerHandlers.push_back(function);
+    m_timerHandlers.push_back(Key(function));
     m_timerIds.push_back(id);
     if (g_timer)
         g_timer->AddWindowTimer(m_hWnd, seconds, UINT_PTR(id));
     return 1;
 }
 
-void CScriptEventWnd::RemoveTimer(const CString& function)
+void CScriptEventWnd::RemoveTimer(const CString& name)
 {
+    const CString function = Key(name);
     for (size_t i = m_timerHandlers.size(); i-- > 0;) {
         if (m_timerHandlers[i].CompareNoCase(function) != 0)
             continue;
@@ -255,6 +310,9 @@ void CScriptEventWnd::RemoveTimer(const CString& function)
 
 void CScriptEventWnd::OnTimer(UINT_PTR id)
 {
+    if (std::find(g_runningTimers.begin(), g_runningTimers.end(), id) != g_runningTimers.end())
+        return;
+    const TimerRun running(id);
     // A handler may add or remove timers, its own included: run what was due when the tick came.
     std::vector<CString> due;
     for (size_t i = 0; i < m_timerIds.size(); ++i) {
@@ -305,6 +363,7 @@ bool RunExported(const CString& what, const char* tag, CIRCMessage* message, IRC
     }
     if (TooDeep(what, tag, message, cursor))
         return false;
+    const SavedVariables outer(g_reactionNesting > 0);
     NestingGuard nesting;
     message->SetScriptVariables();
     ob<COutputWnd> pane(g_state.currentOutput);

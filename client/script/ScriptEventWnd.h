@@ -28,13 +28,15 @@ public:
     // Makes the window as a hidden child of the main frame.
     BOOL Create();
 
+    // A function name is a command word: the four below drop blanks around it.
     // 1 when the reaction was registered; 0, with nothing changed, for an unknown event name
     // (any capitals), a filter of fewer than four "/" or a priority above MaxPriority.
     int AddReaction(const CString& eventName, const CString& filter, int priority, const CString& function);
     // Removes every script reaction of that function name, in any capitals.
     void RemoveReaction(const CString& function);
     // 1 when a timer that runs the function every so many seconds was added; 0 for fewer
-    // than one second.
+    // than one second. A run that has not returned yet (it waits for an answer) is not
+    // started again meanwhile.
     int AddTimer(int seconds, const CString& function);
     // Removes every script timer of that function name, in any capitals.
     void RemoveTimer(const CString& function);

@@ -15,6 +15,7 @@
 #include "script/ScriptFunction.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
+#include "script/ScriptReactions.h"
 #include "script/ScriptEventWnd.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
@@ -23,6 +24,8 @@
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
+#include "ui/PropertySheet.h"
+#include "windows/OneShotDialog.h"
 #include "windows/ChanWnd.h"
 #include "windows/OutputBuffer.h"
 
@@ -236,6 +239,44 @@ TEST_F(ScriptReactionsServerTest, ATimerSendsItsLineUntilOffTimerInOtherCapitals
     EXPECT_EQ(On("Tick").runs, runs);
     for (size_t i = before; i < bob.Lines().size(); ++i)
         EXPECT_EQ(bob.Lines()[i].find(":tick"), std::string::npos) << bob.Lines()[i];
+}
+
+TEST_F(ScriptReactionsServerTest, AStoredReactionMadeOnTheReactionsPageAnswersOnlyAfterApply)
+{
+    using P = CScriptReactions;
+    ConnectAndJoin();
+    BobJoins();
+    // The page's tip was dismissed before.
+    AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, "61224", 1);
+    CWnd host;
+    host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 700, 500, nullptr, 0);
+    {
+        CScriptReactions page;
+        CPropertySheet sheet{"Scripting"};
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE, 0));
+        DialogDriver d(page.m_hWnd);
+        d.Click(P::kAdd);
+        d.SetText(P::kAction, "/msg #rx heard %sSysSenderNick%");
+        d.SelectTreeItem(P::kTree, "ChannelMessage");
+        d.Click(P::kEnable);
+        d.Click(P::kSenderCheck);
+        d.SetText(P::kSender, "bob!*@*");
+        ASSERT_TRUE(Bob("PRIVMSG #rx :knock knock", ""));
+        ASSERT_TRUE(PumpUntil([&] { return Showing("knock knock"); }));
+        d.Click(P::kApply);
+        ASSERT_TRUE(Bob("PRIVMSG #rx :knock knock", "PRIVMSG #rx :heard bob"));
+        sheet.DestroyWindow();
+    }
+    host.DestroyWindow();
+    // A line of our own marks the end of what bob may read: one answer, to the message that
+    // came after Apply.
+    Type("/msg #rx done");
+    ASSERT_TRUE(Bob("", "PRIVMSG #rx :done"));
+    EXPECT_EQ(std::count_if(bob.Lines().begin(), bob.Lines().end(),
+                            [](const std::string& l) { return l.find(":heard") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(client->boxes.Shown().empty());
 }
 
 TEST_F(ScriptReactionsServerTest, AScriptReactionReturningContinueNoAndHandledKeepsTheMessageOut)

@@ -45,6 +45,7 @@ public:
     explicit TestCommand(const char* word) : CSlashCommand(word, {argText}, "test") {}
     std::function<void(COutputBuffer*, CVariable*)> body;
     int runs = 0;
+    int answer = 1;  // 0: as a command whose parameters did not fit
     std::string argument;  // of the last run
 
     int Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
@@ -54,7 +55,7 @@ public:
         CVariable parsed[1];
         argument = ParseArguments(words, channel, nick, parsed) ? parsed[0].GetString().str() : "";
         if (body) body(sink, result);
-        return 1;
+        return answer;
     }
 };
 
@@ -247,6 +248,25 @@ TEST_F(ScriptEventTest, AddReactionTakesNamesFiltersAndPrioritiesAsTheTableSays)
     EXPECT_EQ(privmsg[0].m_mask.Format(), "a!b@c");
 }
 
+TEST_F(ScriptEventTest, EveryKindOfTheTreeButThreeHasAnEventNameThatSelectsItsCode)
+{
+    int named = 0;
+    std::function<void(const IRCNotifyList&)> walk = [&](const IRCNotifyList& node) {
+        for (int i = 0; i < node.GetChildCount(); ++i) {
+            const CString name = node.GetChildName(i);
+            const DWORD code = node.GetChild(i)->GetCode();
+            CString upper = name;
+            upper.MakeUpper();
+            const bool unnamed = name == "NickMode" || name == "Silence" || name == "Wallops";
+            EXPECT_EQ(CScriptEventWnd::EventCode(upper), unnamed ? 0 : code) << name;
+            named += unnamed ? 0 : 1;
+            walk(*node.GetChild(i));
+        }
+    };
+    walk(MessageTypes());
+    EXPECT_EQ(named, 39);
+}
+
 TEST_F(ScriptEventTest, TheHandlersResultDecidesWhetherTheMessageGoesOnAndIsMarkedHandled)
 {
     struct Case {
@@ -326,7 +346,9 @@ TEST_F(ScriptEventTest, HandlersMayAddAndRemoveReactionsTheirOwnIncludedDuringAD
     Below below;
     ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 200, "Greet"), 1);
     ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 100, "Other"), 1);
-    // The first removes itself and the second, and adds new ones of both names.
+    // The first removes itself and the second, and adds new ones of both names; its parameters
+    // do not fit, so the processor goes on using its word after it ran.
+    Command("Greet").answer = 0;
     Command("Greet").body = [&](COutputBuffer*, CVariable*) {
         events->RemoveReaction("Greet");
         events->RemoveReaction("Other");
@@ -339,6 +361,7 @@ TEST_F(ScriptEventTest, HandlersMayAddAndRemoveReactionsTheirOwnIncludedDuringAD
     EXPECT_EQ(Command("Other").runs, 0);
     EXPECT_EQ(below.seen.size(), 1u);
     Command("Greet").body = nullptr;
+    Command("Greet").answer = 1;
     Receive(kChannelMessage);
     EXPECT_EQ(Command("Greet").runs, 26);
     EXPECT_EQ(Command("Other").runs, 25);
@@ -367,6 +390,34 @@ TEST_F(ScriptEventTest, AReactionThatSetsItselfOffAgainAndAgainStopsAtTheNesting
     Command("Greet").body = nullptr;
     Receive(kChannelMessage);
     EXPECT_EQ(Command("Greet").runs, CScriptEventWnd::MaxNesting + 1);
+}
+
+TEST_F(ScriptEventTest, AReactionRunInsideAnotherLeavesTheOuterHandlersVariablesAsTheyWere)
+{
+    Below below;
+    ASSERT_EQ(events->AddReaction("CHANNELMESSAGE", "////", 100, "Greet"), 1);
+    int depth = 0;
+    std::string senderAfter, textAfter;
+    Command("Greet").body = [&](COutputBuffer*, CVariable*) {
+        if (depth++ > 0) {
+            g_systemVariables->SetStringByName("sSysText", "inner, changed");
+            return;
+        }
+        g_systemVariables->SetStringByName("sSysText", "outer, changed");
+        // Another message arrives while this handler runs (its own line, or a server line
+        // served while it waits for the user).
+        CIRCMessage inner;
+        inner.m_raw = ":carol!c@elsewhere PRIVMSG #a :inner";
+        ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(inner.Classify()), 0);
+        senderAfter = g_systemVariables->GetStringByName("sSysSenderNick").str();
+        textAfter = g_systemVariables->GetStringByName("sSysText").str();
+    };
+    Receive(kChannelMessage);
+    EXPECT_EQ(senderAfter, "bob");
+    EXPECT_EQ(textAfter, "outer, changed");
+    ASSERT_EQ(below.seen.size(), 2u);
+    EXPECT_EQ(below.seen[0].text, "inner, changed");
+    EXPECT_EQ(below.seen[1].text, "outer, changed");
 }
 
 // Script timers, with the clock driven by the test.
@@ -443,17 +494,37 @@ TEST_F(ScriptTimerTest, HandlersMayAddAndRemoveTimersTheirOwnIncludedDuringATick
     ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
     ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
     ASSERT_EQ(events->AddTimer(1, "Other"), 1);
+    // Its parameters do not fit, so the processor goes on using its word after it ran.
+    Command("Greet").answer = 0;
     Command("Greet").body = [&](COutputBuffer*, CVariable*) {
         events->RemoveTimer("Greet");
         events->RemoveTimer("Other");
-        events->AddTimer(1, "Other");
+        for (int i = 0; i < 20; ++i) events->AddTimer(1, "Other");
     };
     Run(1050);
     // The first run removed the second entry of its name before that one's turn came.
     EXPECT_EQ(Command("Greet").runs, 1);
-    EXPECT_EQ(events->GetTimerCount(), 1);
+    EXPECT_EQ(events->GetTimerCount(), 20);
     Run(1050);
-    EXPECT_EQ(Command("Other").runs, 1);
+    EXPECT_EQ(Command("Other").runs, 20);
+}
+
+TEST_F(ScriptTimerTest, ATimerWhoseRunWaitsIsNotRunAgainUntilThatRunReturns)
+{
+    int other = 0;
+    Command("Other").body = [&](COutputBuffer*, CVariable*) { ++other; };
+    // The first run waits (as for an answer) while the loop goes on ticking for three periods.
+    Command("Greet").body = [&](COutputBuffer*, CVariable*) {
+        if (Command("Greet").runs == 1) Run(3000);
+    };
+    ASSERT_EQ(events->AddTimer(1, "Greet"), 1);
+    ASSERT_EQ(events->AddTimer(1, "Other"), 1);
+    Run(1050);
+    EXPECT_EQ(Command("Greet").runs, 1);
+    // Other timers went on meanwhile.
+    EXPECT_EQ(other, 4);
+    Run(1000);
+    EXPECT_EQ(Command("Greet").runs, 2);
 }
 
 TEST_F(ScriptTimerTest, TheTimersDieWithTheWindow)
@@ -735,6 +806,26 @@ TEST_F(EventCommandTest, OnTimerRefusesPeriodsBelowOneAndOffTimerStopsEveryTimer
     EXPECT_TRUE(Call("OffTimer", "GrEeT").second.empty());
     EXPECT_EQ(events->GetTimerCount(), 0);
     EXPECT_TRUE(Call("OffTimer", "nothing").second.empty());
+}
+
+TEST_F(EventCommandTest, BlanksAroundAKeyAreNoPartOfIt)
+{
+    COutputBuffer nowhere;
+    const auto type = [&](const char* line) { g_commandProcessor->ProcessLine(line, "", "", &nowhere); };
+    // Typed with a blank at the end, as is easily done.
+    type("/On Greet channelmessage 100 ////");
+    type("/Off Greet ");
+    EXPECT_EQ(events->GetReactionCount(), 0);
+    ClockForTests::Freeze(1000000);
+    type("/OnTimer 1 Greet  ");
+    ASSERT_EQ(events->GetTimerCount(), 1);
+    ClockForTests::Advance(1050);
+    g_timer->Tick();
+    ClockForTests::Release();
+    EXPECT_EQ(Command("Greet").runs, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    type("/OffTimer Greet");
+    EXPECT_EQ(events->GetTimerCount(), 0);
 }
 
 TEST_F(EventCommandTest, WithoutTheEventWindowTheCommandsDoNothingQuietly)
