@@ -224,7 +224,7 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
             parameters.SetValue(given);
         }
         if (interpreter.Run(*body, parameters) && result)
-            *result = interpreter.Returned();
+            *result = interpreter.TakeReturned();
     } catch (const CString& error) {
         sink.Write(CellText(error));
     } catch (const ScriptChainAborted&) {
