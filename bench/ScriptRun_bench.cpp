@@ -2,9 +2,23 @@
 // iterations a second; string appends and array writes at 3 million a second
 // and linear (1,000,000 within 12 times 100,000); a small function run for
 // every line of recorded traffic (bench/data/irc_traffic.txt) with the line's
-// system variables set before and read back after, 500,000 lines a second.
+// system variables set before and read back after, 500,000 lines a second;
+// and the same function as a user's /On reaction to channel messages, each
+// recorded channel message received by the network window and delivered
+// through the notification tree and the script event window, at the same aim.
 // Compiling a long function: ScriptCompile_bench.
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "core/GlobalState.h"
+#include "core/NetworkControl.h"
+#include "core/NetworkWnd.h"
+#include "core/PrivateMessages.h"
 #include "irc/IRCMessage.h"
+#include "irc/IRCNotifyList.h"
+#include "irc/IRCNotifyRequest.h"
+#include "irc/imNormalPM.h"
+#include "script/ScriptEventWnd.h"
 #include "script/ModuleControl.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptFunction.h"
@@ -12,6 +26,8 @@
 #include "script/ScriptModule.h"
 #include "script/SystemVariables.h"
 #include "script/Variable.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/WinApp.h"
 #include "windows/OutputBuffer.h"
 
 #include "RecordedTraffic.h"
@@ -159,5 +175,110 @@ void BM_FunctionPerLine(benchmark::State& state)
     state.SetItemsProcessed(handled);
 }
 BENCHMARK(BM_FunctionPerLine)->Unit(benchmark::kMillisecond);
+
+// Below the reaction on the channel messages: counts those that reached it with the text the
+// reaction made, so that a reaction that failed, stopped the delivery or lost its text shows.
+class Reached : public CWnd {
+public:
+    explicit Reached(CNetworkControl& control)
+    {
+        CreateEx(0, nullptr, "reached", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0);
+        control.AddRequest(new IRCNotifyRequest(ChannelMessage, m_hWnd, 0, -100));
+    }
+
+    static constexpr DWORD ChannelMessage = 0x20101;
+    long long changed = 0;
+    long long unchanged = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != UM_IrcNotify)
+            return CWnd::WindowProc(message, wParam, lParam);
+        auto* m = reinterpret_cast<CIRCMessage*>(wParam);
+        const auto* normal = dynamic_cast<const C_imNormalPM*>(m);
+        if (normal && normal->m_messageText.Left(2) == "> ")
+            ++changed;
+        else
+            ++unchanged;
+        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), m);
+    }
+};
+
+// The client as it runs: a frame, the network control, the command processor with the built-in
+// commands after the modules' functions, and the script event window made at start-up.
+struct ReactingClient {
+    CWinApp app{"Kestrin"};
+    Scripts scripts;
+    CNetworkControl control;
+    CMDIFrameWnd* frame = new CMDIFrameWnd;
+    Reached reached{control};
+
+    ReactingClient()
+    {
+        frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW, RECT{0, 0, 800, 600});
+        app.m_pMainWnd = frame;
+        auto* group = new CommandGroup;
+        AddBuiltInCommands(*group);
+        g_commandProcessor = new CommandProcessor;
+        g_commandProcessor->InsertGroup(group, 0);
+        (new CScriptEventWnd)->Create();
+    }
+    ~ReactingClient()
+    {
+        frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        delete g_commandProcessor;
+        g_commandProcessor = nullptr;
+    }
+
+    // What the user types, its output counted as errors.
+    void Type(const char* line) { g_commandProcessor->ProcessLine(line, "", "", &scripts.errors); }
+
+    void Receive(const CString& line)
+    {
+        control.GetNetworkWnd()->SendMessage(UM_ReceivedLine, reinterpret_cast<WPARAM>(new CString(line)), 0);
+    }
+};
+
+// The recorded lines that are messages to a channel.
+std::vector<CString> ChannelMessages()
+{
+    std::vector<CString> out;
+    for (const CString& line : LoadTraffic()) {
+        CIRCMessage base;
+        base.m_raw = line;
+        std::unique_ptr<CIRCMessage> message(base.Classify());
+        if (message && DWORD(message->m_type) == Reached::ChannelMessage)
+            out.push_back(line);
+    }
+    return out;
+}
+
+void BM_ReactionPerLine(benchmark::State& state)
+{
+    ReactingClient client;
+    client.scripts.Define("OnLine",
+                          "OnLine<> { if (sSysText == \"!help\") iAsked++; "
+                          "sSysText = \"> \" + sSysText; return <1, 0>; }",
+                          {"iAsked"});
+    client.Type("/On OnLine channelmessage 100 ////");
+    if (!ScriptEventWindow || ScriptEventWindow->GetReactionCount() != 1) {
+        state.SkipWithError("the /On reaction was not registered");
+        return;
+    }
+    const std::vector<CString> lines = ChannelMessages();
+    long long sent = 0;
+    for (auto _ : state) {
+        for (const CString& line : lines)
+            client.Receive(line);
+        sent += static_cast<long long>(lines.size());
+    }
+    if (client.scripts.errors.count != 0 || client.reached.changed != sent || client.reached.unchanged != 0)
+        state.SkipWithError("a line was not run through the reaction or the reaction failed");
+    state.SetItemsProcessed(sent);
+    state.counters["lines/s"] = benchmark::Counter(double(sent), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReactionPerLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

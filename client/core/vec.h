@@ -23,6 +23,16 @@ public:
     // Copies would delete the same elements twice; Assign makes deep copies.
     vec(const vec&) = delete;
     vec& operator=(const vec&) = delete;
+    // A move hands the elements over and leaves the source empty.
+    vec(vec&& other) noexcept { Take(other); }
+    vec& operator=(vec&& other) noexcept
+    {
+        if (&other != this) {
+            Free();
+            Take(other);
+        }
+        return *this;
+    }
 
     int GetCount() const { return m_count; }
     int GetCapacity() const { return m_capacity; }
@@ -120,6 +130,15 @@ private:
         m_items = items;
         m_capacity = static_cast<int>(capacity);
         return true;
+    }
+
+    void Take(vec& other)
+    {
+        m_items = other.m_items;
+        m_count = other.m_count;
+        m_capacity = other.m_capacity;
+        other.m_items = nullptr;
+        other.m_count = other.m_capacity = 0;
     }
 
     void Free()

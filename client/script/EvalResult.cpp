@@ -2,6 +2,8 @@
 
 #include "core/ReportBug.h"
 
+#include <utility>
+
 CString EvalResult::TypeToSignature(const CString& type)
 {
     CString signature;
@@ -111,7 +113,7 @@ void EvalResult::SetValue(CVariable&& v, const CString& sig)
 {
     Detach();
     scalar = false;
-    value = v;
+    value = std::move(v);
     signature = sig;
 }
 

@@ -11,6 +11,7 @@
 #include "windows/OneShotDialog.h"
 
 #include <cstdint>
+#include <utility>
 
 const char* const Interpreter::kPauseText = "User aborted script with Pause key.";
 
@@ -618,7 +619,7 @@ void Interpreter::Return(const ParseTree& node)
 {
     EvalResult value;
     Eval(node.GetChild(0), value);
-    m_returned = value.Value();
+    m_returned = std::move(value.Value());
 }
 
 void Interpreter::IndirectCall(const ParseTree& node, EvalResult& r)

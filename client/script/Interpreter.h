@@ -10,6 +10,8 @@
 #include "base/Types.h"
 #include "script/EvalResult.h"
 
+#include <utility>
+
 class COutputBuffer;
 class ParseTree;
 class ScriptContext;
@@ -26,6 +28,8 @@ public:
     // value then in Returned().
     bool Run(const ParseTree& node, EvalResult& result);
     const CVariable& Returned() const { return m_returned; }
+    // Hands the returned value over, leaving Returned() empty.
+    CVariable TakeReturned() { return std::move(m_returned); }
 
     // The signature a function's root expects of its arguments.
     CString ParameterSignature(const ParseTree& root);

@@ -155,7 +155,7 @@ bool TooDeep(const CString& what, const char* tag, CIRCMessage* message, IRCNoti
     if (g_reactionNesting < CScriptEventWnd::MaxNesting)
         return false;
     ob<COutputWnd> pane(g_state.currentOutput);
-    obp<COutputBuffer> sink(&pane, Prefix(tag));
+    obp<COutputBuffer> sink(&pane, [tag] { return Prefix(tag); });
     CString note;
     note.Format("Reactions were nested %d deep: %s was not run again for this message.", CScriptEventWnd::MaxNesting,
                 what.c_str());
@@ -323,7 +323,7 @@ void CScriptEventWnd::OnTimer(UINT_PTR id)
         if (!g_commandProcessor)
             return;
         ob<COutputWnd> pane(g_state.currentOutput);
-        obp<COutputBuffer> sink(&pane, Prefix("/OnTimer"));
+        obp<COutputBuffer> sink(&pane, [] { return Prefix("/OnTimer"); });
         CVariable value;
         value.SetText("");
         g_commandProcessor->Dispatch(function, &value, "", "", &sink, &value);
@@ -367,7 +367,7 @@ bool RunExported(const CString& what, const char* tag, CIRCMessage* message, IRC
     NestingGuard nesting;
     message->SetScriptVariables();
     ob<COutputWnd> pane(g_state.currentOutput);
-    obp<COutputBuffer> sink(&pane, Prefix(tag));
+    obp<COutputBuffer> sink(&pane, [tag] { return Prefix(tag); });
     body(&sink);
     return true;
 }

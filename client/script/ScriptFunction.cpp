@@ -177,10 +177,15 @@ void ScriptFunction::Write(CFile& file)
 void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, COutputBuffer* output,
                           CVariable* result)
 {
-    CString prefix;
-    prefix.Format("%s[%s%s%s]%s ", MessageColour(14), MessageColour(13), m_name, MessageColour(14), MessageColour(13));
+    // Only a run that writes needs its prefix.
+    const auto prefix = [this] {
+        CString text;
+        text.Format("%s[%s%s%s]%s ", MessageColour(14), MessageColour(13), m_name, MessageColour(14),
+                    MessageColour(13));
+        return text;
+    };
     COutputBuffer nowhere;
-    obp<COutputBuffer> sink(output ? output : &nowhere, CellText(prefix));
+    obp<COutputBuffer> sink(output ? output : &nowhere, [&prefix] { return CellText(prefix()); });
     CString text;
     if (!m_body) {
         text.Format("Attempt to call the function %s which hasn't been compiled; compile it from the Editor window.",
@@ -193,7 +198,7 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
                     "script stops.",
                     kMaxNesting, m_name);
         Interpreter::AbortChain(text);
-        ReportAbort(prefix);
+        ReportAbort(prefix());
         return;
     }
     if (g_nesting == 0)
@@ -219,11 +224,11 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
             parameters.SetValue(given);
         }
         if (interpreter.Run(*body, parameters) && result)
-            *result = interpreter.Returned();
+            *result = interpreter.TakeReturned();
     } catch (const CString& error) {
         sink.Write(CellText(error));
     } catch (const ScriptChainAborted&) {
-        ReportAbort(prefix);
+        ReportAbort(prefix());
     } catch (const std::bad_alloc&) {
         sink.Write(CellText("There was not enough memory to go on with the script."));
     }

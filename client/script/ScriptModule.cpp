@@ -212,7 +212,9 @@ void ScriptModule::Activate()
         UserMenu* menu = GetUserMenu(saved.which);
         if (!menu)
             continue;
-        int index = 0;
+        // Separators have no caption to be known by: each is an item of its own, never one of
+        // the user's taken over (which uninstalling would then remove).
+        int index = saved.name.IsEmpty() ? menu->GetCount() : 0;
         while (index < menu->GetCount() && menu->Name(index) != saved.name)
             ++index;
         if (index == menu->GetCount())

@@ -78,8 +78,8 @@ public:
     const std::vector<int>& GetExtraListB() const { return m_extraListB; }
 
     // Puts the saved menu items into the user menus: an item of the same
-    // caption is taken over, otherwise one is appended; either way it belongs
-    // to this module from then on.
+    // caption is taken over, otherwise one is appended (always for a
+    // separator); either way it belongs to this module from then on.
     void Activate();
     // Takes the user menus' items that belong to this module back as the
     // saved ones.

@@ -62,6 +62,7 @@ void SystemVariables::AddString(const CString& name, int access, const CString& 
 {
     CVariable value;
     value.AddString(text);
+    m_index.emplace(name.view(), m_names.GetCount() + 1);
     m_names.Add(name);
     m_access.Add(access);
     m_values.Add(value);
@@ -71,6 +72,7 @@ void SystemVariables::AddInteger(const CString& name, int access, int value)
 {
     CVariable v;
     v.AddInteger(value);
+    m_index.emplace(name.view(), m_names.GetCount() + 1);
     m_names.Add(name);
     m_access.Add(access);
     m_values.Add(v);
@@ -78,11 +80,8 @@ void SystemVariables::AddInteger(const CString& name, int access, int value)
 
 int SystemVariables::FindIndex(const CString& name) const
 {
-    for (int i = 0; i < m_names.GetCount(); ++i) {
-        if (m_names.GetAt(i) == name)
-            return i + 1;
-    }
-    return 0;
+    const auto found = m_index.find(name.view());
+    return found == m_index.end() ? 0 : found->second;
 }
 
 CString SystemVariables::GetName(int n) const

@@ -7,6 +7,11 @@
 #include "core/vec.h"
 #include "script/Variable.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 enum VariableAccess {
     accessReadOnly = 0,
     accessModule = 1,
@@ -40,7 +45,14 @@ private:
     int Known(const CString& name) const;
     void Refresh(int n);
 
+    // Every message handed to a script exports a dozen variables by name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
     vec<CString> m_names;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_index;
     vec<int> m_access;
     vec<CVariable> m_values;
 };

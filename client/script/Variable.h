@@ -13,6 +13,9 @@ public:
     CVariable() = default;
     CVariable(const CVariable& other) { *this = other; }
     CVariable& operator=(const CVariable& other);
+    // Results and temporaries are handed on without copying their components.
+    CVariable(CVariable&&) noexcept = default;
+    CVariable& operator=(CVariable&&) noexcept = default;
     ~CVariable() = default;
 
     bool IsText() const { return m_typed == 0; }

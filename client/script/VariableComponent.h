@@ -19,6 +19,8 @@ public:
     VariableComponent() = default;
     VariableComponent(const VariableComponent& other) { *this = other; }
     VariableComponent& operator=(const VariableComponent& other);
+    VariableComponent(VariableComponent&&) noexcept = default;
+    VariableComponent& operator=(VariableComponent&&) noexcept = default;
 
     // Only the member that matches the kind means anything. Array elements
     // may be null (absent).

@@ -17,6 +17,11 @@ void ob<COutputWnd>::Write(CellText line)
 
 void obp<COutputBuffer>::Write(CellText line)
 {
-    if (m_target)
-        m_target->Write(m_prefix + line);
+    if (!m_target)
+        return;
+    if (m_makePrefix) {
+        m_prefix = m_makePrefix();
+        m_makePrefix = nullptr;
+    }
+    m_target->Write(m_prefix + line);
 }

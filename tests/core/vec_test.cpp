@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -177,6 +178,32 @@ TEST_F(VecTest, AssignToItselfKeepsTheElements)
     EXPECT_EQ(v.GetAt(0).name, "a");
     EXPECT_EQ(v.GetAt(2).name, "c");
     EXPECT_EQ(Item::live, 2);
+}
+
+// A moved array owns the elements alone: none is copied, none deleted twice, and the source
+// is empty and usable again.
+TEST_F(VecTest, MovingHandsTheElementsOverAndLeavesTheSourceEmpty)
+{
+    vec<Item> a;
+    a.Add("x");
+    a.Set(2, Item("z"));
+    const Item* first = &a.GetAt(0);
+    vec<Item> b(std::move(a));
+    EXPECT_EQ(Item::live, 2);
+    EXPECT_EQ(a.GetCount(), 0);
+    ASSERT_EQ(b.GetCount(), 3);
+    EXPECT_EQ(&b.GetAt(0), first);
+    EXPECT_TRUE(b.IsNull(1));
+
+    vec<Item> c;
+    c.Add("old");
+    c = std::move(b);
+    EXPECT_EQ(Item::live, 2);  // "old" deleted
+    EXPECT_EQ(c.GetAt(2).name, "z");
+    EXPECT_EQ(b.GetCount(), 0);
+    b.Add("again");
+    EXPECT_EQ(b.GetAt(0).name, "again");
+    EXPECT_EQ(Item::live, 3);
 }
 
 TEST_F(VecTest, DestructionDeletesEveryElement)

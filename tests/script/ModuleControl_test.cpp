@@ -538,6 +538,50 @@ TEST_F(ModuleLifeTest, InstallPutsMenuItemsInByCaptionAndUninstallTakesThemOut)
     EXPECT_EQ(ScriptContext::InstalledGlobals().size(), 1u);
 }
 
+// A separator has no caption: the module's own are items of their own, and the user's
+// separator is neither taken over at install nor taken away at uninstall.
+TEST_F(ModuleLifeTest, AModulesSeparatorsAreItsOwnAndTheUsersSeparatorStays)
+{
+    UserMenu& menu = Menu(UserMenu::Channel);
+    menu.AppendItem();
+    menu.AppendItem();
+    menu.Name(1) = "Mine";
+    menu.Function(1) = "/me mine";
+    const int user = menu.Owner(0);
+    ScriptModule source;
+    {
+        MemoryFile in(WithFunctions("Bars", {}));
+        source.Read(in);
+    }
+    for (const char* caption : {"", "Op", ""}) {
+        menu.AppendItem();
+        menu.Name(menu.GetCount() - 1) = caption;
+        menu.Owner(menu.GetCount() - 1) = int(source.GetId());
+    }
+    source.CaptureMenus();
+    ASSERT_EQ(source.GetMenuItems().size(), 3u);
+    menu.RemoveModuleItems(int(source.GetId()));
+    MemoryFile out;
+    source.Write(out);
+    m_home.Write("Bars.KestrinModule", out.Bytes());
+
+    ScriptModule* installed = Modules().Install(g_programFolder + "Bars.KestrinModule");
+    ASSERT_NE(installed, nullptr);
+    const int id = int(installed->GetId());
+    ASSERT_EQ(menu.GetCount(), 5);
+    EXPECT_EQ(menu.Owner(0), user);
+    EXPECT_EQ(menu.Owner(1), user);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(menu.Owner(i), id) << i;
+    EXPECT_EQ(menu.Name(3), "Op");
+
+    ASSERT_TRUE(Modules().Uninstall(Modules().IndexOf(installed)));
+    ASSERT_EQ(menu.GetCount(), 2);
+    EXPECT_EQ(menu.Name(0), "");
+    EXPECT_EQ(menu.Owner(0), user);
+    EXPECT_EQ(menu.Name(1), "Mine");
+}
+
 TEST_F(ModuleLifeTest, InstallPutsSavedReactionsInTheListAndUninstallTakesThemOut)
 {
     ReactionList& list = *g_state.userPrefs->GetReactions();

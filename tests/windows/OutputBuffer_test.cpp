@@ -52,6 +52,27 @@ TEST(OutputSinks, NestedPrefixesComeInnerFirst)
     EXPECT_EQ(History(pane), "[inner] [outer] line\r\n");
 }
 
+// Most runs write nothing: a prefix given as a function is made at the first line, once.
+TEST(OutputSinks, AMadePrefixIsMadeAtTheFirstLineAndKept)
+{
+    COutputWnd pane(1);
+    ob<COutputWnd> sink(&pane);
+    int made = 0;
+    const auto make = [&] {
+        ++made;
+        return CellText(("[" + std::to_string(made) + "] ").c_str());
+    };
+    {
+        obp<COutputBuffer> silent(&sink, make);
+    }
+    EXPECT_EQ(made, 0);
+    obp<COutputBuffer> prefixed(&sink, make);
+    prefixed.Write(CellText("one"));
+    prefixed.Write(CellText("two"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(History(pane), "[1] one\r\n[1] two\r\n");
+}
+
 TEST(OutputSinks, ThePlainSinkSwallowsOutput)
 {
     COutputBuffer nowhere;
