@@ -1,6 +1,8 @@
 #include "script/ScriptModules.h"
 
 #include "base/File.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "gfx/Surface.h"
 
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
@@ -10,6 +12,7 @@
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
 #include "support/PaneLines.h"
+#include "support/Pump.h"
 #include "support/ScriptPageHost.h"
 #include "support/TempDir.h"
 #include "windows/OutputWnd.h"
@@ -466,6 +469,45 @@ TEST_F(ScriptModulesTest, UninstallWithYesRemovesTheModuleAndLeavesNothingSelect
     EXPECT_EQ(page.Items(kModules), (Lines{"User /  ()", "Fixed /  ()"}));
     EXPECT_EQ(page.Selection(kModules), -1);
     EXPECT_FALSE(page.Enabled(kUninstall));
+}
+
+TEST_F(ScriptModulesTest, TheSelectedModulesIconIsDrawnCentredInItsArea)
+{
+    const COLORREF colour = RGB(200, 40, 90);
+    auto icon = std::make_unique<RawBitmap>(48, 48, TRUE);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            BYTE* pixel = icon->DetachBits() + y * icon->GetStride() + x * 3;
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    }
+    m_tools->SetIcon(std::move(icon));
+    DialogDriver page = Open();
+    // Where the area's pixels lie in the frame's picture.
+    RECT frame{}, area{};
+    ::GetWindowRect(m_host.Frame()->m_hWnd, &frame);
+    ::GetWindowRect(page.Item(1106), &area);
+    const int cx = (area.left + area.right) / 2 - frame.left;
+    const int cy = (area.top + area.bottom) / 2 - frame.top;
+    auto shown = [&](int dx, int dy) {
+        PumpPending();
+        return HeadlessDisplay::Active()->Snapshot(m_host.Frame()->m_hWnd).GetPixel(cx + dx, cy + dy);
+    };
+    struct Case {
+        int line;
+        bool drawn;
+    };
+    // Tools has the icon, User and Fixed none: what one module drew goes when another is chosen.
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{1, true}, Case{2, false}}) {
+        page.Select(kModules, c.line);
+        for (const POINT& at : {POINT{0, 0}, POINT{-24, -24}, POINT{23, 23}, POINT{-24, 23}})
+            EXPECT_EQ(shown(at.x, at.y) == colour, c.drawn) << c.line << " at " << at.x << "," << at.y;
+        // Just outside the 48 x 48 square.
+        EXPECT_NE(shown(-25, 0), colour) << c.line;
+        EXPECT_NE(shown(24, 0), colour) << c.line;
+    }
 }
 
 }  // namespace
