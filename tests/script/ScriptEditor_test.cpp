@@ -5,6 +5,7 @@
 #include "ScriptWindowTestBed.h"
 
 #include "ui/Edit.h"
+#include "ui/ProgressCtrl.h"
 
 namespace {
 
@@ -252,6 +253,26 @@ TEST_F(ScriptEditorTest, CompilingStoresTheBodyOrPutsTheCaretAtTheError)
         static_cast<CEdit*>(CWnd::FromHandle(page.Item(kSource)))->GetSel(start, end);
         EXPECT_EQ(start, c.caret) << c.source;
         EXPECT_EQ(end, c.caret);
+    }
+}
+
+TEST_F(ScriptEditorTest, CompilingRunsTheProgressBarOverTheTextsTokens)
+{
+    DialogDriver page = Show("Greetings", "Greet");
+    auto* bar = static_cast<CProgressCtrl*>(CWnd::FromHandle(page.Item(1191)));
+    // A longer text has more tokens to go through.
+    int lastUpper = 1;
+    for (const char* source : {"Greet <>\r\n{\r\n/echo a\r\n}\r\n",
+                               "Greet <>\r\n{\r\n/echo a\r\n/echo b\r\n/echo c\r\n}\r\n"}) {
+        page.SetText(kSource, source);
+        page.Click(kCompile);
+        ASSERT_TRUE(Find(*greetings, "Greet")->IsCompiled()) << source;
+        int lower = -1, upper = -1;
+        bar->GetRange(lower, upper);
+        EXPECT_EQ(lower, 0);
+        EXPECT_GT(upper, lastUpper) << source;
+        EXPECT_EQ(bar->GetPos(), 0) << "back at the start once done";
+        lastUpper = upper;
     }
 }
 
