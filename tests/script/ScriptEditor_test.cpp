@@ -256,6 +256,25 @@ TEST_F(ScriptEditorTest, CompilingStoresTheBodyOrPutsTheCaretAtTheError)
     }
 }
 
+TEST_F(ScriptEditorTest, AnErrorBelowTheVisibleTextIsScrolledIntoView)
+{
+    DialogDriver page = Show("Greetings", "Greet");
+    CString source = "Greet <>\r\n{\r\n";
+    for (int i = 0; i < 60; ++i) source += "/echo line\r\n";
+    source += "}\r\n}\r\n";
+    auto* edit = static_cast<CEdit*>(CWnd::FromHandle(page.Item(kSource)));
+    page.SetText(kSource, source);
+    edit->SetSel(0, 0);
+    ASSERT_EQ(edit->GetFirstVisibleLine(), 0);
+    boxes.ExpectBox(IDOK);
+    page.Click(kCompile);
+    const int errorLine = edit->LineFromChar(source.GetLength() - 3);
+    EXPECT_EQ(edit->LineFromChar(), errorLine);
+    // The caret's line is in view: the edit shows fewer than 30 lines.
+    EXPECT_LE(edit->GetFirstVisibleLine(), errorLine);
+    EXPECT_GT(edit->GetFirstVisibleLine(), errorLine - 30);
+}
+
 TEST_F(ScriptEditorTest, CompilingRunsTheProgressBarOverTheTextsTokens)
 {
     DialogDriver page = Show("Greetings", "Greet");
