@@ -6,9 +6,12 @@
 
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
+#include "script/Reaction.h"
+#include "script/ReactionList.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFunction.h"
+#include "script/UserMenu.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
 #include "support/PaneLines.h"
@@ -239,6 +242,36 @@ TEST_F(ScriptModulesTest, MovingAFunctionIntoAModuleThatHasOneOfThatNameIsRefuse
     EXPECT_EQ(boxes.Shown()[1].text,
               "The module \"User\" already has a function called Shared, so SHARED can't be moved there. Rename or "
               "delete one of them first.");
+}
+
+TEST_F(ScriptModulesTest, SaveMenusAndSaveReactionsTakeBackOnlyWhatTheModuleOwns)
+{
+    UserMenu& menu = *m_host.Prefs().GetUserMenu(UserMenu::Background);
+    for (unsigned owner : {m_tools->GetId(), m_user->GetId()}) {
+        menu.AppendItem();
+        menu.Name(menu.GetCount() - 1) = owner == m_tools->GetId() ? "Tools item" : "User item";
+        menu.Function(menu.GetCount() - 1) = "/echo hi";
+        menu.Owner(menu.GetCount() - 1) = int(owner);
+    }
+    ReactionList& reactions = *m_host.Prefs().GetReactions();
+    for (unsigned owner : {m_user->GetId(), m_tools->GetId()}) {
+        Reaction* reaction = reactions.Add(-1);
+        reaction->m_owner = owner;
+        reaction->m_action = owner == m_tools->GetId() ? "/echo tools" : "/echo user";
+    }
+    DialogDriver page = Open();
+    page.Select(kModules, 1);
+
+    page.Click(kSaveMenus);
+    ASSERT_EQ(m_tools->GetMenuItems().size(), 1u);
+    EXPECT_EQ(m_tools->GetMenuItems()[0].name, "Tools item");
+    EXPECT_TRUE(m_tools->GetReactions().empty()) << "the reactions wait for their own button";
+
+    page.Click(kSaveReactions);
+    ASSERT_EQ(m_tools->GetReactions().size(), 1u);
+    EXPECT_NE(m_tools->GetReactions()[0].Find("/echo tools"), -1) << m_tools->GetReactions()[0];
+    EXPECT_TRUE(m_user->GetMenuItems().empty());
+    EXPECT_TRUE(m_user->GetReactions().empty());
 }
 
 TEST_F(ScriptModulesTest, SetupRunsTheSelectedModulesOwnSetupFunctionIntoTheCurrentPane)
