@@ -3,6 +3,7 @@
 #include "base/Resource.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
+#include "script/ScriptPageTools.h"
 #include "ui/Button.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ListBox.h"
@@ -33,15 +34,6 @@ const DialogTemplate kDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
 
 const ResourceEntry kResources[] = {DialogResource(kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
-
-int HolderOfName(ScriptModule& module, const CString& name)
-{
-    for (int i = 0; i < module.GetFunctionCount(); ++i) {
-        if (module.GetFunction(i)->GetName().CompareNoCase(name) == 0)
-            return i;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -95,7 +87,7 @@ bool CMoveFunctionDlg::Move(ScriptModule& from, int index, ScriptModule& to, CWn
                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const int clash = HolderOfName(to, function->GetName());
+    const int clash = FindFunctionNoCase(to, function->GetName());
     if (clash >= 0) {
         CString text;
         text.Format("The module \"%s\" already has a function called %s, so %s can't be moved there. Rename or "

@@ -259,8 +259,9 @@ void CScriptEditor::OnAddFunction()
     if (dialog.DoModal() != IDOK)
         return;
     const CString name = dialog.m_name;
-    if (name.IsEmpty() || name.FindOneOf(" \t\r\n") >= 0 || module->FindFunction(name) >= 0) {
-        MessageBox("A function needs a name without blanks that no other function of this module has.",
+    if (name.IsEmpty() || name.FindOneOf(" \t\r\n") >= 0 || FindFunctionNoCase(*module, name) >= 0) {
+        MessageBox("A function needs a name without blanks that no other function of this module has, in any "
+                   "capitals.",
                    "Add Function", MB_OK | MB_ICONSTOP);
         return;
     }

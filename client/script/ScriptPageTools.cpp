@@ -2,6 +2,7 @@
 
 #include "dialogs/AddVariableDlg.h"
 #include "script/ModuleControl.h"
+#include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
 #include "ui/ComboBox.h"
 #include "ui/MessageBox.h"
@@ -38,6 +39,15 @@ ScriptModule* SelectedModule(const CComboBox& combo)
 {
     ModuleControl* modules = ModuleControl::Current();
     return modules && combo.GetCurSel() >= 0 ? modules->FindByName(SelectedText(combo)) : nullptr;
+}
+
+int FindFunctionNoCase(ScriptModule& module, const CString& name)
+{
+    for (int i = 0; i < module.GetFunctionCount(); ++i) {
+        if (module.GetFunction(i)->GetName().CompareNoCase(name) == 0)
+            return i;
+    }
+    return -1;
 }
 
 bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,

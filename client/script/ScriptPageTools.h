@@ -21,6 +21,10 @@ CString SelectedText(const CComboBox& combo);
 // two), or -1.
 int FindExact(const CComboBox& combo, const CString& text);
 
+// The function of the module with this name in any capitals, or -1. A command word finds its
+// function without regard to case, so two names that differ only so would hide one function.
+int FindFunctionNoCase(ScriptModule& module, const CString& name);
+
 // Asks for a name with the add-variable dialog and adds it to table with add, which throws a
 // bad type letter as a CString. A refused name (bad type, already in the table) is shown in a
 // box "Error adding variable" and adds nothing. True when a variable was added.

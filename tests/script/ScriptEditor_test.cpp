@@ -140,7 +140,8 @@ TEST_F(ScriptEditorTest, ANewFunctionGetsItsSkeletonWhichIsStoredOnTheNextSwitch
 TEST_F(ScriptEditorTest, ANameThatIsEmptyOrTakenAddsNoFunction)
 {
     DialogDriver page = Show("Greetings", "Greet");
-    for (const char* name : {"", "Wave", "Two words"}) {
+    // "wAVE" would never run: a command word finds "Wave" first.
+    for (const char* name : {"", "Wave", "wAVE", "Two words"}) {
         dialogs.ExpectDialog("Add Function", [name](DialogDriver& d) {
             d.SetText(1075, name);
             d.Click(IDOK);
