@@ -39,6 +39,27 @@ protected:
     ScriptModule* greetings = nullptr;
 };
 
+TEST_F(ScriptEditorTest, ComingToThePageShowsTheWelcomeTipUntilItIsDismissed)
+{
+    m_app.WriteProfileInt(COneShotDialog::kSection, "61220", 0);
+    CString tip;
+    dialogs.ExpectDialog("For your information...", [&](DialogDriver& d) {
+        tip = d.Text(1004);
+        d.Click(1003);  // no more
+        d.Click(IDOK);
+    });
+    Show("Greetings", nullptr);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(tip.Find("Welcome to Kestrin's script-language editor."), 0) << tip;
+    // The module combo was filled after the tip, with nothing chosen.
+    EXPECT_EQ(Page().Items(kModule), (std::vector<CString>{"User", "Other", "Greetings"}));
+
+    ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::IntroPage));
+    ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::EditorPage));
+    EXPECT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(Page().Selection(kModule), -1) << "each visit starts with no module";
+}
+
 TEST_F(ScriptEditorTest, ChoosingAModuleListsItsFunctionsAndAFunctionShowsItsSourceAndLocals)
 {
     Find(*greetings, "Wave")->AddLocalVariable("iCount");
