@@ -1,6 +1,7 @@
 #include "script/MoveFunctionDlg.h"
 
 #include "base/Resource.h"
+#include "script/ModuleControl.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
 #include "script/ScriptPageTools.h"
@@ -45,8 +46,20 @@ BEGIN_MESSAGE_MAP(CMoveFunctionDlg, CDialog)
 END_MESSAGE_MAP()
 
 CMoveFunctionDlg::CMoveFunctionDlg(ScriptModule* module, ScriptModule* user, CWnd* parent)
-    : CDialog(kTemplate, parent), m_module(module), m_user(user)
+    : CDialog(kTemplate, parent), m_moduleId(module ? module->GetId() : 0), m_userId(user ? user->GetId() : 0)
 {
+}
+
+ScriptModule* CMoveFunctionDlg::Module() const
+{
+    ModuleControl* modules = ModuleControl::Current();
+    return modules && m_moduleId ? modules->FindById(m_moduleId) : nullptr;
+}
+
+ScriptModule* CMoveFunctionDlg::User() const
+{
+    ModuleControl* modules = ModuleControl::Current();
+    return modules && m_userId ? modules->FindById(m_userId) : nullptr;
 }
 
 BOOL CMoveFunctionDlg::OnInitDialog()
@@ -58,7 +71,7 @@ BOOL CMoveFunctionDlg::OnInitDialog()
 
 void CMoveFunctionDlg::Fill()
 {
-    const std::pair<int, ScriptModule*> lists[] = {{kUserList, m_user}, {kModuleList, m_module}};
+    const std::pair<int, ScriptModule*> lists[] = {{kUserList, User()}, {kModuleList, Module()}};
     for (const auto& [id, module] : lists) {
         auto* list = static_cast<CListBox*>(GetDlgItem(id));
         list->ResetContent();
@@ -106,13 +119,17 @@ bool CMoveFunctionDlg::Move(ScriptModule& from, int index, ScriptModule& to, CWn
 void CMoveFunctionDlg::OnToModule()
 {
     const int index = static_cast<CListBox*>(GetDlgItem(kUserList))->GetCurSel();
-    if (m_user && m_module && index >= 0 && Move(*m_user, index, *m_module, this))
+    ScriptModule* user = User();
+    ScriptModule* module = Module();
+    if (user && module && index >= 0 && Move(*user, index, *module, this))
         Fill();
 }
 
 void CMoveFunctionDlg::OnToUser()
 {
     const int index = static_cast<CListBox*>(GetDlgItem(kModuleList))->GetCurSel();
-    if (m_user && m_module && index >= 0 && Move(*m_module, index, *m_user, this))
+    ScriptModule* user = User();
+    ScriptModule* module = Module();
+    if (user && module && index >= 0 && Move(*module, index, *user, this))
         Fill();
 }

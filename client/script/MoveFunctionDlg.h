@@ -25,7 +25,11 @@ protected:
 
 private:
     void Fill();
+    // The two modules, found by id each time: a script may reset the modules while the dialog
+    // is open, which loads them again from their files. Null once gone.
+    ScriptModule* Module() const;
+    ScriptModule* User() const;
 
-    ScriptModule* m_module;
-    ScriptModule* m_user;
+    unsigned int m_moduleId = 0;
+    unsigned int m_userId = 0;
 };

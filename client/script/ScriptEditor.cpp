@@ -256,7 +256,8 @@ void CScriptEditor::OnAddFunction()
     if (!module)
         return;
     CAddFunctionDlg dialog(this);
-    if (dialog.DoModal() != IDOK)
+    // The dialog lets scripts run, and one may reset the modules: found again after it.
+    if (dialog.DoModal() != IDOK || !(module = Module()))
         return;
     const CString name = dialog.m_name;
     if (name.IsEmpty() || name.FindOneOf(" \t\r\n") >= 0 || FindFunctionNoCase(*module, name) >= 0) {
@@ -282,7 +283,8 @@ void CScriptEditor::OnDeleteFunction()
     if (!module || !Function())
         return;
     if (MessageBox("Once you delete a function, there is no way to undelete it.\n\nAre you sure you want to delete this function?",
-                   "Confirm delete", MB_YESNO) != IDYES)
+                   "Confirm delete", MB_YESNO) != IDYES ||
+        !(module = Module()) || !Function())
         return;
     FunctionCombo().DeleteString(UINT(FunctionCombo().GetCurSel()));
     module->RemoveFunction(module->FindFunction(m_functionName));
@@ -293,13 +295,13 @@ void CScriptEditor::OnDeleteFunction()
 
 void CScriptEditor::OnAddVariable()
 {
-    ScriptFunction* function = Function();
-    if (!function)
+    if (!Function())
         return;
-    if (!AddVariableFromDialog(this, *function->GetLocalVariables(),
-                               [&](const CString& name) { function->AddLocalVariable(name); }))
+    // Found again after the dialog, which lets scripts run.
+    if (!AddVariableFromDialog(this, [&] { return Function() ? Function()->GetLocalVariables() : nullptr; },
+                               [&](const CString& name) { Function()->AddLocalVariable(name); }))
         return;
-    FillVariables(*function);
+    FillVariables(*Function());
     m_modified = true;
     Enable(kCompile, true);
 }
@@ -308,7 +310,7 @@ void CScriptEditor::OnDeleteVariable()
 {
     ScriptFunction* function = Function();
     const int selected = VariableList().GetCurSel();
-    if (!function || selected < 0)
+    if (!function || selected < 0 || selected >= function->GetLocalVariables()->GetCount())
         return;
     VariableDefinitions& locals = *function->GetLocalVariables();
     locals.Remove(locals.GetName(selected));

@@ -50,14 +50,17 @@ int FindFunctionNoCase(ScriptModule& module, const CString& name)
     return -1;
 }
 
-bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,
+bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions*()>& table,
                            const std::function<void(const CString&)>& add)
 {
     CAddVariableDlg dialog(parent);
     if (dialog.DoModal() != IDOK)
         return false;
+    const VariableDefinitions* found = table();
+    if (!found)
+        return false;
     try {
-        if (table.FindName(dialog.m_name) >= 0)
+        if (found->FindName(dialog.m_name) >= 0)
             throw CString("There is already a variable called ") + dialog.m_name + ".";
         add(dialog.m_name);
     } catch (const CString& error) {

@@ -25,8 +25,10 @@ int FindExact(const CComboBox& combo, const CString& text);
 // function without regard to case, so two names that differ only so would hide one function.
 int FindFunctionNoCase(ScriptModule& module, const CString& name);
 
-// Asks for a name with the add-variable dialog and adds it to table with add, which throws a
-// bad type letter as a CString. A refused name (bad type, already in the table) is shown in a
-// box "Error adding variable" and adds nothing. True when a variable was added.
-bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,
+// Asks for a name with the add-variable dialog and adds it to the table with add, which throws
+// a bad type letter as a CString. The table is found once the dialog has closed: while it was
+// open, a script may have reset the modules; none found adds nothing. A refused name (bad type,
+// already in the table) is shown in a box "Error adding variable" and adds nothing. True when a
+// variable was added.
+bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions*()>& table,
                            const std::function<void(const CString&)>& add);

@@ -469,4 +469,61 @@ TEST_F(GlobalsDlgTest, AddedVariablesTakeIdsNoVariableOfTheModuleHadAndBadNamesA
     EXPECT_EQ(module.GetAccess(module.FindName("iLater")), 1);
 }
 
+// A dialog lets the program run on: a reaction's "/ScriptReset" may free every module and load
+// them again from their files before the user answers it.
+class ScriptResetTest : public GlobalsDlgTest {
+protected:
+    void Reset()
+    {
+        m_prefs->ResetModules();
+        m_modules = m_prefs->GetModules();
+        greetings = nullptr;
+    }
+    ScriptModule& Greetings() { return *m_modules->FindByName("Greetings"); }
+};
+
+TEST_F(ScriptResetTest, TheGlobalsDialogWorksOnTheModuleLoadedAgain)
+{
+    dialogs.ExpectDialog("Global variables", [&](DialogDriver& d) {
+        d.Click(1077);
+        EXPECT_EQ(d.Items(1076), (std::vector<CString>{"sGreeting [ModW]", "iLater [ModW]"}));
+        d.Select(1084, 0);
+        d.Click(1087);
+        EXPECT_EQ(d.Items(1084), (std::vector<CString>{"iTimes [ModW]"}));
+        d.Click(IDOK);
+    });
+    dialogs.ExpectDialog("Add Variable", [&](DialogDriver& d) {
+        Reset();
+        d.SetText(1075, "iLater");
+        d.Click(IDOK);
+    });
+    DialogDriver page = Show("Greetings", nullptr);
+    page.Click(kGlobals);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_GE(Greetings().GetModuleVariables()->FindName("iLater"), 0);
+    EXPECT_EQ(Greetings().GetGlobalVariables()->GetAccess(0), 1);
+}
+
+TEST_F(ScriptResetTest, AFunctionOrVariableAddedAcrossAResetReachesTheModuleLoadedAgain)
+{
+    DialogDriver page = Show("Greetings", "Greet");
+    dialogs.ExpectDialog("Add Variable", [&](DialogDriver& d) {
+        Reset();
+        d.SetText(1075, "iCount");
+        d.Click(IDOK);
+    });
+    page.Click(kAddVariable);
+    EXPECT_EQ(page.Items(kVariables), (std::vector<CString>{"iCount"}));
+    EXPECT_GE(Find(Greetings(), "Greet")->GetLocalVariables()->FindName("iCount"), 0);
+
+    dialogs.ExpectDialog("Add Function", [&](DialogDriver& d) {
+        Reset();
+        d.SetText(1075, "Farewell");
+        d.Click(IDOK);
+    });
+    page.Click(kAddFunction);
+    EXPECT_EQ(page.Text(kFunction), "Farewell");
+    EXPECT_NE(Find(Greetings(), "Farewell"), nullptr);
+}
+
 }  // namespace

@@ -543,4 +543,58 @@ TEST_F(ScriptModulesTest, TheSelectedModulesIconIsDrawnCentredInItsArea)
     }
 }
 
+// A dialog lets the program run on: a reaction's "/ScriptReset" may free every module and load
+// them again from their files before the user answers it.
+TEST_F(ScriptModulesTest, AResetWhileADialogIsOpenLeavesThePageWorkingOnTheModulesLoadedAgain)
+{
+    m_user->AddFunction("Greet")->SetSource("Greet source");
+    // A fixed module is never written, so it would not load again.
+    m_fixed->SetFixed(0);
+    DialogDriver page = Open();
+    auto reset = [this] {
+        m_host.Prefs().ResetModules();
+        m_user = m_tools = m_fixed = nullptr;
+    };
+    auto module = [this](const char* name) { return m_host.Modules().FindByName(name); };
+
+    page.Select(kModules, 1);
+    HeadlessDialogs dialogs;
+    dialogs.ExpectDialog("Move Functions", [&](DialogDriver& d) {
+        reset();
+        d.Select(kUserFunctions, 0);
+        d.Click(kToModule);
+        EXPECT_EQ(d.Items(kModuleFunctions), (Lines{"Greet"}));
+        d.Click(IDOK);
+    });
+    page.Click(kFunctions);
+    EXPECT_EQ(FunctionNames(*module("Tools")), (Lines{"Greet"}));
+    EXPECT_EQ(FunctionNames(*module("User")), Lines{});
+
+    dialogs.ExpectDialog("Create new module", [&](DialogDriver& d) {
+        reset();
+        d.SetText(kNewName, "Helper");
+        d.Click(IDOK);
+    });
+    dialogs.ExpectFileDialog((m_host.Home() / "Helper.KestrinModule").c_str());
+    page.Click(kCreate);
+    ASSERT_NE(module("Helper"), nullptr);
+    EXPECT_EQ(page.Text(kName), "Helper");
+
+    ScriptModule made;
+    made.SetName("Greeter");
+    {
+        CFile out;
+        ASSERT_TRUE(out.Open((m_host.Home() / "greeter.KestrinModule").c_str(), CFile::modeCreate | CFile::modeWrite));
+        made.Write(out);
+    }
+    dialogs.ExpectDialog("For your information...", [&](DialogDriver& d) {
+        reset();
+        d.Click(IDOK);
+    });
+    dialogs.ExpectFileDialog((m_host.Home() / "greeter.KestrinModule").c_str());
+    page.Click(kInstall);
+    EXPECT_NE(module("Greeter"), nullptr);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
 }  // namespace
