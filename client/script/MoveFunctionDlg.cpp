@@ -109,10 +109,40 @@ bool CMoveFunctionDlg::Move(ScriptModule& from, int index, ScriptModule& to, CWn
         ::MessageBox(box, text, "Move Functions", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (function->GetBody() && function->GetSource().IsEmpty()) {
+        CString text;
+        text.Format("The function %s came without its source text, so it can't be compiled for another module; it "
+                    "stays where it is.",
+                    function->GetName().c_str());
+        ::MessageBox(box, text, "Move Functions", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     ScriptFunction* copy = to.AddFunction(function->GetName());
     *copy = *function;
     copy->SetModule(&to);
     from.RemoveFunction(index);
+    // Compiled code names module-wide variables by their numbers in its module's table, which in
+    // another module are other variables: the body is compiled again for its new module, and one
+    // that does not compile there, or whose source has changed since, is not run at all.
+    if (!copy->GetBody())
+        return true;
+    CString message;
+    int position = 0;
+    if (copy->IsCompiled() && CompileFunction(to, *copy, message, position))
+        return true;
+    const CString source = copy->GetSource();
+    copy->SetCompiled(nullptr);
+    copy->SetSource(source);
+    CString text;
+    if (message.IsEmpty())
+        text.Format("The function %s was moved with changes that weren't compiled; compile it on the Editor page "
+                    "before it is run.",
+                    copy->GetName().c_str());
+    else
+        text.Format("The function %s was moved, but it doesn't compile in the module \"%s\": %s\n\nPut it right "
+                    "and compile it on the Editor page before it is run.",
+                    copy->GetName().c_str(), to.GetName().c_str(), message.c_str());
+    ::MessageBox(box, text, "Move Functions", MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "dialogs/AddFunctionDlg.h"
 #include "script/GlobalsDlg.h"
 #include "script/ModuleControl.h"
-#include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
 #include "script/ScriptPageTools.h"
@@ -340,17 +339,10 @@ void CScriptEditor::OnCompile()
     ScriptFunction* function = Function();
     if (!module || !function || !g_scriptGrammar)
         return;
-    const CString source = function->GetSource();
-    const ScriptContext context(int(module->GetId()), module->GetModuleVariables(), function->GetName(),
-                                function->GetLocalVariables());
     CString message;
     int position = 0;
-    std::unique_ptr<ParseTree> tree;
-    if (g_scriptGrammar->Compile(source, &context, message, position, tree,
-                                 static_cast<CProgressCtrl*>(GetDlgItem(kProgress)))) {
-        function->SetCompiled(std::move(tree));
+    if (CompileFunction(*module, *function, message, position, static_cast<CProgressCtrl*>(GetDlgItem(kProgress))))
         return;
-    }
     MessageBox("An error was detected during compilation:\n\n" + message +
                    "\n\nThe cursor will be placed at the approximate location of the error.",
                "Script compilation error", MB_OK | MB_ICONSTOP);

@@ -2,6 +2,9 @@
 
 #include "dialogs/AddVariableDlg.h"
 #include "script/ModuleControl.h"
+#include "script/ParseTree.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptGrammar.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
 #include "ui/ComboBox.h"
@@ -48,6 +51,23 @@ int FindFunctionNoCase(ScriptModule& module, const CString& name)
             return i;
     }
     return -1;
+}
+
+bool CompileFunction(ScriptModule& module, ScriptFunction& function, CString& message, int& position,
+                     CProgressCtrl* progress)
+{
+    position = 0;
+    if (!g_scriptGrammar) {
+        message = "The script language is not ready.";
+        return false;
+    }
+    const ScriptContext context(int(module.GetId()), module.GetModuleVariables(), function.GetName(),
+                                function.GetLocalVariables());
+    std::unique_ptr<ParseTree> tree;
+    if (!g_scriptGrammar->Compile(function.GetSource(), &context, message, position, tree, progress))
+        return false;
+    function.SetCompiled(std::move(tree));
+    return true;
 }
 
 bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions*()>& table,

@@ -7,7 +7,9 @@
 #include <functional>
 
 class CComboBox;
+class CProgressCtrl;
 class CWnd;
+class ScriptFunction;
 class ScriptModule;
 class VariableDefinitions;
 
@@ -24,6 +26,12 @@ int FindExact(const CComboBox& combo, const CString& text);
 // The function of the module with this name in any capitals, or -1. A command word finds its
 // function without regard to case, so two names that differ only so would hide one function.
 int FindFunctionNoCase(ScriptModule& module, const CString& name);
+
+// Compiles the function's source against its module's variables and gives it the body. On
+// failure (also without a grammar) the function keeps what it had; message and position tell
+// what went wrong and where.
+bool CompileFunction(ScriptModule& module, ScriptFunction& function, CString& message, int& position,
+                     CProgressCtrl* progress = nullptr);
 
 // Asks for a name with the add-variable dialog and adds it to the table with add, which throws
 // a bad type letter as a CString. The table is found once the dialog has closed: while it was

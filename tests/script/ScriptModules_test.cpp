@@ -4,6 +4,7 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "gfx/Surface.h"
 
+#include "script/MoveFunctionDlg.h"
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
 #include "script/Reaction.h"
@@ -11,13 +12,16 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFunction.h"
+#include "script/ScriptPageTools.h"
 #include "script/UserMenu.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
+#include "support/CompiledFunction.h"
 #include "support/PaneLines.h"
 #include "support/Pump.h"
 #include "support/ScriptPageHost.h"
 #include "support/TempDir.h"
+#include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 #include "windows/RawBitmap.h"
 
@@ -272,6 +276,69 @@ TEST_F(ScriptModulesTest, SaveMenusAndSaveReactionsTakeBackOnlyWhatTheModuleOwns
     EXPECT_NE(m_tools->GetReactions()[0].Find("/echo tools"), -1) << m_tools->GetReactions()[0];
     EXPECT_TRUE(m_user->GetMenuItems().empty());
     EXPECT_TRUE(m_user->GetReactions().empty());
+}
+
+// Compiled code names a module-wide variable by its number in its module's table; in the
+// "User" module number 1 is another variable.
+TEST_F(ScriptModulesTest, AMovedFunctionIsCompiledForItsNewModuleOrLeftUncompiled)
+{
+    ScriptGrammar grammar;
+    g_scriptGrammar = &grammar;
+    struct Case {
+        bool userHasCount;  // as its variable number 2
+        bool editedSince;   // the source changed after compiling
+        bool compiled;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        ScriptModule tools;
+        tools.GetModuleVariables()->Add("iCount", 1);
+        ScriptModule user;
+        user.GetModuleVariables()->Add("iOther", 1);
+        if (c.userHasCount)
+            user.GetModuleVariables()->Add("iCount", 2);
+        ScriptFunction& bump = *tools.AddFunction("Bump");
+        bump.SetSource("Bump<> { iCount = 42; }");
+        CString message;
+        int position = 0;
+        ASSERT_TRUE(CompileFunction(tools, bump, message, position)) << message;
+        if (c.editedSince)
+            bump.SetSource("Bump<> { iCount = 43; }");
+
+        HeadlessBoxes boxes;
+        if (!c.compiled)
+            boxes.ExpectBox(IDOK);
+        ASSERT_TRUE(CMoveFunctionDlg::Move(tools, 0, user, nullptr));
+        ScriptFunction* moved = user.GetFunction(0);
+        EXPECT_EQ(moved->IsCompiled(), c.compiled);
+        EXPECT_EQ(moved->GetSource(), c.editedSince ? "Bump<> { iCount = 43; }" : "Bump<> { iCount = 42; }");
+        EXPECT_EQ(boxes.Shown().size(), c.compiled ? 0u : 1u);
+
+        CVariable args[1];
+        args[0].SetText(CString());
+        CVariable result;
+        COutputBuffer nowhere;
+        moved->Call(args, CString(), CString(), &nowhere, &result);
+        auto value = [&](int id) {
+            CVariable* v = nullptr;
+            int access = 0;
+            return user.GetModuleVariables()->GetById(id, &v, &access) ? v->GetInteger() : -1;
+        };
+        EXPECT_EQ(value(1), 0) << "another variable of the same number is left alone";
+        if (c.userHasCount)
+            EXPECT_EQ(value(2), c.compiled ? 42 : 0);
+    }
+
+    // A body without its source cannot be compiled again: it stays.
+    ScriptModule tools;
+    ScriptModule user;
+    ASSERT_TRUE(AddCompiledFunction(grammar, tools, "Bare", "Bare <>\r\n{\r\n/echo hi\r\n}\r\n"));
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    EXPECT_FALSE(CMoveFunctionDlg::Move(tools, 0, user, nullptr));
+    EXPECT_EQ(FunctionNames(tools), (Lines{"Bare"}));
+    EXPECT_TRUE(tools.GetFunction(0)->IsCompiled());
+    EXPECT_EQ(user.GetFunctionCount(), 0);
+    g_scriptGrammar = nullptr;
 }
 
 TEST_F(ScriptModulesTest, SetupRunsTheSelectedModulesOwnSetupFunctionIntoTheCurrentPane)
