@@ -259,10 +259,11 @@ void CScriptModules::OnCreate()
     if (dialog.DoModal() != IDOK || !(modules = ModuleControl::Current()))
         return;
     const CString path = CompleteExtension(dialog.GetPathName(), ModuleExtension);
-    // Two modules in one file: whichever is saved last would destroy the other.
+    // Two modules in one file: whichever is saved last would destroy the other. Files are found
+    // without regard to case, so other capitals name the same file.
     const CString file = StripPrefix(path);
     for (int i = 0; i < modules->GetCount(); ++i) {
-        if (StripPrefix(modules->GetFileName(i)) == file) {
+        if (StripPrefix(modules->GetFileName(i)).CompareNoCase(file) == 0) {
             CString text;
             text.Format("The file %s already holds the installed module \"%s\". Choose another file for the new "
                         "module.",

@@ -503,18 +503,22 @@ TEST_F(ScriptModulesTest, CreatingAskWhereToSaveAndAddsTheDescribedModuleSelecte
 TEST_F(ScriptModulesTest, ANewModuleIsNotPutInTheFileOfAnInstalledOne)
 {
     DialogDriver page = Open();
-    HeadlessBoxes boxes;
-    boxes.ExpectBox(IDOK);
-    HeadlessDialogs dialogs;
-    dialogs.ExpectDialog("Create new module", [](DialogDriver& d) {
-        d.SetText(kNewName, "Second");
-        d.Click(IDOK);
-    });
-    dialogs.ExpectFileDialog((m_host.Home() / "Tools.KestrinModule").c_str());
-    page.Click(kCreate);
-    EXPECT_EQ(m_host.Modules().GetCount(), 3);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_NE(boxes.Shown()[0].text.Find("already holds the installed module \"Tools\""), -1) << boxes.Shown()[0].text;
+    // File names are found without regard to case: other capitals are the same file.
+    for (const char* file : {"Tools.KestrinModule", "tools.kestrinmodule", "TOOLS.kes"}) {
+        HeadlessBoxes boxes;
+        boxes.ExpectBox(IDOK);
+        HeadlessDialogs dialogs;
+        dialogs.ExpectDialog("Create new module", [](DialogDriver& d) {
+            d.SetText(kNewName, "Second");
+            d.Click(IDOK);
+        });
+        dialogs.ExpectFileDialog((m_host.Home() / file).c_str());
+        page.Click(kCreate);
+        EXPECT_EQ(m_host.Modules().GetCount(), 3) << file;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << file;
+        EXPECT_NE(boxes.Shown()[0].text.Find("already holds the installed module \"Tools\""), -1)
+            << boxes.Shown()[0].text;
+    }
 }
 
 TEST_F(ScriptModulesTest, EditingATextMarksTheModuleChanged)
