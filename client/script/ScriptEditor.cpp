@@ -173,12 +173,18 @@ bool CScriptEditor::MayLeaveUncompiled(const char* what)
 
 void CScriptEditor::OnModuleChange()
 {
+    ChangeModule();
+}
+
+bool CScriptEditor::ChangeModule()
+{
     if (!MayLeaveUncompiled("change module")) {
         // The module and the function shown before stay chosen; nothing is reloaded.
         ModuleCombo().SetCurSel(FindExact(ModuleCombo(), m_moduleName));
-        return;
+        return false;
     }
     ModuleChanged();
+    return true;
 }
 
 void CScriptEditor::ModuleChanged()
@@ -355,9 +361,8 @@ void CScriptEditor::ShowFunction(int module, const CString& function)
     if (!m_hWnd)
         return;
     ModuleCombo().SetCurSel(module);
-    OnModuleChange();
-    // The user kept the function shown before.
-    if (ModuleCombo().GetCurSel() != module)
+    // "No" keeps the function shown before, even when it belongs to that module.
+    if (!ChangeModule())
         return;
     FunctionCombo().SetCurSel(FindExact(FunctionCombo(), function));
     LoadFunction();

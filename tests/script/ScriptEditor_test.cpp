@@ -360,6 +360,14 @@ TEST_F(ScriptEditorTest, AnotherPageCanShowAFunctionByItsExactName)
     EXPECT_EQ(page.Text(kModule), "Greetings");
     EXPECT_EQ(page.Selection(kFunction), 2);
     EXPECT_EQ(Source(page), "Wave <>\r\n{\r\n/me waves again\r\n}\r\n");
+
+    // Also when the function asked for is in the module shown.
+    page.SetText(kSource, "Wave <>\r\n{\r\n/me waves a third time\r\n}\r\n");
+    boxes.ExpectBox(IDNO);
+    g_scriptWindow->GetEditor().ShowFunction(index, "Greet");
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(page.Selection(kFunction), 2);
+    EXPECT_EQ(Source(page), "Wave <>\r\n{\r\n/me waves a third time\r\n}\r\n");
 }
 
 TEST_F(ScriptEditorTest, TheProgramsEndStillStoresWhatWasTyped)
