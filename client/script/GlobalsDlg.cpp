@@ -1,6 +1,7 @@
 #include "script/GlobalsDlg.h"
 
 #include "base/Resource.h"
+#include "script/ModuleControl.h"
 #include "script/ScriptModule.h"
 #include "script/ScriptPageTools.h"
 #include "ui/Button.h"
@@ -45,26 +46,41 @@ const CGlobalsDlg::Side CGlobalsDlg::kSides[2] = {
     {1084, 1085, 1086, 1087, true},
 };
 
-CGlobalsDlg::CGlobalsDlg(ScriptModule& module, CWnd* parent) : CDialog(kTemplate, parent), m_module(module) {}
+CGlobalsDlg::CGlobalsDlg(ScriptModule& module, CWnd* parent)
+    : CDialog(kTemplate, parent), m_moduleId(module.GetId())
+{
+}
 
 BOOL CGlobalsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(kModuleName, m_module.GetName());
+    if (ScriptModule* module = Module())
+        SetDlgItemText(kModuleName, module->GetName());
     for (const Side& side : kSides)
         Fill(side, -1);
     return TRUE;
 }
 
-VariableDefinitions& CGlobalsDlg::Table(const Side& side)
+ScriptModule* CGlobalsDlg::Module()
 {
-    return side.systemWide ? *m_module.GetGlobalVariables() : *m_module.GetModuleVariables();
+    ModuleControl* modules = ModuleControl::Current();
+    return modules ? modules->FindById(m_moduleId) : nullptr;
+}
+
+VariableDefinitions* CGlobalsDlg::Table(const Side& side)
+{
+    ScriptModule* module = Module();
+    if (!module)
+        return nullptr;
+    return side.systemWide ? module->GetGlobalVariables() : module->GetModuleVariables();
 }
 
 void CGlobalsDlg::Fill(const Side& side, int select)
 {
     auto* list = static_cast<CListBox*>(GetDlgItem(side.list));
-    Table(side).FillList(*list, true);
+    list->ResetContent();
+    if (VariableDefinitions* table = Table(side))
+        table->FillList(*list, true);
     list->SetCurSel(select);
     UpdateButtons(side);
 }
@@ -74,10 +90,11 @@ void CGlobalsDlg::UpdateButtons(const Side& side)
     const int selected = static_cast<CListBox*>(GetDlgItem(side.list))->GetCurSel();
     GetDlgItem(side.del)->EnableWindow(selected >= 0);
     GetDlgItem(side.access)->EnableWindow(selected >= 0);
-    if (selected < 0)
+    const VariableDefinitions* table = Table(side);
+    if (selected < 0 || !table)
         return;
     // The caption names the level a click gives: the next one round, AnyW only system-wide.
-    const int access = Table(side).GetAccess(selected);
+    const int access = table->GetAccess(selected);
     const int next = side.systemWide ? (access + 1) % 3 : access == 0 ? 1 : 0;
     SetDlgItemText(side.access, kLevelNames[next]);
 }
@@ -87,6 +104,13 @@ BOOL CGlobalsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     for (const Side& side : kSides) {
+        if (id != side.list && id != side.add && id != side.del && id != side.access)
+            continue;
+        if (!Module()) {
+            // Uninstalled meanwhile: nothing left to show.
+            EndDialog(IDCANCEL);
+            return TRUE;
+        }
         if (id == side.list && code == LBN_SELCHANGE)
             UpdateButtons(side);
         else if (id == side.add && code == BN_CLICKED)
@@ -104,8 +128,8 @@ BOOL CGlobalsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CGlobalsDlg::Add(const Side& side)
 {
-    VariableDefinitions& table = Table(side);
-    if (AddVariableFromDialog(this, table, [&](const CString& name) { table.Add(name, m_module.NextVariableId()); }))
+    if (AddVariableFromDialog(this, [&] { return Table(side); },
+                              [&](const CString& name) { Table(side)->Add(name, Module()->NextVariableId()); }))
         Fill(side, -1);
 }
 
@@ -113,22 +137,24 @@ void CGlobalsDlg::Delete(const Side& side)
 {
     // The line's index names the variable: the list holds the table in its order.
     const int selected = static_cast<CListBox*>(GetDlgItem(side.list))->GetCurSel();
-    if (selected < 0)
+    VariableDefinitions* table = Table(side);
+    if (selected < 0 || !table || selected >= table->GetCount())
         return;
-    Table(side).Remove(Table(side).GetName(selected));
+    table->Remove(table->GetName(selected));
     Fill(side, -1);
 }
 
 void CGlobalsDlg::ChangeAccess(const Side& side)
 {
     const int selected = static_cast<CListBox*>(GetDlgItem(side.list))->GetCurSel();
-    if (selected < 0)
+    VariableDefinitions* table = Table(side);
+    if (selected < 0 || !table || selected >= table->GetCount())
         return;
     CString caption;
     GetDlgItemText(side.access, caption);
     for (int level = 0; level < 3; ++level) {
         if (caption == kLevelNames[level])
-            Table(side).SetAccess(Table(side).GetName(selected), level);
+            table->SetAccess(table->GetName(selected), level);
     }
     Fill(side, selected);
 }

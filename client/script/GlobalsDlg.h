@@ -22,12 +22,16 @@ private:
     };
     static const Side kSides[2];
 
-    VariableDefinitions& Table(const Side& side);
+    // The module, found by its id: a script may reset the modules while the dialog is open,
+    // which loads them again from their files. Null once it is gone.
+    ScriptModule* Module();
+    // The side's table, or null when the module is gone.
+    VariableDefinitions* Table(const Side& side);
     void Fill(const Side& side, int select);
     void UpdateButtons(const Side& side);
     void Add(const Side& side);
     void Delete(const Side& side);
     void ChangeAccess(const Side& side);
 
-    ScriptModule& m_module;
+    unsigned int m_moduleId;
 };

@@ -1,8 +1,10 @@
 #include "script/MoveFunctionDlg.h"
 
 #include "base/Resource.h"
+#include "script/ModuleControl.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
+#include "script/ScriptPageTools.h"
 #include "ui/Button.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ListBox.h"
@@ -34,15 +36,6 @@ const DialogTemplate kDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
 const ResourceEntry kResources[] = {DialogResource(kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
 
-int HolderOfName(ScriptModule& module, const CString& name)
-{
-    for (int i = 0; i < module.GetFunctionCount(); ++i) {
-        if (module.GetFunction(i)->GetName().CompareNoCase(name) == 0)
-            return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMoveFunctionDlg, CDialog)
@@ -53,8 +46,20 @@ BEGIN_MESSAGE_MAP(CMoveFunctionDlg, CDialog)
 END_MESSAGE_MAP()
 
 CMoveFunctionDlg::CMoveFunctionDlg(ScriptModule* module, ScriptModule* user, CWnd* parent)
-    : CDialog(kTemplate, parent), m_module(module), m_user(user)
+    : CDialog(kTemplate, parent), m_moduleId(module ? module->GetId() : 0), m_userId(user ? user->GetId() : 0)
 {
+}
+
+ScriptModule* CMoveFunctionDlg::Module() const
+{
+    ModuleControl* modules = ModuleControl::Current();
+    return modules && m_moduleId ? modules->FindById(m_moduleId) : nullptr;
+}
+
+ScriptModule* CMoveFunctionDlg::User() const
+{
+    ModuleControl* modules = ModuleControl::Current();
+    return modules && m_userId ? modules->FindById(m_userId) : nullptr;
 }
 
 BOOL CMoveFunctionDlg::OnInitDialog()
@@ -66,7 +71,7 @@ BOOL CMoveFunctionDlg::OnInitDialog()
 
 void CMoveFunctionDlg::Fill()
 {
-    const std::pair<int, ScriptModule*> lists[] = {{kUserList, m_user}, {kModuleList, m_module}};
+    const std::pair<int, ScriptModule*> lists[] = {{kUserList, User()}, {kModuleList, Module()}};
     for (const auto& [id, module] : lists) {
         auto* list = static_cast<CListBox*>(GetDlgItem(id));
         list->ResetContent();
@@ -95,7 +100,7 @@ bool CMoveFunctionDlg::Move(ScriptModule& from, int index, ScriptModule& to, CWn
                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const int clash = HolderOfName(to, function->GetName());
+    const int clash = FindFunctionNoCase(to, function->GetName());
     if (clash >= 0) {
         CString text;
         text.Format("The module \"%s\" already has a function called %s, so %s can't be moved there. Rename or "
@@ -104,23 +109,57 @@ bool CMoveFunctionDlg::Move(ScriptModule& from, int index, ScriptModule& to, CWn
         ::MessageBox(box, text, "Move Functions", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (function->GetBody() && function->GetSource().IsEmpty()) {
+        CString text;
+        text.Format("The function %s came without its source text, so it can't be compiled for another module; it "
+                    "stays where it is.",
+                    function->GetName().c_str());
+        ::MessageBox(box, text, "Move Functions", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     ScriptFunction* copy = to.AddFunction(function->GetName());
     *copy = *function;
     copy->SetModule(&to);
     from.RemoveFunction(index);
+    // Compiled code names module-wide variables by their numbers in its module's table, which in
+    // another module are other variables: the body is compiled again for its new module, and one
+    // that does not compile there, or whose source has changed since, is not run at all.
+    if (!copy->GetBody())
+        return true;
+    CString message;
+    int position = 0;
+    if (copy->IsCompiled() && CompileFunction(to, *copy, message, position))
+        return true;
+    const CString source = copy->GetSource();
+    copy->SetCompiled(nullptr);
+    copy->SetSource(source);
+    CString text;
+    if (message.IsEmpty())
+        text.Format("The function %s was moved with changes that weren't compiled; compile it on the Editor page "
+                    "before it is run.",
+                    copy->GetName().c_str());
+    else
+        text.Format("The function %s was moved, but it doesn't compile in the module \"%s\": %s\n\nPut it right "
+                    "and compile it on the Editor page before it is run.",
+                    copy->GetName().c_str(), to.GetName().c_str(), message.c_str());
+    ::MessageBox(box, text, "Move Functions", MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
 void CMoveFunctionDlg::OnToModule()
 {
     const int index = static_cast<CListBox*>(GetDlgItem(kUserList))->GetCurSel();
-    if (m_user && m_module && index >= 0 && Move(*m_user, index, *m_module, this))
+    ScriptModule* user = User();
+    ScriptModule* module = Module();
+    if (user && module && index >= 0 && Move(*user, index, *module, this))
         Fill();
 }
 
 void CMoveFunctionDlg::OnToUser()
 {
     const int index = static_cast<CListBox*>(GetDlgItem(kModuleList))->GetCurSel();
-    if (m_user && m_module && index >= 0 && Move(*m_module, index, *m_user, this))
+    ScriptModule* user = User();
+    ScriptModule* module = Module();
+    if (user && module && index >= 0 && Move(*module, index, *user, this))
         Fill();
 }

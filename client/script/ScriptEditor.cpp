@@ -4,7 +4,6 @@
 #include "dialogs/AddFunctionDlg.h"
 #include "script/GlobalsDlg.h"
 #include "script/ModuleControl.h"
-#include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
 #include "script/ScriptPageTools.h"
@@ -174,12 +173,18 @@ bool CScriptEditor::MayLeaveUncompiled(const char* what)
 
 void CScriptEditor::OnModuleChange()
 {
+    ChangeModule();
+}
+
+bool CScriptEditor::ChangeModule()
+{
     if (!MayLeaveUncompiled("change module")) {
         // The module and the function shown before stay chosen; nothing is reloaded.
         ModuleCombo().SetCurSel(FindExact(ModuleCombo(), m_moduleName));
-        return;
+        return false;
     }
     ModuleChanged();
+    return true;
 }
 
 void CScriptEditor::ModuleChanged()
@@ -256,11 +261,13 @@ void CScriptEditor::OnAddFunction()
     if (!module)
         return;
     CAddFunctionDlg dialog(this);
-    if (dialog.DoModal() != IDOK)
+    // The dialog lets scripts run, and one may reset the modules: found again after it.
+    if (dialog.DoModal() != IDOK || !(module = Module()))
         return;
     const CString name = dialog.m_name;
-    if (name.IsEmpty() || name.FindOneOf(" \t\r\n") >= 0 || module->FindFunction(name) >= 0) {
-        MessageBox("A function needs a name without blanks that no other function of this module has.",
+    if (name.IsEmpty() || name.FindOneOf(" \t\r\n") >= 0 || FindFunctionNoCase(*module, name) >= 0) {
+        MessageBox("A function needs a name without blanks that no other function of this module has, in any "
+                   "capitals.",
                    "Add Function", MB_OK | MB_ICONSTOP);
         return;
     }
@@ -281,7 +288,8 @@ void CScriptEditor::OnDeleteFunction()
     if (!module || !Function())
         return;
     if (MessageBox("Once you delete a function, there is no way to undelete it.\n\nAre you sure you want to delete this function?",
-                   "Confirm delete", MB_YESNO) != IDYES)
+                   "Confirm delete", MB_YESNO) != IDYES ||
+        !(module = Module()) || !Function())
         return;
     FunctionCombo().DeleteString(UINT(FunctionCombo().GetCurSel()));
     module->RemoveFunction(module->FindFunction(m_functionName));
@@ -292,13 +300,13 @@ void CScriptEditor::OnDeleteFunction()
 
 void CScriptEditor::OnAddVariable()
 {
-    ScriptFunction* function = Function();
-    if (!function)
+    if (!Function())
         return;
-    if (!AddVariableFromDialog(this, *function->GetLocalVariables(),
-                               [&](const CString& name) { function->AddLocalVariable(name); }))
+    // Found again after the dialog, which lets scripts run.
+    if (!AddVariableFromDialog(this, [&] { return Function() ? Function()->GetLocalVariables() : nullptr; },
+                               [&](const CString& name) { Function()->AddLocalVariable(name); }))
         return;
-    FillVariables(*function);
+    FillVariables(*Function());
     m_modified = true;
     Enable(kCompile, true);
 }
@@ -307,7 +315,7 @@ void CScriptEditor::OnDeleteVariable()
 {
     ScriptFunction* function = Function();
     const int selected = VariableList().GetCurSel();
-    if (!function || selected < 0)
+    if (!function || selected < 0 || selected >= function->GetLocalVariables()->GetCount())
         return;
     VariableDefinitions& locals = *function->GetLocalVariables();
     locals.Remove(locals.GetName(selected));
@@ -337,17 +345,10 @@ void CScriptEditor::OnCompile()
     ScriptFunction* function = Function();
     if (!module || !function || !g_scriptGrammar)
         return;
-    const CString source = function->GetSource();
-    const ScriptContext context(int(module->GetId()), module->GetModuleVariables(), function->GetName(),
-                                function->GetLocalVariables());
     CString message;
     int position = 0;
-    std::unique_ptr<ParseTree> tree;
-    if (g_scriptGrammar->Compile(source, &context, message, position, tree,
-                                 static_cast<CProgressCtrl*>(GetDlgItem(kProgress)))) {
-        function->SetCompiled(std::move(tree));
+    if (CompileFunction(*module, *function, message, position, static_cast<CProgressCtrl*>(GetDlgItem(kProgress))))
         return;
-    }
     MessageBox("An error was detected during compilation:\n\n" + message +
                    "\n\nThe cursor will be placed at the approximate location of the error.",
                "Script compilation error", MB_OK | MB_ICONSTOP);
@@ -360,9 +361,8 @@ void CScriptEditor::ShowFunction(int module, const CString& function)
     if (!m_hWnd)
         return;
     ModuleCombo().SetCurSel(module);
-    OnModuleChange();
-    // The user kept the function shown before.
-    if (ModuleCombo().GetCurSel() != module)
+    // "No" keeps the function shown before, even when it belongs to that module.
+    if (!ChangeModule())
         return;
     FunctionCombo().SetCurSel(FindExact(FunctionCombo(), function));
     LoadFunction();

@@ -51,6 +51,9 @@ private:
     bool StoreSource();
     // True when the user keeps going after being told the text is not compiled.
     bool MayLeaveUncompiled(const char* what);
+    // The module combo's choice taken after asking about uncompiled text; false when the user
+    // kept the module and function shown.
+    bool ChangeModule();
     // The module combo's choice taken: its functions listed, none chosen.
     void ModuleChanged();
     // The function combo's choice shown.

@@ -206,15 +206,18 @@ void CScriptModules::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
                (area.top + area.bottom) / 2 - icon->GetHeight() / 2);
 }
 
+// Each dialog and box lets the program run on, and a script may reset the modules meanwhile:
+// the module manager and the modules are found again after each.
+
 void CScriptModules::OnInstall()
 {
-    ModuleControl* modules = ModuleControl::Current();
-    if (!modules)
+    if (!ModuleControl::Current())
         return;
     COneShotDialog(kModuleTip, this).DoModal();
     CFileDialog dialog(TRUE, ModuleExtension, nullptr, ModuleDialogFlags, ModuleFilter, this);
     dialog.m_ofn.lpstrTitle = "Install";
-    if (dialog.DoModal() != IDOK)
+    ModuleControl* modules = nullptr;
+    if (dialog.DoModal() != IDOK || !(modules = ModuleControl::Current()))
         return;
     modules->Install(CompleteExtension(dialog.GetPathName(), ModuleExtension));
     FillModules();
@@ -223,14 +226,18 @@ void CScriptModules::OnInstall()
 
 void CScriptModules::OnUninstall()
 {
-    ModuleControl* modules = ModuleControl::Current();
-    const int index = static_cast<CListBox*>(GetDlgItem(kModules))->GetCurSel();
-    if (!modules || index < 0 || index >= modules->GetCount())
+    const ScriptModule* chosen = Selected();
+    if (!chosen)
         return;
+    const unsigned int id = chosen->GetId();
     if (MessageBox("When you remove a script module, you can't use any of the functions it provided, and any menu "
                    "items or reactions that are owned by the module will be deleted.\n\nAre you sure you want to "
                    "remove the module?",
                    "Uninstall confirmation", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ModuleControl* modules = ModuleControl::Current();
+    const int index = modules ? modules->IndexOf(modules->FindById(id)) : -1;
+    if (index < 0)
         return;
     modules->Uninstall(index);
     FillModules();
@@ -240,8 +247,7 @@ void CScriptModules::OnUninstall()
 
 void CScriptModules::OnCreate()
 {
-    ModuleControl* modules = ModuleControl::Current();
-    if (!modules)
+    if (!ModuleControl::Current())
         return;
     CNewModuleDlg describe(this);
     if (describe.DoModal() != IDOK)
@@ -249,13 +255,15 @@ void CScriptModules::OnCreate()
     CFileDialog dialog(FALSE, ModuleExtension, KeepAlphanumerics(describe.m_name) + "." + ModuleExtension,
                        ModuleDialogFlags, ModuleFilter, this);
     dialog.m_ofn.lpstrTitle = "Save New Module As";
-    if (dialog.DoModal() != IDOK)
+    ModuleControl* modules = nullptr;
+    if (dialog.DoModal() != IDOK || !(modules = ModuleControl::Current()))
         return;
     const CString path = CompleteExtension(dialog.GetPathName(), ModuleExtension);
-    // Two modules in one file: whichever is saved last would destroy the other.
+    // Two modules in one file: whichever is saved last would destroy the other. Files are found
+    // without regard to case, so other capitals name the same file.
     const CString file = StripPrefix(path);
     for (int i = 0; i < modules->GetCount(); ++i) {
-        if (StripPrefix(modules->GetFileName(i)) == file) {
+        if (StripPrefix(modules->GetFileName(i)).CompareNoCase(file) == 0) {
             CString text;
             text.Format("The file %s already holds the installed module \"%s\". Choose another file for the new "
                         "module.",
@@ -354,7 +362,7 @@ void CScriptModules::OnFunctions()
         return;
     CMoveFunctionDlg dialog(module, modules->FindById(unsigned(modules->GetUserModuleId())), this);
     dialog.DoModal();
-    UpdateSetup(module);
+    UpdateSetup(Selected());
 }
 
 void CScriptModules::OnSaveMenus()

@@ -2,6 +2,10 @@
 
 #include "dialogs/AddVariableDlg.h"
 #include "script/ModuleControl.h"
+#include "script/ParseTree.h"
+#include "script/ScriptContext.h"
+#include "script/ScriptGrammar.h"
+#include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
 #include "ui/ComboBox.h"
 #include "ui/MessageBox.h"
@@ -40,14 +44,43 @@ ScriptModule* SelectedModule(const CComboBox& combo)
     return modules && combo.GetCurSel() >= 0 ? modules->FindByName(SelectedText(combo)) : nullptr;
 }
 
-bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,
+int FindFunctionNoCase(ScriptModule& module, const CString& name)
+{
+    for (int i = 0; i < module.GetFunctionCount(); ++i) {
+        if (module.GetFunction(i)->GetName().CompareNoCase(name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool CompileFunction(ScriptModule& module, ScriptFunction& function, CString& message, int& position,
+                     CProgressCtrl* progress)
+{
+    position = 0;
+    if (!g_scriptGrammar) {
+        message = "The script language is not ready.";
+        return false;
+    }
+    const ScriptContext context(int(module.GetId()), module.GetModuleVariables(), function.GetName(),
+                                function.GetLocalVariables());
+    std::unique_ptr<ParseTree> tree;
+    if (!g_scriptGrammar->Compile(function.GetSource(), &context, message, position, tree, progress))
+        return false;
+    function.SetCompiled(std::move(tree));
+    return true;
+}
+
+bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions*()>& table,
                            const std::function<void(const CString&)>& add)
 {
     CAddVariableDlg dialog(parent);
     if (dialog.DoModal() != IDOK)
         return false;
+    const VariableDefinitions* found = table();
+    if (!found)
+        return false;
     try {
-        if (table.FindName(dialog.m_name) >= 0)
+        if (found->FindName(dialog.m_name) >= 0)
             throw CString("There is already a variable called ") + dialog.m_name + ".";
         add(dialog.m_name);
     } catch (const CString& error) {

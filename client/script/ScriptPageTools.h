@@ -7,7 +7,9 @@
 #include <functional>
 
 class CComboBox;
+class CProgressCtrl;
 class CWnd;
+class ScriptFunction;
 class ScriptModule;
 class VariableDefinitions;
 
@@ -21,8 +23,20 @@ CString SelectedText(const CComboBox& combo);
 // two), or -1.
 int FindExact(const CComboBox& combo, const CString& text);
 
-// Asks for a name with the add-variable dialog and adds it to table with add, which throws a
-// bad type letter as a CString. A refused name (bad type, already in the table) is shown in a
-// box "Error adding variable" and adds nothing. True when a variable was added.
-bool AddVariableFromDialog(CWnd* parent, const VariableDefinitions& table,
+// The function of the module with this name in any capitals, or -1. A command word finds its
+// function without regard to case, so two names that differ only so would hide one function.
+int FindFunctionNoCase(ScriptModule& module, const CString& name);
+
+// Compiles the function's source against its module's variables and gives it the body. On
+// failure (also without a grammar) the function keeps what it had; message and position tell
+// what went wrong and where.
+bool CompileFunction(ScriptModule& module, ScriptFunction& function, CString& message, int& position,
+                     CProgressCtrl* progress = nullptr);
+
+// Asks for a name with the add-variable dialog and adds it to the table with add, which throws
+// a bad type letter as a CString. The table is found once the dialog has closed: while it was
+// open, a script may have reset the modules; none found adds nothing. A refused name (bad type,
+// already in the table) is shown in a box "Error adding variable" and adds nothing. True when a
+// variable was added.
+bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions*()>& table,
                            const std::function<void(const CString&)>& add);

@@ -5,6 +5,7 @@
 #include "ScriptWindowTestBed.h"
 
 #include "ui/Edit.h"
+#include "ui/ProgressCtrl.h"
 
 namespace {
 
@@ -37,6 +38,27 @@ protected:
 
     ScriptModule* greetings = nullptr;
 };
+
+TEST_F(ScriptEditorTest, ComingToThePageShowsTheWelcomeTipUntilItIsDismissed)
+{
+    m_app.WriteProfileInt(COneShotDialog::kSection, "61220", 0);
+    CString tip;
+    dialogs.ExpectDialog("For your information...", [&](DialogDriver& d) {
+        tip = d.Text(1004);
+        d.Click(1003);  // no more
+        d.Click(IDOK);
+    });
+    Show("Greetings", nullptr);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(tip.Find("Welcome to Kestrin's script-language editor."), 0) << tip;
+    // The module combo was filled after the tip, with nothing chosen.
+    EXPECT_EQ(Page().Items(kModule), (std::vector<CString>{"User", "Other", "Greetings"}));
+
+    ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::IntroPage));
+    ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::EditorPage));
+    EXPECT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(Page().Selection(kModule), -1) << "each visit starts with no module";
+}
 
 TEST_F(ScriptEditorTest, ChoosingAModuleListsItsFunctionsAndAFunctionShowsItsSourceAndLocals)
 {
@@ -139,7 +161,8 @@ TEST_F(ScriptEditorTest, ANewFunctionGetsItsSkeletonWhichIsStoredOnTheNextSwitch
 TEST_F(ScriptEditorTest, ANameThatIsEmptyOrTakenAddsNoFunction)
 {
     DialogDriver page = Show("Greetings", "Greet");
-    for (const char* name : {"", "Wave", "Two words"}) {
+    // "wAVE" would never run: a command word finds "Wave" first.
+    for (const char* name : {"", "Wave", "wAVE", "Two words"}) {
         dialogs.ExpectDialog("Add Function", [name](DialogDriver& d) {
             d.SetText(1075, name);
             d.Click(IDOK);
@@ -255,6 +278,45 @@ TEST_F(ScriptEditorTest, CompilingStoresTheBodyOrPutsTheCaretAtTheError)
     }
 }
 
+TEST_F(ScriptEditorTest, AnErrorBelowTheVisibleTextIsScrolledIntoView)
+{
+    DialogDriver page = Show("Greetings", "Greet");
+    CString source = "Greet <>\r\n{\r\n";
+    for (int i = 0; i < 60; ++i) source += "/echo line\r\n";
+    source += "}\r\n}\r\n";
+    auto* edit = static_cast<CEdit*>(CWnd::FromHandle(page.Item(kSource)));
+    page.SetText(kSource, source);
+    edit->SetSel(0, 0);
+    ASSERT_EQ(edit->GetFirstVisibleLine(), 0);
+    boxes.ExpectBox(IDOK);
+    page.Click(kCompile);
+    const int errorLine = edit->LineFromChar(source.GetLength() - 3);
+    EXPECT_EQ(edit->LineFromChar(), errorLine);
+    // The caret's line is in view: the edit shows fewer than 30 lines.
+    EXPECT_LE(edit->GetFirstVisibleLine(), errorLine);
+    EXPECT_GT(edit->GetFirstVisibleLine(), errorLine - 30);
+}
+
+TEST_F(ScriptEditorTest, CompilingRunsTheProgressBarOverTheTextsTokens)
+{
+    DialogDriver page = Show("Greetings", "Greet");
+    auto* bar = static_cast<CProgressCtrl*>(CWnd::FromHandle(page.Item(1191)));
+    // A longer text has more tokens to go through.
+    int lastUpper = 1;
+    for (const char* source : {"Greet <>\r\n{\r\n/echo a\r\n}\r\n",
+                               "Greet <>\r\n{\r\n/echo a\r\n/echo b\r\n/echo c\r\n}\r\n"}) {
+        page.SetText(kSource, source);
+        page.Click(kCompile);
+        ASSERT_TRUE(Find(*greetings, "Greet")->IsCompiled()) << source;
+        int lower = -1, upper = -1;
+        bar->GetRange(lower, upper);
+        EXPECT_EQ(lower, 0);
+        EXPECT_GT(upper, lastUpper) << source;
+        EXPECT_EQ(bar->GetPos(), 0) << "back at the start once done";
+        lastUpper = upper;
+    }
+}
+
 TEST_F(ScriptEditorTest, LeavingThePageOrClosingTheWindowWithUncompiledTextAsks)
 {
     DialogDriver page = Show("Greetings", "Greet");
@@ -298,6 +360,14 @@ TEST_F(ScriptEditorTest, AnotherPageCanShowAFunctionByItsExactName)
     EXPECT_EQ(page.Text(kModule), "Greetings");
     EXPECT_EQ(page.Selection(kFunction), 2);
     EXPECT_EQ(Source(page), "Wave <>\r\n{\r\n/me waves again\r\n}\r\n");
+
+    // Also when the function asked for is in the module shown.
+    page.SetText(kSource, "Wave <>\r\n{\r\n/me waves a third time\r\n}\r\n");
+    boxes.ExpectBox(IDNO);
+    g_scriptWindow->GetEditor().ShowFunction(index, "Greet");
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(page.Selection(kFunction), 2);
+    EXPECT_EQ(Source(page), "Wave <>\r\n{\r\n/me waves a third time\r\n}\r\n");
 }
 
 TEST_F(ScriptEditorTest, TheProgramsEndStillStoresWhatWasTyped)
@@ -405,6 +475,63 @@ TEST_F(GlobalsDlgTest, AddedVariablesTakeIdsNoVariableOfTheModuleHadAndBadNamesA
     // The deleted variable's id is not handed out again: compiled code may still name it.
     EXPECT_GT(module.GetId(module.FindName("iLater")), deletedId);
     EXPECT_EQ(module.GetAccess(module.FindName("iLater")), 1);
+}
+
+// A dialog lets the program run on: a reaction's "/ScriptReset" may free every module and load
+// them again from their files before the user answers it.
+class ScriptResetTest : public GlobalsDlgTest {
+protected:
+    void Reset()
+    {
+        m_prefs->ResetModules();
+        m_modules = m_prefs->GetModules();
+        greetings = nullptr;
+    }
+    ScriptModule& Greetings() { return *m_modules->FindByName("Greetings"); }
+};
+
+TEST_F(ScriptResetTest, TheGlobalsDialogWorksOnTheModuleLoadedAgain)
+{
+    dialogs.ExpectDialog("Global variables", [&](DialogDriver& d) {
+        d.Click(1077);
+        EXPECT_EQ(d.Items(1076), (std::vector<CString>{"sGreeting [ModW]", "iLater [ModW]"}));
+        d.Select(1084, 0);
+        d.Click(1087);
+        EXPECT_EQ(d.Items(1084), (std::vector<CString>{"iTimes [ModW]"}));
+        d.Click(IDOK);
+    });
+    dialogs.ExpectDialog("Add Variable", [&](DialogDriver& d) {
+        Reset();
+        d.SetText(1075, "iLater");
+        d.Click(IDOK);
+    });
+    DialogDriver page = Show("Greetings", nullptr);
+    page.Click(kGlobals);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_GE(Greetings().GetModuleVariables()->FindName("iLater"), 0);
+    EXPECT_EQ(Greetings().GetGlobalVariables()->GetAccess(0), 1);
+}
+
+TEST_F(ScriptResetTest, AFunctionOrVariableAddedAcrossAResetReachesTheModuleLoadedAgain)
+{
+    DialogDriver page = Show("Greetings", "Greet");
+    dialogs.ExpectDialog("Add Variable", [&](DialogDriver& d) {
+        Reset();
+        d.SetText(1075, "iCount");
+        d.Click(IDOK);
+    });
+    page.Click(kAddVariable);
+    EXPECT_EQ(page.Items(kVariables), (std::vector<CString>{"iCount"}));
+    EXPECT_GE(Find(Greetings(), "Greet")->GetLocalVariables()->FindName("iCount"), 0);
+
+    dialogs.ExpectDialog("Add Function", [&](DialogDriver& d) {
+        Reset();
+        d.SetText(1075, "Farewell");
+        d.Click(IDOK);
+    });
+    page.Click(kAddFunction);
+    EXPECT_EQ(page.Text(kFunction), "Farewell");
+    EXPECT_NE(Find(Greetings(), "Farewell"), nullptr);
 }
 
 }  // namespace

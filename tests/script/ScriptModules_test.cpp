@@ -1,17 +1,27 @@
 #include "script/ScriptModules.h"
 
 #include "base/File.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "gfx/Surface.h"
 
+#include "script/MoveFunctionDlg.h"
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
+#include "script/Reaction.h"
+#include "script/ReactionList.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptFunction.h"
+#include "script/ScriptPageTools.h"
+#include "script/UserMenu.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
+#include "support/CompiledFunction.h"
 #include "support/PaneLines.h"
+#include "support/Pump.h"
 #include "support/ScriptPageHost.h"
 #include "support/TempDir.h"
+#include "windows/OutputBuffer.h"
 #include "windows/OutputWnd.h"
 #include "windows/RawBitmap.h"
 
@@ -238,6 +248,99 @@ TEST_F(ScriptModulesTest, MovingAFunctionIntoAModuleThatHasOneOfThatNameIsRefuse
               "delete one of them first.");
 }
 
+TEST_F(ScriptModulesTest, SaveMenusAndSaveReactionsTakeBackOnlyWhatTheModuleOwns)
+{
+    UserMenu& menu = *m_host.Prefs().GetUserMenu(UserMenu::Background);
+    for (unsigned owner : {m_tools->GetId(), m_user->GetId()}) {
+        menu.AppendItem();
+        menu.Name(menu.GetCount() - 1) = owner == m_tools->GetId() ? "Tools item" : "User item";
+        menu.Function(menu.GetCount() - 1) = "/echo hi";
+        menu.Owner(menu.GetCount() - 1) = int(owner);
+    }
+    ReactionList& reactions = *m_host.Prefs().GetReactions();
+    for (unsigned owner : {m_user->GetId(), m_tools->GetId()}) {
+        Reaction* reaction = reactions.Add(-1);
+        reaction->m_owner = owner;
+        reaction->m_action = owner == m_tools->GetId() ? "/echo tools" : "/echo user";
+    }
+    DialogDriver page = Open();
+    page.Select(kModules, 1);
+
+    page.Click(kSaveMenus);
+    ASSERT_EQ(m_tools->GetMenuItems().size(), 1u);
+    EXPECT_EQ(m_tools->GetMenuItems()[0].name, "Tools item");
+    EXPECT_TRUE(m_tools->GetReactions().empty()) << "the reactions wait for their own button";
+
+    page.Click(kSaveReactions);
+    ASSERT_EQ(m_tools->GetReactions().size(), 1u);
+    EXPECT_NE(m_tools->GetReactions()[0].Find("/echo tools"), -1) << m_tools->GetReactions()[0];
+    EXPECT_TRUE(m_user->GetMenuItems().empty());
+    EXPECT_TRUE(m_user->GetReactions().empty());
+}
+
+// Compiled code names a module-wide variable by its number in its module's table; in the
+// "User" module number 1 is another variable.
+TEST_F(ScriptModulesTest, AMovedFunctionIsCompiledForItsNewModuleOrLeftUncompiled)
+{
+    ScriptGrammar grammar;
+    g_scriptGrammar = &grammar;
+    struct Case {
+        bool userHasCount;  // as its variable number 2
+        bool editedSince;   // the source changed after compiling
+        bool compiled;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        ScriptModule tools;
+        tools.GetModuleVariables()->Add("iCount", 1);
+        ScriptModule user;
+        user.GetModuleVariables()->Add("iOther", 1);
+        if (c.userHasCount)
+            user.GetModuleVariables()->Add("iCount", 2);
+        ScriptFunction& bump = *tools.AddFunction("Bump");
+        bump.SetSource("Bump<> { iCount = 42; }");
+        CString message;
+        int position = 0;
+        ASSERT_TRUE(CompileFunction(tools, bump, message, position)) << message;
+        if (c.editedSince)
+            bump.SetSource("Bump<> { iCount = 43; }");
+
+        HeadlessBoxes boxes;
+        if (!c.compiled)
+            boxes.ExpectBox(IDOK);
+        ASSERT_TRUE(CMoveFunctionDlg::Move(tools, 0, user, nullptr));
+        ScriptFunction* moved = user.GetFunction(0);
+        EXPECT_EQ(moved->IsCompiled(), c.compiled);
+        EXPECT_EQ(moved->GetSource(), c.editedSince ? "Bump<> { iCount = 43; }" : "Bump<> { iCount = 42; }");
+        EXPECT_EQ(boxes.Shown().size(), c.compiled ? 0u : 1u);
+
+        CVariable args[1];
+        args[0].SetText(CString());
+        CVariable result;
+        COutputBuffer nowhere;
+        moved->Call(args, CString(), CString(), &nowhere, &result);
+        auto value = [&](int id) {
+            CVariable* v = nullptr;
+            int access = 0;
+            return user.GetModuleVariables()->GetById(id, &v, &access) ? v->GetInteger() : -1;
+        };
+        EXPECT_EQ(value(1), 0) << "another variable of the same number is left alone";
+        if (c.userHasCount)
+            EXPECT_EQ(value(2), c.compiled ? 42 : 0);
+    }
+
+    // A body without its source cannot be compiled again: it stays.
+    ScriptModule tools;
+    ScriptModule user;
+    ASSERT_TRUE(AddCompiledFunction(grammar, tools, "Bare", "Bare <>\r\n{\r\n/echo hi\r\n}\r\n"));
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    EXPECT_FALSE(CMoveFunctionDlg::Move(tools, 0, user, nullptr));
+    EXPECT_EQ(FunctionNames(tools), (Lines{"Bare"}));
+    EXPECT_TRUE(tools.GetFunction(0)->IsCompiled());
+    EXPECT_EQ(user.GetFunctionCount(), 0);
+    g_scriptGrammar = nullptr;
+}
+
 TEST_F(ScriptModulesTest, SetupRunsTheSelectedModulesOwnSetupFunctionIntoTheCurrentPane)
 {
     m_tools->AddFunction("ToolsSetup");
@@ -400,18 +503,22 @@ TEST_F(ScriptModulesTest, CreatingAskWhereToSaveAndAddsTheDescribedModuleSelecte
 TEST_F(ScriptModulesTest, ANewModuleIsNotPutInTheFileOfAnInstalledOne)
 {
     DialogDriver page = Open();
-    HeadlessBoxes boxes;
-    boxes.ExpectBox(IDOK);
-    HeadlessDialogs dialogs;
-    dialogs.ExpectDialog("Create new module", [](DialogDriver& d) {
-        d.SetText(kNewName, "Second");
-        d.Click(IDOK);
-    });
-    dialogs.ExpectFileDialog((m_host.Home() / "Tools.KestrinModule").c_str());
-    page.Click(kCreate);
-    EXPECT_EQ(m_host.Modules().GetCount(), 3);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_NE(boxes.Shown()[0].text.Find("already holds the installed module \"Tools\""), -1) << boxes.Shown()[0].text;
+    // File names are found without regard to case: other capitals are the same file.
+    for (const char* file : {"Tools.KestrinModule", "tools.kestrinmodule", "TOOLS.kes"}) {
+        HeadlessBoxes boxes;
+        boxes.ExpectBox(IDOK);
+        HeadlessDialogs dialogs;
+        dialogs.ExpectDialog("Create new module", [](DialogDriver& d) {
+            d.SetText(kNewName, "Second");
+            d.Click(IDOK);
+        });
+        dialogs.ExpectFileDialog((m_host.Home() / file).c_str());
+        page.Click(kCreate);
+        EXPECT_EQ(m_host.Modules().GetCount(), 3) << file;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << file;
+        EXPECT_NE(boxes.Shown()[0].text.Find("already holds the installed module \"Tools\""), -1)
+            << boxes.Shown()[0].text;
+    }
 }
 
 TEST_F(ScriptModulesTest, EditingATextMarksTheModuleChanged)
@@ -466,6 +573,99 @@ TEST_F(ScriptModulesTest, UninstallWithYesRemovesTheModuleAndLeavesNothingSelect
     EXPECT_EQ(page.Items(kModules), (Lines{"User /  ()", "Fixed /  ()"}));
     EXPECT_EQ(page.Selection(kModules), -1);
     EXPECT_FALSE(page.Enabled(kUninstall));
+}
+
+TEST_F(ScriptModulesTest, TheSelectedModulesIconIsDrawnCentredInItsArea)
+{
+    const COLORREF colour = RGB(200, 40, 90);
+    auto icon = std::make_unique<RawBitmap>(48, 48, TRUE);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            BYTE* pixel = icon->DetachBits() + y * icon->GetStride() + x * 3;
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    }
+    m_tools->SetIcon(std::move(icon));
+    DialogDriver page = Open();
+    // Where the area's pixels lie in the frame's picture.
+    RECT frame{}, area{};
+    ::GetWindowRect(m_host.Frame()->m_hWnd, &frame);
+    ::GetWindowRect(page.Item(1106), &area);
+    const int cx = (area.left + area.right) / 2 - frame.left;
+    const int cy = (area.top + area.bottom) / 2 - frame.top;
+    auto shown = [&](int dx, int dy) {
+        PumpPending();
+        return HeadlessDisplay::Active()->Snapshot(m_host.Frame()->m_hWnd).GetPixel(cx + dx, cy + dy);
+    };
+    struct Case {
+        int line;
+        bool drawn;
+    };
+    // Tools has the icon, User and Fixed none: what one module drew goes when another is chosen.
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{1, true}, Case{2, false}}) {
+        page.Select(kModules, c.line);
+        for (const POINT& at : {POINT{0, 0}, POINT{-24, -24}, POINT{23, 23}, POINT{-24, 23}})
+            EXPECT_EQ(shown(at.x, at.y) == colour, c.drawn) << c.line << " at " << at.x << "," << at.y;
+        // Just outside the 48 x 48 square.
+        EXPECT_NE(shown(-25, 0), colour) << c.line;
+        EXPECT_NE(shown(24, 0), colour) << c.line;
+    }
+}
+
+// A dialog lets the program run on: a reaction's "/ScriptReset" may free every module and load
+// them again from their files before the user answers it.
+TEST_F(ScriptModulesTest, AResetWhileADialogIsOpenLeavesThePageWorkingOnTheModulesLoadedAgain)
+{
+    m_user->AddFunction("Greet")->SetSource("Greet source");
+    // A fixed module is never written, so it would not load again.
+    m_fixed->SetFixed(0);
+    DialogDriver page = Open();
+    auto reset = [this] {
+        m_host.Prefs().ResetModules();
+        m_user = m_tools = m_fixed = nullptr;
+    };
+    auto module = [this](const char* name) { return m_host.Modules().FindByName(name); };
+
+    page.Select(kModules, 1);
+    HeadlessDialogs dialogs;
+    dialogs.ExpectDialog("Move Functions", [&](DialogDriver& d) {
+        reset();
+        d.Select(kUserFunctions, 0);
+        d.Click(kToModule);
+        EXPECT_EQ(d.Items(kModuleFunctions), (Lines{"Greet"}));
+        d.Click(IDOK);
+    });
+    page.Click(kFunctions);
+    EXPECT_EQ(FunctionNames(*module("Tools")), (Lines{"Greet"}));
+    EXPECT_EQ(FunctionNames(*module("User")), Lines{});
+
+    dialogs.ExpectDialog("Create new module", [&](DialogDriver& d) {
+        reset();
+        d.SetText(kNewName, "Helper");
+        d.Click(IDOK);
+    });
+    dialogs.ExpectFileDialog((m_host.Home() / "Helper.KestrinModule").c_str());
+    page.Click(kCreate);
+    ASSERT_NE(module("Helper"), nullptr);
+    EXPECT_EQ(page.Text(kName), "Helper");
+
+    ScriptModule made;
+    made.SetName("Greeter");
+    {
+        CFile out;
+        ASSERT_TRUE(out.Open((m_host.Home() / "greeter.KestrinModule").c_str(), CFile::modeCreate | CFile::modeWrite));
+        made.Write(out);
+    }
+    dialogs.ExpectDialog("For your information...", [&](DialogDriver& d) {
+        reset();
+        d.Click(IDOK);
+    });
+    dialogs.ExpectFileDialog((m_host.Home() / "greeter.KestrinModule").c_str());
+    page.Click(kInstall);
+    EXPECT_NE(module("Greeter"), nullptr);
+    EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
 }  // namespace

@@ -108,15 +108,11 @@ TEST_F(ScriptWindowTest, ClosingStoresItsPlaceAndSavesEverySettingEvenUnchanged)
     EXPECT_EQ(stored.right, place.right);
     EXPECT_EQ(stored.bottom, place.bottom);
 
-    // What the next run reads.
+    // What the next run reads, looked at while the preferences still live: their own end
+    // saves everything too, and would hide a window that saved nothing.
     ASSERT_TRUE(RegistryStore::FlushAll());
     RegistryStore::ResetForTests();
-    g_state.userPrefs = nullptr;
-    m_prefs.reset();
-    m_prefs = std::make_unique<CUserPrefs>();
-    g_state.userPrefs = m_prefs.get();
-    EXPECT_EQ(m_prefs->m_QuitMessage, "Saved by the scripting window");
-    EXPECT_EQ(m_prefs->GetChannelPosition(CScriptWindow::PositionName).left, 33);
+    EXPECT_EQ(m_app.GetProfileString("Your info", "Quit message", ""), "Saved by the scripting window");
 }
 
 }  // namespace
