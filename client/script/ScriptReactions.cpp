@@ -9,6 +9,7 @@
 #include "script/ModuleControl.h"
 #include "script/Reaction.h"
 #include "script/ReactionList.h"
+#include "script/ScriptEditor.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
 #include "ui/Button.h"
@@ -433,6 +434,9 @@ void CScriptReactions::OnCreate()
                                "the global variables\r\n  // that will have been set for the event.\r\n\r\n  // Return "
                                "a pair depending on what you want\r\n  // to happen with future message processing. "
                                "Default:\r\n  // <Continue processing, don't mark done>\r\n  return <1,0>;\r\n  }\r\n");
-    if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetPageCount() > kEditorPage)
-        sheet->SetActivePage(kEditorPage);
+    CPropertySheet* sheet = GetSheet();
+    if (!sheet || sheet->GetPageCount() <= kEditorPage || !sheet->SetActivePage(kEditorPage))
+        return;
+    if (auto* editor = dynamic_cast<CScriptEditor*>(sheet->GetPage(kEditorPage)))
+        editor->ShowFunction(control->IndexOf(module), name);
 }
