@@ -273,6 +273,10 @@ LRESULT CScriptAliases::OnCheckName(WPARAM, LPARAM)
             Load(name);
         else
             SetAliasName(m_loaded);
+    } else {
+        // The lines now stand for the new alias: a refused switch must bring back this name,
+        // or Set would write them over the alias they were loaded from.
+        m_loaded = name;
     }
     return 0;
 }

@@ -51,7 +51,8 @@ private:
     bool CheckName(const CString& name);
 
     CString m_moduleName;
-    // The alias whose lines the edit shows (empty: none loaded).
+    // The alias that the lines in the edit are for: loaded, set, or a new name typed for them
+    // (empty: none).
     CString m_loaded;
     bool m_settingText = false;
     bool m_checkPosted = false;

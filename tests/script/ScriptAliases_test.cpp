@@ -308,4 +308,21 @@ TEST_F(ScriptAliasesTest, UnsetChangesAreAskedAboutOnEverySwitch)
     EXPECT_EQ(Find(*user, "Hello")->GetSource().Find("changed"), -1) << "nothing was set";
 }
 
+TEST_F(ScriptAliasesTest, KeepingUnsetLinesForANewNameKeepsThatNameSoSetCannotOverwriteTheOldAlias)
+{
+    DialogDriver page = Choose("User");
+    page.SelectString(kAlias, "Hello");
+    Name(page, "Greet");
+    page.SetText(kLines, "/echo greetings\r\n");
+
+    boxes.ExpectBox(IDNO);
+    page.SelectString(kAlias, "Hello");
+    EXPECT_EQ(page.Text(kAlias), "Greet");
+    EXPECT_EQ(page.Text(kLines), "/echo greetings\r\n");
+    page.Click(kSet);
+    EXPECT_EQ(CScriptAliases::LinesOf(Find(*user, "Hello")->GetSource()), "/echo hello there\r\n");
+    ASSERT_NE(Find(*user, "Greet"), nullptr);
+    EXPECT_EQ(CScriptAliases::LinesOf(Find(*user, "Greet")->GetSource()), "/echo greetings\r\n");
+}
+
 }  // namespace
