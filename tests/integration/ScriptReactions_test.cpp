@@ -16,6 +16,7 @@
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
 #include "script/ScriptEventWnd.h"
+#include "script/ScriptReactions.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
 #include "script/Variable.h"
@@ -23,7 +24,9 @@
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
+#include "ui/PropertySheet.h"
 #include "windows/ChanWnd.h"
+#include "windows/OneShotDialog.h"
 #include "windows/OutputBuffer.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,49 @@ TEST_F(ScriptReactionsServerTest, AReactionToAWhoisNumericFiresOnTheServersAnswe
     Type("/whois bob");
     EXPECT_TRUE(Bob("", "PRIVMSG bob :I looked you up"));
     EXPECT_EQ(On("Answer").runs, 1);
+}
+
+TEST_F(ScriptReactionsServerTest, AReactionMadeOnTheReactionsPageAnswersAfterApplyAndOnReactionsGoOn)
+{
+    ConnectAndJoin();
+    BobJoins();
+    Type("/On Answer channelmessage 100 //ping//");
+    On("Answer").body = [](CVariable*) { Type("/msg #rx pong"); };
+
+    // The page on a sheet of its own, its tip seen before.
+    AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, "61224", 1);
+    module->SetName("Reactions");
+    CWnd host;
+    host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 700, 500, nullptr, 0);
+    CScriptReactions page;
+    CPropertySheet sheet{"Scripting"};
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE, 0));
+    using P = CScriptReactions;
+    DialogDriver d(page.m_hWnd);
+    d.Click(P::kAdd);
+    d.SelectString(P::kModule, "Reactions");
+    d.SetText(P::kAction, "/msg #rx the list heard bob");
+    d.SelectTreeItem(P::kTree, "ChannelMessage");
+    d.Click(P::kSenderCheck);
+    d.SetText(P::kSender, "bob!*@*");
+    d.Click(P::kEnable);
+    const auto heard = [&] {
+        return std::count_if(bob.Lines().begin(), bob.Lines().end(),
+                             [](const std::string& l) { return l.find("the list heard bob") != std::string::npos; });
+    };
+
+    // Not subscribed before Apply: the /On reaction's answer comes, the list's does not.
+    ASSERT_TRUE(Bob("PRIVMSG #rx :ping", "PRIVMSG #rx :pong"));
+    EXPECT_EQ(heard(), 0);
+
+    d.Click(P::kApply);
+    EXPECT_TRUE(client->boxes.Shown().empty());
+    ASSERT_TRUE(Bob("PRIVMSG #rx :wave", "PRIVMSG #rx :the list heard bob"));
+    EXPECT_TRUE(Bob("PRIVMSG #rx :ping", "PRIVMSG #rx :pong")) << "Apply left the /On reaction subscribed";
+    EXPECT_EQ(On("Answer").runs, 2);
+    sheet.DestroyWindow();
+    host.DestroyWindow();
 }
 
 TEST_F(ScriptReactionsServerTest, AReactionThatKeepsTheMessageKeepsItOutOfTheChannelWindow)
