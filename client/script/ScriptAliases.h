@@ -7,6 +7,7 @@
 #include "ui/PropertyPage.h"
 
 class CComboBox;
+class ScriptFunction;
 class ScriptModule;
 
 class CScriptAliases : public CPropertyPage {
@@ -45,6 +46,8 @@ private:
     // True when the user agrees to lose what was typed since the last Set.
     bool MayDropChanges(const char* switchingTo);
     void ModuleChosen();
+    // The module's alias of that name, the one in exactly those capitals first, then in any.
+    ScriptFunction* FindAlias(const CString& name);
     void Load(const CString& name);
     void SetLines(const CString& text);
     // Checks the typed name; a bad one is shown in a box and takes the focus back.
