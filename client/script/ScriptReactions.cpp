@@ -45,6 +45,7 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", R::kDelete, 56, 74, 45, 14, "Delete", WS_TABSTOP},
     {"BUTTON", R::kEnable, 105, 74, 45, 14, "Enable", WS_TABSTOP},
     {"BUTTON", R::kApply, 223, 74, 70, 14, "Apply changes", WS_TABSTOP},
+    {"BUTTON", R::kHelp, 205, 74, 14, 13, "", WS_TABSTOP | BS_OWNERDRAW},
     {"STATIC", kLabel, 7, 94, 60, 8, "Owner module", SS_LEFT},
     {"COMBOBOX", R::kModule, 7, 104, 110, 80, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT},
     {"STATIC", kLabel, 7, 120, 60, 8, "Function", SS_LEFT},
@@ -121,6 +122,7 @@ void CScriptReactions::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, kTree, m_tree);
     DDX_Control(dx, kAction, m_action);
     DDX_Control(dx, kNumeric, m_numeric);
+    DDX_Control(dx, kHelp, m_help);
 }
 
 BOOL CScriptReactions::OnSetActive()

@@ -115,4 +115,13 @@ TEST_F(ScriptReactionsTest, ClosingTheWindowStoresTheReactionOrStaysOpenToPutItR
     EXPECT_EQ(List().At(0)->m_mask, "bob!*@*");
 }
 
+TEST_F(ScriptReactionsTest, ThePageCarriesAHelpButtonForItsOwnTopic)
+{
+    OpenOn(CScriptWindow::ReactionsPage);
+    DialogDriver page = Page();
+    EXPECT_TRUE(page.Enabled(P::kHelp));
+    EXPECT_TRUE(::IsWindowVisible(page.Item(P::kHelp)));
+    EXPECT_EQ(g_scriptWindow->GetSheet().GetActivePage()->m_nIDHelp, 148u);
+}
+
 }  // namespace
