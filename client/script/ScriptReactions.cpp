@@ -38,7 +38,12 @@ using R = CScriptReactions;
 constexpr UINT kLabel = 0xFFFF;
 
 const DialogItemTemplate kItems[] = {
-    {"STATIC", kLabel, 7, 4, 286, 8, "Active  Owner module    Function        Event type       Filter", SS_LEFT},
+    // Each heading over its column: the list's tab stops plus its text margin.
+    {"STATIC", kLabel, 8, 4, 24, 8, "Active", SS_LEFT},
+    {"STATIC", kLabel, 33, 4, 55, 8, "Owner module", SS_LEFT},
+    {"STATIC", kLabel, 89, 4, 48, 8, "Function", SS_LEFT},
+    {"STATIC", kLabel, 138, 4, 49, 8, "Event type", SS_LEFT},
+    {"STATIC", kLabel, 188, 4, 100, 8, "Filter", SS_LEFT},
     {"LISTBOX", R::kList, 7, 14, 286, 56, "",
      WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT},
     {"BUTTON", R::kAdd, 7, 74, 45, 14, "Add", WS_TABSTOP},
@@ -47,20 +52,20 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", R::kApply, 223, 74, 70, 14, "Apply changes", WS_TABSTOP},
     {"BUTTON", R::kHelp, 205, 74, 14, 13, "", WS_TABSTOP | BS_OWNERDRAW},
     {"STATIC", kLabel, 7, 94, 60, 8, "Owner module", SS_LEFT},
-    {"COMBOBOX", R::kModule, 7, 104, 110, 80, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT},
+    {"COMBOBOX", R::kModule, 7, 104, 88, 80, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT},
     {"STATIC", kLabel, 7, 120, 60, 8, "Function", SS_LEFT},
-    {"EDIT", R::kAction, 7, 130, 80, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-    {"BUTTON", R::kCreate, 91, 129, 26, 14, "Create", WS_TABSTOP},
-    {"SysTreeView32", R::kTree, 123, 94, 80, 100, "",
+    {"EDIT", R::kAction, 7, 130, 60, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"BUTTON", R::kCreate, 70, 129, 25, 14, "Create", WS_TABSTOP},
+    {"SysTreeView32", R::kTree, 99, 94, 112, 100, "",
      WS_TABSTOP | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
-    {"BUTTON", R::kChannelCheck, 209, 94, 84, 10, "Channel", WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"EDIT", R::kChannel, 209, 105, 84, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-    {"BUTTON", R::kSenderCheck, 209, 119, 84, 10, "Sender", WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"EDIT", R::kSender, 209, 130, 84, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-    {"BUTTON", R::kNumericCheck, 209, 144, 84, 10, "Numeric", WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"EDIT", R::kNumeric, 209, 155, 84, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER},
-    {"BUTTON", R::kTypeCheck, 209, 169, 84, 10, "Type", WS_TABSTOP | BS_AUTOCHECKBOX},
-    {"EDIT", R::kType, 209, 180, 84, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"BUTTON", R::kChannelCheck, 215, 94, 78, 10, "Channel", WS_TABSTOP | BS_AUTOCHECKBOX},
+    {"EDIT", R::kChannel, 215, 105, 78, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"BUTTON", R::kSenderCheck, 215, 119, 78, 10, "Sender", WS_TABSTOP | BS_AUTOCHECKBOX},
+    {"EDIT", R::kSender, 215, 130, 78, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"BUTTON", R::kNumericCheck, 215, 144, 78, 10, "Numeric", WS_TABSTOP | BS_AUTOCHECKBOX},
+    {"EDIT", R::kNumeric, 215, 155, 78, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER},
+    {"BUTTON", R::kTypeCheck, 215, 169, 78, 10, "Type", WS_TABSTOP | BS_AUTOCHECKBOX},
+    {"EDIT", R::kType, 215, 180, 78, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
 };
 
 const DialogTemplate kDialog{WS_CHILD | WS_CAPTION, 0, 0, 0, 300, 200, "Reactions", "MS Sans Serif", 8, kItems};

@@ -51,6 +51,9 @@ BOOL CCommandLineWindow::Create()
     place = FitSavedRect(place, client.right, client.bottom);
     if (!CMDIChildWnd::Create(nullptr, "Command line", PLUMWND_HIDDEN, place, frame))
         return FALSE;
+    // A place never saved is a document window's default, many lines high: the window keeps
+    // only its corner and width.
+    place.bottom = place.top + OneLineHeight();
     MoveExactly(*this, place);
     ShowWindow(SW_SHOWNORMAL);
     MDIActivate();
@@ -76,14 +79,19 @@ void CCommandLineWindow::OnSize(UINT type, int cx, int cy)
         m_input->MoveWindow(0, 0, cx, cy);
 }
 
-void CCommandLineWindow::OnGetMinMaxInfo(MINMAXINFO* info)
+int CCommandLineWindow::OneLineHeight() const
 {
-    CPlumWnd::OnGetMinMaxInfo(info);
     RECT window{}, client{};
     GetWindowRect(&window);
     GetClientRect(&client);
+    return (window.bottom - window.top) - client.bottom + kInputHeight;
+}
+
+void CCommandLineWindow::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    CPlumWnd::OnGetMinMaxInfo(info);
     // One line high, whatever the frame: only the width can change.
-    const LONG height = (window.bottom - window.top) - client.bottom + kInputHeight;
+    const LONG height = OneLineHeight();
     info->ptMinTrackSize = POINT{150, height};
     info->ptMaxTrackSize.y = height;
 }

@@ -34,6 +34,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The outer height that leaves the input line its one line.
+    int OneLineHeight() const;
+
     std::unique_ptr<CInputWnd> m_input;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/sdl/SdlDisplay.h"
+#include "gfx/Png.h"
 #include "gfx/Surface.h"
 #include "support/ChildProcess.h"
 #include "support/Pump.h"
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -157,6 +159,14 @@ inline Surface ShootActiveFrame(SdlDisplay* sdl, const std::string& xDisplay, HW
     }
     ADD_FAILURE() << "reaper: the frame did not appear on the X screen within 20 s";
     return shot;
+}
+
+// Writes a picture where a person will look for it, and says where.
+inline void SavePicture(const Surface& shot, const std::string& path)
+{
+    CString error;
+    EXPECT_TRUE(WritePng(shot, path.c_str(), &error)) << error.c_str();
+    std::cout << "screenshot: " << path << std::endl;
 }
 
 // Runs show(X display name, picture path) in a process of its own, so that the display's

@@ -1,23 +1,64 @@
-// The scripting window's menus and modules pages on a real X server, each in a sheet inside an
-// MDI window with menus and modules to show: photographed from the X screen, checked for the
-// selected item, its fields and the module's picture, and saved for a person to look at.
+// The scripting window's menus, reactions and modules pages on a real X server, each shown in
+// the scripting window itself over settings that give it something to show: photographed from
+// the X screen, checked for the chosen item, its fields and what the page lists, and saved for
+// a person to look at.
 #include "Framework.h"
 #include "display/sdl/SdlDisplay.h"
+#include "script/ReactionList.h"
 #include "script/ScriptMenus.h"
 #include "script/ScriptModules.h"
+#include "script/ScriptReactions.h"
+#include "script/ScriptWindow.h"
 #include "script/UserMenu.h"
+#include "ui/TreeCtrl.h"
 #include "support/ScriptPageHost.h"
 #include "support/SurfaceCheck.h"
+#include "windows/OneShotDialog.h"
 #include "windows/RawBitmap.h"
 #include "tests/gui/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+// The scripting window, opened from a frame over the host's settings and turned to a page; it
+// goes with the frame before the host takes the settings down.
+class ScriptingWindowShown {
+public:
+    ScriptingWindowShown(ScriptPageHost& host, CScriptWindow::Page page)
+    {
+        host.Modules();
+        auto* frame = new CMDIFrameWnd;
+        EXPECT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, ScriptPageHost::kFrameRect));
+        m_frame = frame->m_hWnd;
+        host.App().m_pMainWnd = frame;
+        CScriptWindow::Open();
+        EXPECT_NE(g_scriptWindow, nullptr);
+        if (g_scriptWindow)
+            EXPECT_TRUE(g_scriptWindow->GetSheet().SetActivePage(page));
+    }
+    ~ScriptingWindowShown()
+    {
+        if (::IsWindow(m_frame))
+            ::DestroyWindow(m_frame);
+        PumpPending();
+        AfxGetApp()->m_pMainWnd = nullptr;
+    }
+    ScriptingWindowShown(const ScriptingWindowShown&) = delete;
+    ScriptingWindowShown& operator=(const ScriptingWindowShown&) = delete;
+
+    HWND Frame() const { return m_frame; }
+    CPropertyPage* Page() const { return g_scriptWindow ? g_scriptWindow->GetSheet().GetActivePage() : nullptr; }
+    DialogDriver Driver() const { return DialogDriver(Page() ? Page()->m_hWnd : nullptr); }
+
+private:
+    HWND m_frame = nullptr;
+};
 
 // Where a control of the page lies on the screen.
 RECT ScreenRectOf(CPropertyPage* page, int id)
@@ -28,12 +69,11 @@ RECT ScreenRectOf(CPropertyPage* page, int id)
 }
 
 // The frame once it shows on the screen, saved for a person to look at.
-Surface ShootAndSave(SdlDisplay* sdl, const std::string& xDisplay, ScriptPageHost& host, const std::string& pngPath)
+Surface ShootAndSave(SdlDisplay* sdl, const std::string& xDisplay, const ScriptingWindowShown& window,
+                     const std::string& pngPath)
 {
-    const Surface shot = ShootActiveFrame(sdl, xDisplay, host.Frame()->m_hWnd, ScriptPageHost::kFrameRect);
-    CString error;
-    EXPECT_TRUE(WritePng(shot, pngPath.c_str(), &error)) << error.c_str();
-    std::cout << "screenshot: " << pngPath << std::endl;
+    const Surface shot = ShootActiveFrame(sdl, xDisplay, window.Frame(), ScriptPageHost::kFrameRect);
+    SavePicture(shot, pngPath);
     return shot;
 }
 
@@ -43,6 +83,15 @@ void ExpectShown(const Surface& shot, CPropertyPage* page, int list, std::initia
     EXPECT_GT(CountPixels(shot, Look::kSelection, ScreenRectOf(page, list)), 100);
     for (int edit : edits)
         EXPECT_GT(CountPixels(shot, RGB(0, 0, 0), ScreenRectOf(page, edit)), 20) << edit;
+}
+
+// The pixels in an area that differ from its background colour.
+int CountNot(const Surface& image, COLORREF background, const RECT& area)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) n += image.GetPixel(x, y) != background;
+    return n;
 }
 
 void ShowMenus(const std::string& xDisplay, const std::string& pngPath)
@@ -71,21 +120,131 @@ void ShowMenus(const std::string& xDisplay, const std::string& pngPath)
     app.WriteProfileInt("Both Menu", "AddUser", 1);
     host.AddModule("Channel tools");
 
-    CScriptMenus& page = host.Open<CScriptMenus>();
-    DialogDriver driver = host.Driver();
+    ScriptingWindowShown window(host, CScriptWindow::MenusPage);
+    CPropertyPage* page = window.Page();
+    ASSERT_NE(dynamic_cast<CScriptMenus*>(page), nullptr);
+    DialogDriver driver = window.Driver();
     driver.Select(1043, 3);
     ASSERT_EQ(driver.Text(1041), "Kick");
 
-    const Surface shot = ShootAndSave(sdl, xDisplay, host, pngPath);
+    const Surface shot = ShootAndSave(sdl, xDisplay, window, pngPath);
     ASSERT_FALSE(shot.IsEmpty());
     // The chosen line of the channel list is highlighted, the other lists have none, and the
     // item's caption and function show in enabled (white) edits.
-    ExpectShown(shot, &page, 1043, {1041, 1058});
-    EXPECT_EQ(CountPixels(shot, Look::kSelection, ScreenRectOf(&page, 1033)), 0);
+    ExpectShown(shot, page, 1043, {1041, 1058});
+    EXPECT_EQ(CountPixels(shot, Look::kSelection, ScreenRectOf(page, 1033)), 0);
     for (int edit : {1041, 1058}) {
-        const RECT r = ScreenRectOf(&page, edit);
+        const RECT r = ScreenRectOf(page, edit);
         EXPECT_GT(CountPixels(shot, RGB(255, 255, 255), r), (r.right - r.left) * 4) << edit;
     }
+}
+
+void ShowReactions(const std::string& xDisplay, const std::string& pngPath)
+{
+    using P = CScriptReactions;
+    SdlDisplay* sdl = StartSdlDisplay(xDisplay);
+    ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
+    ScriptPageHost host;
+    // The page's tip was dismissed before.
+    host.App().WriteProfileInt(COneShotDialog::kSection, "61224", 1);
+    host.AddModule("Channel tools");
+
+    ScriptingWindowShown window(host, CScriptWindow::ReactionsPage);
+    CPropertyPage* page = window.Page();
+    ASSERT_NE(dynamic_cast<CScriptReactions*>(page), nullptr);
+    DialogDriver d = window.Driver();
+    // Made as the user makes them: Add, the function, the owner, the event in the tree, the
+    // filters, then Enable where it is to run.
+    struct Made {
+        const char* module;
+        const char* action;
+        const char* event;
+        const char* channel;
+        const char* sender;
+        const char* numeric;
+        bool enable;
+    };
+    const Made made[] = {
+        {"User", "Greet", "ChannelJoin", "#kestrin", nullptr, nullptr, true},
+        {"Channel tools", "AnswerHello", "ChannelMessage", "#kestrin", "*!*@example.org", nullptr, true},
+        {"User", "/whois %sN%", "PrivateMessage", nullptr, "bob!*@*", nullptr, false},
+        {"Channel tools", "ShowWhois", "ServerNumeric", nullptr, nullptr, "311", true},
+    };
+    for (const Made& m : made) {
+        d.Click(P::kAdd);
+        d.SetText(P::kAction, m.action);
+        d.SelectString(P::kModule, m.module);
+        d.SelectTreeItem(P::kTree, m.event);
+        const struct {
+            const char* text;
+            int check, edit;
+        } filters[] = {{m.channel, P::kChannelCheck, P::kChannel},
+                       {m.sender, P::kSenderCheck, P::kSender},
+                       {m.numeric, P::kNumericCheck, P::kNumeric}};
+        for (const auto& f : filters) {
+            if (!f.text)
+                continue;
+            d.SetCheck(f.check, 1);
+            d.SetText(f.edit, f.text);
+        }
+        if (m.enable)
+            d.Click(P::kEnable);
+    }
+    d.Click(P::kApply);
+    d.Select(P::kList, 1);
+
+    const std::vector<CString> rows = d.Items(P::kList);
+    EXPECT_EQ(rows, (std::vector<CString>{"Yes\tUser\tGreet\tChannelJoin\t#kestrin   ",
+                                          "Yes\tChannel tools\tAnswerHello\tChannelMessage\t#kestrin *!*@example.org  ",
+                                          "No\tUser\t/whois %sN%\tPrivateMessage\t bob!*@*  ",
+                                          "Yes\tChannel tools\tShowWhois\tServerNumeric\t   311"}));
+    EXPECT_EQ(g_state.userPrefs->GetReactions()->GetCount(), 4);
+    // The chosen reaction's fields; a channel message has no type or numeric filter.
+    EXPECT_EQ(d.Text(P::kAction), "AnswerHello");
+    EXPECT_EQ(d.Text(P::kModule), "Channel tools");
+    EXPECT_EQ(d.Text(P::kSender), "*!*@example.org");
+    EXPECT_EQ(d.Text(P::kEnable), "Disable");
+    EXPECT_TRUE(d.Enabled(P::kChannel) && d.Enabled(P::kSender));
+    EXPECT_FALSE(d.Enabled(P::kNumeric) || d.Enabled(P::kType));
+
+    const Surface shot = ShootAndSave(sdl, xDisplay, window, pngPath);
+    ASSERT_FALSE(shot.IsEmpty());
+    // Every row shows its text, the chosen one highlighted; the tree shows the chosen event
+    // highlighted; the function, owner and the two filters show their text.
+    auto* list = static_cast<CListBox*>(page->GetDlgItem(P::kList));
+    ASSERT_EQ(list->GetCount(), 4);
+    for (int i = 0; i < list->GetCount(); ++i) {
+        RECT item{};
+        list->GetItemRect(i, &item);
+        list->ClientToScreen(&item);
+        const COLORREF background = i == 1 ? Look::kSelection : RGB(255, 255, 255);
+        EXPECT_GT(CountNot(shot, background, item), 150) << "row " << i;
+    }
+    EXPECT_GT(CountPixels(shot, Look::kSelection, ScreenRectOf(page, P::kList)), 1000);
+    // The tree, not focused, keeps its chosen event marked in the face colour; no event name
+    // it shows is cut at its right edge.
+    auto* tree = static_cast<CTreeCtrl*>(page->GetDlgItem(P::kTree));
+    const HTREEITEM chosen = tree->GetSelectedItem();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(tree->GetItemText(chosen), "ChannelMessage");
+    RECT client{};
+    tree->GetClientRect(&client);
+    int shown = 0;
+    for (HTREEITEM item = tree->GetFirstVisibleItem(); item; item = tree->GetNextVisibleItem(item)) {
+        RECT text{};
+        // The row the tree's bottom edge cuts through is no name to read.
+        if (!tree->GetItemRect(item, &text, TRUE) || text.bottom > client.bottom)
+            break;
+        ++shown;
+        EXPECT_LE(text.right, client.right) << tree->GetItemText(item).c_str() << " is cut off";
+        tree->ClientToScreen(&text);
+        EXPECT_GT(CountPixels(shot, RGB(0, 0, 0), text), 30) << tree->GetItemText(item).c_str();
+        if (item == chosen)
+            EXPECT_GT(CountPixels(shot, Look::kFace, text), (text.right - text.left) * (text.bottom - text.top) / 2);
+    }
+    EXPECT_GE(shown, 6);
+    for (int field : {P::kAction, P::kModule, P::kChannel, P::kSender})
+        EXPECT_GT(CountPixels(shot, RGB(0, 0, 0), ScreenRectOf(page, field)), 40) << field;
 }
 
 void ShowModules(const std::string& xDisplay, const std::string& pngPath)
@@ -95,7 +254,7 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
     ScriptPageHost host;
     ScriptModule* tools = host.AddModule("Channel tools");
     tools->SetAuthor("Ann Example");
-    tools->SetCopyright("(c) 2026 Ann Example");
+    tools->SetCopyright("(c) 2026");
     // A picture of four coloured quarters.
     auto icon = std::make_unique<RawBitmap>(48, 48, TRUE);
     for (int y = 0; y < 48; ++y)
@@ -111,16 +270,18 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
     games->SetAuthor("Bo");
     games->SetCopyright("free to share");
 
-    CScriptModules& page = host.Open<CScriptModules>();
-    DialogDriver driver = host.Driver();
+    ScriptingWindowShown window(host, CScriptWindow::ModulesPage);
+    CPropertyPage* page = window.Page();
+    ASSERT_NE(dynamic_cast<CScriptModules*>(page), nullptr);
+    DialogDriver driver = window.Driver();
     driver.Select(1076, 1);
     ASSERT_EQ(driver.Text(1103), "Channel tools");
 
-    const Surface shot = ShootAndSave(sdl, xDisplay, host, pngPath);
+    const Surface shot = ShootAndSave(sdl, xDisplay, window, pngPath);
     ASSERT_FALSE(shot.IsEmpty());
-    ExpectShown(shot, &page, 1076, {1103, 1104, 1105});
+    ExpectShown(shot, page, 1076, {1103, 1104, 1105});
     // The module's picture, centred in its area.
-    const RECT area = ScreenRectOf(&page, 1106);
+    const RECT area = ScreenRectOf(page, 1106);
     const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
     EXPECT_EQ(shot.GetPixel(cx - 12, cy - 12), RGB(255, 0, 0));
     EXPECT_EQ(shot.GetPixel(cx + 12, cy - 12), RGB(0, 160, 0));
@@ -132,6 +293,11 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
 TEST(ScriptingPagesGuiTest, TheMenusPageShowsTheMenusAndTheChosenItemOnARealXServer)
 {
     PhotographOnXvfb("gui-Scripting-Menus.png", ShowMenus);
+}
+
+TEST(ScriptingPagesGuiTest, TheReactionsPageShowsTheStoredReactionsAndTheChosenOnesFiltersOnARealXServer)
+{
+    PhotographOnXvfb("gui-Scripting-Reactions.png", ShowReactions);
 }
 
 TEST(ScriptingPagesGuiTest, TheModulesPageShowsTheModulesAndTheChosenOneOnARealXServer)

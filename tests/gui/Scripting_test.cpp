@@ -23,9 +23,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,13 +45,6 @@ Surface Settle(SdlDisplay* sdl, const std::string& xDisplay, HWND frame, const R
     return ShootActiveFrame(sdl, xDisplay, frame, at);
 }
 
-void SaveShot(const Surface& shot, const std::string& path)
-{
-    CString error;
-    ASSERT_TRUE(WritePng(shot, path.c_str(), &error)) << error.c_str();
-    std::cout << "screenshot: " << path << std::endl;
-}
-
 void Compile(ScriptModule& module, ScriptFunction& function)
 {
     const ScriptContext context(int(module.GetId()), module.GetModuleVariables(), function.GetName(),
@@ -67,6 +60,8 @@ void Compile(ScriptModule& module, ScriptFunction& function)
 std::string g_x, g_globalsPath;
 SdlDisplay* g_sdl = nullptr;
 int g_globalsText = 0;
+// The module's and the system's variables as the dialog lists them.
+std::vector<std::vector<CString>> g_globalsShown;
 
 void PhotographGlobals(HWND owner, UINT, UINT_PTR id, DWORD)
 {
@@ -78,8 +73,10 @@ void PhotographGlobals(HWND owner, UINT, UINT_PTR id, DWORD)
     Surface out(r.right - r.left, r.bottom - r.top);
     for (int y = 0; y < out.Height(); ++y)
         for (int x = 0; x < out.Width(); ++x) out.SetPixel(x, y, shot.GetPixel(r.left + x, r.top + y));
-    SaveShot(out, g_globalsPath);
+    SavePicture(out, g_globalsPath);
     g_globalsText = TextPixels(shot, GetDlgItem(dialog, 1076)) + TextPixels(shot, GetDlgItem(dialog, 1084));
+    const DialogDriver lists(dialog);
+    g_globalsShown = {lists.Items(1076), lists.Items(1084)};
     PostMessage(dialog, WM_COMMAND, IDOK, 0);
 }
 
@@ -135,7 +132,7 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
         CPropertySheet& sheet = g_scriptWindow->GetSheet();
 
         Surface shot = Settle(sdl, xDisplay, frameHwnd, at);
-        SaveShot(shot, introPath);
+        SavePicture(shot, introPath);
         EXPECT_GT(TextPixels(shot, sheet.GetActivePage()->m_hWnd), 2000) << "the intro's paragraphs";
 
         // A page with a module and one of its functions (or aliases) chosen, photographed.
@@ -145,19 +142,24 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& introPath)
             page.SelectString(1066, module);
             page.SelectString(1067, function);
             shot = Settle(sdl, xDisplay, frameHwnd, at);
-            SaveShot(shot, folder + "/" + png);
+            SavePicture(shot, folder + "/" + png);
             return page;
         };
         DialogDriver editor = show(CScriptWindow::EditorPage, "Greetings", "Greet", "gui-Scripting-Editor.png");
         EXPECT_GT(TextPixels(shot, editor.Item(1074)), 400) << "the function's source";
         EXPECT_GT(TextPixels(shot, editor.Item(1070)), 60) << "its locals";
+        EXPECT_EQ(editor.Text(1074), greet->GetSource());
+        EXPECT_EQ(editor.Items(1070), (std::vector<CString>{"iCount", "sWho"}));
 
         SetTimer(editor.Dialog(), 77, 400, &PhotographGlobals);
         editor.Click(1073);
         EXPECT_GT(g_globalsText, 150) << "the module's variables in both lists";
+        EXPECT_EQ(g_globalsShown, (std::vector<std::vector<CString>>{{"sGreeting [ModW]", "iGreeted [ModW]"},
+                                                                     {"sLastGreetedP [AnyW]"}}));
 
         DialogDriver aliases = show(CScriptWindow::AliasesPage, "User", "Hello", "gui-Scripting-Aliases.png");
         EXPECT_GT(TextPixels(shot, aliases.Item(1074)), 300) << "the alias's lines";
+        EXPECT_EQ(aliases.Text(1074), "/msg %sC% Hello %sA1%, welcome to %sC%!\r\n/me waves\r\n");
 
         DestroyWindow(frameHwnd);
         PumpPending();

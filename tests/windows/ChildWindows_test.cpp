@@ -74,11 +74,12 @@ protected:
 
 TEST_F(ChildWindowTest, TheCommandLineReturnsToItsPlaceAndRemembersTheNewOne)
 {
-    g_state.userPrefs->SetChannelPosition(CCommandLineWindow::PlaceName, RECT{30, 40, 430, 90});
+    // One line high, as the window saves itself.
+    g_state.userPrefs->SetChannelPosition(CCommandLineWindow::PlaceName, RECT{30, 40, 430, 92});
     auto* window = new CCommandLineWindow;
     ASSERT_TRUE(window->Create());
     EXPECT_EQ(g_commandLineWindow, window);
-    EXPECT_EQ(RectInParent(*window), (RECT{30, 40, 430, 90}));
+    EXPECT_EQ(RectInParent(*window), (RECT{30, 40, 430, 92}));
     EXPECT_TRUE(window->IsWindowVisible());
     CString title;
     window->GetWindowText(title);
@@ -90,6 +91,24 @@ TEST_F(ChildWindowTest, TheCommandLineReturnsToItsPlaceAndRemembersTheNewOne)
     window->DestroyWindow();
     EXPECT_EQ(g_commandLineWindow, nullptr);
     EXPECT_EQ(g_state.userPrefs->GetChannelPosition(CCommandLineWindow::PlaceName), (RECT{50, 60, 350, 110}));
+}
+
+TEST_F(ChildWindowTest, TheCommandLineOpensOneLineHighWhateverHeightItsPlaceHas)
+{
+    // No place saved yet (a document window's default), and a place saved too tall.
+    for (const bool saved : {false, true}) {
+        if (saved)
+            g_state.userPrefs->SetChannelPosition(CCommandLineWindow::PlaceName, RECT{30, 40, 430, 400});
+        auto* window = new CCommandLineWindow;
+        ASSERT_TRUE(window->Create());
+        EXPECT_EQ(ClientOf(*window).bottom, 25) << saved;
+        EXPECT_EQ(RectInParent(*window->GetInput()), ClientOf(*window)) << saved;
+        if (saved) {
+            const RECT at = RectInParent(*window);
+            EXPECT_EQ((RECT{at.left, at.top, at.right, 0}), (RECT{30, 40, 430, 0})) << "its corner and width stay";
+        }
+        window->DestroyWindow();
+    }
 }
 
 TEST_F(ChildWindowTest, TheCommandLineIsOneLineHigh)
