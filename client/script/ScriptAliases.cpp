@@ -61,6 +61,13 @@ bool IsAsciiAlnum(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// A typed command runs a function of its word in any capitals, so a name stands for every
+// function it matches that way.
+bool SameName(const ScriptFunction& function, const CString& name)
+{
+    return function.GetName().CompareNoCase(name) == 0;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CScriptAliases, CPropertyPage)
@@ -234,14 +241,30 @@ void CScriptAliases::OnAliasChange()
     Load(name);
 }
 
-void CScriptAliases::Load(const CString& name)
+ScriptFunction* CScriptAliases::FindAlias(const CString& name)
 {
     ScriptModule* module = Module();
-    ScriptFunction* function = module ? module->GetFunction(module->FindFunction(name)) : nullptr;
-    if (!function || !IsAlias(function->GetSource()))
+    if (!module)
+        return nullptr;
+    if (ScriptFunction* exact = module->GetFunction(module->FindFunction(name)); exact && IsAlias(exact->GetSource()))
+        return exact;
+    for (int i = 0; i < module->GetFunctionCount(); ++i) {
+        ScriptFunction* function = module->GetFunction(i);
+        if (SameName(*function, name) && IsAlias(function->GetSource()))
+            return function;
+    }
+    return nullptr;
+}
+
+void CScriptAliases::Load(const CString& name)
+{
+    ScriptFunction* function = FindAlias(name);
+    if (!function)
         return;
     SetLines(LinesOf(function->GetSource()));
-    m_loaded = name;
+    m_loaded = function->GetName();
+    if (m_loaded != name)
+        SetAliasName(m_loaded);
     GetDlgItem(kSet)->EnableWindow(FALSE);
 }
 
@@ -265,14 +288,17 @@ LRESULT CScriptAliases::OnCheckName(WPARAM, LPARAM)
         !IsWindowVisible() || !alias.IsWindowEnabled())
         return 0;
     const CString name = AliasName();
-    if (!CheckName(name) || name == m_loaded)
+    if (!CheckName(name) || name.CompareNoCase(m_loaded) == 0)
         return 0;
-    ScriptModule* module = Module();
-    if (module && module->FindFunction(name) >= 0) {
+    if (FindAlias(name)) {
         if (MayDropChanges("alias"))
             Load(name);
         else
             SetAliasName(m_loaded);
+    } else {
+        // The lines now stand for the new alias: a refused switch must bring back this name,
+        // or Set would write them over the alias they were loaded from.
+        m_loaded = name;
     }
     return 0;
 }
@@ -282,14 +308,18 @@ bool CScriptAliases::CheckName(const CString& name)
     const char* text = nullptr;
     const char* caption = "Invalid function name";
     ScriptModule* module = Module();
-    ScriptFunction* function = module ? module->GetFunction(module->FindFunction(name)) : nullptr;
+    bool inUse = false;
+    for (int i = 0; module && i < module->GetFunctionCount(); ++i) {
+        const ScriptFunction* function = module->GetFunction(i);
+        inUse = inUse || (SameName(*function, name) && !IsAlias(function->GetSource()));
+    }
     if (name.IsEmpty()) {
         text = "You must enter a function name.";
         caption = "Function name required";
     } else if (name[0] < 'A' || name[0] > 'Z' ||
                !std::all_of(name.c_str(), name.c_str() + name.GetLength(), IsAsciiAlnum)) {
         text = "No characters are permitted inside an alias name except letters and numbers. The first character must be an upper-case letter.";
-    } else if (function && !IsAlias(function->GetSource())) {
+    } else if (inUse) {
         text = "That function name is in use by another script function. Choose another name for your alias.";
     }
     if (!text)
@@ -323,9 +353,11 @@ void CScriptAliases::OnSet()
         ReportBug("ScriptAliases", __LINE__);
         return;
     }
-    const int old = module->FindFunction(name);
-    if (old >= 0)
-        module->RemoveFunction(old);
+    // The alias of this name in other capitals too: two would leave the command running one of them.
+    for (int i = module->GetFunctionCount(); i-- > 0;) {
+        if (SameName(*module->GetFunction(i), name))
+            module->RemoveFunction(i);
+    }
     ScriptFunction* function = module->AddFunction(name);
     CString lines;
     GetDlgItemText(kLines, lines);

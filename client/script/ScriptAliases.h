@@ -7,6 +7,7 @@
 #include "ui/PropertyPage.h"
 
 class CComboBox;
+class ScriptFunction;
 class ScriptModule;
 
 class CScriptAliases : public CPropertyPage {
@@ -45,13 +46,16 @@ private:
     // True when the user agrees to lose what was typed since the last Set.
     bool MayDropChanges(const char* switchingTo);
     void ModuleChosen();
+    // The module's alias of that name, the one in exactly those capitals first, then in any.
+    ScriptFunction* FindAlias(const CString& name);
     void Load(const CString& name);
     void SetLines(const CString& text);
     // Checks the typed name; a bad one is shown in a box and takes the focus back.
     bool CheckName(const CString& name);
 
     CString m_moduleName;
-    // The alias whose lines the edit shows (empty: none loaded).
+    // The alias that the lines in the edit are for: loaded, set, or a new name typed for them
+    // (empty: none).
     CString m_loaded;
     bool m_settingText = false;
     bool m_checkPosted = false;

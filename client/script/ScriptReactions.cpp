@@ -9,6 +9,7 @@
 #include "script/ModuleControl.h"
 #include "script/Reaction.h"
 #include "script/ReactionList.h"
+#include "script/ScriptEditor.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
 #include "ui/Button.h"
@@ -49,6 +50,7 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", R::kDelete, 56, 74, 45, 14, "Delete", WS_TABSTOP},
     {"BUTTON", R::kEnable, 105, 74, 45, 14, "Enable", WS_TABSTOP},
     {"BUTTON", R::kApply, 223, 74, 70, 14, "Apply changes", WS_TABSTOP},
+    {"BUTTON", R::kHelp, 205, 74, 14, 13, "", WS_TABSTOP | BS_OWNERDRAW},
     {"STATIC", kLabel, 7, 94, 60, 8, "Owner module", SS_LEFT},
     {"COMBOBOX", R::kModule, 7, 104, 88, 80, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT},
     {"STATIC", kLabel, 7, 120, 60, 8, "Function", SS_LEFT},
@@ -125,6 +127,7 @@ void CScriptReactions::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, kTree, m_tree);
     DDX_Control(dx, kAction, m_action);
     DDX_Control(dx, kNumeric, m_numeric);
+    DDX_Control(dx, kHelp, m_help);
 }
 
 BOOL CScriptReactions::OnSetActive()
@@ -438,6 +441,9 @@ void CScriptReactions::OnCreate()
                                "the global variables\r\n  // that will have been set for the event.\r\n\r\n  // Return "
                                "a pair depending on what you want\r\n  // to happen with future message processing. "
                                "Default:\r\n  // <Continue processing, don't mark done>\r\n  return <1,0>;\r\n  }\r\n");
-    if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetPageCount() > kEditorPage)
-        sheet->SetActivePage(kEditorPage);
+    CPropertySheet* sheet = GetSheet();
+    if (!sheet || sheet->GetPageCount() <= kEditorPage || !sheet->SetActivePage(kEditorPage))
+        return;
+    if (auto* editor = dynamic_cast<CScriptEditor*>(sheet->GetPage(kEditorPage)))
+        editor->ShowFunction(control->IndexOf(module), name);
 }

@@ -10,6 +10,7 @@
 #include "ui/ListBox.h"
 #include "ui/PropertyPage.h"
 #include "ui/TreeCtrl.h"
+#include "windows/HelpButton.h"
 
 class Reaction;
 struct NMHDR;
@@ -34,6 +35,7 @@ public:
         kTypeCheck = 1093,
         kType = 1092,
         kApply = 1095,
+        kHelp = 1002,
     };
 
     CScriptReactions();
@@ -76,6 +78,7 @@ private:
     CTreeCtrl m_tree;
     CEdit m_action;
     CEdit m_numeric;
+    CHelpButton m_help;
     int m_selected = -1;
     // Set while the page puts values into its controls: their change notifications store nothing.
     bool m_filling = false;

@@ -17,6 +17,7 @@
 #include "script/ScriptModule.h"
 #include "script/ScriptReactions.h"
 #include "script/ScriptEventWnd.h"
+#include "script/ScriptReactions.h"
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
 #include "script/Variable.h"
@@ -25,8 +26,8 @@
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
 #include "ui/PropertySheet.h"
-#include "windows/OneShotDialog.h"
 #include "windows/ChanWnd.h"
+#include "windows/OneShotDialog.h"
 #include "windows/OutputBuffer.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,49 @@ TEST_F(ScriptReactionsServerTest, AReactionToAWhoisNumericFiresOnTheServersAnswe
     EXPECT_EQ(On("Answer").runs, 1);
 }
 
+TEST_F(ScriptReactionsServerTest, AReactionMadeOnTheReactionsPageAnswersAfterApplyAndOnReactionsGoOn)
+{
+    ConnectAndJoin();
+    BobJoins();
+    Type("/On Answer channelmessage 100 //ping//");
+    On("Answer").body = [](CVariable*) { Type("/msg #rx pong"); };
+
+    // The page on a sheet of its own, its tip seen before.
+    AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, "61224", 1);
+    module->SetName("Reactions");
+    CWnd host;
+    host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 700, 500, nullptr, 0);
+    CScriptReactions page;
+    CPropertySheet sheet{"Scripting"};
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE, 0));
+    using P = CScriptReactions;
+    DialogDriver d(page.m_hWnd);
+    d.Click(P::kAdd);
+    d.SelectString(P::kModule, "Reactions");
+    d.SetText(P::kAction, "/msg #rx the list heard %sSysSenderNick%");
+    d.SelectTreeItem(P::kTree, "ChannelMessage");
+    d.Click(P::kSenderCheck);
+    d.SetText(P::kSender, "bob!*@*");
+    d.Click(P::kEnable);
+    const auto heard = [&] {
+        return std::count_if(bob.Lines().begin(), bob.Lines().end(),
+                             [](const std::string& l) { return l.find("the list heard bob") != std::string::npos; });
+    };
+
+    // Not subscribed before Apply: the /On reaction's answer comes, the list's does not.
+    ASSERT_TRUE(Bob("PRIVMSG #rx :ping", "PRIVMSG #rx :pong"));
+    EXPECT_EQ(heard(), 0);
+
+    d.Click(P::kApply);
+    EXPECT_TRUE(client->boxes.Shown().empty());
+    ASSERT_TRUE(Bob("PRIVMSG #rx :wave", "PRIVMSG #rx :the list heard bob"));
+    EXPECT_TRUE(Bob("PRIVMSG #rx :ping", "PRIVMSG #rx :pong")) << "Apply left the /On reaction subscribed";
+    EXPECT_EQ(On("Answer").runs, 2);
+    sheet.DestroyWindow();
+    host.DestroyWindow();
+}
+
 TEST_F(ScriptReactionsServerTest, AReactionThatKeepsTheMessageKeepsItOutOfTheChannelWindow)
 {
     ConnectAndJoin();
@@ -239,44 +283,6 @@ TEST_F(ScriptReactionsServerTest, ATimerSendsItsLineUntilOffTimerInOtherCapitals
     EXPECT_EQ(On("Tick").runs, runs);
     for (size_t i = before; i < bob.Lines().size(); ++i)
         EXPECT_EQ(bob.Lines()[i].find(":tick"), std::string::npos) << bob.Lines()[i];
-}
-
-TEST_F(ScriptReactionsServerTest, AStoredReactionMadeOnTheReactionsPageAnswersOnlyAfterApply)
-{
-    using P = CScriptReactions;
-    ConnectAndJoin();
-    BobJoins();
-    // The page's tip was dismissed before.
-    AfxGetApp()->WriteProfileInt(COneShotDialog::kSection, "61224", 1);
-    CWnd host;
-    host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 700, 500, nullptr, 0);
-    {
-        CScriptReactions page;
-        CPropertySheet sheet{"Scripting"};
-        sheet.AddPage(&page);
-        ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE, 0));
-        DialogDriver d(page.m_hWnd);
-        d.Click(P::kAdd);
-        d.SetText(P::kAction, "/msg #rx heard %sSysSenderNick%");
-        d.SelectTreeItem(P::kTree, "ChannelMessage");
-        d.Click(P::kEnable);
-        d.Click(P::kSenderCheck);
-        d.SetText(P::kSender, "bob!*@*");
-        ASSERT_TRUE(Bob("PRIVMSG #rx :knock knock", ""));
-        ASSERT_TRUE(PumpUntil([&] { return Showing("knock knock"); }));
-        d.Click(P::kApply);
-        ASSERT_TRUE(Bob("PRIVMSG #rx :knock knock", "PRIVMSG #rx :heard bob"));
-        sheet.DestroyWindow();
-    }
-    host.DestroyWindow();
-    // A line of our own marks the end of what bob may read: one answer, to the message that
-    // came after Apply.
-    Type("/msg #rx done");
-    ASSERT_TRUE(Bob("", "PRIVMSG #rx :done"));
-    EXPECT_EQ(std::count_if(bob.Lines().begin(), bob.Lines().end(),
-                            [](const std::string& l) { return l.find(":heard") != std::string::npos; }),
-              1);
-    EXPECT_TRUE(client->boxes.Shown().empty());
 }
 
 TEST_F(ScriptReactionsServerTest, AScriptReactionReturningContinueNoAndHandledKeepsTheMessageOut)

@@ -214,6 +214,9 @@ TEST_F(ScriptAliasesTest, NamesAreCheckedWhenLeftAndWhenSet)
         {"9Lives", "Invalid function name", invalid},
         {"Helper", "Invalid function name",
          "That function name is in use by another script function. Choose another name for your alias."},
+        // A typed command finds its function without regard to case.
+        {"HELPER", "Invalid function name",
+         "That function name is in use by another script function. Choose another name for your alias."},
         {"G2", nullptr, nullptr},
         {"Zap99x", nullptr, nullptr},
     };
@@ -306,6 +309,50 @@ TEST_F(ScriptAliasesTest, UnsetChangesAreAskedAboutOnEverySwitch)
     page.SelectString(kModule, "Other");
     EXPECT_EQ(page.Text(kModule), "Other");
     EXPECT_EQ(Find(*user, "Hello")->GetSource().Find("changed"), -1) << "nothing was set";
+}
+
+TEST_F(ScriptAliasesTest, KeepingUnsetLinesForANewNameKeepsThatNameSoSetCannotOverwriteTheOldAlias)
+{
+    DialogDriver page = Choose("User");
+    page.SelectString(kAlias, "Hello");
+    Name(page, "Greet");
+    page.SetText(kLines, "/echo greetings\r\n");
+
+    boxes.ExpectBox(IDNO);
+    page.SelectString(kAlias, "Hello");
+    EXPECT_EQ(page.Text(kAlias), "Greet");
+    EXPECT_EQ(page.Text(kLines), "/echo greetings\r\n");
+    page.Click(kSet);
+    EXPECT_EQ(CScriptAliases::LinesOf(Find(*user, "Hello")->GetSource()), "/echo hello there\r\n");
+    ASSERT_NE(Find(*user, "Greet"), nullptr);
+    EXPECT_EQ(CScriptAliases::LinesOf(Find(*user, "Greet")->GetSource()), "/echo greetings\r\n");
+}
+
+TEST_F(ScriptAliasesTest, AnAliasNamedInOtherCapitalsIsThatAliasAndSetReplacesIt)
+{
+    Commands commands;
+    DialogDriver page = Choose("User");
+    Name(page, "HELLO");
+    EXPECT_EQ(page.Text(kAlias), "Hello");
+    EXPECT_EQ(page.Text(kLines), "/echo hello there\r\n");
+    page.SetText(kLines, "/raw PRIVMSG #a :hello again");
+    page.Click(kSet);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(page.Items(kAlias), (std::vector<CString>{"Hello"}));
+
+    // Set with the name typed in other capitals and not left first: still the one alias.
+    Name(page, "Hello");
+    SetFocus(page.Item(kAlias));
+    page.SetText(kAlias, "HeLLo");
+    page.SetText(kLines, "/raw PRIVMSG #a :hello at last");
+    page.Click(kSet);
+    PumpPending();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(user->GetFunctionCount(), 2);
+
+    COutputBuffer discard;
+    commands.processor.ProcessLine("/hello", "", "", &discard);
+    EXPECT_EQ(commands.network.lines, std::vector<std::string>{"PRIVMSG #a :hello at last"});
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The reactions page inside the scripting window: what it stores of the sender mask, the jump
+// from "Create" to the new function in the editor, and closing the window with values that
+// cannot be stored.
+#include "ScriptWindowTestBed.h"
+
+#include "irc/IRCNotifyRequest.h"
+#include "script/Reaction.h"
+#include "script/ReactionList.h"
+
+namespace {
+
+using P = CScriptReactions;
+enum : int { kEditorModule = 1066, kEditorFunction = 1067, kEditorSource = 1074 };
+
+class ScriptReactionsTest : public ScriptWindowTestBed {
+protected:
+    ScriptReactionsTest()
+    {
+        // The page's tip was dismissed long ago.
+        m_app.WriteProfileInt(COneShotDialog::kSection, "61224", 1);
+        AddModule("Tools", {});
+    }
+    ReactionList& List() { return *g_state.userPrefs->GetReactions(); }
+    // The page with one new reaction for channel messages, its action typed.
+    DialogDriver WithReaction(const char* action)
+    {
+        OpenOn(CScriptWindow::ReactionsPage);
+        DialogDriver page = Page();
+        page.Click(P::kAdd);
+        page.SetText(P::kAction, action);
+        page.SelectTreeItem(P::kTree, "ChannelMessage");
+        return page;
+    }
+};
+
+TEST_F(ScriptReactionsTest, ASenderMaskIsStoredOnlyWhole)
+{
+    struct Case {
+        bool check;
+        const char* mask;
+        bool refused;
+        const char* stored;  // the reaction's mask after Apply
+    };
+    const Case cases[] = {
+        {true, "bob", true, ""},
+        {true, "bob!*", true, ""},
+        {true, "*@host", true, ""},
+        {true, "bob!*@*", false, "bob!*@*"},
+        {true, "*!*@*.example.org", false, "*!*@*.example.org"},
+        // Without the check the mask is no filter; a part of one is not kept.
+        {false, "bob", false, ""},
+        {false, "bob!b@h", false, "bob!b@h"},
+    };
+    DialogDriver page = WithReaction("Greet");
+    for (const Case& c : cases) {
+        if (page.Checked(P::kSenderCheck) != int(c.check))
+            page.Click(P::kSenderCheck);
+        page.SetText(P::kSender, c.mask);
+        const std::size_t before = boxes.Shown().size();
+        if (c.refused)
+            boxes.ExpectBox(IDOK);
+        page.Click(P::kApply);
+        Reaction& reaction = *List().At(0);
+        if (c.refused) {
+            ASSERT_EQ(boxes.Shown().size(), before + 1) << c.mask;
+            EXPECT_EQ(boxes.Shown().back().caption, "Sender mask invalid");
+            EXPECT_EQ(page.Focus(), page.Item(P::kSender)) << c.mask;
+            EXPECT_EQ(page.Text(P::kSender), c.mask) << "what was typed stays to be put right";
+            continue;
+        }
+        EXPECT_EQ(boxes.Shown().size(), before) << c.mask;
+        EXPECT_EQ(reaction.m_mask, c.stored) << c.mask;
+        EXPECT_EQ((reaction.m_flags & IRCNotifyRequest::matchSender) != 0, c.check) << c.mask;
+    }
+    // A refused mask leaves the one stored before it.
+    page.Click(P::kSenderCheck);
+    page.SetText(P::kSender, "carl");
+    boxes.ExpectBox(IDOK);
+    page.Click(P::kApply);
+    EXPECT_EQ(List().At(0)->m_mask, "bob!b@h");
+}
+
+TEST_F(ScriptReactionsTest, CreateOpensTheNewFunctionInTheEditor)
+{
+    DialogDriver reactions = WithReaction("OnGreet");
+    reactions.SelectString(P::kModule, "Tools");
+    reactions.Click(P::kCreate);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(ActivePage(), CScriptWindow::EditorPage);
+    DialogDriver editor = Page();
+    EXPECT_EQ(editor.Text(kEditorModule), "Tools");
+    EXPECT_EQ(editor.Text(kEditorFunction), "OnGreet");
+    EXPECT_EQ(editor.Text(kEditorSource).Left(12), "OnGreet <>\r\n");
+    // Leaving the page stored the reaction with its new owner.
+    EXPECT_EQ(List().At(0)->m_owner, m_modules->FindByName("Tools")->GetId());
+}
+
+TEST_F(ScriptReactionsTest, ClosingTheWindowStoresTheReactionOrStaysOpenToPutItRight)
+{
+    DialogDriver page = WithReaction("Greet");
+    page.Click(P::kSenderCheck);
+    page.SetText(P::kSender, "bob");
+    boxes.ExpectBox(IDOK);
+    g_scriptWindow->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_NE(g_scriptWindow, nullptr);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+
+    page.SetText(P::kSender, "bob!*@*");
+    page.SetText(P::kAction, "Welcome");
+    g_scriptWindow->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(g_scriptWindow, nullptr);
+    EXPECT_EQ(List().At(0)->m_action, "Welcome");
+    EXPECT_EQ(List().At(0)->m_mask, "bob!*@*");
+}
+
+TEST_F(ScriptReactionsTest, ThePageCarriesAHelpButtonForItsOwnTopic)
+{
+    OpenOn(CScriptWindow::ReactionsPage);
+    DialogDriver page = Page();
+    EXPECT_TRUE(page.Enabled(P::kHelp));
+    EXPECT_TRUE(::IsWindowVisible(page.Item(P::kHelp)));
+    EXPECT_EQ(g_scriptWindow->GetSheet().GetActivePage()->m_nIDHelp, 148u);
+}
+
+}  // namespace
