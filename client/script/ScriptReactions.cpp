@@ -204,6 +204,19 @@ BOOL CScriptReactions::StoreSelection(bool commit)
         GotoDlgCtrl(GetDlgItem(module >= 0 ? kAction : kModule));
         return FALSE;
     }
+    // The stored form parts its fields with Ctrl-A: a field holding one would come back from the
+    // settings cut in the wrong places.
+    for (const int field : {kAction, kChannel, kType, kSender}) {
+        if (Text(*this, field).Find('\x01') < 0)
+            continue;
+        if (!commit)
+            return FALSE;
+        MessageBox("A reaction's function, channel, type and sender cannot hold the character Ctrl-A. Please "
+                   "remove it, or send such a line from a script function instead.",
+                   "Character not allowed", MB_OK | MB_ICONWARNING);
+        GotoDlgCtrl(GetDlgItem(field));
+        return FALSE;
+    }
     const bool sender = IsDlgButtonChecked(kSenderCheck) != 0;
     const CString mask = Text(*this, kSender);
     const bool wholeMask = mask.Find('!') >= 0 && mask.Find('@') >= 0;

@@ -124,4 +124,33 @@ TEST_F(ScriptReactionsTest, ThePageCarriesAHelpButtonForItsOwnTopic)
     EXPECT_EQ(g_scriptWindow->GetSheet().GetActivePage()->m_nIDHelp, 148u);
 }
 
+// The stored form parts its fields with Ctrl-A: a field holding one is refused, so that what is
+// saved reads back the same.
+TEST_F(ScriptReactionsTest, AFieldHoldingTheStoredFormsSeparatorIsRefused)
+{
+    DialogDriver page = WithReaction("Greet");
+    page.Click(P::kChannelCheck);
+    page.SetText(P::kChannel, "#rx");
+    page.Click(P::kApply);
+    ASSERT_TRUE(boxes.Shown().empty());
+    const CString before = List().At(0)->Serialise();
+    for (const int field : {int(P::kAction), int(P::kChannel), int(P::kSender)}) {
+        const CString kept = page.Text(field);
+        page.SetText(field, "/raw PRIVMSG bob :\x01VERSION\x01");
+        const std::size_t shown = boxes.Shown().size();
+        boxes.ExpectBox(IDOK);
+        page.Click(P::kApply);
+        ASSERT_EQ(boxes.Shown().size(), shown + 1) << field;
+        EXPECT_EQ(boxes.Shown().back().caption, "Character not allowed") << field;
+        EXPECT_EQ(page.Focus(), page.Item(field)) << field;
+        EXPECT_EQ(List().At(0)->Serialise(), before) << field;
+        page.SetText(field, kept);
+    }
+    page.Click(P::kApply);
+    Reaction again;
+    again.Parse(List().At(0)->Serialise());
+    EXPECT_EQ(again.m_action, "Greet");
+    EXPECT_EQ(again.m_channel, "#rx");
+}
+
 }  // namespace
