@@ -2,24 +2,23 @@
 // function runs at once, and what it sends is heard by another user.
 #include "ClientSide.h"
 
-#include "commands/BuiltInCommands.h"
-#include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
 #include "script/ModuleControl.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
-#include "script/SystemVariables.h"
-#include "script/Tokeniser.h"
+#include "support/CompiledFunction.h"
 #include "support/LineClient.h"
 #include "support/MemoryFile.h"
 #include "support/NgircdTest.h"
+#include "support/ScriptCommands.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,25 +31,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         client = std::make_unique<ClientSide>(false);
         client->Configure(0, "127.0.0.1", Server().Port());
-        g_commandProcessor = new CommandProcessor;
-        auto* group = new CommandGroup;
-        AddBuiltInCommands(*group);
-        g_commandProcessor->InsertGroup(group, 0);
-        if (!g_systemVariables) {
-            m_system = std::make_unique<SystemVariables>();
-            g_systemVariables = m_system.get();
-        }
-        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        commands.emplace();
     }
     void TearDown() override
     {
-        g_isCommandWord = nullptr;
-        if (m_system) {
-            g_systemVariables = nullptr;
-            m_system.reset();
-        }
-        delete g_commandProcessor;
-        g_commandProcessor = nullptr;
+        commands.reset();
         client.reset();
         NgircdTest::TearDown();
     }
@@ -60,14 +45,8 @@ protected:
     {
         ScriptModule module;
         module.SetName(name);
-        ScriptFunction* f = module.AddFunction(function);
-        ScriptContext context(int(module.GetId()), module.GetModuleVariables(), function, f->GetLocalVariables());
-        CString message;
-        int position = 0;
-        std::unique_ptr<ParseTree> tree;
-        EXPECT_TRUE(m_grammar.Compile(source, &context, message, position, tree)) << message.c_str();
-        f->SetSource(source);
-        f->SetCompiled(std::move(tree));
+        EXPECT_TRUE(AddCompiledFunction(m_grammar, module, function, source));
+        module.GetFunction(module.FindFunction(function))->SetSource(source);
         MemoryFile out;
         module.Write(out);
         m_files.Write("Greeter.KestrinModule", out.Bytes());
@@ -82,9 +61,9 @@ protected:
     }
 
     std::unique_ptr<ClientSide> client;
+    std::optional<ScriptCommands> commands;
     LineClient bob;
     ScriptGrammar m_grammar;
-    std::unique_ptr<SystemVariables> m_system;
     TempDir m_files;
 };
 

@@ -25,6 +25,7 @@
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
+#include "support/ScriptCommands.h"
 #include "ui/PropertySheet.h"
 #include "windows/ChanWnd.h"
 #include "windows/OneShotDialog.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,7 +69,6 @@ protected:
         NgircdTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         g_timer = new Timer;
-        g_systemVariables = new SystemVariables;
         client = std::make_unique<ClientSide>(false);
         client->Configure(0, "127.0.0.1", Server().Port());
         auto* group = new CommandGroup;
@@ -76,10 +77,7 @@ protected:
             handlers[word] = handler;
             group->Add(handler);
         }
-        AddBuiltInCommands(*group);
-        g_commandProcessor = new CommandProcessor;
-        g_commandProcessor->InsertGroup(group, 0);
-        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        commands.emplace(group);
         modules = std::make_unique<ModuleControl>();
         module = modules->CreateModule("Reactions.KestrinModule");
         // Made as start-up makes it, once the frame is there.
@@ -93,11 +91,7 @@ protected:
         }
         client.reset();
         modules.reset();
-        g_isCommandWord = nullptr;
-        delete g_commandProcessor;
-        g_commandProcessor = nullptr;
-        delete g_systemVariables;
-        g_systemVariables = nullptr;
+        commands.reset();
         delete g_timer;
         g_timer = nullptr;
         NgircdTest::TearDown();
@@ -145,6 +139,7 @@ protected:
 
     std::unique_ptr<ClientSide> client;
     ScriptGrammar grammar;
+    std::optional<ScriptCommands> commands;
     std::unique_ptr<ModuleControl> modules;
     ScriptModule* module = nullptr;
     std::map<std::string, Handler*> handlers;

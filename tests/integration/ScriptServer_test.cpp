@@ -4,8 +4,6 @@
 // real program only after the user's Yes or No.
 #include "ClientSide.h"
 
-#include "commands/BuiltInCommands.h"
-#include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "script/ModuleControl.h"
@@ -13,11 +11,10 @@
 #include "script/ScriptFunction.h"
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
-#include "script/SystemVariables.h"
-#include "script/Tokeniser.h"
 #include "support/CompiledFunction.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/ScriptCommands.h"
 #include "support/TempDir.h"
 #include "windows/OutputBuffer.h"
 
@@ -29,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,28 +47,14 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         client = std::make_unique<ClientSide>(false);
         client->Configure(0, "127.0.0.1", Server().Port());
-        g_commandProcessor = new CommandProcessor;
-        auto* group = new CommandGroup;
-        AddBuiltInCommands(*group);
-        g_commandProcessor->InsertGroup(group, 0);
-        if (!g_systemVariables) {
-            m_system = std::make_unique<SystemVariables>();
-            g_systemVariables = m_system.get();
-        }
-        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        commands.emplace();
         m_modules = std::make_unique<ModuleControl>();
         m_module = m_modules->CreateModule("Server.KestrinModule");
     }
     void TearDown() override
     {
-        g_isCommandWord = nullptr;
         m_modules.reset();
-        if (m_system) {
-            g_systemVariables = nullptr;
-            m_system.reset();
-        }
-        delete g_commandProcessor;
-        g_commandProcessor = nullptr;
+        commands.reset();
         client.reset();
         NgircdTest::TearDown();
     }
@@ -115,7 +99,7 @@ protected:
     std::unique_ptr<ClientSide> client;
     LineClient bob;
     ScriptGrammar m_grammar;
-    std::unique_ptr<SystemVariables> m_system;
+    std::optional<ScriptCommands> commands;
     std::unique_ptr<ModuleControl> m_modules;
     ScriptModule* m_module = nullptr;
 };
