@@ -191,6 +191,12 @@ ModuleControl* ModuleControl::Current()
     return g_current;
 }
 
+unsigned int ModuleControl::CurrentUserModuleId()
+{
+    ScriptModule* user = g_current ? g_current->FindByName(kUserName) : nullptr;
+    return user ? user->GetId() : 0;
+}
+
 bool ModuleControl::Load()
 {
     CWinApp* app = AfxGetApp();

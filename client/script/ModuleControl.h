@@ -42,6 +42,9 @@ public:
     int IndexOf(const ScriptModule* module) const;
     // The "User" module's id; a bug report and 0 when there is none.
     int GetUserModuleId();
+    // The current manager's "User" module id, quietly 0 before there is one (0 stands for
+    // that module in stored items and reactions).
+    static unsigned int CurrentUserModuleId();
 
     // Module names, or "name / author (copyright)" with details; the selection stays.
     void FillListBox(CListBox& list, bool details);

@@ -9,7 +9,6 @@
 #include "irc/MessageTree.h"
 #include "script/ModuleControl.h"
 #include "script/ScriptEventWnd.h"
-#include "script/ScriptModule.h"
 #include "ui/Wnd.h"
 
 #include <cstdlib>
@@ -66,12 +65,8 @@ void Reaction::Parse(const CString& text)
 void Reaction::Subscribe(HWND window)
 {
     Unsubscribe();
-    if (m_owner == 0) {
-        if (ModuleControl* modules = ModuleControl::Current()) {
-            if (ScriptModule* user = modules->FindByName("User"))
-                m_owner = user->GetId();
-        }
-    }
+    if (m_owner == 0)
+        m_owner = ModuleControl::CurrentUserModuleId();
     // The code may come from a module file or the registry: never hand the tree one it
     // does not know.
     if (!IsMessageType(m_eventCode)) {

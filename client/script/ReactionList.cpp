@@ -2,6 +2,7 @@
 
 #include "core/ReportBug.h"
 #include "irc/IRCNotifyList.h"
+#include "irc/IRCNotifyRequest.h"
 #include "irc/MessageTree.h"
 #include "script/ModuleControl.h"
 #include "script/Reaction.h"
@@ -109,10 +110,7 @@ Reaction* ReactionList::At(int index)
 Reaction* ReactionList::Add(int index)
 {
     auto reaction = std::make_unique<Reaction>();
-    if (ModuleControl* modules = ModuleControl::Current()) {
-        if (ScriptModule* user = modules->FindByName("User"))
-            reaction->m_owner = user->GetId();
-    }
+    reaction->m_owner = ModuleControl::CurrentUserModuleId();
     Reaction* added = reaction.get();
     if (index < 0 || index > GetCount())
         m_reactions.push_back(std::move(reaction));
@@ -148,16 +146,16 @@ CString ReactionList::Row(int index) const
     }
     CString row = r.m_active ? "Yes\t" : "No\t";
     row += owner + "\t" + r.m_action + "\t" + MessageTypeName(r.m_eventCode) + "\t";
-    if (r.m_flags & 2)
+    if (r.m_flags & IRCNotifyRequest::matchChannel)
         row += r.m_channel;
     row += " ";
-    if (r.m_flags & 1)
+    if (r.m_flags & IRCNotifyRequest::matchSender)
         row += r.m_mask;
     row += " ";
-    if (r.m_flags & 4)
+    if (r.m_flags & IRCNotifyRequest::matchText)
         row += r.m_text;
     row += " ";
-    if (r.m_flags & 8) {
+    if (r.m_flags & IRCNotifyRequest::matchNumeric) {
         CString numeric;
         numeric.Format("%d", r.m_numeric);
         row += numeric;

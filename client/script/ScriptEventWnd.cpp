@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 
 CScriptEventWnd* ScriptEventWindow = nullptr;
 
@@ -354,8 +353,9 @@ namespace {
 
 // Runs body with the message exported and a prefixed sink on the current pane; false, with the
 // message passed on, when it cannot run.
-bool RunExported(const CString& what, const char* tag, CIRCMessage* message, IRCNotifyDelivery* cursor,
-                 const std::function<void(COutputBuffer*)>& body)
+// (A template, not a std::function: this runs for every message a reaction takes.)
+template <class Body>
+bool RunExported(const CString& what, const char* tag, CIRCMessage* message, IRCNotifyDelivery* cursor, Body&& body)
 {
     if (!g_commandProcessor) {
         IRCNotifyList::DeliverNext(cursor, message);

@@ -37,9 +37,7 @@ CString ValueName(int index, const char* what)
 // which stands for that module.
 int UserModuleId()
 {
-    ModuleControl* modules = ModuleControl::Current();
-    ScriptModule* user = modules ? modules->FindByName("User") : nullptr;
-    return user ? int(user->GetId()) : 0;
+    return int(ModuleControl::CurrentUserModuleId());
 }
 
 CString ListLine(const CString& name)
