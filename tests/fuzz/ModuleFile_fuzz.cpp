@@ -29,6 +29,7 @@
 #include "script/SystemVariables.h"
 #include "script/UserMenu.h"
 #include "support/MemoryFile.h"
+#include "support/TreeRequests.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/WinApp.h"
 
@@ -43,7 +44,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -76,16 +76,7 @@ MenuState Items(int which)
 // The subscriptions of the script event window anywhere in the tree.
 int EventWindowRequests()
 {
-    const HWND target = ScriptEventWindow->GetSafeHwnd();
-    int n = 0;
-    std::function<void(const IRCNotifyList&)> walk = [&](const IRCNotifyList& node) {
-        for (int i = 0; i < node.GetRequestCount(); ++i)
-            n += node.GetRequest(i).m_target == target;
-        for (int i = 0; i < node.GetChildCount(); ++i)
-            walk(*node.GetChild(i));
-    };
-    walk(g_networkControl->GetTree());
-    return n;
+    return RequestsOf(g_networkControl->GetTree(), ScriptEventWindow->GetSafeHwnd());
 }
 
 // Each menu: an item of the user's and a separator.

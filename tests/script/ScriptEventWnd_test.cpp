@@ -20,6 +20,7 @@
 #include "support/HeadlessDialogs.h"
 #include "support/PaneLines.h"
 #include "support/Pump.h"
+#include "support/TreeRequests.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/PropertySheet.h"
 #include "ui/TreeCtrl.h"
@@ -155,16 +156,7 @@ protected:
             if (node->GetRequest(i).m_target == eventWindow) out.push_back(node->GetRequest(i));
         return out;
     }
-    int AllRequests() const
-    {
-        int n = 0;
-        std::function<void(const IRCNotifyList&)> walk = [&](const IRCNotifyList& node) {
-            for (int i = 0; i < node.GetRequestCount(); ++i) n += node.GetRequest(i).m_target == eventWindow;
-            for (int i = 0; i < node.GetChildCount(); ++i) walk(*node.GetChild(i));
-        };
-        walk(g_networkControl->GetTree());
-        return n;
-    }
+    int AllRequests() const { return RequestsOf(g_networkControl->GetTree(), eventWindow); }
 
     std::vector<std::string> Shown() const { return PaneLines(*pane); }
 

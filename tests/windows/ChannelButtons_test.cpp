@@ -11,6 +11,7 @@
 #include "irc/imConnect.h"
 #include "support/ButtonBarProbe.h"
 #include "support/ScriptedServer.h"
+#include "support/TreeRequests.h"
 
 #include <climits>
 #include <cstring>
@@ -54,17 +55,6 @@ protected:
         }
     }
 };
-
-// The requests anywhere in the tree that deliver to the window.
-int RequestsOf(const IRCNotifyList& node, HWND window)
-{
-    int n = 0;
-    for (int i = 0; i < node.GetRequestCount(); ++i)
-        n += node.GetRequest(i).m_target == window;
-    for (int i = 0; i < node.GetChildCount(); ++i)
-        n += RequestsOf(*node.GetChild(i), window);
-    return n;
-}
 
 class ChannelButtonsTest : public NetworkTestBed {
 protected:
