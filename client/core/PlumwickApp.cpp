@@ -1,7 +1,5 @@
 #include "core/PlumwickApp.h"
 
-#include "script/ScriptEventWnd.h"
-
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "commands/BuiltInCommands.h"

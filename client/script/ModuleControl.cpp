@@ -170,13 +170,11 @@ ModuleControl::~ModuleControl()
     SaveModuleList();
     for (size_t i = 0; i < m_modules.size(); ++i) {
         ScriptModule& module = *m_modules[i];
-        if (module.IsFixed() || !module.IsChanged() || &module == m_unsaved)
+        if (module.IsFixed() || !module.IsChanged())
             continue;
-        if (HasPlace(m_fileNames[i]))
-            SaveOrSay(module, FullPath(m_fileNames[i]),
-                      Formatted("The module \"%s\" couldn't be saved. Changes that you made to this module have "
-                                "been lost.",
-                                module.GetName()));
+        SaveInstalled(i, Formatted("The module \"%s\" couldn't be saved. Changes that you made to this module have "
+                                   "been lost.",
+                                   module.GetName()));
     }
     m_modules.clear();
     m_fileNames.clear();
@@ -419,15 +417,11 @@ BOOL ModuleControl::Uninstall(int index)
     index = IndexOf(module);
     if (index < 0)
         return FALSE;
-    if (HasPlace(m_fileNames[size_t(index)]) && module != m_unsaved) {
-        const bool unsaved = module->IsChanged();
-        // Changes that reached no file stay with the installed module, to be
-        // saved at exit, rather than leave with it.
-        if (!SaveOrSay(*module, FullPath(m_fileNames[size_t(index)]),
-                       Formatted("The module \"%s\" couldn't be saved.", module->GetName())) &&
-            unsaved)
-            return FALSE;
-    }
+    // Changes that reached no file stay with the installed module, to be
+    // saved at exit, rather than leave with it.
+    const bool unsaved = module->IsChanged();
+    if (!SaveInstalled(size_t(index), Formatted("The module \"%s\" couldn't be saved.", module->GetName())) && unsaved)
+        return FALSE;
     for (int which = 0; which < 4 && g_state.userPrefs; ++which) {
         if (UserMenu* menu = g_state.userPrefs->GetUserMenu(which))
             menu->RemoveModuleItems(int(module->GetId()));
@@ -442,6 +436,14 @@ BOOL ModuleControl::Uninstall(int index)
     m_fileNames.erase(m_fileNames.begin() + index);
     PublishGlobals();
     return TRUE;
+}
+
+bool ModuleControl::SaveInstalled(size_t index, const CString& fileSystemMessage)
+{
+    ScriptModule& module = *m_modules[index];
+    if (!HasPlace(m_fileNames[index]) || &module == m_unsaved)
+        return true;
+    return SaveOrSay(module, FullPath(m_fileNames[index]), fileSystemMessage);
 }
 
 void ModuleControl::RunInitFunctions()

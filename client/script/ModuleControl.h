@@ -78,6 +78,9 @@ private:
     bool Load();
     // Makes sure a module "User" exists, writing a new one at once.
     void EnsureUserModule(bool userFileListed);
+    // Writes the module to its file, saying what went wrong; true also when it is
+    // not to be written (no place for the file, or the user module kept aside).
+    bool SaveInstalled(size_t index, const CString& fileSystemMessage);
     void RunFunctions(const char* suffix);
     void RunModuleFunction(ScriptModule& module, const char* suffix);
     // Keeps the name look-up's list of module globals in step with the modules.

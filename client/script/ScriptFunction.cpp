@@ -149,8 +149,7 @@ void ScriptFunction::Read(CFile& file, ScriptModule* module, bool version10)
     loaded.m_compiled = ReadPackedInt(file);
     loaded.m_locals.Read(file, version10);
     // A counter below a stored id would hand that id out again.
-    for (int i = 0; i < loaded.m_locals.GetCount(); ++i)
-        loaded.m_variableCounter = std::max(loaded.m_variableCounter, loaded.m_locals.GetId(i));
+    loaded.m_variableCounter = std::max(loaded.m_variableCounter, loaded.m_locals.HighestId());
     if (ReadPackedInt(file) != 0) {
         auto body = std::make_shared<ParseTree>();
         body->Load(file);

@@ -75,14 +75,6 @@ void WriteIntList(CFile& file, const std::vector<int>& list)
         WritePackedInt(file, value);
 }
 
-int HighestId(const VariableDefinitions& table)
-{
-    int highest = 0;
-    for (int i = 0; i < table.GetCount(); ++i)
-        highest = std::max(highest, table.GetId(i));
-    return highest;
-}
-
 UserMenu* GetUserMenu(int which)
 {
     return g_state.userPrefs ? g_state.userPrefs->GetUserMenu(which) : nullptr;
@@ -194,7 +186,7 @@ bool ScriptModule::CallFunctionByName(const CString& name, CVariable* arguments,
 int ScriptModule::NextVariableId()
 {
     m_variableCounter =
-        std::max({m_variableCounter, HighestId(m_moduleVariables), HighestId(m_globalVariables)}) + 1;
+        std::max({m_variableCounter, m_moduleVariables.HighestId(), m_globalVariables.HighestId()}) + 1;
     return m_variableCounter;
 }
 

@@ -447,22 +447,22 @@ void ScriptParser::AddFailed(const GoalKey& k, uint64_t h)
 {
     if (2 * (m_failedCount + 1) > m_failed.size()) {
         std::vector<Failed> bigger(std::max<size_t>(64, m_failed.size() * 2), Failed{0, {}});
-        const size_t mask = bigger.size() - 1;
         for (const Failed& f : m_failed)
-            if (f.hash != 0) {
-                size_t i = Slot(f.hash, mask);
-                while (bigger[i].hash != 0)
-                    i = (i + 1) & mask;
-                bigger[i] = f;
-            }
+            if (f.hash != 0)
+                Insert(bigger, f);
         m_failed.swap(bigger);
     }
-    const size_t mask = m_failed.size() - 1;
-    size_t i = Slot(h, mask);
-    while (m_failed[i].hash != 0)
-        i = (i + 1) & mask;
-    m_failed[i] = Failed{h, k};
+    Insert(m_failed, Failed{h, k});
     ++m_failedCount;
+}
+
+void ScriptParser::Insert(std::vector<Failed>& table, const Failed& entry)
+{
+    const size_t mask = table.size() - 1;
+    size_t i = Slot(entry.hash, mask);
+    while (table[i].hash != 0)
+        i = (i + 1) & mask;
+    table[i] = entry;
 }
 
 void ScriptParser::AddNode(int parent, int symbol, int rule, int token)

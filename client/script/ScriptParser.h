@@ -102,6 +102,8 @@ private:
     uint64_t GoalHash(const GoalKey& key) const;
     bool IsFailed(const GoalKey& key, uint64_t hash) const;
     void AddFailed(const GoalKey& key, uint64_t hash);
+    // Into the first free slot from the entry's own; the table has one.
+    static void Insert(std::vector<Failed>& table, const Failed& entry);
     bool SameStacks(int a, int b) const;
     bool SameLists(int a, int b) const;
     void AddNode(int parent, int symbol, int rule, int token);

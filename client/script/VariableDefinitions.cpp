@@ -5,6 +5,8 @@
 #include "script/SystemVariables.h"
 #include "ui/ListBox.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kCorrupt = "Loading module file failed because it is corrupt (not a valid module file).";
@@ -70,6 +72,14 @@ int VariableDefinitions::FindId(int id) const
         if (m_entries[i]->id == id)
             return int(i);
     return -1;
+}
+
+int VariableDefinitions::HighestId() const
+{
+    int highest = 0;
+    for (const auto& entry : m_entries)
+        highest = std::max(highest, entry->id);
+    return highest;
 }
 
 int VariableDefinitions::GetIdByName(const CString& name) const

@@ -35,6 +35,8 @@ public:
     int FindId(int id) const;
     // 0 when the name is unknown.
     int GetIdByName(const CString& name) const;
+    // The largest id in the table, 0 when it is empty: a counter must hand out ids above it.
+    int HighestId() const;
     // The stored value (the caller may write through it) and its access;
     // marks the table changed. False when no variable has the id.
     bool GetById(int id, CVariable** value, int* access);
