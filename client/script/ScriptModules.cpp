@@ -139,11 +139,6 @@ void CScriptModules::FillModules()
         modules->FillListBox(*static_cast<CListBox*>(GetDlgItem(kModules)), true);
 }
 
-void CScriptModules::RefreshLines()
-{
-    FillModules();
-}
-
 void CScriptModules::SelectLast()
 {
     auto* list = static_cast<CListBox*>(GetDlgItem(kModules));
@@ -293,7 +288,7 @@ void CScriptModules::OnNameChange()
     if (text == module->GetName() || !CNewModuleDlg::IsNameAllowed(text, module))
         return;
     module->SetName(text);
-    RefreshLines();
+    FillModules();
     UpdateSetup(module);
     GetDlgItem(kUninstall)->EnableWindow(TRUE);
 }
@@ -325,7 +320,7 @@ void CScriptModules::StoreText(int id, const CString& (ScriptModule::*get)() con
     if (text == (module->*get)())
         return;
     (module->*set)(text);
-    RefreshLines();
+    FillModules();
 }
 
 void CScriptModules::OnAuthorChange()
