@@ -246,8 +246,6 @@ BOOL CScriptReactions::StoreSelection(bool commit)
     // Showing the values again mid-typing would put back what the user is changing.
     if (commit)
         Select(m_selected);
-    else
-        m_list.SetCurSel(m_selected);
     return TRUE;
 }
 
@@ -353,7 +351,6 @@ void CScriptReactions::OnTreeChange(NMHDR* header, LRESULT* result)
     reaction->m_eventCode = DWORD(change->itemNew.lParam);
     ShowFiltersOf(reaction->m_eventCode);
     FillList();
-    m_list.SetCurSel(m_selected);
 }
 
 void CScriptReactions::OnListChange()
@@ -411,7 +408,6 @@ void CScriptReactions::OnEnable()
     reaction->m_active = !reaction->m_active;
     SetDlgItemText(kEnable, reaction->m_active ? "Disable" : "Enable");
     FillList();
-    m_list.SetCurSel(m_selected);
 }
 
 void CScriptReactions::OnApplyChanges()
@@ -421,7 +417,6 @@ void CScriptReactions::OnApplyChanges()
     if (ReactionList* list = List())
         list->Subscribe();
     FillList();
-    m_list.SetCurSel(m_selected);
 }
 
 void CScriptReactions::OnCreate()
