@@ -22,8 +22,6 @@ constexpr int kAuthor = 1076;
 constexpr int kCopyright = 1077;
 constexpr int kSetIcon = 1078;
 
-// What a module file keeps of the author and copyright.
-constexpr int kMaxText = 99;
 constexpr int kIconSide = 48;
 constexpr UINT kIconBytes = kIconSide * kIconSide * 3;
 

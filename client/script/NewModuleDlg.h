@@ -16,6 +16,8 @@ public:
 
     // The longest name the dialog takes.
     static constexpr int kMaxName = 30;
+    // The longest author and copyright: what a module file keeps of them.
+    static constexpr int kMaxText = 99;
 
     // Whether a module may be called name: not "User", some letters or digits, and no
     // installed module other than self has it.

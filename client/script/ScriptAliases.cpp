@@ -3,8 +3,6 @@
 #include "base/Resource.h"
 #include "core/ReportBug.h"
 #include "script/ModuleControl.h"
-#include "script/ScriptContext.h"
-#include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
 #include "script/ScriptPageTools.h"
 #include "ui/Button.h"
@@ -369,13 +367,9 @@ void CScriptAliases::OnSet()
         function->AddLocalVariable(parameter);
     }
     function->SetSource(source);
-    const ScriptContext context(int(module->GetId()), module->GetModuleVariables(), name, function->GetLocalVariables());
     CString message;
     int position = 0;
-    std::unique_ptr<ParseTree> tree;
-    if (g_scriptGrammar && g_scriptGrammar->Compile(source, &context, message, position, tree)) {
-        function->SetCompiled(std::move(tree));
-    } else {
+    if (!CompileFunction(*module, *function, message, position)) {
         MessageBox("An error was detected during compilation. Make sure you start each line with a / and do not include any other lines.",
                    "Script compilation error", MB_OK | MB_ICONSTOP);
         GetDlgItem(kLines)->SetFocus();

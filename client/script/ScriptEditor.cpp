@@ -247,12 +247,16 @@ void CScriptEditor::FillVariables(ScriptFunction& function)
     Enable(kDeleteVariable, false);
 }
 
-void CScriptEditor::OnSourceChange()
+void CScriptEditor::MarkModified()
 {
-    if (m_settingText)
-        return;
     m_modified = true;
     Enable(kCompile, true);
+}
+
+void CScriptEditor::OnSourceChange()
+{
+    if (!m_settingText)
+        MarkModified();
 }
 
 void CScriptEditor::OnAddFunction()
@@ -278,8 +282,7 @@ void CScriptEditor::OnAddFunction()
     LoadFunction();
     // The skeleton counts as typed: it is stored on the next switch or compile.
     SetSource(name + " <>\r\n  {\r\n  }\r\n");
-    m_modified = true;
-    Enable(kCompile, true);
+    MarkModified();
 }
 
 void CScriptEditor::OnDeleteFunction()
@@ -307,8 +310,7 @@ void CScriptEditor::OnAddVariable()
                                [&](const CString& name) { Function()->AddLocalVariable(name); }))
         return;
     FillVariables(*Function());
-    m_modified = true;
-    Enable(kCompile, true);
+    MarkModified();
 }
 
 void CScriptEditor::OnDeleteVariable()
@@ -320,8 +322,7 @@ void CScriptEditor::OnDeleteVariable()
     VariableDefinitions& locals = *function->GetLocalVariables();
     locals.Remove(locals.GetName(selected));
     FillVariables(*function);
-    m_modified = true;
-    Enable(kCompile, true);
+    MarkModified();
 }
 
 void CScriptEditor::OnVariableSelect()

@@ -49,6 +49,8 @@ private:
 
     // Gives edited text to the function shown; true when there was any.
     bool StoreSource();
+    // The function's text or variables changed since it was last stored: compiling is offered.
+    void MarkModified();
     // True when the user keeps going after being told the text is not compiled.
     bool MayLeaveUncompiled(const char* what);
     // The module combo's choice taken after asking about uncompiled text; false when the user

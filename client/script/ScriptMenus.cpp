@@ -133,12 +133,17 @@ UserMenu* CScriptMenus::MenuOf(int column) const
     return prefs && column >= 0 && column < 4 ? prefs->GetUserMenu(kColumns[column].menu) : nullptr;
 }
 
+CListBox* CScriptMenus::ListOf(int column) const
+{
+    return static_cast<CListBox*>(GetDlgItem(int(kColumns[column].list)));
+}
+
 int CScriptMenus::CurrentIndex() const
 {
     UserMenu* menu = MenuOf(m_column);
     if (!menu)
         return -1;
-    const int index = int(::SendMessage(GetDlgItem(int(kColumns[m_column].list))->m_hWnd, LB_GETCURSEL, 0, 0));
+    const int index = ListOf(m_column)->GetCurSel();
     return index >= 0 && index < menu->GetCount() ? index : -1;
 }
 
@@ -147,7 +152,7 @@ BOOL CScriptMenus::OnSetActive()
     m_filling = true;
     for (int c = 0; c < 4; ++c) {
         if (UserMenu* menu = MenuOf(c))
-            menu->FillListBox(*static_cast<CListBox*>(GetDlgItem(int(kColumns[c].list))));
+            menu->FillListBox(*ListOf(c));
     }
     auto* owners = static_cast<CComboBox*>(GetDlgItem(kOwner));
     if (ModuleControl* modules = ModuleControl::Current())
@@ -175,7 +180,7 @@ void CScriptMenus::Select(int column)
 {
     for (int c = 0; c < 4; ++c) {
         if (c != column)
-            static_cast<CListBox*>(GetDlgItem(int(kColumns[c].list)))->SetCurSel(-1);
+            ListOf(c)->SetCurSel(-1);
     }
     m_column = column;
     const int index = CurrentIndex();
@@ -261,7 +266,7 @@ void CScriptMenus::OnAdd(int column)
     UserMenu* menu = MenuOf(column);
     if (!menu)
         return;
-    menu->InsertItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[column].list))));
+    menu->InsertItem(*ListOf(column));
     Select(column);
     FocusCaption();
 }
@@ -269,21 +274,21 @@ void CScriptMenus::OnAdd(int column)
 void CScriptMenus::OnDelete(int column)
 {
     if (UserMenu* menu = MenuOf(column))
-        menu->RemoveItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[column].list))));
+        menu->RemoveItem(*ListOf(column));
     Select(-1);
 }
 
 void CScriptMenus::OnMove(int column, int delta)
 {
     if (UserMenu* menu = MenuOf(column))
-        menu->MoveItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[column].list))), delta);
+        menu->MoveItem(*ListOf(column), delta);
     Select(column);
 }
 
 void CScriptMenus::SetCaption(int index, const CString& caption)
 {
     MenuOf(m_column)->Name(index) = caption;
-    MenuOf(m_column)->RefreshItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[m_column].list))));
+    MenuOf(m_column)->RefreshItem(*ListOf(m_column));
     Select(m_column);
 }
 
@@ -316,7 +321,7 @@ void CScriptMenus::OnCaptionChange()
         return;
     UserMenu* menu = MenuOf(m_column);
     menu->Name(index) = text;
-    menu->RefreshItem(*static_cast<CListBox*>(GetDlgItem(int(kColumns[m_column].list))));
+    menu->RefreshItem(*ListOf(m_column));
 }
 
 void CScriptMenus::OnFunctionChange()

@@ -7,6 +7,7 @@
 #include "ui/PropertyPage.h"
 #include "windows/HelpButton.h"
 
+class CListBox;
 class UserMenu;
 
 class CScriptMenus : public CPropertyPage {
@@ -34,6 +35,7 @@ private:
     // The column (0 to 3) whose list or button has that id, or -1.
     static int ColumnOf(UINT id);
     UserMenu* MenuOf(int column) const;
+    CListBox* ListOf(int column) const;
     // The current item's index in its menu, or -1 when there is none.
     int CurrentIndex() const;
     // Makes the selected line of that column's list the current item (column -1: none).

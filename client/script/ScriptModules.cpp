@@ -85,9 +85,6 @@ const char* const ModuleExtension = "KestrinModule";
 const char* const ModuleFilter = "Kestrin script modules (*.KestrinModule)|*.KestrinModule||";
 constexpr DWORD ModuleDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
 
-// What a module file keeps of each text.
-constexpr int kMaxText = 99;
-
 CString SetupFunctionName(const ScriptModule& module)
 {
     return KeepAlphanumerics(module.GetName()) + "Setup";
@@ -124,8 +121,8 @@ CString CScriptModules::CompleteExtension(const CString& path, const CString& ex
 BOOL CScriptModules::OnSetActive()
 {
     static_cast<CEdit*>(GetDlgItem(kName))->LimitText(CNewModuleDlg::kMaxName);
-    static_cast<CEdit*>(GetDlgItem(kAuthor))->LimitText(kMaxText);
-    static_cast<CEdit*>(GetDlgItem(kCopyright))->LimitText(kMaxText);
+    static_cast<CEdit*>(GetDlgItem(kAuthor))->LimitText(CNewModuleDlg::kMaxText);
+    static_cast<CEdit*>(GetDlgItem(kCopyright))->LimitText(CNewModuleDlg::kMaxText);
     FillModules();
     // Plug-ins come later: their list stays empty and its buttons disabled.
     static_cast<CListBox*>(GetDlgItem(kPlugIns))->ResetContent();
@@ -137,11 +134,6 @@ void CScriptModules::FillModules()
 {
     if (ModuleControl* modules = ModuleControl::Current())
         modules->FillListBox(*static_cast<CListBox*>(GetDlgItem(kModules)), true);
-}
-
-void CScriptModules::RefreshLines()
-{
-    FillModules();
 }
 
 void CScriptModules::SelectLast()
@@ -293,7 +285,7 @@ void CScriptModules::OnNameChange()
     if (text == module->GetName() || !CNewModuleDlg::IsNameAllowed(text, module))
         return;
     module->SetName(text);
-    RefreshLines();
+    FillModules();
     UpdateSetup(module);
     GetDlgItem(kUninstall)->EnableWindow(TRUE);
 }
@@ -325,7 +317,7 @@ void CScriptModules::StoreText(int id, const CString& (ScriptModule::*get)() con
     if (text == (module->*get)())
         return;
     (module->*set)(text);
-    RefreshLines();
+    FillModules();
 }
 
 void CScriptModules::OnAuthorChange()

@@ -41,10 +41,9 @@ private:
     ScriptModule* Selected() const;
     // Selected, and neither fixed nor the "User" module.
     ScriptModule* SelectedEditable() const;
+    // Shows the list's lines again, keeping the selection.
     void FillModules();
     void SelectLast();
-    // Shows the list's lines again, keeping the selection, after a module's texts changed.
-    void RefreshLines();
     void UpdateSetup(ScriptModule* module);
     // An edit of the selected module's author or copyright, stored when it changed.
     void StoreText(int id, const CString& (ScriptModule::*get)() const, void (ScriptModule::*set)(const CString&));

@@ -13,9 +13,8 @@
 void FillModuleCombo(CComboBox& combo)
 {
     combo.ResetContent();
-    ModuleControl* modules = ModuleControl::Current();
-    for (int i = 0; modules && i < modules->GetCount(); ++i)
-        combo.AddString(modules->GetModule(i)->GetName());
+    if (ModuleControl* modules = ModuleControl::Current())
+        modules->FillComboBox(combo);
 }
 
 CString SelectedText(const CComboBox& combo)

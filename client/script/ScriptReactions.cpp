@@ -117,6 +117,8 @@ BOOL CScriptReactions::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_numeric.LimitText(3);
+    static const int stops[] = {25, 81, 130, 180};
+    m_list.SetTabStops(4, stops);
     return TRUE;
 }
 
@@ -152,20 +154,16 @@ BOOL CScriptReactions::OnKillActive()
 void CScriptReactions::Fill()
 {
     m_filling = true;
-    auto* modules = &m_modules;
-    modules->ResetContent();
+    m_modules.ResetContent();
     if (ModuleControl* control = ModuleControl::Current()) {
         for (int i = 0; i < control->GetCount(); ++i) {
             ScriptModule* module = control->GetModule(i);
-            const int at = modules->AddString(module->GetName());
-            modules->SetItemData(at, DWORD_PTR(module->GetId()));
+            const int at = m_modules.AddString(module->GetName());
+            m_modules.SetItemData(at, DWORD_PTR(module->GetId()));
         }
     }
-    auto* tree = &m_tree;
-    tree->DeleteAllItems();
-    MessageTypes().FillTree(*tree, TVI_ROOT);
-    static const int stops[] = {25, 81, 130, 180};
-    m_list.SetTabStops(4, stops);
+    m_tree.DeleteAllItems();
+    MessageTypes().FillTree(m_tree, TVI_ROOT);
     m_filling = false;
     FillList();
     Select(m_selected < (List() ? List()->GetCount() : 0) ? m_selected : -1);
@@ -190,8 +188,7 @@ BOOL CScriptReactions::StoreSelection(bool commit)
     Reaction* reaction = Selected();
     if (!reaction)
         return TRUE;
-    auto* modules = &m_modules;
-    const int module = modules->GetCurSel();
+    const int module = m_modules.GetCurSel();
     const CString action = Text(*this, kAction);
     if (module < 0 || action.IsEmpty()) {
         // Asked at the points where the user commits, never on a focus change: the box itself
@@ -240,14 +237,12 @@ BOOL CScriptReactions::StoreSelection(bool commit)
                         (sender ? (wholeMask ? IRCNotifyRequest::matchSender : keptSender) : 0) |
                         (IsDlgButtonChecked(kNumericCheck) ? IRCNotifyRequest::matchNumeric : 0);
     reaction->m_action = action;
-    reaction->m_owner = unsigned(modules->GetItemData(module));
+    reaction->m_owner = unsigned(m_modules.GetItemData(module));
     reaction->m_active = Text(*this, kEnable) == "Disable";
     FillList();
     // Showing the values again mid-typing would put back what the user is changing.
     if (commit)
         Select(m_selected);
-    else
-        m_list.SetCurSel(m_selected);
     return TRUE;
 }
 
@@ -275,20 +270,18 @@ void CScriptReactions::Select(int index)
     CheckDlgButton(kTypeCheck, (reaction->m_flags & IRCNotifyRequest::matchText) ? 1 : 0);
     CheckDlgButton(kNumericCheck, (reaction->m_flags & IRCNotifyRequest::matchNumeric) ? 1 : 0);
     SetDlgItemText(kEnable, reaction->m_active ? "Disable" : "Enable");
-    auto* modules = &m_modules;
-    modules->SetCurSel(-1);
-    for (int i = 0; i < modules->GetCount(); ++i) {
-        if (unsigned(modules->GetItemData(i)) == reaction->m_owner)
-            modules->SetCurSel(i);
+    m_modules.SetCurSel(-1);
+    for (int i = 0; i < m_modules.GetCount(); ++i) {
+        if (unsigned(m_modules.GetItemData(i)) == reaction->m_owner)
+            m_modules.SetCurSel(i);
     }
     m_filling = false;
     // The tree's selection change shows the filters of the kind.
-    auto* tree = &m_tree;
     const DWORD code = reaction->m_eventCode;
     HTREEITEM found = nullptr;
     std::function<void(HTREEITEM)> search = [&](HTREEITEM item) {
-        for (HTREEITEM child = tree->GetChildItem(item); child && !found; child = tree->GetNextSiblingItem(child)) {
-            if (DWORD(tree->GetItemData(child)) == code)
+        for (HTREEITEM child = m_tree.GetChildItem(item); child && !found; child = m_tree.GetNextSiblingItem(child)) {
+            if (DWORD(m_tree.GetItemData(child)) == code)
                 found = child;
             else
                 search(child);
@@ -296,13 +289,13 @@ void CScriptReactions::Select(int index)
     };
     search(TVI_ROOT);
     if (found) {
-        tree->EnsureVisible(found);
-        if (tree->GetSelectedItem() == found)
+        m_tree.EnsureVisible(found);
+        if (m_tree.GetSelectedItem() == found)
             ShowFiltersOf(code);
         else
-            tree->SelectItem(found);
+            m_tree.SelectItem(found);
     } else {
-        tree->SelectItem(nullptr);
+        m_tree.SelectItem(nullptr);
         ShowFiltersOf(code);
     }
 }
@@ -353,15 +346,13 @@ void CScriptReactions::OnTreeChange(NMHDR* header, LRESULT* result)
     reaction->m_eventCode = DWORD(change->itemNew.lParam);
     ShowFiltersOf(reaction->m_eventCode);
     FillList();
-    m_list.SetCurSel(m_selected);
 }
 
 void CScriptReactions::OnListChange()
 {
-    auto* list = &m_list;
-    const int chosen = list->GetCurSel();
+    const int chosen = m_list.GetCurSel();
     if (!StoreSelection()) {
-        list->SetCurSel(m_selected);
+        m_list.SetCurSel(m_selected);
         return;
     }
     Select(chosen);
@@ -411,7 +402,6 @@ void CScriptReactions::OnEnable()
     reaction->m_active = !reaction->m_active;
     SetDlgItemText(kEnable, reaction->m_active ? "Disable" : "Enable");
     FillList();
-    m_list.SetCurSel(m_selected);
 }
 
 void CScriptReactions::OnApplyChanges()
@@ -421,7 +411,6 @@ void CScriptReactions::OnApplyChanges()
     if (ReactionList* list = List())
         list->Subscribe();
     FillList();
-    m_list.SetCurSel(m_selected);
 }
 
 void CScriptReactions::OnCreate()
@@ -434,10 +423,9 @@ void CScriptReactions::OnCreate()
                    "Function name invalid", MB_OK);
         return;
     }
-    auto* modules = &m_modules;
-    const int at = modules->GetCurSel();
+    const int at = m_modules.GetCurSel();
     ModuleControl* control = ModuleControl::Current();
-    ScriptModule* module = at >= 0 && control ? control->FindById(unsigned(modules->GetItemData(at))) : nullptr;
+    ScriptModule* module = at >= 0 && control ? control->FindById(unsigned(m_modules.GetItemData(at))) : nullptr;
     if (!module) {
         MessageBox("Before you can create a function, you must select a module to add the new function to.",
                    "No owner-module selected", MB_OK);

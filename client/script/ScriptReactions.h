@@ -67,6 +67,7 @@ protected:
 private:
     Reaction* Selected() const;
     void Fill();
+    // Writes the rows again; the list keeps its selection.
     void FillList();
     void Select(int index);
     // Enables the filters the event kind has; those it lacks lose their flag.
