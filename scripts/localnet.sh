@@ -103,8 +103,7 @@ localnet_write_config() {
   cat >"$dir/motd" <<EOF
 Welcome to Kestrin's own IRC network. It runs on this computer only:
 nobody else is here unless they use this computer too, so try anything.
-To chat in $LOCALNET_CHANNEL, click the small white pane right of the five big buttons
-at the top, type /join $LOCALNET_CHANNEL there and press Return.
+To chat in $LOCALNET_CHANNEL, click the small white pane right of the five big buttons at the top, then type /join $LOCALNET_CHANNEL in the command line that opens and press Return.
 Start a second Kestrin (or any IRC program) on port $port to have someone to talk to.
 Change your nickname with /nick, and leave with /quit. Have fun!
 EOF
