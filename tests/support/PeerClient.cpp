@@ -149,12 +149,14 @@ const char* PeerClient::Packages(Kind kind)
 {
     if (auto sent = Send("/join " + channel); !sent)
         return sent;
-    const std::string joined = "-!- " + m_nick + " [";
-    return WaitForLog(channel,
-                      [&](const std::string& line) {
-                          return line.find(joined) != std::string::npos && line.find(" has joined ") != std::string::npos;
-                      },
-                      kRegisterLimit, m_nick + "'s join of " + channel);
+    return WaitForJoin(channel, m_nick, kRegisterLimit);
+}
+
+::testing::AssertionResult PeerClient::WaitForJoin(const std::string& channel, const std::string& nick,
+                                                   std::chrono::seconds limit) const
+{
+    return WaitForLog(channel, [&](const std::string& line) { return ReadJoined(line, nick); }, limit,
+                      nick + "'s join of " + channel);
 }
 
 ::testing::AssertionResult PeerClient::Say(const std::string& channel, const std::string& text)
@@ -271,6 +273,17 @@ bool PeerClient::ReadSaid(const std::string& line, std::string& sender, std::str
         text = match[2];
         return true;
     }
+    }
+    return false;
+}
+
+bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) const
+{
+    switch (m_kind) {
+    case Kind::Irssi:
+        // "12:34 -!- alice [~alice@127.0.0.1] has joined #talk"
+        return Lower(line).find(" -!- " + Lower(nick) + " [") != std::string::npos &&
+               line.find("] has joined ") != std::string::npos;
     }
     return false;
 }

@@ -45,6 +45,9 @@ public:
     ::testing::AssertionResult Say(const std::string& channel, const std::string& text);
     // Sends a private message to a nick.
     ::testing::AssertionResult Tell(const std::string& nick, const std::string& text);
+    // Waits until the nick has joined a channel that the client is in.
+    ::testing::AssertionResult WaitForJoin(const std::string& channel, const std::string& nick,
+                                           std::chrono::seconds limit = std::chrono::seconds(30)) const;
     // Waits until a line of someone else's holding the text has reached the client: in the
     // channel, when `where` is one, else in a private message from that nick.
     ::testing::AssertionResult WaitForMessage(const std::string& where, const std::string& text,
@@ -64,6 +67,8 @@ private:
     std::string LogPath(const std::string& where) const;
     // The sender of a logged line of talk, and what was said; false for any other line.
     bool ReadSaid(const std::string& line, std::string& sender, std::string& text) const;
+    // Whether a logged line tells that the nick joined.
+    bool ReadJoined(const std::string& line, const std::string& nick) const;
     // The line its status log shows once the server has registered the client.
     static constexpr const char* kRegistered = "kestrin-peer: registered";
 
