@@ -97,6 +97,8 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
         m_screen = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     m_wakeEvent = SDL_RegisterEvents(1);
+    // The X events themselves tell where the pointer is during a drag (SdlRootPoint.h).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     report(std::string());
 

@@ -80,4 +80,7 @@ private:
     std::map<HICON__*, struct SDL_Cursor*> m_cursors;
     bool m_focusLost = false;
     HWND m_lostFrom = nullptr;
+    // The pointer's place on the screen as the latest X event of the pointer gave it.
+    bool m_rootKnown = false;
+    POINT m_root{};
 };
