@@ -165,11 +165,25 @@ void SdlDisplay::PresentWindow(HWND, Window& window)
 
 void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect)
 {
-    Run([this, hwnd, rect] {
+    MakeSurface(hwnd, rect, false);
+}
+
+void SdlDisplay::CreatePopupSurface(HWND hwnd, const RECT& rect)
+{
+    MakeSurface(hwnd, rect, true);
+}
+
+void SdlDisplay::MakeSurface(HWND hwnd, const RECT& rect, bool popup)
+{
+    Run([this, hwnd, rect, popup] {
         auto window = std::make_unique<Window>();
         window->rect = rect;
+        window->popup = popup;
+        // A popup menu's window is left alone by the window manager: no frame, no focus, above
+        // the others.
+        const Uint32 kind = popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0;
         window->sdl = SDL_CreateWindow("", rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
-                                       std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+                                       std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | kind);
         if (!window->sdl)
             return;
         m_byId[SDL_GetWindowID(window->sdl)] = hwnd;
@@ -201,7 +215,12 @@ void SdlDisplay::ShowSurface(HWND hwnd, bool visible)
             return;
         window->visible = visible;
         if (visible) {
+            SDL_Window* focused = SDL_GetKeyboardFocus();
             SDL_ShowWindow(window->sdl);
+            // Without a window manager SDL gives every window it shows the keyboard focus; a
+            // popup hands it straight back, so that closing it leaves the focus somewhere.
+            if (window->popup && focused && focused != window->sdl)
+                SDL_SetWindowInputFocus(focused);
             window->dirty = true;
         } else {
             SDL_HideWindow(window->sdl);
@@ -240,8 +259,13 @@ void SdlDisplay::SetSurfaceTitle(HWND hwnd, const char* title)
 void SdlDisplay::RaiseSurface(HWND hwnd)
 {
     Run([this, hwnd] {
-        if (Window* window = Find(hwnd); window && window->visible)
+        if (Window* window = Find(hwnd); window && window->visible) {
             SDL_RaiseWindow(window->sdl);
+            // Without a window manager nobody else moves the keyboard focus to the window that
+            // becomes active, also when the one that had it closes.
+            if (!window->popup)
+                SDL_SetWindowInputFocus(window->sdl);
+        }
     });
 }
 
