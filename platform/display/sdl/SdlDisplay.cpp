@@ -216,6 +216,8 @@ void SdlDisplay::ShowSurface(HWND hwnd, bool visible)
         window->visible = visible;
         if (visible) {
             SDL_Window* focused = SDL_GetKeyboardFocus();
+            if (!focused || focused == window->sdl)
+                focused = m_keyboardOwner;  // SDL hears of a focus it was given only later
             SDL_ShowWindow(window->sdl);
             // Without a window manager SDL gives every window it shows the keyboard focus; a
             // popup hands it straight back, so that closing it leaves the focus somewhere.
@@ -235,6 +237,8 @@ void SdlDisplay::DestroySurface(HWND hwnd)
         if (it == m_windows.end())
             return;
         m_byId.erase(SDL_GetWindowID(it->second->sdl));
+        if (m_keyboardOwner == it->second->sdl)
+            m_keyboardOwner = nullptr;
         SDL_DestroyWindow(it->second->sdl);
         m_windows.erase(it);
     });
@@ -263,8 +267,10 @@ void SdlDisplay::RaiseSurface(HWND hwnd)
             SDL_RaiseWindow(window->sdl);
             // Without a window manager nobody else moves the keyboard focus to the window that
             // becomes active, also when the one that had it closes.
-            if (!window->popup)
+            if (!window->popup) {
                 SDL_SetWindowInputFocus(window->sdl);
+                m_keyboardOwner = window->sdl;
+            }
         }
     });
 }

@@ -83,6 +83,8 @@ private:
     std::map<HICON__*, struct SDL_Cursor*> m_cursors;
     bool m_focusLost = false;
     HWND m_lostFrom = nullptr;
+    // The window, not a popup, that last had or was given the keyboard focus.
+    struct SDL_Window* m_keyboardOwner = nullptr;
     // The pointer's place on the screen as the latest X event of the pointer gave it.
     bool m_rootKnown = false;
     POINT m_root{};

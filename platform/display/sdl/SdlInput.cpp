@@ -66,6 +66,8 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             Post(RawInput::Kind::Close, hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!window->popup)
+                m_keyboardOwner = window->sdl;
             m_focusLost = false;
             Post(RawInput::Kind::Activate, hwnd);
             break;
