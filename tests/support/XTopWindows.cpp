@@ -156,6 +156,42 @@ std::vector<XTopWindow> XProgramWindows(const std::string& display, const std::s
     return found;
 }
 
+std::vector<XTopWindow> XTopWindows(const std::string& display)
+{
+    std::vector<XTopWindow> found;
+    WithDisplay(display, [&](const XCalls& x, Display* d) {
+        Window rootWindow = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!x.tree(d, x.root(d), &rootWindow, &parent, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (!x.attributes(d, children[i], &a))
+                continue;
+            XTopWindow top;
+            top.id = children[i];
+            top.x = a.x;
+            top.y = a.y;
+            top.width = a.width;
+            top.height = a.height;
+            top.mapped = a.map_state == IsViewable;
+            top.overrideRedirect = a.override_redirect != 0;
+            XClassHint hint{};
+            if (x.classHint(d, children[i], &hint)) {
+                top.program = hint.res_name ? hint.res_name : "";
+                if (hint.res_name)
+                    x.release(hint.res_name);
+                if (hint.res_class)
+                    x.release(hint.res_class);
+            }
+            found.push_back(top);
+        }
+        if (children)
+            x.release(children);
+    });
+    return found;
+}
+
 bool XAskToClose(const std::string& display, unsigned long window)
 {
     bool sent = false;
@@ -174,6 +210,11 @@ bool XAskToClose(const std::string& display, unsigned long window)
 }
 
 #else
+
+std::vector<XTopWindow> XTopWindows(const std::string&)
+{
+    return {};
+}
 
 std::vector<XTopWindow> XProgramWindows(const std::string&, const std::string&)
 {

@@ -16,7 +16,15 @@ struct XTopWindow {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool mapped = false;
+    // Keeps the window manager out: no frame, no focus given by the manager.
+    bool overrideRedirect = false;
+    std::string program;  // the class hint's program name ("" without one)
 };
+
+// The windows straight under the screen's root as the server stacks them, bottom to top, mapped
+// or not (titles are not read). Empty when the display cannot be reached.
+std::vector<XTopWindow> XTopWindows(const std::string& display);
 
 // The windows on the screen whose WM_CLASS class is `program`, top-level or just inside a window
 // manager's frame, bottom-most first. Empty when the display cannot be reached.
