@@ -104,8 +104,8 @@ std::string NgircdServer::ConfigText() const
     // ngircd refuses to stay root and falls back to "nobody" all the same; no PID file is kept.
     if (geteuid() == 0) config << "\tServerUID = 0\n\tServerGID = 0\n";
     config << "[Limits]\n"
-           << "\tPingTimeout = " << kPingTimeoutSeconds << "\n"
-           << "\tPongTimeout = " << kPingTimeoutSeconds << "\n"
+           << "\tPingTimeout = " << m_options.pingTimeoutSeconds << "\n"
+           << "\tPongTimeout = " << m_options.pingTimeoutSeconds << "\n"
            // A server left behind by a crashed test goes away on its own.
            << "\tIdleTimeout = 120\n"
            << "\tMaxConnectionsIP = 0\n"

@@ -28,6 +28,9 @@ public:
         // Appended to the generated configuration: further sections such as the [Server] block
         // that links a services daemon.
         std::string extraConfig;
+        // How long an idle client may stay quiet; a test whose peer answers PINGs only while
+        // the test reads from it asks for longer.
+        int pingTimeoutSeconds = kPingTimeoutSeconds;
     };
 
     NgircdServer();
