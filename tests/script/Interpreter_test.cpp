@@ -19,6 +19,7 @@
 #include "script/SystemVariables.h"
 #include "script/Tokeniser.h"
 #include "support/HeadlessDialogs.h"
+#include "support/MemoryFile.h"
 #include "support/TempConfig.h"
 #include "windows/OutputBuffer.h"
 
@@ -605,6 +606,33 @@ TEST_F(InterpreterTest, PauseStopsALongBuiltInThatAScriptIssued)
     Interpreter::SetEvaluationBudget(-1);
     EXPECT_EQ(CallTyped("Search", arguments), "i:-1");
     EXPECT_EQ(ModuleString(1), "after");
+}
+
+// A running function remembers where it found its variables; a variable deleted, its access
+// changed or its module written meanwhile is seen at the next run, and what the script writes
+// still marks the module to be saved.
+TEST_F(InterpreterTest, WhatARunFoundOfItsVariablesFollowsTheirChanges)
+{
+    ScriptFunction* f = Define("Bump", "Bump<> { iA++; iTally = iTally + 1; iTally += 0; return <iA, iTally>; }",
+                               {"iA"});
+    EXPECT_EQ(CallTyped("Bump"), "<i:1, i:1>");
+    EXPECT_EQ(CallTyped("Bump"), "<i:2, i:2>");
+    MemoryFile saved;
+    m_module->Write(saved);
+    ASSERT_FALSE(m_module->IsChanged());
+    EXPECT_EQ(CallTyped("Bump"), "<i:3, i:3>");
+    EXPECT_TRUE(m_module->IsChanged()) << "the new values must reach the file";
+
+    m_module->GetModuleVariables()->SetAccess("iTally", 0);
+    EXPECT_EQ(CallTyped("Bump"), "[Bump] Attempt to write to variable iTally, which is read-only from this function.");
+    m_module->GetModuleVariables()->SetAccess("iTally", 1);
+    EXPECT_EQ(CallTyped("Bump"), "<i:5, i:4>");
+
+    f->GetLocalVariables()->Remove("iA");
+    EXPECT_EQ(CallTyped("Bump"), "[Bump] A required local variable for this function has been deleted.");
+    f->AddLocalVariable("iA");
+    EXPECT_EQ(CallTyped("Bump"), "[Bump] A required local variable for this function has been deleted.")
+        << "a new variable of the same name is another variable";
 }
 
 TEST_F(InterpreterTest, TheCounterFallsBackWhenSomethingElseIsThrown)
