@@ -17,7 +17,8 @@ struct SurfaceStyle {
     HWND owner = nullptr;  // the top-level window it belongs to (a dialog's, a box's)
     bool caption = false;  // a title bar: the window manager's where one runs
     bool sizable = false;  // a sizing border: the desktop may size it
-    bool menu = false;     // a menu or drop list: placed by the program alone, never decorated or focused
+    bool popup = false;    // never active (a menu, a drop list): placed by the program alone, undecorated,
+                           // above the others, the keyboard focus staying where it was
     bool listed = true;    // in the desktop's lists of windows (tool windows are not)
 };
 

@@ -253,9 +253,13 @@ bool Convert(const RawInput& in, MSG& msg)
     case Kind::Char:
         return ConvertChar(in, msg);
     case Kind::Activate:
-        if (IsOwnWindow(in.window) && IsWindowEnabled(in.window))
+        // A popup that is never active (a menu, a dropped list) may still get the desktop's
+        // focus for a moment; its owner stays the active window.
+        if (!IsOwnWindow(in.window) || (GetWindowExStyle(in.window) & WS_EX_NOACTIVATE))
+            return false;
+        if (IsWindowEnabled(in.window))
             ActivateWindow(in.window, WA_ACTIVE, in.raise);
-        else if (IsOwnWindow(in.window))
+        else
             ActivateOwnedPopup(in.window);  // the box it waits for takes the keyboard
         return false;
     case Kind::Deactivate:

@@ -261,8 +261,7 @@ SurfaceStyle SurfaceStyleOf(HWND hwnd)
         style.owner = rec.owner;
         style.caption = (rec.style & WS_CAPTION) == WS_CAPTION;
         style.sizable = (rec.style & WS_THICKFRAME) != 0;
-        // Menus and drop lists are the popups that stay on top of everything.
-        style.menu = !style.caption && (rec.style & WS_POPUP) && (rec.exStyle & WS_EX_TOPMOST);
+        style.popup = (rec.exStyle & WS_EX_NOACTIVATE) != 0;
         style.listed = !(rec.exStyle & WS_EX_TOOLWINDOW);
         return style;
     });

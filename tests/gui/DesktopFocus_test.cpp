@@ -65,13 +65,13 @@ TEST_P(DesktopFocusTest, AfterABoxIsAnsweredTheKeysReachTheFramesActiveChild)
         ASSERT_TRUE(chat.Create(nullptr, "#kestrin", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{10, 10, 400, 200}, frame));
         CEdit& edit = chat.input;
         ASSERT_TRUE(WaitFor("the chat window's input line with the focus", [&] { return GetFocus() == edit.m_hWnd; }));
-        const std::optional<XWindowFacts> shown = WaitForShown(x, "Kestrin");
+        const std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin");
         ASSERT_TRUE(shown);
 
         // The user answers the box with Return once it is up, and types on when it has gone.
         std::atomic<int> step{0};
         std::thread user([&] {
-            std::optional<XWindowFacts> box;
+            std::optional<XTopWindow> box;
             if (!Await([&] { return (box = XShownWindow(x, pid, "Update check")).has_value() && XFocusedWindow(x) == box->id; }))
                 return;
             step = 1;
@@ -102,8 +102,8 @@ TEST_P(DesktopFocusTest, TheInputFocusFollowsActivationBetweenTopLevelWindows)
         ASSERT_TRUE(first->Create(nullptr, "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 460, 360}));
         auto* second = new CFrameWnd;
         ASSERT_TRUE(second->Create(nullptr, "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{500, 60, 900, 360}));
-        const std::optional<XWindowFacts> one = WaitForShown(x, "First");
-        const std::optional<XWindowFacts> two = WaitForShown(x, "Second");
+        const std::optional<XTopWindow> one = WaitForShown(x, "First");
+        const std::optional<XTopWindow> two = WaitForShown(x, "Second");
         ASSERT_TRUE(one && two);
         for (const auto& [window, facts] : {std::pair{first, *one}, {second, *two}, {first, *one}}) {
             window->SetActiveWindow();

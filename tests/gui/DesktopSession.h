@@ -9,7 +9,7 @@
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "support/WindowManager.h"
-#include "support/XWindowFacts.h"
+#include "support/XTopWindows.h"
 #include "support/XvfbServer.h"
 #include "tests/gui/ScreenImage.h"
 
@@ -123,15 +123,15 @@ inline void WhileModal(CWnd* owner, const std::function<bool()>& poll, const std
 }
 
 // The program's window of that title once the X server shows it.
-inline std::optional<XWindowFacts> WaitForShown(const std::string& x, const std::string& title)
+inline std::optional<XTopWindow> WaitForShown(const std::string& x, const std::string& title)
 {
-    std::optional<XWindowFacts> found;
+    std::optional<XTopWindow> found;
     WaitFor(("the window \"" + title + "\"").c_str(), [&] { return (found = XShownWindow(x, getpid(), title)).has_value(); });
     return found;
 }
 
 // The window's rectangle as the X server has it.
-inline RECT XRect(const XWindowFacts& w)
+inline RECT XRect(const XTopWindow& w)
 {
     return RECT{w.x, w.y, w.x + w.width, w.y + w.height};
 }

@@ -38,13 +38,13 @@ TEST_P(DesktopWindowsTest, EveryTopLevelWindowHasItsTitle)
         // Text beyond Latin-1, within it, and code page 1252 bytes that are no UTF-8.
         auto* frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Kestrin \xE2\x80\x93 #kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 30, 640, 430}));
-        const std::optional<XWindowFacts> shown = WaitForShown(x, "Kestrin \xE2\x80\x93 #kestrin");
+        const std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin \xE2\x80\x93 #kestrin");
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->wmName, "Kestrin \xE2\x80\x93 #kestrin");
         for (const auto& [set, seen] : {std::pair<const char*, const char*>{"Caf\xE9 cr\xE8me", "Caf\xC3\xA9 cr\xC3\xA8me"},
                                         {"Kestrin \xC3\xA9t\xC3\xA9", "Kestrin \xC3\xA9t\xC3\xA9"}}) {
             frame->SetWindowText(set);
-            const std::optional<XWindowFacts> renamed = WaitForShown(x, seen);
+            const std::optional<XTopWindow> renamed = WaitForShown(x, seen);
             ASSERT_TRUE(renamed) << seen;
             EXPECT_EQ(renamed->wmName, seen);
             EXPECT_EQ(renamed->id, shown->id);
@@ -53,7 +53,7 @@ TEST_P(DesktopWindowsTest, EveryTopLevelWindowHasItsTitle)
         CDialog dialog(9901);
         ASSERT_TRUE(dialog.Create(9901, frame));
         dialog.ShowWindow(SW_SHOW);
-        const std::optional<XWindowFacts> options = WaitForShown(x, "Options \xE2\x80\x94 Kestrin");
+        const std::optional<XTopWindow> options = WaitForShown(x, "Options \xE2\x80\x94 Kestrin");
         ASSERT_TRUE(options);
         EXPECT_EQ(options->wmName, "Options \xE2\x80\x94 Kestrin");
         dialog.DestroyWindow();
@@ -65,7 +65,7 @@ TEST_P(DesktopWindowsTest, EveryTopLevelWindowHasItsTitle)
         EXPECT_TRUE(WaitForShown(x, "Setup"));
         sheet.DestroyWindow();
 
-        std::optional<XWindowFacts> box;
+        std::optional<XTopWindow> box;
         WhileModal(
             frame,
             [&] {
@@ -79,7 +79,7 @@ TEST_P(DesktopWindowsTest, EveryTopLevelWindowHasItsTitle)
         EXPECT_EQ(box->wmName, "Update check");
 
         ASSERT_TRUE(CLoaderThread::Start());
-        const std::optional<XWindowFacts> splash = WaitForShown(x, "Loading screen for Kestrin");
+        const std::optional<XTopWindow> splash = WaitForShown(x, "Loading screen for Kestrin");
         EXPECT_TRUE(splash);
         CLoaderThread::Finish();
         frame->DestroyWindow();
@@ -98,7 +98,7 @@ TEST_P(DesktopWindowsTest, ACaptionIsDrawnOnceAndMenusAndTheSplashStayBare)
 
         auto* frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 700, 500}));
-        const std::optional<XWindowFacts> shown = WaitForShown(x, "Kestrin");
+        const std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin");
         ASSERT_TRUE(shown);
         // The window's rectangle is the X window's, with or without a manager.
         EXPECT_TRUE(SameRect(WindowRectOf(frame->m_hWnd), XRect(*shown))) << Text(WindowRectOf(frame->m_hWnd)) << Text(XRect(*shown));
@@ -122,7 +122,7 @@ TEST_P(DesktopWindowsTest, ACaptionIsDrawnOnceAndMenusAndTheSplashStayBare)
         }
 
         // A popup menu lies where the program puts it, bare and untouched by any manager.
-        std::optional<XWindowFacts> menu;
+        std::optional<XTopWindow> menu;
         RECT menuRect{};
         WhileModal(
             frame,
@@ -131,8 +131,8 @@ TEST_P(DesktopWindowsTest, ACaptionIsDrawnOnceAndMenusAndTheSplashStayBare)
                     if (dynamic_cast<MenuWindow*>(CWnd::FromHandle(w)) && IsWindowVisible(w))
                         menuRect = WindowRectOf(w);
                 }
-                for (const XWindowFacts& window : XProcessWindows(x, pid)) {
-                    if (window.viewable && SameRect(XRect(window), menuRect))
+                for (const XTopWindow& window : XProcessWindows(x, pid)) {
+                    if (window.mapped && SameRect(XRect(window), menuRect))
                         menu = window;
                 }
                 if (menu)
@@ -154,7 +154,7 @@ TEST_P(DesktopWindowsTest, ACaptionIsDrawnOnceAndMenusAndTheSplashStayBare)
 
         // The splash has no frame from anybody.
         ASSERT_TRUE(CLoaderThread::Start());
-        const std::optional<XWindowFacts> splash = WaitForShown(x, "Loading screen for Kestrin");
+        const std::optional<XTopWindow> splash = WaitForShown(x, "Loading screen for Kestrin");
         ASSERT_TRUE(splash);
         EXPECT_EQ(splash->frameTop + splash->frameLeft + splash->frameRight + splash->frameBottom, 0);
         EXPECT_EQ(splash->width, 600);
@@ -166,7 +166,7 @@ TEST_P(DesktopWindowsTest, ACaptionIsDrawnOnceAndMenusAndTheSplashStayBare)
 
 // Where the close button of a window's frame is on the screen: the manager's (the last button
 // of its title bar) or our own.
-POINT CloseButtonOf(const XWindowFacts& window, HWND hwnd, bool managed)
+POINT CloseButtonOf(const XTopWindow& window, HWND hwnd, bool managed)
 {
     if (managed)
         return POINT{window.x + window.width + window.frameRight - window.frameTop / 2 - 2, window.y - window.frameTop / 2};
@@ -181,10 +181,10 @@ TEST_P(DesktopWindowsTest, ADialogIsItsOwnersModalTransientAndItsFramesCloseButt
         const int pid = getpid();
         auto* frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 700, 500}));
-        const std::optional<XWindowFacts> owner = WaitForShown(x, "Kestrin");
+        const std::optional<XTopWindow> owner = WaitForShown(x, "Kestrin");
         ASSERT_TRUE(owner);
 
-        std::optional<XWindowFacts> shown;
+        std::optional<XTopWindow> shown;
         bool clicked = false;
         CDialog dialog(9901, frame);
         WhileModal(
@@ -213,12 +213,12 @@ TEST_P(DesktopWindowsTest, TheMainFrameIsSizedMovedAndMaximisedThroughTheDesktop
         auto* frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 600, 450}));
         const HWND hwnd = frame->m_hWnd;
-        std::optional<XWindowFacts> shown = WaitForShown(x, "Kestrin");
+        std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin");
         ASSERT_TRUE(shown);
         EXPECT_FALSE(shown->Fixed()) << "the frame has a sizing border: the desktop may size it";
 
         // The frame, the X window and the frame's layout agree.
-        auto agreed = [&](const std::function<bool(const XWindowFacts&)>& also) {
+        auto agreed = [&](const std::function<bool(const XTopWindow&)>& also) {
             shown = XShownWindow(x, pid, "Kestrin");
             if (!shown || !SameRect(WindowRectOf(hwnd), XRect(*shown)) || !also(*shown))
                 return false;
@@ -236,7 +236,7 @@ TEST_P(DesktopWindowsTest, TheMainFrameIsSizedMovedAndMaximisedThroughTheDesktop
                                        : POINT{before.right - 2, before.bottom - 2};
         ASSERT_TRUE(XDrag(x, corner.x, corner.y, corner.x + 120, corner.y + 80));
         EXPECT_TRUE(WaitFor("the sized frame laid out again", [&] {
-            return agreed([&](const XWindowFacts& w) { return w.width >= 500 + 60 && w.height >= 350 + 40 && w.x == before.left; });
+            return agreed([&](const XTopWindow& w) { return w.width >= 500 + 60 && w.height >= 350 + 40 && w.x == before.left; });
         })) << Text(WindowRectOf(hwnd));
 
         // Moved by its title bar.
@@ -244,7 +244,7 @@ TEST_P(DesktopWindowsTest, TheMainFrameIsSizedMovedAndMaximisedThroughTheDesktop
         const POINT bar = Managed() ? POINT{sized.left + 200, sized.top - shown->frameTop / 2} : POINT{sized.left + 200, sized.top + 8};
         ASSERT_TRUE(XDrag(x, bar.x, bar.y, bar.x + 60, bar.y + 40));
         EXPECT_TRUE(WaitFor("the moved frame", [&] {
-            return agreed([&](const XWindowFacts& w) {
+            return agreed([&](const XTopWindow& w) {
                 return w.x > sized.left + 30 && w.y > sized.top + 20 && w.width == sized.right - sized.left;
             });
         })) << Text(WindowRectOf(hwnd));
@@ -261,14 +261,14 @@ TEST_P(DesktopWindowsTest, TheMainFrameIsSizedMovedAndMaximisedThroughTheDesktop
         };
         ASSERT_TRUE(toggle());
         EXPECT_TRUE(WaitFor("the maximised frame", [&] {
-            return IsZoomed(hwnd) && agreed([&](const XWindowFacts& w) { return w.width + w.frameLeft + w.frameRight == 1024; });
+            return IsZoomed(hwnd) && agreed([&](const XTopWindow& w) { return w.width + w.frameLeft + w.frameRight == 1024; });
         })) << Text(WindowRectOf(hwnd));
         WINDOWPLACEMENT placement{};
         ::GetWindowPlacement(hwnd, &placement);
         EXPECT_TRUE(SameRect(placement.rcNormalPosition, moved)) << Text(placement.rcNormalPosition);
         ASSERT_TRUE(toggle());
         EXPECT_TRUE(WaitFor("the restored frame", [&] {
-            return !IsZoomed(hwnd) && agreed([&](const XWindowFacts& w) { return SameRect(XRect(w), moved); });
+            return !IsZoomed(hwnd) && agreed([&](const XTopWindow& w) { return SameRect(XRect(w), moved); });
         })) << Text(WindowRectOf(hwnd));
         frame->DestroyWindow();
     });

@@ -11,7 +11,7 @@ class XErrorsTest : public DesktopSession {};
 
 bool XWindowGone(const std::string& x, unsigned long id)
 {
-    for (const XWindowFacts& window : XProcessWindows(x, getpid())) {
+    for (const XTopWindow& window : XProcessWindows(x, getpid())) {
         if (window.id == id)
             return false;
     }
@@ -23,7 +23,7 @@ TEST_P(XErrorsTest, ARequestOnAGoneWindowIsReportedAndTheProgramGoesOn)
     RunOnDesktop([](const std::string& x) {
         auto* window = new CFrameWnd;
         ASSERT_TRUE(window->Create(nullptr, "Short-lived", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300}));
-        const std::optional<XWindowFacts> shown = WaitForShown(x, "Short-lived");
+        const std::optional<XTopWindow> shown = WaitForShown(x, "Short-lived");
         ASSERT_TRUE(shown);
         window->DestroyWindow();
         ASSERT_TRUE(WaitFor("the X window's end", [&] { return XWindowGone(x, shown->id); }));

@@ -184,6 +184,8 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
         XDesktop::ReportErrors();
         m_managed = m_x->ManagerRunning();
     }
+    // The X events themselves tell where the pointer is during a drag (SdlRootPoint.h).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     report(std::string());
 
@@ -257,15 +259,15 @@ void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect, const SurfaceStyle& 
         auto window = std::make_unique<Window>();
         window->rect = window->reported = rect;
         window->sizable = style.sizable;
-        window->menu = style.menu;
+        window->popup = style.popup;
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!(style.caption && m_managed))
             flags |= SDL_WINDOW_BORDERLESS;
         if (style.sizable)
             flags |= SDL_WINDOW_RESIZABLE;
-        if (style.menu)
+        if (style.popup)
             flags |= SDL_WINDOW_POPUP_MENU;
-        if (style.menu || !style.listed)
+        if (style.popup || !style.listed)
             flags |= SDL_WINDOW_SKIP_TASKBAR;
         window->sdl = SDL_CreateWindow("", rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
                                        std::max<int>(1, rect.bottom - rect.top), flags);
@@ -274,7 +276,7 @@ void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect, const SurfaceStyle& 
         const std::string title = TitleUtf8(style.title);
         if (m_x) {
             Window* owner = Find(style.owner);
-            m_x->Prepare(window->sdl, owner ? owner->sdl : nullptr, style.menu);
+            m_x->Prepare(window->sdl, owner ? owner->sdl : nullptr, style.popup);
             m_x->SetTitle(window->sdl, title);
         } else {
             SDL_SetWindowTitle(window->sdl, title.c_str());
@@ -335,7 +337,7 @@ void SdlDisplay::ShowSurface(HWND hwnd, bool visible)
         window->dirty = true;
         // Where no manager runs, SDL gives every window it shows the keyboard; it stays where
         // the program has it (a window that is to have it is raised next).
-        if (m_x && !m_managed && m_keyboard != hwnd && Find(m_keyboard))
+        if (!m_managed && m_keyboard != hwnd && Find(m_keyboard))
             FocusKeyboard(m_keyboard);
     });
 }
@@ -409,7 +411,7 @@ void SdlDisplay::RaiseSurface(HWND hwnd)
         if (!window || !window->visible)
             return;
         SDL_RaiseWindow(window->sdl);
-        if (!window->menu)
+        if (!window->popup)
             FocusKeyboard(hwnd);
     });
 }
@@ -424,6 +426,8 @@ void SdlDisplay::FocusKeyboard(HWND hwnd)
     // A manager gives the focus to the window it activates, which SDL's raise asks for.
     if (m_x && !m_managed)
         m_x->Focus(window->sdl);
+    else if (!m_x)
+        SDL_SetWindowInputFocus(window->sdl);
 }
 
 int SdlDisplay::ReportPlaces()

@@ -58,7 +58,6 @@ private:
     struct Window {
         struct SDL_Window* sdl = nullptr;
         bool sizable = false;
-        bool menu = false;
         bool visible = false;
         // Where the program has the window, and where the desktop last said it is. A report
         // that differs is the desktop's own doing (the user moved the window through the
@@ -72,6 +71,7 @@ private:
         uint64_t placementSettleBy = 0;  // the same for maximising and restoring
         std::shared_ptr<const Surface> image;
         bool dirty = false;  // the image is not on the screen yet
+        bool popup = false;  // a menu or drop list: never takes the keyboard focus
     };
 
     SdlDisplay() = default;
@@ -112,4 +112,7 @@ private:
     // focusSettleBy, focus reports for other windows are echoes of earlier requests.
     HWND m_keyboard = nullptr;
     uint64_t m_focusSettleBy = 0;
+    // The pointer's place on the screen as the latest X event of the pointer gave it.
+    bool m_rootKnown = false;
+    POINT m_root{};
 };
