@@ -11,6 +11,19 @@
 class Surface;
 struct HICON__;
 
+// How the desktop is to treat a top-level window, as its style says.
+struct SurfaceStyle {
+    std::string title;     // the window's text: UTF-8, or code page 1252 where it is not valid UTF-8
+    HWND owner = nullptr;  // the top-level window it belongs to (a dialog's, a box's)
+    bool caption = false;  // a title bar: the window manager's where one runs
+    bool sizable = false;  // a sizing border: the desktop may size it
+    bool popup = false;    // never active (a menu, a drop list): placed by the program alone, undecorated,
+                           // above the others, the keyboard focus staying where it was
+    bool listed = true;    // in the desktop's lists of windows (tool windows are not)
+};
+
+enum class SurfacePlacement { Normal, Minimized, Maximized };
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -20,18 +33,27 @@ public:
     // The area top-level windows live in (a maximised top-level window fills it).
     virtual RECT ScreenRect() const = 0;
 
+    // A window manager draws the title bars and borders of top-level windows with a caption,
+    // so the framework draws none of its own for them: their rectangle is what the program
+    // shows, the manager's frame lies around it.
+    virtual bool DecoratesCaptions() const { return false; }
+
     // Top-level windows, in screen co-ordinates. Called on the window's own thread.
-    virtual void CreateSurface(HWND window, const RECT& rect) = 0;
-    // A popup that is never activated (a menu, a combo box's list): shown above the others,
-    // undecorated, and leaving the keyboard focus where it was.
-    virtual void CreatePopupSurface(HWND window, const RECT& rect) { CreateSurface(window, rect); }
+    virtual void CreateSurface(HWND window, const RECT& rect, const SurfaceStyle& style) = 0;
     virtual void MoveSurface(HWND window, const RECT& rect) = 0;
+    // The desktop put the window there itself (the user moved or sized it through the window
+    // manager): the display takes note and asks for nothing.
+    virtual void KeepSurfaceRect(HWND window, const RECT& rect) { MoveSurface(window, rect); }
     virtual void ShowSurface(HWND window, bool visible) = 0;
     virtual void DestroySurface(HWND window) = 0;
-    virtual void MinimizeSurface(HWND, bool) {}
-    // The window's title as the desktop lists it (the window draws its own caption).
+    // Minimised, maximised (the rectangle follows by MoveSurface where no manager does it) or
+    // neither.
+    virtual void PlaceSurface(HWND, SurfacePlacement) {}
+    // The window's title as the desktop lists it and the window manager shows it.
     virtual void SetSurfaceTitle(HWND, const char*) {}
-    // Brings the window to the front of the desktop.
+    // The window is a modal box of its owner (or no longer one).
+    virtual void SetSurfaceModal(HWND, bool) {}
+    // Brings the window to the front of the desktop and gives it the keyboard.
     virtual void RaiseSurface(HWND) {}
     // The window's composed image, as large as the window. Called on the window's own thread
     // whenever what it shows has changed; the display keeps the image and may show it later.

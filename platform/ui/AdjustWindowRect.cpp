@@ -8,6 +8,9 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
         return FALSE;
     // The frame's parts have fixed sizes, so a large window shows them all.
     constexpr int kProbe = 4000;
+    // A top-level window that the desktop frames has none of its own.
+    if (DesktopFrames(style))
+        style &= ~(WS_CAPTION | WS_THICKFRAME);
     const FrameLayout frame = ComputeFrame(style & ~(WS_MINIMIZE | WS_MAXIMIZE), exStyle, kProbe, kProbe);
     rect->left -= frame.client.left;
     rect->top -= frame.client.top;

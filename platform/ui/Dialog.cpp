@@ -172,6 +172,9 @@ INT_PTR CDialog::RunModal(HWND owner)
     m_modal = true;
     INT_PTR result = m_result;
     if (!m_ended && IsWindow(self)) {
+        // The desktop learns it before the box shows, so that its manager keeps it over its owner.
+        if (owner)
+            GetDisplay().SetSurfaceModal(self, true);
         ::ShowWindow(self, SW_SHOW);
         if (m_initFocus && IsWindow(self)) {
             if (HWND first = InitialFocus())

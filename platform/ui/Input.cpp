@@ -255,8 +255,12 @@ bool Convert(const RawInput& in, MSG& msg)
     case Kind::Activate:
         // A popup that is never active (a menu, a dropped list) may still get the desktop's
         // focus for a moment; its owner stays the active window.
-        if (IsOwnWindow(in.window) && IsWindowEnabled(in.window) && !(GetWindowExStyle(in.window) & WS_EX_NOACTIVATE))
+        if (!IsOwnWindow(in.window) || (GetWindowExStyle(in.window) & WS_EX_NOACTIVATE))
+            return false;
+        if (IsWindowEnabled(in.window))
             ActivateWindow(in.window, WA_ACTIVE, in.raise);
+        else
+            ActivateOwnedPopup(in.window);  // the box it waits for takes the keyboard
         return false;
     case Kind::Deactivate:
         DeactivateFromDisplay(in.window, in.newForeground);
@@ -266,14 +270,10 @@ bool Convert(const RawInput& in, MSG& msg)
             return false;
         msg = MSG{in.window, WM_SYSCOMMAND, SC_CLOSE, 0, MessageTime(), LastMousePoint()};
         return true;
-    case Kind::Moved: {
-        RECT now{};
-        if (GetWindowRect(in.window, &now) &&
-            (now.left != in.rect.left || now.top != in.rect.top || now.right != in.rect.right || now.bottom != in.rect.bottom))
-            SetWindowPos(in.window, nullptr, in.rect.left, in.rect.top, in.rect.right - in.rect.left,
-                         in.rect.bottom - in.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    case Kind::Moved:
+        if (IsOwnWindow(in.window))
+            PlaceFromDesktop(in.window, in.rect, in.placement);
         return false;
-    }
     }
     return false;
 }

@@ -17,7 +17,7 @@ struct RawInput {
         Activate,    // the desktop gave a top-level window the input focus
         Deactivate,  // the desktop took it away (newForeground: another of ours, or null)
         Close,       // the desktop asks a top-level window to close
-        Moved,       // the desktop moved or sized a top-level window to rect
+        Moved,       // the desktop moved, sized, maximised or restored a top-level window
     };
     enum : int { Left = 0, Right = 1, Middle = 2 };
 
@@ -29,6 +29,7 @@ struct RawInput {
     int wheel = 0;  // Wheel: signed, WHEEL_DELTA per notch away from the user
     UINT key = 0;   // KeyDown/KeyUp: a VK_ code; Char: a code page 1252 byte
     RECT rect{};    // Moved: the new rectangle on the screen
+    DWORD placement = 0;  // Moved: WS_MAXIMIZE or WS_MINIMIZE when it is so now
     bool raise = false;  // Activate: the program asked for it, so the display brings the window up too
 };
 

@@ -1,5 +1,6 @@
 #include "ui/NonClient.h"
 
+#include "display/Display.h"
 #include "ui/WindowTable.h"
 
 #include <algorithm>
@@ -99,9 +100,26 @@ FrameLayout ComputeFrame(DWORD style, DWORD exStyle, int width, int height)
     return f;
 }
 
+namespace {
+
+// What is left of the frame when the desktop draws the caption and border: scroll bars and
+// edges inside them.
+DWORD OwnFrameStyle(DWORD style)
+{
+    return style & ~(WS_CAPTION | WS_THICKFRAME | WS_MINIMIZE | WS_MAXIMIZE);
+}
+
+}  // namespace
+
+bool DesktopFrames(DWORD style)
+{
+    return !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION && GetDisplay().DecoratesCaptions();
+}
+
 FrameLayout FrameOf(const WindowRecord& rec)
 {
-    return ComputeFrame(rec.style, rec.exStyle, rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top);
+    const DWORD style = rec.desktopFrame ? OwnFrameStyle(rec.style) : rec.style;
+    return ComputeFrame(style, rec.exStyle, rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top);
 }
 
 int HitTestFrame(const FrameLayout& f, int width, int height, POINT p)

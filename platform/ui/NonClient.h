@@ -38,6 +38,9 @@ enum : int {
 };
 
 FrameLayout ComputeFrame(DWORD style, DWORD exStyle, int width, int height);
+// Whether the desktop's window manager frames a new top-level window of this style (it has a
+// caption and a manager runs); such a window has no frame of its own.
+bool DesktopFrames(DWORD style);
 FrameLayout FrameOf(const WindowRecord& rec);
 // The part of the window under a point in window co-ordinates (an HT code).
 int HitTestFrame(const FrameLayout& frame, int width, int height, POINT p);

@@ -118,7 +118,8 @@ UINT SizeType(DWORD style)
 
 // Tells the window what changed after its rectangle moved from `before`.
 // A change of placement (minimised, maximised, restored) is told even when the size stays.
-void Notify(HWND hwnd, const RECT& before, bool redraw, bool placementChanged = false)
+// A rectangle the desktop gave the window is only taken note of by the display.
+void Notify(HWND hwnd, const RECT& before, bool redraw, bool placementChanged = false, bool fromDesktop = false)
 {
     RECT after{};
     RECT client{};
@@ -141,8 +142,12 @@ void Notify(HWND hwnd, const RECT& before, bool redraw, bool placementChanged = 
     const bool sized = after.right - after.left != before.right - before.left || after.bottom - after.top != before.bottom - before.top;
     if (moved || sized)
         MarkComposeDirty(hwnd);
-    if (topLevel && (moved || sized))
-        GetDisplay().MoveSurface(hwnd, after);
+    if (topLevel && (moved || sized)) {
+        if (fromDesktop)
+            GetDisplay().KeepSurfaceRect(hwnd, after);
+        else
+            GetDisplay().MoveSurface(hwnd, after);
+    }
     if (sized || placementChanged)
         SendMessage(hwnd, WM_SIZE, SizeType(style), MAKELPARAM(client.right, client.bottom));
     if (moved)
@@ -209,7 +214,9 @@ void SetPlacement(HWND hwnd, DWORD state)
     });
     if (changed) {
         if (topLevel)
-            GetDisplay().MinimizeSurface(hwnd, state == WS_MINIMIZE);
+            GetDisplay().PlaceSurface(hwnd, state == WS_MINIMIZE   ? SurfacePlacement::Minimized
+                                            : state == WS_MAXIMIZE ? SurfacePlacement::Maximized
+                                                                   : SurfacePlacement::Normal);
         Notify(hwnd, before, true, true);
         MarkComposeDirty(hwnd);
         InvalidateTree(hwnd);
@@ -217,6 +224,48 @@ void SetPlacement(HWND hwnd, DWORD state)
 }
 
 }  // namespace
+
+void PlaceFromDesktop(HWND hwnd, const RECT& rect, DWORD placement)
+{
+    placement &= WS_MINIMIZE | WS_MAXIMIZE;
+    RECT before{};
+    bool placementChanged = false;
+    const bool live = WithLive(hwnd, false, [&](WindowRecord& rec) {
+        if (rec.style & WS_CHILD)
+            return false;
+        before = rec.rect;
+        if ((rec.style & (WS_MINIMIZE | WS_MAXIMIZE)) != placement) {
+            if (!(rec.style & (WS_MINIMIZE | WS_MAXIMIZE)))
+                rec.normalRect = rec.rect;
+            rec.style = (rec.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | placement;
+            rec.frameDirty = true;
+            placementChanged = true;
+        }
+        rec.rect = rect;
+        return true;
+    });
+    if (!live)
+        return;
+    Notify(hwnd, before, true, placementChanged, true);
+    if (placementChanged) {
+        MarkComposeDirty(hwnd);
+        InvalidateTree(hwnd);
+    }
+}
+
+SurfaceStyle SurfaceStyleOf(HWND hwnd)
+{
+    return WithLive(hwnd, SurfaceStyle{}, [](WindowRecord& rec) {
+        SurfaceStyle style;
+        style.title = rec.text.c_str();
+        style.owner = rec.owner;
+        style.caption = (rec.style & WS_CAPTION) == WS_CAPTION;
+        style.sizable = (rec.style & WS_THICKFRAME) != 0;
+        style.popup = (rec.exStyle & WS_EX_NOACTIVATE) != 0;
+        style.listed = !(rec.exStyle & WS_EX_TOOLWINDOW);
+        return style;
+    });
+}
 
 bool IsOwnWindow(HWND hwnd)
 {
@@ -314,6 +363,7 @@ HWND AddWindow(CWnd* wnd, const CREATESTRUCT& cs)
     }
     rec->rect = RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
     rec->normalRect = rec->rect;
+    rec->desktopFrame = !child && DesktopFrames(rec->style);
 
     Lock lock(Table().mutex);
     WindowRecord* parent = cs.hwndParent ? Table().FindLive(cs.hwndParent) : nullptr;

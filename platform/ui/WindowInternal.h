@@ -1,6 +1,7 @@
 // Helpers that the window manager's files share. Internal to the window manager.
 #pragma once
 
+#include "display/Display.h"
 #include "ui/WindowTable.h"
 
 #include <mutex>
@@ -37,3 +38,9 @@ BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool exStyle = false)
 // Asks the window (WM_GETMINMAXINFO) for its limits, starting from the defaults: the maximised
 // size and place fill the parent's client area (the screen for a top-level window).
 MINMAXINFO QueryMinMaxInfo(HWND hwnd);
+
+// The desktop moved, sized, maximised or restored a top-level window (placement: WS_MAXIMIZE,
+// WS_MINIMIZE or 0): it takes that rectangle and hears of it as if the user had dragged it.
+void PlaceFromDesktop(HWND hwnd, const RECT& rect, DWORD placement);
+// What the display is to know of a top-level window: title, owner and the kind of window.
+SurfaceStyle SurfaceStyleOf(HWND hwnd);

@@ -53,6 +53,7 @@ struct WindowRecord {
     bool frameDirty = true;    // the non-client frame needs drawing
     bool composeDirty = true;  // top-level windows: the composed image is out of date
     bool ncActive = false;     // frame drawn as active
+    bool desktopFrame = false;  // top-level window framed by the desktop's window manager: none of its own
     int ncPressed = 0;         // the caption button drawn pushed in (a hit-test code)
     HICON__* iconSmall = nullptr;
     HICON__* iconBig = nullptr;

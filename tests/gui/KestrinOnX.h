@@ -12,6 +12,7 @@
 #include "support/XScreenshot.h"
 #include "support/XTopWindows.h"
 #include "support/XvfbServer.h"
+#include "ui/NonClient.h"
 #include "tests/gui/ScreenImage.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ public:
             if (auto started = m_manager.Start(m_x.Name()); !started)
                 return started;
         }
+        m_managed = windowManager;
         std::ofstream(m_config.CurrentUserFile()) << settings;
         // The desktop's message bus library, which SDL loads, leaves a buffer behind at exit.
         m_home.Write("leaks.supp", "leak:libdbus-1.so\n");
@@ -103,15 +105,24 @@ public:
         if (auto started = m_program.Start(KESTRIN_PROGRAM, {}, environment); !started)
             return started;
         m_started = true;
-        // The frame, active, its workspace grey: then the program takes input.
+        // The frame, active (our caption drawn so, or the keyboard given to it by the manager),
+        // its workspace grey: then the program takes input.
         const bool shown = WaitUntil(std::chrono::seconds(60), [&] {
-            const std::optional<POINT> at = FrameAt();
-            if (!at)
+            const std::optional<XTopWindow> frame = FrameWindow();
+            if (!frame)
                 return false;
-            m_origin = *at;
+            m_origin = POINT{frame->x, frame->y};
+            if (m_managed) {
+                // The manager draws the caption and border outside the window: the frame's points
+                // are counted from where our own frame's corner would be.
+                const FrameLayout own = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, kWidth, kHeight);
+                m_origin.x -= own.client.left;
+                m_origin.y -= own.client.top;
+            }
             const Surface s = Screen();
-            return s.GetPixel(Frame(4, 5).x, Frame(4, 5).y) == GetSysColor(COLOR_ACTIVECAPTION) &&
-                   CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, Area(10, 100, kWidth - 10, kHeight - 40)) > 100000;
+            const bool active = m_managed ? XFocusedWindow(m_x.Name()) == frame->id
+                                          : s.GetPixel(Frame(4, 5).x, Frame(4, 5).y) == GetSysColor(COLOR_ACTIVECAPTION);
+            return active && CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, Area(10, 100, kWidth - 10, kHeight - 40)) > 100000;
         });
         if (!shown)
             return ::testing::AssertionFailure() << "the frame did not show within 60 s";
@@ -120,7 +131,9 @@ public:
 
     const std::string& Name() const { return m_x.Name(); }
 
-    // A point of the frame, counted from its top-left corner, on the screen.
+    // A point of the frame, counted from its top-left corner as the program draws its own frame,
+    // on the screen (under a window manager, whose frame lies outside the window, the points of
+    // the client area are where they would be inside our own).
     POINT Frame(int x, int y) const { return POINT{m_origin.x + x, m_origin.y + y}; }
     // An area of the frame, likewise.
     RECT Area(int left, int top, int right, int bottom) const
@@ -175,13 +188,13 @@ public:
     }
 
 private:
-    // Where the frame's window is on the screen: the mapped window of its size (a window
-    // manager that frames it without decoration puts it at the same place).
-    std::optional<POINT> FrameAt() const
+    // The frame's window on the screen: the program's shown window of its size, inside the
+    // manager's frame where one runs.
+    std::optional<XTopWindow> FrameWindow() const
     {
-        for (const XTopWindow& w : XTopWindows(m_x.Name()))
+        for (const XTopWindow& w : XProgramWindows(m_x.Name(), "kestrin"))
             if (w.mapped && w.width == kWidth && w.height == kHeight)
-                return POINT{w.x, w.y};
+                return w;
         return std::nullopt;
     }
 
@@ -191,5 +204,6 @@ private:
     TempDir m_home;
     OutsideProcess m_program;
     bool m_started = false;
+    bool m_managed = false;
     POINT m_origin{kLeft, kTop};
 };

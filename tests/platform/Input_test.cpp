@@ -3,6 +3,7 @@
 #include "Framework.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "support/MessageRecorder.h"
+#include "ui/Input.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,71 @@ TEST_F(InputTest, WheelOverAWindowWithAScrollBarScrollsItThreeLinesANotch)
     for (const auto& e : log.Of(WM_VSCROLL))
         codes.push_back(e.wParam);
     EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
+// What the desktop's window manager does to a top-level window (the user moved, sized,
+// maximised or restored it there) becomes the window's own rectangle, told as a drag would be.
+TEST(DesktopPlacementTest, TheDesktopsMovesSizesAndMaximisingBecomeTheWindowsOwn)
+{
+    MessageLog log{{WM_SIZE, WM_MOVE}};
+    RecordingWnd top{log, "top"};
+    ASSERT_TRUE(top.CreateTop(RECT{100, 100, 500, 400}));
+    PumpPending();
+    struct Step {
+        RECT rect;
+        DWORD placement;
+        bool moved;
+        bool sized;
+        UINT sizeType;
+    };
+    const Step steps[] = {
+        {{130, 120, 530, 420}, 0, true, false, 0},
+        {{130, 120, 630, 470}, 0, false, true, SIZE_RESTORED},
+        {{0, 0, 1024, 740}, WS_MAXIMIZE, true, true, SIZE_MAXIMIZED},
+        {{130, 120, 630, 470}, 0, true, true, SIZE_RESTORED},
+    };
+    for (const Step& step : steps) {
+        log.Clear();
+        RawInput placed;
+        placed.kind = RawInput::Kind::Moved;
+        placed.window = top.m_hWnd;
+        placed.rect = step.rect;
+        placed.placement = step.placement;
+        PostRawInput(placed);
+        PumpPending();
+        RECT r{};
+        top.GetWindowRect(&r);
+        const std::string at = "to " + std::to_string(step.rect.left) + "," + std::to_string(step.rect.top) + "," +
+                               std::to_string(step.rect.right) + "," + std::to_string(step.rect.bottom);
+        EXPECT_TRUE(r.left == step.rect.left && r.top == step.rect.top && r.right == step.rect.right && r.bottom == step.rect.bottom) << at;
+        EXPECT_EQ(bool(top.IsZoomed()), step.placement == WS_MAXIMIZE) << at;
+        EXPECT_EQ(log.Of(WM_MOVE).size(), step.moved ? 1u : 0u) << at;
+        ASSERT_EQ(log.Of(WM_SIZE).size(), step.sized ? 1u : 0u) << at;
+        RECT client{};
+        top.GetClientRect(&client);
+        if (step.sized) {
+            EXPECT_EQ(log.Of(WM_SIZE)[0].wParam, WPARAM(step.sizeType)) << at;
+            EXPECT_EQ(log.Of(WM_SIZE)[0].lParam, MAKELPARAM(client.right, client.bottom)) << at;
+        }
+        const RECT surface = Screen().Surfaces().at(top.m_hWnd).rect;
+        EXPECT_TRUE(surface.left == r.left && surface.right == r.right && surface.top == r.top && surface.bottom == r.bottom) << at;
+    }
+    // While it was maximised, its restored place was the one before.
+    WINDOWPLACEMENT placement{};
+    log.Clear();
+    RawInput maximised;
+    maximised.kind = RawInput::Kind::Moved;
+    maximised.window = top.m_hWnd;
+    maximised.rect = RECT{0, 0, 1024, 740};
+    maximised.placement = WS_MAXIMIZE;
+    PostRawInput(maximised);
+    PumpPending();
+    ASSERT_TRUE(top.GetWindowPlacement(&placement));
+    EXPECT_EQ(placement.showCmd, UINT(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(placement.rcNormalPosition.left, 130);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, 470);
+    top.DestroyWindow();
+    PumpPending();
 }
 
 TEST_F(InputTest, DisabledWindowsGetNoMouseInput)

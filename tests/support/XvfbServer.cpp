@@ -62,8 +62,10 @@ XvfbServer::~XvfbServer()
     if (m_pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: a server resets when its last client leaves, and a client that connects
+        // meanwhile (a window manager starting while a test looks whether it is there yet) fails.
         execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
+              "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

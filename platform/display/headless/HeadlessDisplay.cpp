@@ -12,10 +12,13 @@ HeadlessDisplay* HeadlessDisplay::Active()
     return dynamic_cast<HeadlessDisplay*>(&GetDisplay());
 }
 
-void HeadlessDisplay::CreateSurface(HWND window, const RECT& rect)
+void HeadlessDisplay::CreateSurface(HWND window, const RECT& rect, const SurfaceStyle& style)
 {
     std::lock_guard lock(m_mutex);
-    m_surfaces[window] = Surface{rect, false, false, CString()};
+    Surface& surface = m_surfaces[window] = Surface{};
+    surface.rect = rect;
+    surface.title = style.title.c_str();
+    surface.owner = style.owner;
 }
 
 void HeadlessDisplay::MoveSurface(HWND window, const RECT& rect)
@@ -39,11 +42,11 @@ void HeadlessDisplay::DestroySurface(HWND window)
     m_images.erase(window);
 }
 
-void HeadlessDisplay::MinimizeSurface(HWND window, bool minimized)
+void HeadlessDisplay::PlaceSurface(HWND window, SurfacePlacement placement)
 {
     std::lock_guard lock(m_mutex);
     if (auto it = m_surfaces.find(window); it != m_surfaces.end())
-        it->second.minimized = minimized;
+        it->second.minimized = placement == SurfacePlacement::Minimized;
 }
 
 void HeadlessDisplay::RaiseSurface(HWND window)
@@ -58,6 +61,13 @@ void HeadlessDisplay::SetSurfaceTitle(HWND window, const char* title)
     std::lock_guard lock(m_mutex);
     if (auto it = m_surfaces.find(window); it != m_surfaces.end())
         it->second.title = title;
+}
+
+void HeadlessDisplay::SetSurfaceModal(HWND window, bool modal)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_surfaces.find(window); it != m_surfaces.end())
+        it->second.modal = modal;
 }
 
 void HeadlessDisplay::Present(HWND window, std::shared_ptr<const ::Surface> image)

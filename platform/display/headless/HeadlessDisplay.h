@@ -29,13 +29,14 @@ public:
 
     const char* Name() const override { return "headless"; }
     RECT ScreenRect() const override { return RECT{0, 0, 1024, 768}; }
-    void CreateSurface(HWND window, const RECT& rect) override;
+    void CreateSurface(HWND window, const RECT& rect, const SurfaceStyle& style) override;
     void MoveSurface(HWND window, const RECT& rect) override;
     void ShowSurface(HWND window, bool visible) override;
     void DestroySurface(HWND window) override;
-    void MinimizeSurface(HWND window, bool minimized) override;
+    void PlaceSurface(HWND window, SurfacePlacement placement) override;
     void RaiseSurface(HWND window) override;
     void SetSurfaceTitle(HWND window, const char* title) override;
+    void SetSurfaceModal(HWND window, bool modal) override;
     void Present(HWND window, std::shared_ptr<const Surface> image) override;
     void SetCursor(HICON__* cursor) override;
     bool SetClipboardText(const std::string& text) override;
@@ -60,11 +61,13 @@ public:
     void SetOpenerResult(int status);
 
     struct Surface {
-        RECT rect;
-        bool visible;
+        RECT rect{};
+        bool visible = false;
         bool minimized = false;
         CString title;
         int raised = 0;  // how often the program brought it to the front of the desktop
+        HWND owner = nullptr;
+        bool modal = false;
     };
     // The top-level windows that exist, by handle.
     std::map<HWND, Surface> Surfaces() const;

@@ -1,12 +1,60 @@
 #include "display/sdl/SdlDisplay.h"
 
 #include "display/sdl/SdlKeys.h"
+#include "display/sdl/XDesktop.h"
 #include "ui/Input.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <future>
+
+namespace {
+
+// A reply from the desktop to what the program asked may take this long; a different report
+// before then may still be an echo of an earlier request.
+constexpr uint64_t kSettleMs = 500;
+// The longest the display thread waits without looking at its windows.
+constexpr int kIdleMs = 200;
+
+bool ValidUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Window texts are UTF-8 where they are valid UTF-8 and code page 1252 otherwise.
+std::string TitleUtf8(const std::string& text)
+{
+    return ValidUtf8(text) ? text : Utf8FromCp1252(text);
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+DWORD PlacementBits(SurfacePlacement placement)
+{
+    return placement == SurfacePlacement::Maximized ? WS_MAXIMIZE : placement == SurfacePlacement::Minimized ? WS_MINIMIZE : 0;
+}
+
+}  // namespace
 
 SdlDisplay* SdlDisplay::Start(std::string* error)
 {
@@ -38,13 +86,43 @@ SdlDisplay::~SdlDisplay()
     Wake();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_wakeFd >= 0)
+        close(m_wakeFd);
 }
 
 void SdlDisplay::Wake()
 {
+    if (m_x) {
+        // Not through SDL: its wake-up is an X event sent from this thread to one of the
+        // windows, which the display thread may be destroying at that moment.
+        const uint64_t one = 1;
+        while (write(m_wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     SDL_Event event{};
     event.type = m_wakeEvent;
     SDL_PushEvent(&event);
+}
+
+void SdlDisplay::WaitForWork(int milliseconds)
+{
+    if (!m_x) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_commands.empty() || m_stop)
+            return;
+    }
+    if (m_x->Flush() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return;
+    pollfd waits[2] = {{m_wakeFd, POLLIN, 0}, {m_x->Descriptor(), POLLIN, 0}};
+    poll(waits, 2, milliseconds);
+    uint64_t count = 0;
+    while (read(m_wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
 }
 
 void SdlDisplay::Run(std::function<void()> command)
@@ -97,6 +175,15 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
         m_screen = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     m_wakeEvent = SDL_RegisterEvents(1);
+    // A window that is never shown gives the way to the desktop's connection before any other.
+    m_anchor = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd >= 0)
+        m_x = XDesktop::Attach(m_anchor);
+    if (m_x) {
+        XDesktop::ReportErrors();
+        m_managed = m_x->ManagerRunning();
+    }
     // The X events themselves tell where the pointer is during a drag (SdlRootPoint.h).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
@@ -104,11 +191,8 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
 
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 200)) {
+        while (SDL_PollEvent(&event))
             HandleEvent(event);
-            while (SDL_PollEvent(&event))
-                HandleEvent(event);
-        }
         // Focus that left one of our windows for none of the others went to another program.
         if (m_focusLost) {
             RawInput away;
@@ -116,6 +200,7 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
             away.window = m_lostFrom;
             PostRawInput(away);
             m_focusLost = false;
+            m_keyboard = nullptr;
         }
         std::deque<std::function<void()>> commands;
         bool stop;
@@ -130,14 +215,19 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
             if (window->dirty)
                 PresentWindow(hwnd, *window);
         }
+        const int due = ReportPlaces();
         if (stop)
             break;
+        WaitForWork(due);
     }
     for (auto& [cursor, sdl] : m_cursors)
         SDL_FreeCursor(sdl);
     for (auto& [hwnd, window] : m_windows)
         SDL_DestroyWindow(window->sdl);
     m_windows.clear();
+    m_x.reset();
+    if (m_anchor)
+        SDL_DestroyWindow(m_anchor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -163,29 +253,34 @@ void SdlDisplay::PresentWindow(HWND, Window& window)
     SDL_UpdateWindowSurface(window.sdl);
 }
 
-void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect)
+void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect, const SurfaceStyle& style)
 {
-    MakeSurface(hwnd, rect, false);
-}
-
-void SdlDisplay::CreatePopupSurface(HWND hwnd, const RECT& rect)
-{
-    MakeSurface(hwnd, rect, true);
-}
-
-void SdlDisplay::MakeSurface(HWND hwnd, const RECT& rect, bool popup)
-{
-    Run([this, hwnd, rect, popup] {
+    Run([this, hwnd, rect, style] {
         auto window = std::make_unique<Window>();
-        window->rect = rect;
-        window->popup = popup;
-        // A popup menu's window is left alone by the window manager: no frame, no focus, above
-        // the others.
-        const Uint32 kind = popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0;
+        window->rect = window->reported = rect;
+        window->sizable = style.sizable;
+        window->popup = style.popup;
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (!(style.caption && m_managed))
+            flags |= SDL_WINDOW_BORDERLESS;
+        if (style.sizable)
+            flags |= SDL_WINDOW_RESIZABLE;
+        if (style.popup)
+            flags |= SDL_WINDOW_POPUP_MENU;
+        if (style.popup || !style.listed)
+            flags |= SDL_WINDOW_SKIP_TASKBAR;
         window->sdl = SDL_CreateWindow("", rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
-                                       std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | kind);
+                                       std::max<int>(1, rect.bottom - rect.top), flags);
         if (!window->sdl)
             return;
+        const std::string title = TitleUtf8(style.title);
+        if (m_x) {
+            Window* owner = Find(style.owner);
+            m_x->Prepare(window->sdl, owner ? owner->sdl : nullptr, style.popup);
+            m_x->SetTitle(window->sdl, title);
+        } else {
+            SDL_SetWindowTitle(window->sdl, title.c_str());
+        }
         m_byId[SDL_GetWindowID(window->sdl)] = hwnd;
         m_windows[hwnd] = std::move(window);
     });
@@ -200,10 +295,30 @@ void SdlDisplay::MoveSurface(HWND hwnd, const RECT& rect)
         const bool sized = rect.right - rect.left != window->rect.right - window->rect.left ||
                            rect.bottom - rect.top != window->rect.bottom - window->rect.top;
         window->rect = rect;
-        SDL_SetWindowPosition(window->sdl, rect.left, rect.top);
-        if (sized)
-            SDL_SetWindowSize(window->sdl, std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top));
         window->dirty = true;
+        const int width = std::max<int>(1, rect.right - rect.left), height = std::max<int>(1, rect.bottom - rect.top);
+        if (!m_x) {
+            SDL_SetWindowPosition(window->sdl, rect.left, rect.top);
+            if (sized)
+                SDL_SetWindowSize(window->sdl, width, height);
+            return;
+        }
+        window->reportWaiting = true;
+        // A manager places the windows it maximises; the program's idea of the place follows.
+        if (m_managed && window->placement != SurfacePlacement::Normal)
+            return;
+        m_x->Place(window->sdl, rect.left, rect.top, width, height, !window->sizable);
+        window->placeSettleBy = SDL_GetTicks64() + kSettleMs;
+    });
+}
+
+void SdlDisplay::KeepSurfaceRect(HWND hwnd, const RECT& rect)
+{
+    Run([this, hwnd, rect] {
+        if (Window* window = Find(hwnd)) {
+            window->rect = rect;
+            window->dirty = true;
+        }
     });
 }
 
@@ -214,19 +329,16 @@ void SdlDisplay::ShowSurface(HWND hwnd, bool visible)
         if (!window)
             return;
         window->visible = visible;
-        if (visible) {
-            SDL_Window* focused = SDL_GetKeyboardFocus();
-            if (!focused || focused == window->sdl)
-                focused = m_keyboardOwner;  // SDL hears of a focus it was given only later
-            SDL_ShowWindow(window->sdl);
-            // Without a window manager SDL gives every window it shows the keyboard focus; a
-            // popup hands it straight back, so that closing it leaves the focus somewhere.
-            if (window->popup && focused && focused != window->sdl)
-                SDL_SetWindowInputFocus(focused);
-            window->dirty = true;
-        } else {
+        if (!visible) {
             SDL_HideWindow(window->sdl);
+            return;
         }
+        SDL_ShowWindow(window->sdl);
+        window->dirty = true;
+        // Where no manager runs, SDL gives every window it shows the keyboard; it stays where
+        // the program has it (a window that is to have it is raised next).
+        if (!m_managed && m_keyboard != hwnd && Find(m_keyboard))
+            FocusKeyboard(m_keyboard);
     });
 }
 
@@ -237,42 +349,118 @@ void SdlDisplay::DestroySurface(HWND hwnd)
         if (it == m_windows.end())
             return;
         m_byId.erase(SDL_GetWindowID(it->second->sdl));
-        if (m_keyboardOwner == it->second->sdl)
-            m_keyboardOwner = nullptr;
         SDL_DestroyWindow(it->second->sdl);
         m_windows.erase(it);
+        if (m_keyboard == hwnd)
+            m_keyboard = nullptr;
     });
 }
 
-void SdlDisplay::MinimizeSurface(HWND hwnd, bool minimized)
+void SdlDisplay::PlaceSurface(HWND hwnd, SurfacePlacement placement)
 {
-    Run([this, hwnd, minimized] {
-        if (Window* window = Find(hwnd))
-            minimized ? SDL_MinimizeWindow(window->sdl) : SDL_RestoreWindow(window->sdl);
+    Run([this, hwnd, placement] {
+        Window* window = Find(hwnd);
+        if (!window || window->placement == placement)
+            return;
+        const SurfacePlacement before = window->placement;
+        window->placement = placement;
+        if (!m_managed) {
+            // Nobody else places the window: the rectangle that follows maximises it.
+            window->reportedPlacement = placement;
+            if (placement == SurfacePlacement::Minimized)
+                SDL_MinimizeWindow(window->sdl);
+            else if (before == SurfacePlacement::Minimized)
+                SDL_RestoreWindow(window->sdl);
+            return;
+        }
+        window->reportWaiting = true;
+        window->placementSettleBy = SDL_GetTicks64() + kSettleMs;
+        if (placement == SurfacePlacement::Maximized)
+            SDL_MaximizeWindow(window->sdl);
+        else if (placement == SurfacePlacement::Minimized)
+            SDL_MinimizeWindow(window->sdl);
+        else
+            SDL_RestoreWindow(window->sdl);
     });
 }
 
 void SdlDisplay::SetSurfaceTitle(HWND hwnd, const char* title)
 {
-    Run([this, hwnd, title = Utf8FromCp1252(title ? title : "")] {
-        if (Window* window = Find(hwnd))
+    Run([this, hwnd, title = TitleUtf8(title ? title : "")] {
+        Window* window = Find(hwnd);
+        if (window && m_x)
+            m_x->SetTitle(window->sdl, title);
+        else if (window)
             SDL_SetWindowTitle(window->sdl, title.c_str());
+    });
+}
+
+void SdlDisplay::SetSurfaceModal(HWND hwnd, bool modal)
+{
+    Run([this, hwnd, modal] {
+        Window* window = Find(hwnd);
+        if (window && m_x)
+            m_x->SetModal(window->sdl, modal);
     });
 }
 
 void SdlDisplay::RaiseSurface(HWND hwnd)
 {
     Run([this, hwnd] {
-        if (Window* window = Find(hwnd); window && window->visible) {
-            SDL_RaiseWindow(window->sdl);
-            // Without a window manager nobody else moves the keyboard focus to the window that
-            // becomes active, also when the one that had it closes.
-            if (!window->popup) {
-                SDL_SetWindowInputFocus(window->sdl);
-                m_keyboardOwner = window->sdl;
-            }
-        }
+        Window* window = Find(hwnd);
+        if (!window || !window->visible)
+            return;
+        SDL_RaiseWindow(window->sdl);
+        if (!window->popup)
+            FocusKeyboard(hwnd);
     });
+}
+
+void SdlDisplay::FocusKeyboard(HWND hwnd)
+{
+    Window* window = Find(hwnd);
+    if (!window)
+        return;
+    m_keyboard = hwnd;
+    m_focusSettleBy = SDL_GetTicks64() + kSettleMs;
+    // A manager gives the focus to the window it activates, which SDL's raise asks for.
+    if (m_x && !m_managed)
+        m_x->Focus(window->sdl);
+    else if (!m_x)
+        SDL_SetWindowInputFocus(window->sdl);
+}
+
+int SdlDisplay::ReportPlaces()
+{
+    const uint64_t now = SDL_GetTicks64();
+    uint64_t due = now + kIdleMs;
+    for (auto& [hwnd, window] : m_windows) {
+        if (!window->reportWaiting)
+            continue;
+        if (SameRect(window->reported, window->rect) && window->reportedPlacement == window->placement) {
+            window->reportWaiting = false;
+            window->placeSettleBy = window->placementSettleBy = 0;
+            continue;
+        }
+        const bool placementAnswered = window->reportedPlacement == window->placement;
+        const uint64_t settle = std::max(window->placeSettleBy, placementAnswered ? 0 : window->placementSettleBy);
+        if (now < settle) {
+            due = std::min(due, settle);
+            continue;
+        }
+        // The desktop has the window elsewhere than the program thinks: the program follows.
+        window->rect = window->reported;
+        window->placement = window->reportedPlacement;
+        window->reportWaiting = false;
+        window->placeSettleBy = window->placementSettleBy = 0;
+        RawInput moved;
+        moved.kind = RawInput::Kind::Moved;
+        moved.window = hwnd;
+        moved.rect = window->rect;
+        moved.placement = PlacementBits(window->placement);
+        PostRawInput(moved);
+    }
+    return int(due - now);
 }
 
 void SdlDisplay::Present(HWND hwnd, std::shared_ptr<const Surface> image)

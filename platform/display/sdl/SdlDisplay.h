@@ -1,14 +1,17 @@
-// The sdl display: every top-level window is a borderless SDL window showing the image the
-// window manager composed (the frame is the window's own). SDL runs on a thread of the
-// display's own: it creates, moves and presents the windows and turns the desktop's input into
-// raw input for the windows' threads, so a busy GUI thread never keeps another thread's window
-// from showing what it drew.
+// The sdl display: every top-level window is an SDL window showing the image the window
+// manager composed. Where a desktop window manager runs, windows with a caption get its title
+// bar and border, and the framework draws none of its own for them; other windows (and all of
+// them where no manager runs) are borderless and draw their frame themselves. SDL runs on a
+// thread of the display's own: it creates, moves and presents the windows and turns the
+// desktop's input into raw input for the windows' threads, so a busy GUI thread never keeps
+// another thread's window from showing what it drew.
 #pragma once
 
 #include "display/Display.h"
 #include "gfx/Surface.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -16,6 +19,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+class XDesktop;
 
 class SdlDisplay : public Display {
 public:
@@ -26,13 +31,15 @@ public:
 
     const char* Name() const override { return "sdl"; }
     RECT ScreenRect() const override { return m_screen; }
-    void CreateSurface(HWND window, const RECT& rect) override;
-    void CreatePopupSurface(HWND window, const RECT& rect) override;
+    bool DecoratesCaptions() const override { return m_managed; }
+    void CreateSurface(HWND window, const RECT& rect, const SurfaceStyle& style) override;
     void MoveSurface(HWND window, const RECT& rect) override;
+    void KeepSurfaceRect(HWND window, const RECT& rect) override;
     void ShowSurface(HWND window, bool visible) override;
     void DestroySurface(HWND window) override;
-    void MinimizeSurface(HWND window, bool minimized) override;
+    void PlaceSurface(HWND window, SurfacePlacement placement) override;
     void SetSurfaceTitle(HWND window, const char* title) override;
+    void SetSurfaceModal(HWND window, bool modal) override;
     void RaiseSurface(HWND window) override;
     void Present(HWND window, std::shared_ptr<const Surface> image) override;
     void SetCursor(HICON__* cursor) override;
@@ -50,11 +57,21 @@ public:
 private:
     struct Window {
         struct SDL_Window* sdl = nullptr;
-        RECT rect{};
+        bool sizable = false;
         bool visible = false;
+        // Where the program has the window, and where the desktop last said it is. A report
+        // that differs is the desktop's own doing (the user moved the window through the
+        // window manager) unless the program's own request may still be on its way.
+        RECT rect{};
+        RECT reported{};
+        SurfacePlacement placement = SurfacePlacement::Normal;
+        SurfacePlacement reportedPlacement = SurfacePlacement::Normal;
+        bool reportWaiting = false;
+        uint64_t placeSettleBy = 0;      // a move or size asked for may still come back until then
+        uint64_t placementSettleBy = 0;  // the same for maximising and restoring
         std::shared_ptr<const Surface> image;
         bool dirty = false;  // the image is not on the screen yet
-        bool popup = false;  // never takes the keyboard focus
+        bool popup = false;  // a menu or drop list: never takes the keyboard focus
     };
 
     SdlDisplay() = default;
@@ -62,14 +79,21 @@ private:
     void Run(std::function<void()> command);
     void RunAndWait(std::function<void()> command);
     void Wake();
+    void WaitForWork(int milliseconds);
     void HandleEvent(const union SDL_Event& event);
+    void FocusChanged(HWND hwnd, Window& window, bool gained);
+    int ReportPlaces();
+    void FocusKeyboard(HWND hwnd);
     void PresentWindow(HWND hwnd, Window& window);
-    void MakeSurface(HWND hwnd, const RECT& rect, bool popup);
     Window* Find(HWND hwnd);
 
     std::thread m_thread;
     RECT m_screen{0, 0, 1024, 768};
     uint32_t m_wakeEvent = 0;
+    int m_wakeFd = -1;
+    // Set before Start returns, then only read.
+    std::unique_ptr<XDesktop> m_x;
+    bool m_managed = false;
 
     std::mutex m_mutex;  // guards the command queue and the counts
     std::deque<std::function<void()>> m_commands;
@@ -78,13 +102,16 @@ private:
     uint64_t m_presented = 0;  // images on the screen
 
     // The display thread's own.
+    struct SDL_Window* m_anchor = nullptr;  // never shown: holds the connection to the desktop
     std::map<HWND, std::unique_ptr<Window>> m_windows;
     std::map<uint32_t, HWND> m_byId;
     std::map<HICON__*, struct SDL_Cursor*> m_cursors;
     bool m_focusLost = false;
     HWND m_lostFrom = nullptr;
-    // The window, not a popup, that last had or was given the keyboard focus.
-    struct SDL_Window* m_keyboardOwner = nullptr;
+    // The window that has the keyboard as far as the program and the desktop agree; until
+    // focusSettleBy, focus reports for other windows are echoes of earlier requests.
+    HWND m_keyboard = nullptr;
+    uint64_t m_focusSettleBy = 0;
     // The pointer's place on the screen as the latest X event of the pointer gave it.
     bool m_rootKnown = false;
     POINT m_root{};

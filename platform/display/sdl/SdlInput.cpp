@@ -39,6 +39,24 @@ int ButtonOf(Uint8 button)
 
 }  // namespace
 
+void SdlDisplay::FocusChanged(HWND hwnd, Window& window, bool gained)
+{
+    if (!gained) {
+        m_focusLost = true;
+        m_lostFrom = hwnd;
+        return;
+    }
+    // Still ours: focus that moves between our windows leaves the program active.
+    m_focusLost = false;
+    // Menus never take the activation; the program's own requests come back as echoes, and
+    // reports of older requests may still arrive for a while after a newer one.
+    if (window.popup || hwnd == m_keyboard || (m_keyboard && SDL_GetTicks64() < m_focusSettleBy))
+        return;
+    // The user (or the window manager) gave the window the keyboard.
+    m_keyboard = hwnd;
+    Post(RawInput::Kind::Activate, hwnd);
+}
+
 void SdlDisplay::HandleEvent(const SDL_Event& e)
 {
     auto windowOf = [&](Uint32 id) -> std::pair<HWND, Window*> {
@@ -66,22 +84,39 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             Post(RawInput::Kind::Close, hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!window->popup)
-                m_keyboardOwner = window->sdl;
-            m_focusLost = false;
-            Post(RawInput::Kind::Activate, hwnd);
+            FocusChanged(hwnd, *window, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            m_focusLost = true;
-            m_lostFrom = hwnd;
+            FocusChanged(hwnd, *window, false);
+            break;
+        case SDL_WINDOWEVENT_MOVED: {
+            RECT& r = window->reported;
+            r = RECT{e.window.data1, e.window.data2, e.window.data1 + (r.right - r.left), e.window.data2 + (r.bottom - r.top)};
+            window->reportWaiting = true;
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window->reported.right = window->reported.left + e.window.data1;
+            window->reported.bottom = window->reported.top + e.window.data2;
+            window->reportWaiting = true;
+            window->dirty = true;
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            // Only a manager changes these; where none runs, the program's own word stands.
+            if (m_managed) {
+                window->reportedPlacement = e.window.event == SDL_WINDOWEVENT_MAXIMIZED   ? SurfacePlacement::Maximized
+                                            : e.window.event == SDL_WINDOWEVENT_MINIMIZED ? SurfacePlacement::Minimized
+                                                                                          : SurfacePlacement::Normal;
+                window->reportWaiting = true;
+            }
+            window->dirty = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
             window->dirty = true;
             break;
         default:
-            // The windows' places are the window manager's: the desktop only follows them.
             break;
         }
         break;

@@ -1,0 +1,123 @@
+// The keyboard on a real X server, bare and under a window manager: a box answered with a key
+// gives the keyboard back to the frame, whose active child takes what is typed next; activating
+// another top-level window moves the X input focus to it.
+#include "support/XInput.h"
+#include "tests/gui/DesktopSession.h"
+
+#include <atomic>
+
+namespace {
+
+class DesktopFocusTest : public DesktopSession {};
+
+// Waits (from a thread of its own) until `ready` holds, up to 20 s.
+bool Await(const std::function<bool()>& ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+CString EditText(const CEdit& edit)
+{
+    CString text;
+    edit.GetWindowText(text);
+    return text;
+}
+
+// A chat window as the program has them: an MDI child that hands the focus to its input line.
+class TypingChild : public CMDIChildWnd {
+public:
+    CEdit input;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIChildWnd::OnCreate(cs) == -1)
+            return -1;
+        return input.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, RECT{4, 4, 300, 28}, this, 100) ? 0 : -1;
+    }
+    void OnSetFocus(CWnd* old)
+    {
+        CMDIChildWnd::OnSetFocus(old);
+        input.SetFocus();
+    }
+    void PostNcDestroy() override {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TypingChild, CMDIChildWnd)
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+TEST_P(DesktopFocusTest, AfterABoxIsAnsweredTheKeysReachTheFramesActiveChild)
+{
+    RunOnDesktop([](const std::string& x) {
+        const int pid = getpid();
+        auto* frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 600, 400}));
+        TypingChild chat;
+        ASSERT_TRUE(chat.Create(nullptr, "#kestrin", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{10, 10, 400, 200}, frame));
+        CEdit& edit = chat.input;
+        ASSERT_TRUE(WaitFor("the chat window's input line with the focus", [&] { return GetFocus() == edit.m_hWnd; }));
+        const std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin");
+        ASSERT_TRUE(shown);
+
+        // The user answers the box with Return once it is up, and types on when it has gone.
+        std::atomic<int> step{0};
+        std::thread user([&] {
+            std::optional<XTopWindow> box;
+            if (!Await([&] { return (box = XShownWindow(x, pid, "Update check")).has_value() && XFocusedWindow(x) == box->id; }))
+                return;
+            step = 1;
+            XPressKey(x, "Return");
+            if (!Await([&] { return !XShownWindow(x, pid, "Update check"); }))
+                return;
+            step = 2;
+            XTypeText(x, "hello");
+            step = 3;
+        });
+        int answer = 0;
+        WhileModal(
+            frame, [&] { return step > 0; },
+            [&] { answer = frame->MessageBox("Would you like Kestrin to check for a newer version now?", "Update check", MB_YESNO | MB_ICONQUESTION); });
+        EXPECT_TRUE(WaitFor("the typed text in the frame's edit", [&] { return step == 3 && EditText(edit) == "hello"; }))
+            << "step " << step << ", the edit holds \"" << EditText(edit).c_str() << "\"";
+        user.join();
+        EXPECT_EQ(answer, IDYES);
+        EXPECT_EQ(XFocusedWindow(x), shown->id);
+        frame->DestroyWindow();
+    });
+}
+
+TEST_P(DesktopFocusTest, TheInputFocusFollowsActivationBetweenTopLevelWindows)
+{
+    RunOnDesktop([](const std::string& x) {
+        auto* first = new CFrameWnd;
+        ASSERT_TRUE(first->Create(nullptr, "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 460, 360}));
+        auto* second = new CFrameWnd;
+        ASSERT_TRUE(second->Create(nullptr, "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{500, 60, 900, 360}));
+        const std::optional<XTopWindow> one = WaitForShown(x, "First");
+        const std::optional<XTopWindow> two = WaitForShown(x, "Second");
+        ASSERT_TRUE(one && two);
+        for (const auto& [window, facts] : {std::pair{first, *one}, {second, *two}, {first, *one}}) {
+            window->SetActiveWindow();
+            EXPECT_TRUE(WaitFor("the input focus", [&, id = facts.id] { return XFocusedWindow(x) == id; })) << facts.netWmName;
+            EXPECT_EQ(GetActiveWindow(), window->m_hWnd);
+        }
+        // Closing the active window hands the keyboard to the other.
+        first->DestroyWindow();
+        EXPECT_TRUE(WaitFor("the input focus after a close", [&] { return XFocusedWindow(x) == two->id; }));
+        EXPECT_EQ(GetActiveWindow(), second->m_hWnd);
+        second->DestroyWindow();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopFocusTest, ::testing::Values(Desktop::Bare, Desktop::Managed), DesktopName);
+
+}  // namespace
