@@ -19,6 +19,8 @@ public:
 
     // The area top-level windows live in (a maximised top-level window fills it).
     virtual RECT ScreenRect() const = 0;
+    // The smallest rectangle around every monitor of the desktop.
+    virtual RECT VirtualScreenRect() const { return ScreenRect(); }
 
     // Top-level windows, in screen co-ordinates. Called on the window's own thread.
     virtual void CreateSurface(HWND window, const RECT& rect) = 0;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 
@@ -96,6 +97,14 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
         m_screen = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    m_virtualScreen = m_screen;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+            continue;
+        m_virtualScreen = RECT{std::min<LONG>(m_virtualScreen.left, bounds.x), std::min<LONG>(m_virtualScreen.top, bounds.y),
+                               std::max<LONG>(m_virtualScreen.right, bounds.x + bounds.w),
+                               std::max<LONG>(m_virtualScreen.bottom, bounds.y + bounds.h)};
+    }
     m_wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     report(std::string());

@@ -26,6 +26,7 @@ public:
 
     const char* Name() const override { return "sdl"; }
     RECT ScreenRect() const override { return m_screen; }
+    RECT VirtualScreenRect() const override { return m_virtualScreen; }
     void CreateSurface(HWND window, const RECT& rect) override;
     void MoveSurface(HWND window, const RECT& rect) override;
     void ShowSurface(HWND window, bool visible) override;
@@ -66,6 +67,7 @@ private:
 
     std::thread m_thread;
     RECT m_screen{0, 0, 1024, 768};
+    RECT m_virtualScreen{0, 0, 1024, 768};
     uint32_t m_wakeEvent = 0;
 
     std::mutex m_mutex;  // guards the command queue and the counts
