@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -56,6 +57,14 @@ public:
         return out + "\n" + more;
     }
 
+    // A number as the settings text writes it.
+    static std::string Dword(int value)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "dword:%08x", unsigned(value));
+        return text;
+    }
+
     KestrinOnX() = default;
     ~KestrinOnX()
     {
@@ -83,6 +92,27 @@ public:
     // waits until the frame shows.
     ::testing::AssertionResult Start(bool windowManager, const std::string& settings)
     {
+        if (auto launched = Launch(windowManager, settings); !launched)
+            return launched;
+        // The frame, active, its workspace grey: then the program takes input.
+        const bool shown = WaitUntil(std::chrono::seconds(60), [&] {
+            const std::optional<POINT> at = FrameAt();
+            if (!at)
+                return false;
+            m_origin = *at;
+            const Surface s = Screen();
+            return s.GetPixel(Frame(4, 5).x, Frame(4, 5).y) == GetSysColor(COLOR_ACTIVECAPTION) &&
+                   CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, Area(10, 100, kWidth - 10, kHeight - 40)) > 100000;
+        });
+        if (!shown)
+            return ::testing::AssertionFailure() << "the frame did not show within 60 s";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Starts them as Start does, without waiting for anything the program shows: for what comes
+    // before the frame (the splash, start-up's boxes).
+    ::testing::AssertionResult Launch(bool windowManager, const std::string& settings)
+    {
         if (auto started = m_x.Start(1024, 768); !started)
             return started;
         if (windowManager) {
@@ -103,19 +133,22 @@ public:
         if (auto started = m_program.Start(KESTRIN_PROGRAM, {}, environment); !started)
             return started;
         m_started = true;
-        // The frame, active, its workspace grey: then the program takes input.
-        const bool shown = WaitUntil(std::chrono::seconds(60), [&] {
-            const std::optional<POINT> at = FrameAt();
-            if (!at)
-                return false;
-            m_origin = *at;
-            const Surface s = Screen();
-            return s.GetPixel(Frame(4, 5).x, Frame(4, 5).y) == GetSysColor(COLOR_ACTIVECAPTION) &&
-                   CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, Area(10, 100, kWidth - 10, kHeight - 40)) > 100000;
-        });
-        if (!shown)
-            return ::testing::AssertionFailure() << "the frame did not show within 60 s";
         return ::testing::AssertionSuccess();
+    }
+
+    // Ends the program as a SIGTERM does; success when it exits with 0.
+    ::testing::AssertionResult Quit()
+    {
+        m_started = false;
+        m_program.Signal(SIGTERM);
+        return m_program.ExitsWith(0, 60);
+    }
+
+    // The settings file as the program left it.
+    std::string SavedSettings() const
+    {
+        std::ifstream file(m_config.CurrentUserFile());
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     const std::string& Name() const { return m_x.Name(); }
