@@ -81,6 +81,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
             GetDisplay().CreatePopupSurface(hwnd, screenRect);
         else
             GetDisplay().CreateSurface(hwnd, screenRect);
+        // The title it is made with is its title on the desktop too, not only one set later.
+        if (*cs.lpszName)
+            GetDisplay().SetSurfaceTitle(hwnd, cs.lpszName);
     }
     // From here on the object may delete itself (PostNcDestroy), so only the handle is used.
     if (::SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {

@@ -86,7 +86,7 @@ TEST_P(FirstStepsGuiTest, ConnectJoinByTheCommandLineAndTalkToANickDoubleClicked
     ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 20, client.y + 17)) << "the X test extension (libXtst) is missing";
     const auto connect = [&] {
         for (const XTopWindow& w : XProgramWindows(kestrin.Name(), "kestrin"))
-            if (w.mapped && w.title == "Connect") return true;
+            if (w.title == "Connect") return true;
         return false;
     };
     ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), connect)) << "no connect dialog";

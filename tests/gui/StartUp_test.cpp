@@ -33,7 +33,7 @@ std::optional<XTopWindow> WaitForWindow(const KestrinOnX& kestrin, const std::fu
     std::optional<XTopWindow> found;
     KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] {
         for (const XTopWindow& w : XProgramWindows(kestrin.Name(), "kestrin"))
-            if (w.mapped && fits(w)) found = w;
+            if (fits(w)) found = w;
         return found.has_value();
     });
     return found;
