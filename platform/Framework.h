@@ -24,6 +24,7 @@
 #include "base/Interlocked.h"
 #include "base/Process.h"
 #include "base/Library.h"
+#include "base/UserName.h"
 #include "ui/Messages.h"
 #include "ui/Point.h"
 #include "ui/Timers.h"

@@ -221,6 +221,12 @@ void CConnectDlg::TryNextServer(const CString& text)
     ConnectNextSlot(0);
 }
 
+void CConnectDlg::EndAttempt(const CString& text)
+{
+    AddProgress(text);
+    m_connecting = 0;
+}
+
 BOOL CConnectDlg::AskServerPassword(CString& password)
 {
     if (!m_password)

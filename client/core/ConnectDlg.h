@@ -22,6 +22,7 @@ public:
 
     void AddProgress(const CString& text) override;
     void TryNextServer(const CString& text) override;
+    void EndAttempt(const CString& text) override;
     BOOL AskServerPassword(CString& password) override;
 
     // Splits a typed "host:port" or "host port"; port 0 when none (or no number) is given.

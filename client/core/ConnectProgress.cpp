@@ -11,13 +11,29 @@ void ShowConnectStatus(const CString& text)
         g_connectProgress->AddProgress(text);
 }
 
-void ReportConnectFailure(const CString& text)
+namespace {
+
+void Note(const CString& text)
 {
-    if (g_connectProgress) {
-        g_connectProgress->TryNextServer(text);
-        return;
-    }
     CString note;
     note.Format("%s! %s", MessageColour(14), text);
     WriteToCurrentOutput(note);
+}
+
+}  // namespace
+
+void ReportConnectFailure(const CString& text)
+{
+    if (g_connectProgress)
+        g_connectProgress->TryNextServer(text);
+    else
+        Note(text);
+}
+
+void ReportAttemptEnded(const CString& text)
+{
+    if (g_connectProgress)
+        g_connectProgress->EndAttempt(text);
+    else
+        Note(text);
 }

@@ -11,6 +11,9 @@ public:
     virtual void AddProgress(const CString& text) = 0;
     // Ends the attempt: shows the text and moves on to the next configured server.
     virtual void TryNextServer(const CString& text) = 0;
+    // Ends the attempt for a reason another server would not change (every nickname refused):
+    // shows the text and tries no further server.
+    virtual void EndAttempt(const CString& text) = 0;
     // When the user said the server needs a password, asks for it; FALSE when
     // none is needed or the user cancelled.
     virtual BOOL AskServerPassword(CString& password) = 0;
@@ -27,3 +30,6 @@ void ShowConnectStatus(const CString& text);
 // A failed attempt: the open dialog tries the next server; with none open the
 // text goes to the current output pane, so that no failure goes unseen.
 void ReportConnectFailure(const CString& text);
+// An attempt given up: the open dialog says why and stops; with none open the text goes
+// to the current output pane.
+void ReportAttemptEnded(const CString& text);

@@ -9,10 +9,12 @@
 #include "core/NetworkControl.h"
 #include "core/NetworkWnd.h"
 #include "core/PrivateMessages.h"
+#include "core/RegistrationNick.h"
 #include "core/ReportBug.h"
 #include "core/SilenceList.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "irc/ServerFeatures.h"
 #include "irc/imDisconnect.h"
 #include "ui/MessageLoop.h"
 #include "ui/WindowApi.h"
@@ -135,7 +137,15 @@ void CIRCClientSocket::Register()
     CString password;
     if (g_connectProgress && g_connectProgress->AskServerPassword(password))
         SendIRCLine("PASS " + password);
-    SendIRCLine("NICK " + (prefs ? prefs->m_Nickname[0] : g_state.currentNick) + "\r\n");
+    // A newcomer without a nickname still registers, with one made from the login name.
+    g_state.currentNick = RegistrationNick();
+    if (NicknameMissing()) {
+        CString note;
+        note.Format("No nickname is set, so \"%s\" (from your login name) is used; once connected, /nick changes it.",
+                    g_state.currentNick);
+        ShowConnectStatus(note);
+    }
+    SendIRCLine("NICK " + g_state.currentNick);
 
     CString address;
     UINT port = 0;
@@ -188,6 +198,8 @@ void CIRCClientSocket::OnClose(int errorCode)
     delete g_interClientListener;
     delete g_identListener;
     g_silenceList.Clear();
+    // The next server tells its own.
+    g_serverFeatures.Reset();
     if (g_state.connected) {
         g_state.connected = 0;
         const HWND window = NetworkWindow(m_control);

@@ -218,7 +218,7 @@ void CLoaderWindow::RaiseOtherWindows()
     }
     bool below = false;
     bool interrupted = false;
-    HWND raise = nullptr;
+    std::vector<HWND> raise;
     for (HWND window = ::GetWindow(m_hWnd, GW_HWNDFIRST); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
         if (window == m_hWnd) {
             below = true;
@@ -227,18 +227,19 @@ void CLoaderWindow::RaiseOtherWindows()
         if (!::IsWindowVisible(window))
             continue;
         interrupted = interrupted || window != main;
-        if (below && raise == nullptr && window != m_lastRaised)
-            raise = window;
+        // Every time: a click on the splash puts it back over a box that was raised before, and
+        // a box left beneath it would hold start-up up for good.
+        if (below)
+            raise.push_back(window);
     }
     if (interrupted) {
         CSingleLock lock(&g_loaderWindowLock, TRUE);
         m_interrupted = 1;
     }
-    if (raise != nullptr) {
-        m_lastRaised = raise;
-        // Posted to the window's own thread: the splash never waits for the GUI thread.
-        ::SetForegroundWindow(raise);
-    }
+    // The lowest first, so that they keep their order among themselves (a box over the frame).
+    // Posted to the windows' own thread: the splash never waits for the GUI thread.
+    for (auto window = raise.rbegin(); window != raise.rend(); ++window)
+        ::SetForegroundWindow(*window);
 }
 
 void CLoaderWindow::StartStrip(ULONGLONG firstFrame)

@@ -76,8 +76,8 @@ protected:
 private:
     // One step of the animation. Returns false when the splash has to close.
     bool Frame();
-    // Raises the first visible window below the splash that was not raised last; notes any
-    // window but the main frame as an interruption.
+    // Raises every visible window below the splash, keeping their order among themselves;
+    // notes any window but the main frame as an interruption.
     void RaiseOtherWindows();
     void StartStrip(ULONGLONG firstFrame);
     void AppendPicture(const RawBitmap* picture);
@@ -103,7 +103,6 @@ private:
     int m_slotPicture[kSlots];  // the picture each slot shows, -1 for white
     int m_ringPosition = 0;
     unsigned m_frames = 0;
-    HWND m_lastRaised = nullptr;
     CFont m_font;
 };
 

@@ -3,13 +3,17 @@
 #include "base/Clock.h"
 #include "base/Time.h"
 #include "core/CTCPResponse.h"
+#include "core/ConnectProgress.h"
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
 #include "core/Idiots.h"
 #include "core/InterClientFrame.h"
 #include "core/InterClientSender.h"
+#include "core/NetworkControl.h"
+#include "core/NetworkWnd.h"
 #include "core/Notify.h"
 #include "core/PrivateMessages.h"
+#include "core/RegistrationNick.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
@@ -18,6 +22,7 @@
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
 #include "irc/MessagePrefs.h"
+#include "irc/ServerFeatures.h"
 #include "irc/imCTCPMessage.h"
 #include "irc/imCTCPReply.h"
 #include "irc/imChannelCTCP.h"
@@ -464,8 +469,10 @@ LRESULT CMainFrameHandler::OnNumeric(C_imServerNumeric* reply, IRCNotifyDelivery
         OnMotdStart(*reply);
     } else if (numeric == 372 && id == m_motdLineRequest && id != 0) {
         OnMotdLine(*reply);
-    } else if (numeric == 433 && unshown && !g_state.connected) {
-        ChooseNick();
+    } else if ((numeric == 433 || numeric == 432) && unshown && !g_state.connected) {
+        // A nickname taken or one the server will not have (too long, say): while registering,
+        // both ask for another.
+        ChooseNick(*reply);
     } else if (unshown || numeric == 353) {
         const CString line = NumericLine(*reply);
         if (!line.IsEmpty())
@@ -530,29 +537,34 @@ void CMainFrameHandler::OnMotdLine(const C_imServerNumeric& reply)
     window->AddMotdLine(reply.m_replyText);
 }
 
-void CMainFrameHandler::ChooseNick()
+void CMainFrameHandler::ChooseNick(const C_imServerNumeric& refusal)
 {
-    CUserPrefs* prefs = g_state.userPrefs;
-    if (!prefs)
-        return;
     // The first nickname refused starts a new registration's count.
-    if (g_state.currentNick == prefs->m_Nickname[0])
+    if (g_state.currentNick == RegistrationNick())
         m_nickAttempts = 0;
     if (m_nickAttempts >= NickAttempts) {
-        CString line;
-        line.Format("%s! The server refuses every nickname tried, the last %s. Choose other nicknames in the preferences "
-                    "and connect again.",
-                    C(14), g_state.currentNick);
-        if (m_nickAttempts++ == NickAttempts)
-            Write(line);
+        // Once: what the server still says of the attempt it has been told about changes nothing.
+        if (m_nickAttempts++ > NickAttempts)
+            return;
+        CString text;
+        text.Format("The server refused every nickname tried, the last \"%s\" (%s). Set other nicknames and connect "
+                    "again.",
+                    g_state.currentNick, refusal.m_replyText);
+        // The attempt ends here: the server would only wait for a nickname until it drops us.
+        SendIRCLine("QUIT");
+        if (g_networkControl && g_networkControl->GetNetworkWnd())
+            g_networkControl->GetNetworkWnd()->CloseSocket();
+        ReportAttemptEnded(text);
         return;
     }
     ++m_nickAttempts;
-    g_state.currentNick = NextNick(g_state.currentNick, prefs->m_Nickname);
+    const CString none[3];
+    g_state.currentNick = NextNick(g_state.currentNick, g_state.userPrefs ? g_state.userPrefs->m_Nickname : none,
+                                   g_serverFeatures.NickLength());
     SendIRCLine("NICK " + g_state.currentNick);
 }
 
-CString CMainFrameHandler::NextNick(const CString& current, const CString (&nicknames)[3])
+CString CMainFrameHandler::NextNick(const CString& current, const CString (&nicknames)[3], int longest)
 {
     int slot = -1;
     for (int i = 0; i < 3 && slot < 0; ++i) {
@@ -560,12 +572,26 @@ CString CMainFrameHandler::NextNick(const CString& current, const CString (&nick
             slot = i;
     }
     if (slot < 0)
-        return current + "_";
+        return FitNick(current + "_", longest);
     for (int next = slot + 1; next < 3; ++next) {
         if (!nicknames[next].IsEmpty())
-            return nicknames[next];
+            return FitNick(nicknames[next], longest);
     }
-    return (nicknames[0].IsEmpty() ? current : nicknames[0]) + "_";
+    return FitNick((nicknames[0].IsEmpty() ? current : nicknames[0]) + "_", longest);
+}
+
+CString CMainFrameHandler::FitNick(const CString& nick, int longest)
+{
+    if (longest < 1 || nick.GetLength() <= longest)
+        return nick;
+    // The underscores at the end stay and what comes before them gives way, so that each try
+    // still differs from the one before.
+    int underscores = 0;
+    while (underscores < nick.GetLength() && nick[nick.GetLength() - 1 - underscores] == '_')
+        ++underscores;
+    if (underscores >= longest)
+        return nick.Right(longest);
+    return nick.Left(longest - underscores) + nick.Right(underscores);
 }
 
 UINT CMainFrameHandler::AnnouncedPort(const CString& description)
@@ -636,14 +662,14 @@ CString CMainFrameHandler::NumericLine(const C_imServerNumeric& reply)
             std::size_t end = names.find(' ', at);
             if (end == std::string_view::npos)
                 end = names.size();
-            const CString name(names.substr(at, end - at));
-            if (name.IsEmpty()) {
-            } else if (name[0] == '@') {
-                line += "\x02" + name.Mid(1) + "\x02 ";
-            } else if (name[0] == '+') {
-                line += "\x1f" + name.Mid(1) + "\x1f ";
+            const ServerFeatures::Member member = g_serverFeatures.SplitName(CString(names.substr(at, end - at)));
+            if (member.nick.IsEmpty()) {
+            } else if (member.op) {
+                line += "\x02" + member.nick + "\x02 ";
+            } else if (member.voice) {
+                line += "\x1f" + member.nick + "\x1f ";
             } else {
-                line += name + " ";
+                line += member.nick + " ";
             }
             at = end + 1;
         }

@@ -24,8 +24,9 @@ class CMainFrameHandler {
 public:
     // Other users may ask for our information; the WHOIS this costs goes out at most this often.
     static constexpr ULONGLONG InfoLookupInterval = 10000;
-    // Nicks tried after the first one is refused during one registration; then the user is told.
-    static constexpr int NickAttempts = 8;
+    // Nicks tried after the first one is refused during one registration; then the attempt ends
+    // and the connect dialog says why.
+    static constexpr int NickAttempts = 5;
 
     explicit CMainFrameHandler(CWnd& frame);
     CMainFrameHandler(const CMainFrameHandler&) = delete;
@@ -48,8 +49,12 @@ public:
     void RequestWhois(const CString& nick);
 
     // The nick to try when the current one is taken: the next of the three nicknames (empty ones
-    // skipped), after the last the first with "_", and "_" appended to any other.
-    static CString NextNick(const CString& current, const CString (&nicknames)[3]);
+    // skipped), after the last the first with "_", and "_" appended to any other; each made to
+    // fit the server's longest nick (FitNick).
+    static CString NextNick(const CString& current, const CString (&nicknames)[3], int longest = 9);
+    // A nick cut to the longest the server takes: its characters before the closing underscores
+    // give way ("abcdefghi_" at 9 is "abcdefgh_").
+    static CString FitNick(const CString& nick, int longest);
     // The pane line of a numeric reply; empty for those that show none.
     static CString NumericLine(const C_imServerNumeric& reply);
     // The caption and text of the box that tells the user of a kill.
@@ -79,7 +84,8 @@ private:
     // is no part of a WHOIS answer goes on to the user.
     LRESULT OtherWhoisReply(C_imServerNumeric* reply, IRCNotifyDelivery* cursor, int& request);
     void StartInfoLookup(const CString& nick);
-    void ChooseNick();
+    // Another nick while registering, after a 433 or 432; after NickAttempts the attempt ends.
+    void ChooseNick(const C_imServerNumeric& refusal);
     void OnMotdStart(const C_imServerNumeric& reply);
     void OnMotdLine(const C_imServerNumeric& reply);
     void DispatchNames(const C_imServerNumeric& reply);

@@ -302,7 +302,7 @@ void CMainFrame::SavePosition()
 {
     CWinApp* app = AfxGetApp();
     WINDOWPLACEMENT placement{};
-    if (!app || !GetWindowPlacement(&placement))
+    if (!m_placed || !app || !GetWindowPlacement(&placement))
         return;
     const CRect normal(placement.rcNormalPosition);
     app->WriteProfileInt("Positions", "Left", normal.left);

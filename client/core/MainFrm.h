@@ -45,6 +45,9 @@ public:
     void RequestWhois(const CString& nick) { m_irc.RequestWhois(nick); }
 
     CMainFrameHandler& GetIrcHandler() { return m_irc; }
+    // Start-up has put the frame where the settings say: from now on its end saves its place.
+    // Before that its place is no choice of the user's, and saving it would lose theirs.
+    void MarkPlaced() { m_placed = true; }
     // Whether the one-shot work after the first display has been done.
     BOOL IsStartupDone() const { return m_startupPhase == StartupPhase::Done; }
 
@@ -90,6 +93,7 @@ private:
     ULONGLONG m_splashWaitStart = 0;
     UINT_PTR m_tickTimer = 0;
     int m_rightButtonCapture = 0;
+    bool m_placed = false;
 };
 
 // The one main frame; null before it is made and after it has gone.

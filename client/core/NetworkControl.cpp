@@ -9,6 +9,7 @@
 #include "core/Idiots.h"
 #include "irc/MessagePrefs.h"
 #include "irc/MessageTree.h"
+#include "irc/ServerFeatures.h"
 #include "core/NetworkWnd.h"
 #include "core/PrivateMessages.h"
 #include "core/SuppressOutput.h"
@@ -117,8 +118,11 @@ void CNetworkControl::HandleLine(CString line)
     }
     CIRCMessage base;
     base.m_raw = std::move(line);
-    if (CIRCMessage* message = base.Classify())
-        Dispatch(message);
+    CIRCMessage* message = base.Classify();
+    // What the server supports is known before anyone sees the reply that tells it.
+    if (message && message->m_type == C_imServerNumeric::Type)
+        g_serverFeatures.Read(*static_cast<C_imServerNumeric*>(message));
+    Dispatch(message);
 }
 
 void CNetworkControl::Answer(const CString& ping)

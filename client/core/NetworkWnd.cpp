@@ -8,8 +8,10 @@
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyRequest.h"
 #include "irc/MessagePrefs.h"
+#include "irc/ServerFeatures.h"
 #include "core/NetworkControl.h"
 #include "core/PrivateMessages.h"
+#include "core/RegistrationNick.h"
 #include "core/ReplyBudget.h"
 #include "core/ServerLine.h"
 #include "core/UserPrefs.h"
@@ -94,15 +96,16 @@ LRESULT CNetworkWnd::OnConnectRequest(WPARAM wParam, LPARAM lParam)
 LRESULT CNetworkWnd::Connect(UINT port, const CString& server)
 {
     g_state.identify = EndsWithNoCase(server, IdentifyDomain) ? 1 : 0;
-    if (CUserPrefs* prefs = g_state.userPrefs) {
-        g_state.currentNick = prefs->m_Nickname[0];
+    g_state.currentNick = RegistrationNick();
+    if (CUserPrefs* prefs = g_state.userPrefs)
         g_state.userName = prefs->m_Username;
-    }
     if (g_state.connected)
         Send("QUIT :Changing server");
     if (m_socketCreated)
         CloseSocket();
     AutomaticReplies().Reset();
+    // Until the new server says otherwise.
+    g_serverFeatures.Reset();
 
     // The system picks the local port: any fixed choice may be taken or, below
     // 1024, need rights the user does not have.

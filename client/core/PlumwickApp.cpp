@@ -30,12 +30,15 @@
 #include "script/Tokeniser.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/MessageBox.h"
+#include "ui/SystemMetrics.h"
 #include "ui/Wnd.h"
 #include "windows/GlobalPalette.h"
 #include "windows/HelpTopics.h"
 #include "windows/MessageWnd.h"
 #include "windows/MotdList.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -203,9 +206,36 @@ void CPlumwickApp::PlaceMainFrame()
     const int width = int(GetProfileInt("Positions", "Width", 600));
     const int top = int(GetProfileInt("Positions", "Top", 10));
     const int left = int(GetProfileInt("Positions", "Left", 10));
-    m_pMainWnd->SetWindowPos(nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screen{screenLeft, screenTop, screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      screenTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT place = OnScreen(left, top, width, height, screen);
+    m_pMainWnd->SetWindowPos(nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
     m_pMainWnd->ShowWindow(SW_RESTORE);
     m_pMainWnd->UpdateWindow();
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        frame->MarkPlaced();
+}
+
+RECT CPlumwickApp::OnScreen(int left, int top, int width, int height, const RECT& screen)
+{
+    // The settings are a file anyone can edit: any numbers may come.
+    const auto fit = [](int start, int length, LONG low, LONG high, LONG& from, LONG& to) {
+        // A screen of no size is one the display could not tell: then the place stays.
+        if (high <= low) {
+            from = start;
+            to = LONG(std::clamp(0LL + start + length, 0LL + INT_MIN, 0LL + INT_MAX));
+            return;
+        }
+        length = std::clamp(length, 1, high - low);
+        from = std::clamp(start, low, high - length);
+        to = from + length;
+    };
+    RECT place{};
+    fit(left, width, screen.left, screen.right, place.left, place.right);
+    fit(top, height, screen.top, screen.bottom, place.top, place.bottom);
+    return place;
 }
 
 BOOL CPlumwickApp::MoveRegistryData()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/Int64.h"
+#include "base/Types.h"
 #include "core/SaveFailureReport.h"
 #include "ui/WinApp.h"
 
@@ -20,6 +21,11 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
 
+    // The frame's saved place moved inside the screen (the rectangle around every monitor): a
+    // place left on a monitor that is gone would open it out of sight. Its size stays where it
+    // fits.
+    static RECT OnScreen(int left, int top, int width, int height, const RECT& screen);
+
 protected:
     // Start-up steps that can fail; tests replace them to reach the failure paths.
     virtual BOOL MoveRegistryData();
@@ -33,7 +39,7 @@ protected:
 private:
     // Makes the program folder the current one and records it in g_programFolder.
     void SetUpProgramFolder();
-    // Moves the main frame to its place of the last run ("Positions") and shows it.
+    // Moves the main frame to its place of the last run ("Positions"), on the screen, and shows it.
     void PlaceMainFrame();
     bool HelpAllowed() const;
 

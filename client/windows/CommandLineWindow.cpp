@@ -18,6 +18,12 @@ namespace {
 constexpr UINT kInputId = 0x4000;
 constexpr int kInputHeight = 25;
 
+CMDIFrameWnd* MainFrame()
+{
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    return frame && frame->m_hWndMDIClient ? frame : nullptr;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCommandLineWindow, CPlumWnd)
@@ -40,10 +46,20 @@ CCommandLineWindow::~CCommandLineWindow()
         g_commandLineWindow = nullptr;
 }
 
+CCommandLineWindow* CCommandLineWindow::Open()
+{
+    // Without a frame to hold it the window would be made only to be thrown away.
+    if (!MainFrame())
+        return nullptr;
+    // A window refused on creation deletes itself.
+    auto* window = new CCommandLineWindow;
+    return window->Create() ? window : nullptr;
+}
+
 BOOL CCommandLineWindow::Create()
 {
-    auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    if (!frame || !frame->m_hWndMDIClient)
+    CMDIFrameWnd* frame = MainFrame();
+    if (!frame)
         return FALSE;
     RECT client{};
     ::GetClientRect(frame->m_hWndMDIClient, &client);

@@ -16,6 +16,8 @@ public:
     using CMDIChildWnd::Create;
     // Opens the window at its saved place, shown and active.
     virtual BOOL Create();
+    // Makes and opens one (a click on the control bar's pane); null when it cannot open.
+    static CCommandLineWindow* Open();
 
     CString GetClassWord() const override { return "CCommandLineWindow"; }
     CInputWnd* GetInput() const { return m_input.get(); }

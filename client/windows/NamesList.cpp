@@ -1,16 +1,17 @@
 #include "windows/NamesList.h"
 
-#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "base/Cp1252.h"
 #include "gfx/DC.h"
+#include "irc/IRCAddress.h"
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
 #include "irc/ModeChanges.h"
+#include "irc/ServerFeatures.h"
 #include "irc/imChannelJoin.h"
 #include "irc/imChannelKick.h"
 #include "irc/imChannelMode.h"
@@ -24,9 +25,9 @@
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
 #include "script/UserMenu.h"
+#include "windows/DoubleClickCommand.h"
 #include "windows/GlobalPalette.h"
 #include "windows/GlyphFont.h"
-#include "windows/OutputBuffer.h"
 #include "windows/RgbImage.h"
 
 namespace {
@@ -349,12 +350,8 @@ void CNamesList::OnRightClick(CPoint point)
 void CNamesList::OnDoubleClick()
 {
     const int selected = GetCurSel();
-    if (selected < 0 || !g_state.userPrefs)
-        return;
-    if (!g_commandProcessor)
-        return;
-    ob<COutputWnd> sink(g_state.currentOutput);
-    g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, m_channel, GetNickAt(selected), &sink);
+    if (selected >= 0)
+        RunDoubleClickCommand(m_channel, GetNickAt(selected));
 }
 
 void CNamesList::ApplyModes(const CString& modes, const std::vector<CString>& params)
@@ -377,15 +374,13 @@ LRESULT CNamesList::OnIrcNotify(CIRCMessage* message, void* cursorPointer)
     auto* cursor = static_cast<IRCNotifyDelivery*>(cursorPointer);
     switch (message->m_type) {
     case C_imChannelName::Type: {
-        CString nick = static_cast<C_imChannelName*>(message)->m_address.nick;
-        BOOL op = FALSE, voice = FALSE;
-        // Servers that tell every status of a member put more than one sign before the nick.
-        while (!nick.IsEmpty() && (nick[0] == '@' || nick[0] == '+')) {
-            (nick[0] == '@' ? op : voice) = TRUE;
-            nick = nick.Mid(1);
-        }
-        if (!nick.IsEmpty() && FindNick(nick) < 0)
-            AddNick(nick, op, voice);
+        // Every sign the server uses comes off, several of them when it tells every status, before
+        // the name is read as an address (a server may give "@nick!user@host", or use "!" as a sign).
+        const ServerFeatures::Member member = g_serverFeatures.SplitName(message->m_sender);
+        IRCAddress name;
+        name.Parse(member.nick);
+        if (!name.nick.IsEmpty() && FindNick(name.nick) < 0)
+            AddNick(name.nick, member.op, member.voice);
         break;
     }
     case C_imServerNumeric::Type: {

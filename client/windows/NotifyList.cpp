@@ -1,13 +1,12 @@
 #include "windows/NotifyList.h"
 
-#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
 #include "gfx/DC.h"
 #include "gfx/SysColors.h"
 #include "script/UserMenu.h"
 #include "ui/ControlMessageMap.h"
-#include "windows/OutputBuffer.h"
+#include "windows/DoubleClickCommand.h"
 #include "windows/RgbImage.h"
 
 namespace {
@@ -88,8 +87,5 @@ void CNotifyList::OnLButtonDblClk(UINT, CPoint)
         return;
     CString nick;
     GetText(selected, nick);
-    if (!g_commandProcessor)
-        return;
-    ob<COutputWnd> sink(g_state.currentOutput);
-    g_commandProcessor->ProcessLine(g_state.userPrefs->m_DoubleClickCommand, "", nick, &sink);
+    RunDoubleClickCommand("", nick);
 }

@@ -19,6 +19,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PaintDC.h"
 #include "ui/ScrollBar.h"
+#include "windows/CommandLineWindow.h"
 #include "windows/ControlBarWnd.h"
 #include "windows/GlyphBatch.h"
 #include "windows/GlyphFont.h"
@@ -518,6 +519,11 @@ void COutputWnd::OnLButtonDown(UINT, CPoint point)
     int cell = HitTest(point);
     if (cell >= 0 && (m_ring.At(cell).style & CellLink))
         return;  // a link opens when the button comes up
+    // The control bar's pane is where a newcomer first clicks: somewhere to type commands.
+    if (g_controlBar && g_controlBar->GetOutputPane() == this && !g_commandLineWindow) {
+        CCommandLineWindow::Open();
+        return;
+    }
     if (m_selecting) {
         ReportBug(__FILE__, __LINE__);
         return;

@@ -32,6 +32,8 @@ public:
 
     // The area top-level windows live in (a maximised top-level window fills it).
     virtual RECT ScreenRect() const = 0;
+    // The smallest rectangle around every monitor of the desktop.
+    virtual RECT VirtualScreenRect() const { return ScreenRect(); }
 
     // A window manager draws the title bars and borders of top-level windows with a caption,
     // so the framework draws none of its own for them: their rectangle is what the program

@@ -44,6 +44,10 @@ int GetSystemMetrics(int index)
     case SM_CYDOUBLECLK: return 4;
     case SM_CXMINIMIZED: return kMinimizedWidth;
     case SM_CYMINIMIZED: return MinimizedHeight(0);
+    case SM_XVIRTUALSCREEN: return GetDisplay().VirtualScreenRect().left;
+    case SM_YVIRTUALSCREEN: return GetDisplay().VirtualScreenRect().top;
+    case SM_CXVIRTUALSCREEN: return GetDisplay().VirtualScreenRect().right - GetDisplay().VirtualScreenRect().left;
+    case SM_CYVIRTUALSCREEN: return GetDisplay().VirtualScreenRect().bottom - GetDisplay().VirtualScreenRect().top;
     default: return 0;
     }
 }

@@ -41,6 +41,11 @@ enum : int {
     SM_CYMINIMIZED = 58,
     SM_CXMAXIMIZED = 61,
     SM_CYMAXIMIZED = 62,
+    // The smallest rectangle around every monitor.
+    SM_XVIRTUALSCREEN = 76,
+    SM_YVIRTUALSCREEN = 77,
+    SM_CXVIRTUALSCREEN = 78,
+    SM_CYVIRTUALSCREEN = 79,
 };
 
 // 0 for an index it does not know.

@@ -322,6 +322,32 @@ TEST_F(RaisedWindowTest, TheMainFrameComesToTheFrontAndLoadingIsNotInterrupted)
     frame->DestroyWindow();
 }
 
+TEST_F(RaisedWindowTest, WindowsPutBelowTheSplashAgainComeUpAgainInTheirOrder)
+{
+    StartSplash();
+    auto show = [](const char* title) {
+        CFrameWnd* window = new CFrameWnd;
+        EXPECT_TRUE(window->Create(nullptr, title, WS_OVERLAPPEDWINDOW, CRect(10, 10, 610, 410)));
+        window->ShowWindow(SW_SHOWNA);
+        return window;
+    };
+    CFrameWnd* frame = show("Kestrin");
+    CLoaderWindow::SetMainWindow(frame->m_hWnd);
+    CFrameWnd* box = show("A start-up box");
+    // Twice: the second time as after a click on the splash, which puts it over both again.
+    for (int round = 0; round < 2; ++round) {
+        PutBelowSplash(box->m_hWnd);
+        PutBelowSplash(frame->m_hWnd);
+        ASSERT_LT(Depth(box->m_hWnd), Depth(frame->m_hWnd));
+        EXPECT_TRUE(PumpUntil([&] { return Depth(frame->m_hWnd) < Depth(Splash()) && Depth(box->m_hWnd) < Depth(Splash()); }))
+            << "round " << round;
+        // The box stays over the frame it came with.
+        EXPECT_LT(Depth(box->m_hWnd), Depth(frame->m_hWnd)) << "round " << round;
+    }
+    box->DestroyWindow();
+    frame->DestroyWindow();
+}
+
 struct BoxWatch {
     HWND box = nullptr;
     bool raised = false;

@@ -36,6 +36,16 @@ protected:
         text.LoadString(id);
         return text;
     }
+    // Registers anew with another server, which refuses the nick: the line the client answers.
+    std::string NickAfterRefusalOnAnotherServer(const std::string& nick)
+    {
+        ScriptedServer second;
+        if (Connect("127.0.0.1", second.Port()) != 0 || !PumpUntil([&] { return second.Lines().size() >= 2; }))
+            return "(no registration)";
+        Receive((":irc.kestrin.test 433 * " + nick + " :Nickname already in use").c_str());
+        if (!PumpUntil([&] { return second.Lines().size() == 3; })) return "(no answer)";
+        return second.Lines()[2];
+    }
     // The tips shown so far, by their text.
     std::vector<std::string> TipsShown() const
     {
@@ -231,6 +241,7 @@ struct NickCase {
     const char* current;
     const char* nicknames[3];
     const char* next;
+    int longest = 9;  // the longest nick the server takes
 };
 
 class NextNickTest : public ::testing::TestWithParam<NickCase> {};
@@ -239,7 +250,7 @@ TEST_P(NextNickTest, IsTheNextNicknameOrAnUnderscoreMore)
 {
     const NickCase& c = GetParam();
     const CString nicknames[3] = {c.nicknames[0], c.nicknames[1], c.nicknames[2]};
-    EXPECT_EQ(CMainFrameHandler::NextNick(c.current, nicknames), c.next);
+    EXPECT_EQ(CMainFrameHandler::NextNick(c.current, nicknames, c.longest), c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NextNickTest,
@@ -248,7 +259,18 @@ INSTANTIATE_TEST_SUITE_P(Table, NextNickTest,
                                            NickCase{"ann_", {"ann", "bea", "cat"}, "ann__"},
                                            // Empty slots are skipped, never sent as an empty nick.
                                            NickCase{"ann", {"ann", "", "cat"}, "cat"}, NickCase{"ann", {"ann", "", ""}, "ann_"},
-                                           NickCase{"bea", {"ann", "bea", ""}, "ann_"}, NickCase{"", {"", "", ""}, "_"}));
+                                           NickCase{"bea", {"ann", "bea", ""}, "ann_"}, NickCase{"", {"", "", ""}, "_"},
+                                           // At the server's limit the letters before the underscores give way, so
+                                           // that every try is new and none is too long.
+                                           NickCase{"abcdefghi", {"abcdefghi", "", ""}, "abcdefgh_"},
+                                           NickCase{"abcdefgh_", {"abcdefghi", "", ""}, "abcdefg__"},
+                                           NickCase{"abcdefg__", {"abcdefghi", "", ""}, "abcdef___"},
+                                           NickCase{"kestrelwing", {"kestrelwing", "", ""}, "kestrelw_"},
+                                           NickCase{"kestrelwing", {"kestrelwing", "", ""}, "kestrelwing_", 12},
+                                           NickCase{"kestrelwing", {"kestrelwing", "", ""}, "kestr_", 6},
+                                           NickCase{"ann", {"ann", "annabellelee", ""}, "annabelle"},
+                                           NickCase{"cat", {"ann", "bea", "cat"}, "a_", 2},
+                                           NickCase{"_________", {"", "", ""}, "_________"}));
 
 TEST_F(MainFrameHandlerTest, ANickInUseDuringRegistrationSendsTheNextOneAndTakesIt)
 {
@@ -269,20 +291,67 @@ TEST_F(MainFrameHandlerTest, ANickInUseDuringRegistrationSendsTheNextOneAndTakes
     EXPECT_EQ(g_state.currentNick, "kestrin_");
 }
 
-TEST_F(MainFrameHandlerTest, AServerThatRefusesEveryNickStopsTheTriesWithANote)
+TEST_F(MainFrameHandlerTest, AServerThatRefusesEveryNickEndsTheAttemptAndSaysWhy)
 {
     ConnectToServer();
     // A server that cuts every nick to its length refuses "kestrin_" as "kestrin" again and again.
     for (int i = 0; i < 3 * CMainFrameHandler::NickAttempts; ++i)
         Receive(":irc.kestrin.test 433 * kestrin :Nickname already in use");
-    const std::vector<std::string> sent = SentAfterRegistration(CMainFrameHandler::NickAttempts);
-    EXPECT_EQ(sent.size(), std::size_t(CMainFrameHandler::NickAttempts));
+    std::vector<std::string> sent = SentAfterRegistration(CMainFrameHandler::NickAttempts + 1);
+    ASSERT_EQ(sent.size(), std::size_t(CMainFrameHandler::NickAttempts + 1));
+    EXPECT_EQ(sent.back(), "QUIT");
+    // The attempt is dropped, not left waiting for the server to give up on us.
+    EXPECT_TRUE(PumpUntil([&] { return server.ClientClosed(); }));
+    EXPECT_FALSE(Socket().IsConnected());
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("The server refuses every nickname tried"), std::string::npos);
+    EXPECT_EQ(PlainNotes()[0], "! The server refused every nickname tried, the last \"kest_____\" (Nickname already in "
+                               "use). Set other nicknames and connect again.");
+
     // A new registration starts counting again.
-    g_state.currentNick = "kestrin";
-    Receive(":irc.kestrin.test 433 * kestrin :Nickname already in use");
-    ASSERT_TRUE(PumpUntil([&] { return server.Lines().size() == 2 + sent.size() + 1; }));
+    EXPECT_EQ(NickAfterRefusalOnAnotherServer("kestrin"), "NICK kestrin_");
+}
+
+TEST_F(MainFrameHandlerTest, WithTheConnectDialogOpenItsListSaysWhyTheAttemptEnded)
+{
+    RecordingProgress progress;
+    ConnectToServer();
+    for (int i = 0; i <= CMainFrameHandler::NickAttempts + 1; ++i)
+        Receive(":irc.kestrin.test 432 * kestrin :Erroneous nickname");
+    ASSERT_EQ(progress.ended.size(), 1u);
+    EXPECT_EQ(progress.ended[0], "The server refused every nickname tried, the last \"kest_____\" (Erroneous "
+                                 "nickname). Set other nicknames and connect again.");
+    // No other server is tried for it: another server of the network would refuse the same.
+    EXPECT_TRUE(progress.failures.empty());
+    EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(MainFrameHandlerTest, ANickTheServerWillNotHaveIsAnsweredLikeATakenOneAndFitsItsLength)
+{
+    g_state.userPrefs->m_Nickname[0] = "abcdefghi";
+    ConnectToServer();
+    // A taken nick at the usual length of nine, then the server's answer to an underscore more.
+    Receive(":irc.kestrin.test 433 * abcdefghi :Nickname already in use");
+    Receive(":irc.kestrin.test 432 * abcdefgh_ :Erroneous nickname");
+    EXPECT_EQ(SentAfterRegistration(2), (std::vector<std::string>{"NICK abcdefgh_", "NICK abcdefg__"}));
+    EXPECT_EQ(g_state.currentNick, "abcdefg__");
+    EXPECT_TRUE(notes.empty());
+    // Registered, it is the answer to a /nick of the user's: shown, nothing sent.
+    g_state.connected = 1;
+    Receive(":irc.kestrin.test 432 abcdefg__ b@d :Erroneous nickname");
+    EXPECT_EQ(PlainNotes(), (std::vector<std::string>{"- b@d Erroneous nickname"}));
+    EXPECT_EQ(SentAfterRegistration(2).size(), 2u);
+}
+
+TEST_F(MainFrameHandlerTest, TheServersAnnouncedNickLengthHoldsForItsConnectionOnly)
+{
+    g_state.userPrefs->m_Nickname[0] = "kestrelwing";
+    ConnectToServer();
+    Receive(":irc.kestrin.test 005 kestrelwing NICKLEN=12 :are supported by this server");
+    Receive(":irc.kestrin.test 433 * kestrelwing :Nickname already in use");
+    EXPECT_EQ(SentAfterRegistration(1), (std::vector<std::string>{"NICK kestrelwing_"}));
+
+    // The next server has not said: nine, as for any.
+    EXPECT_EQ(NickAfterRefusalOnAnotherServer("kestrelwing"), "NICK kestrelw_");
 }
 
 TEST_F(MainFrameHandlerTest, TheNotifyPollsIsonReplyIsNotShownTheUsersIs)

@@ -122,6 +122,28 @@ TEST_F(NetworkControlTest, RegistrationSendsNickAndUserWithTheInterClientPort)
     EXPECT_EQ(g_state.userName, "kuser");
 }
 
+TEST_F(NetworkControlTest, WithoutANicknameTheLoginNamesOneIsSentNeverAnEmptyOne)
+{
+    // A newcomer started without ./run: no nickname in the settings.
+    g_state.userPrefs->m_Nickname[0].Empty();
+    const char* user = std::getenv("USER");
+    const std::string saved = user ? user : "";
+    setenv("USER", "erin.example", 1);
+    RecordingProgress progress;
+    ScriptedServer server;
+    ConnectTo(server);
+    if (user)
+        setenv("USER", saved.c_str(), 1);
+    else
+        unsetenv("USER");
+    EXPECT_EQ(server.Lines().at(0), "NICK erinexamp");
+    EXPECT_EQ(g_state.currentNick, "erinexamp");
+    EXPECT_EQ(progress.statuses.back(), "No nickname is set, so \"erinexamp\" (from your login name) is used; once "
+                                        "connected, /nick changes it.");
+    // The settings keep no nickname the user did not choose.
+    EXPECT_TRUE(g_state.userPrefs->m_Nickname[0].IsEmpty());
+}
+
 TEST_F(NetworkControlTest, AServerPasswordGoesFirst)
 {
     RecordingProgress progress;

@@ -46,6 +46,7 @@ public:
         failures.push_back(text.str());
         if (onFailure) onFailure();
     }
+    void EndAttempt(const CString& text) override { ended.push_back(text.str()); }
     BOOL AskServerPassword(CString& out) override
     {
         ++passwordQuestions;
@@ -56,6 +57,7 @@ public:
 
     std::vector<std::string> statuses;
     std::vector<std::string> failures;
+    std::vector<std::string> ended;
     std::string password;  // empty: the user cancels (or no password is needed)
     int passwordQuestions = 0;
     std::function<void()> onFailure;

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -149,6 +150,27 @@ protected:
         RegCloseKey(key);
     }
 
+    // The frame's place as the last run left it in the settings.
+    static void SavePlace(int left, int top, int width, int height)
+    {
+        const char* positions = "Software\\Orvanne\\Kestrin\\Positions";
+        SetInt(positions, "Left", DWORD(left));
+        SetInt(positions, "Top", DWORD(top));
+        SetInt(positions, "Width", DWORD(width));
+        SetInt(positions, "Height", DWORD(height));
+    }
+    // The place and the maximised flag the settings hold for the next run.
+    static std::vector<int> SavedPlace()
+    {
+        Restart();
+        CWinApp reader("Kestrin");
+        reader.SetRegistryKey("Orvanne");
+        std::vector<int> place;
+        for (const char* value : {"Left", "Top", "Width", "Height", "Maximised"})
+            place.push_back(int(reader.GetProfileInt("Positions", value, 0)));
+        return place;
+    }
+
     // What the next run of the program reads: the settings as the files hold them.
     static void Restart()
     {
@@ -247,11 +269,7 @@ TEST_F(PlumwickAppTest, StartUpMakesTheHiddenScriptEventWindowAndExitTakesItDown
 
 TEST_F(PlumwickAppTest, TheFrameOpensWhereItWasLeft)
 {
-    const char* positions = "Software\\Orvanne\\Kestrin\\Positions";
-    SetInt(positions, "Left", 40);
-    SetInt(positions, "Top", 30);
-    SetInt(positions, "Width", 700);
-    SetInt(positions, "Height", 500);
+    SavePlace(40, 30, 700, 500);
     {
         TestApp app;
         ASSERT_TRUE(app.InitInstance());
@@ -263,13 +281,98 @@ TEST_F(PlumwickAppTest, TheFrameOpensWhereItWasLeft)
         g_mainFrame->ShowWindow(SW_MAXIMIZE);
         app.End();
     }
-    Restart();
-    CWinApp reader("Kestrin");
-    reader.SetRegistryKey("Orvanne");
-    EXPECT_EQ((std::vector<UINT>{reader.GetProfileInt("Positions", "Left", 0), reader.GetProfileInt("Positions", "Top", 0),
-                                 reader.GetProfileInt("Positions", "Width", 0), reader.GetProfileInt("Positions", "Height", 0),
-                                 reader.GetProfileInt("Positions", "Maximised", 0)}),
-              (std::vector<UINT>{60, 70, 640, 480, 1}));
+    EXPECT_EQ(SavedPlace(), (std::vector<int>{60, 70, 640, 480, 1}));
+}
+
+TEST_F(PlumwickAppTest, AFrameSavedOffEveryScreenOpensOnTheScreen)
+{
+    // Left on a second monitor that is gone: far right and above the 1024 x 768 screen.
+    SavePlace(3000, -2000, 700, 500);
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    RECT r;
+    g_mainFrame->GetWindowRect(&r);
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{324, 0, 1024, 500}));
+    app.End();
+}
+
+// Where the frame goes for a saved place, on a screen from (0, 0) to (1024, 768).
+struct PlaceCase {
+    const char* what;
+    RECT saved;  // left, top, right, bottom as the settings give them
+    RECT placed;
+};
+
+class OnScreenTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(OnScreenTest, KeepsTheFrameWhereTheUserCanReachIt)
+{
+    const PlaceCase& c = GetParam();
+    const RECT& s = c.saved;
+    const RECT placed = CPlumwickApp::OnScreen(s.left, s.top, s.right - s.left, s.bottom - s.top, RECT{0, 0, 1024, 768});
+    EXPECT_EQ((std::vector<LONG>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::vector<LONG>{c.placed.left, c.placed.top, c.placed.right, c.placed.bottom}))
+        << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, OnScreenTest,
+    ::testing::Values(PlaceCase{"on the screen", {40, 30, 740, 530}, {40, 30, 740, 530}},
+                      PlaceCase{"the whole screen", {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+                      PlaceCase{"right of it", {2000, 100, 2600, 500}, {424, 100, 1024, 500}},
+                      PlaceCase{"left of and above it", {-5000, -900, -4400, -500}, {0, 0, 600, 400}},
+                      PlaceCase{"half off the bottom", {100, 600, 700, 1000}, {100, 368, 700, 768}},
+                      PlaceCase{"larger than the screen", {-50, -50, 1950, 1450}, {0, 0, 1024, 768}},
+                      PlaceCase{"no size", {10, 10, 10, 10}, {10, 10, 11, 11}},
+                      PlaceCase{"at the ends of the numbers", {INT_MAX - 10, INT_MIN, INT_MAX, INT_MIN + 10}, {1014, 0, 1024, 10}}));
+
+TEST(OnScreen, AScreenOfNoSizeLeavesThePlaceAsSaved)
+{
+    const RECT placed = CPlumwickApp::OnScreen(-300, 5000, 600, 400, RECT{0, 0, 0, 0});
+    EXPECT_EQ((std::vector<LONG>{placed.left, placed.top, placed.right, placed.bottom}), (std::vector<LONG>{-300, 5000, 300, 5400}));
+}
+
+// The program's frame, which forgets itself as the application's main window when it goes, as
+// the framework does for the program's own thread.
+class ForgottenFrame : public CMainFrame {
+protected:
+    void PostNcDestroy() override
+    {
+        if (AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
+        CMainFrame::PostNcDestroy();
+    }
+};
+
+// The module the settings list is gone: a box during start-up, before the frame is placed. The
+// frame is asked to close while the box is up, as a SIGTERM then asks it.
+class QuitDuringStartUpApp : public TestApp {
+protected:
+    BOOL CreateMainFrame() override
+    {
+        auto* frame = new ForgottenFrame;
+        if (!frame->Create()) return FALSE;
+        m_pMainWnd = frame;
+        frame->PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+};
+
+TEST_F(PlumwickAppTest, AQuitWhileAStartUpBoxIsUpKeepsTheSavedPlace)
+{
+    SavePlace(40, 30, 700, 500);
+    SetInt("Software\\Orvanne\\Kestrin\\Modules", "Count", 1);
+    SetString("Software\\Orvanne\\Kestrin\\Modules", "00000000", "Gone.module");
+    m_boxes.ExpectBox(IDOK);
+    {
+        QuitDuringStartUpApp app;
+        app.InitInstance();
+        // The frame went while the box was up, before start-up placed it.
+        EXPECT_EQ(g_mainFrame, nullptr);
+        app.End();
+    }
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(m_boxes.Shown()[0].text.Find("Gone.module"), -1);
+    EXPECT_EQ(SavedPlace(), (std::vector<int>{40, 30, 700, 500, 0}));
 }
 
 TEST_F(PlumwickAppTest, StartUpMakesThePaletteSchemesVariablesAndSounds)

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -57,6 +58,14 @@ public:
         return out + "\n" + more;
     }
 
+    // A number as the settings text writes it.
+    static std::string Dword(int value)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "dword:%08x", unsigned(value));
+        return text;
+    }
+
     KestrinOnX() = default;
     ~KestrinOnX()
     {
@@ -84,27 +93,8 @@ public:
     // waits until the frame shows.
     ::testing::AssertionResult Start(bool windowManager, const std::string& settings)
     {
-        if (auto started = m_x.Start(1024, 768); !started)
-            return started;
-        if (windowManager) {
-            if (auto started = m_manager.Start(m_x.Name()); !started)
-                return started;
-        }
-        m_managed = windowManager;
-        std::ofstream(m_config.CurrentUserFile()) << settings;
-        // The desktop's message bus library, which SDL loads, leaves a buffer behind at exit.
-        m_home.Write("leaks.supp", "leak:libdbus-1.so\n");
-        std::map<std::string, std::string> environment = {
-            {"HOME", m_home.Path()}, {"KESTRIN_HOME", m_home.Path()}, {"KESTRIN_DISPLAY", "sdl"},
-            {"KESTRIN_AUDIO", "null"}, {"DISPLAY", m_x.Name()}, {"WAYLAND_DISPLAY", ""},
-            {"KESTRIN_CONFIG_DIR", m_config.Folder()},
-            {"LSAN_OPTIONS", "suppressions=" + (m_home / "leaks.supp") + ":print_suppressions=0"}};
-        for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
-                                "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"})
-            environment[xdg] = "";
-        if (auto started = m_program.Start(KESTRIN_PROGRAM, {}, environment); !started)
-            return started;
-        m_started = true;
+        if (auto launched = Launch(windowManager, settings); !launched)
+            return launched;
         // The frame, active (our caption drawn so, or the keyboard given to it by the manager),
         // its workspace grey: then the program takes input.
         const bool shown = WaitUntil(std::chrono::seconds(60), [&] {
@@ -127,6 +117,49 @@ public:
         if (!shown)
             return ::testing::AssertionFailure() << "the frame did not show within 60 s";
         return ::testing::AssertionSuccess();
+    }
+
+    // Starts them as Start does, without waiting for anything the program shows: for what comes
+    // before the frame (the splash, start-up's boxes).
+    ::testing::AssertionResult Launch(bool windowManager, const std::string& settings)
+    {
+        if (auto started = m_x.Start(1024, 768); !started)
+            return started;
+        if (windowManager) {
+            if (auto started = m_manager.Start(m_x.Name()); !started)
+                return started;
+        }
+        m_managed = windowManager;
+        std::ofstream(m_config.CurrentUserFile()) << settings;
+        // The desktop's message bus library, which SDL loads, leaves a buffer behind at exit.
+        m_home.Write("leaks.supp", "leak:libdbus-1.so\n");
+        std::map<std::string, std::string> environment = {
+            {"HOME", m_home.Path()}, {"KESTRIN_HOME", m_home.Path()}, {"KESTRIN_DISPLAY", "sdl"},
+            {"KESTRIN_AUDIO", "null"}, {"DISPLAY", m_x.Name()}, {"WAYLAND_DISPLAY", ""},
+            {"KESTRIN_CONFIG_DIR", m_config.Folder()},
+            {"LSAN_OPTIONS", "suppressions=" + (m_home / "leaks.supp") + ":print_suppressions=0"}};
+        for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                                "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"})
+            environment[xdg] = "";
+        if (auto started = m_program.Start(KESTRIN_PROGRAM, {}, environment); !started)
+            return started;
+        m_started = true;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Ends the program as a SIGTERM does; success when it exits with 0.
+    ::testing::AssertionResult Quit()
+    {
+        m_started = false;
+        m_program.Signal(SIGTERM);
+        return m_program.ExitsWith(0, 60);
+    }
+
+    // The settings file as the program left it.
+    std::string SavedSettings() const
+    {
+        std::ifstream file(m_config.CurrentUserFile());
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     const std::string& Name() const { return m_x.Name(); }

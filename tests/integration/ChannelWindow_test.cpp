@@ -24,26 +24,8 @@
 
 namespace {
 
-class ChannelWindowServerTest : public NgircdTest {
+class ChannelWindowServerTest : public ClientServerTest {
 protected:
-    void SetUp() override
-    {
-        NgircdTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        client = std::make_unique<ClientSide>(false);
-        client->Configure(0, "127.0.0.1", Server().Port());
-    }
-    void TearDown() override
-    {
-        // Leave the server first: nothing may arrive while the client side is taken down.
-        if (client && g_state.connected) {
-            SendIRCLine("QUIT");
-            PumpUntil([] { return g_state.connected == 0; });
-        }
-        client.reset();
-        NgircdTest::TearDown();
-    }
-
     void Connect()
     {
         WatchedConnectDlg dialog;
@@ -93,8 +75,6 @@ protected:
             return other.ReadUntil([&](const std::string& l) { return l.find(until) != std::string::npos; });
         });
     }
-
-    std::unique_ptr<ClientSide> client;
 };
 
 TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndItsLog)
@@ -183,6 +163,37 @@ TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndI
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Kicked out of channel");
     EXPECT_EQ(boxes[0].text.Left(55), "You have been kicked out of channel #chat by robert. (e");
+}
+
+TEST_F(ChannelWindowServerTest, AHalfopIsListedByHerNickAndHerNickChangeAndQuitShow)
+{
+    // ann makes the channel (its operator), carol comes and ann makes her a halfop: the NAMES
+    // reply that kestrin gets on joining names her "%carol".
+    LineClient ann, carol;
+    ASSERT_TRUE(ann.Connect(Server().Port()));
+    ASSERT_TRUE(ann.Register("ann"));
+    ASSERT_TRUE(ann.Send("JOIN #chat"));
+    ASSERT_TRUE(ann.ReadUntil([](const std::string& l) { return l.find(" 366 ") != std::string::npos; }));
+    ASSERT_TRUE(carol.Connect(Server().Port()));
+    ASSERT_TRUE(carol.Register("carol"));
+    ASSERT_TRUE(carol.Send("JOIN #chat"));
+    ASSERT_TRUE(carol.ReadUntil([](const std::string& l) { return l.find(" 366 ") != std::string::npos; }));
+    ASSERT_TRUE(ann.Send("MODE #chat +h carol"));
+    ASSERT_TRUE(carol.ReadUntil([](const std::string& l) { return l.find("MODE #chat +h carol") != std::string::npos; }));
+
+    Connect();
+    SendIRCLine("JOIN #chat");
+    ASSERT_TRUE(PumpUntil([&] { return Window() != nullptr; }));
+    ASSERT_TRUE(ListIs({"oann", "zcarol", "zkestrin"}));
+    ASSERT_TRUE(Other(carol, "NICK caroline", "NICK"));
+    EXPECT_TRUE(Shows("# carol changes nick to caroline"));
+    ASSERT_TRUE(ListIs({"oann", "zcaroline", "zkestrin"}));
+    ASSERT_TRUE(WhilePumping([&] {
+        if (auto sent = carol.Send("QUIT :see you"); !sent) return sent;
+        return carol.ReadUntilClosed();
+    }));
+    EXPECT_TRUE(Shows("# Quits: caroline (", true));
+    EXPECT_TRUE(ListIs({"oann", "zkestrin"}));
 }
 
 TEST_F(ChannelWindowServerTest, AReconnectJoinsTheChannelAgain)

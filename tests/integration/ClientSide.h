@@ -14,6 +14,7 @@
 #include "core/NetworkWnd.h"
 #include "core/ReplyBudget.h"
 #include "core/UserPrefs.h"
+#include "core/Utilities.h"
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
@@ -22,6 +23,7 @@
 #include "support/HeadlessBoxes.h"
 #include "support/HeadlessDialogs.h"
 #include "support/LoopTicker.h"
+#include "support/NgircdTest.h"
 #include "support/Pump.h"
 #include "support/ScriptedServer.h"
 #include "support/TempConfig.h"
@@ -204,3 +206,26 @@ private:
     std::unique_ptr<CNetworkControl> m_control;
 };
 
+// A fresh ngircd for each test and the client's side with it as server 1. The client leaves the
+// server before it is taken down, so that nothing arrives while it goes.
+class ClientServerTest : public NgircdTest {
+protected:
+    void SetUp() override
+    {
+        NgircdTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        client = std::make_unique<ClientSide>(false);
+        client->Configure(0, "127.0.0.1", Server().Port());
+    }
+    void TearDown() override
+    {
+        if (client && g_state.connected) {
+            SendIRCLine("QUIT");
+            PumpUntil([] { return g_state.connected == 0; });
+        }
+        client.reset();
+        NgircdTest::TearDown();
+    }
+
+    std::unique_ptr<ClientSide> client;
+};

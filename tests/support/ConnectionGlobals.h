@@ -1,6 +1,6 @@
 // The client's globals that a server connection fills, put back as a test found them: the
 // listeners and the preferences deleted, no connection (nor services, nor the identify switch),
-// no names, an empty silence list.
+// no names, an empty silence list, the usual server features.
 #pragma once
 
 #include "core/GlobalState.h"
@@ -8,6 +8,7 @@
 #include "core/InterClientListener.h"
 #include "core/SilenceList.h"
 #include "core/UserPrefs.h"
+#include "irc/ServerFeatures.h"
 
 inline void ResetConnectionGlobals()
 {
@@ -24,4 +25,5 @@ inline void ResetConnectionGlobals()
     g_state.localAddress.Empty();
     g_state.interClientPort = 0;
     g_silenceList.Clear();
+    g_serverFeatures.Reset();
 }

@@ -1,5 +1,5 @@
 // A connect dialog that keeps its progress lines, gives up (as the user would) once no server
-// is left, and waits (inside the dialog's answer) until the dialog has ended: the dialog waits
+// is left or the attempt has ended, and waits (inside the dialog's answer) until the dialog has ended: the dialog waits
 // for the network after the user's click.
 #pragma once
 
@@ -23,6 +23,12 @@ public:
         CConnectDlg::AddProgress(text);
         if (text == "No more servers to try.") PostMessage(WM_COMMAND, IDCANCEL);
         if (text == "Connection successful.") ended = true;
+    }
+    // The attempt given up (every nickname refused): the user reads why and closes the dialog.
+    void EndAttempt(const CString& text) override
+    {
+        CConnectDlg::EndAttempt(text);  // its line comes through AddProgress
+        PostMessage(WM_COMMAND, IDCANCEL);
     }
     void WaitUntilEnded(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {

@@ -20,7 +20,9 @@
 #include "support/TempDir.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/MessageBox.h"
+#include "commands/ChatWindowOpener.h"
 #include "windows/InputWnd.h"
+#include "windows/MessageWnd.h"
 #include "windows/NamesList.h"
 #include "windows/OutputWnd.h"
 
@@ -292,6 +294,17 @@ TEST_F(ChanWndTest, SlashLinesAndTheDoubleClickRunAsCommandsInTheChannelsContext
     names.GetItemRect(bob, &item);
     names.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 2, item.top + 2));
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("MODE #kestrin +o bob"); }));
+
+    // The default command: a lone "%" stands for the nick, so the private window is bob's.
+    g_state.userPrefs->m_DoubleClickCommand = "/query %";
+    g_openPrivateWindow = &CMessageWnd::Open;
+    names.SetCurSel(-1);
+    names.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 2, item.top + 2));
+    g_openPrivateWindow = nullptr;
+    auto* query = dynamic_cast<CMessageWnd*>(static_cast<CMDIFrameWnd*>(AfxGetMainWnd())->MDIGetActive());
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->GetPartner().nick, "bob");
+    query->DestroyWindow();
 
     // A scheme's command hot spot in this pane: the channel, and the nick chosen in the list.
     CScheme scheme;

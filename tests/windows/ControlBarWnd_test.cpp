@@ -21,6 +21,8 @@
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
 #include "windows/CellText.h"
+#include "windows/CommandLineWindow.h"
+#include "windows/InputWnd.h"
 #include "windows/OutputWnd.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +278,74 @@ TEST_F(ControlBarTest, ConnectAndHelpOpenTheirDialogsScriptingItsWindowAndTheWin
     Step([&] { Screen().Click(At(kButtonX[3] + 20, 20)); });
     EXPECT_EQ(g_scriptWindow, scripting);
     EXPECT_EQ(m_frame->MDIGetActive(), scripting);
+}
+
+TEST_F(ControlBarTest, AClickOnItsPaneOpensTheCommandLineOnceAndAgainAfterItClosed)
+{
+    CControlBarWnd& bar = MakeBar();
+    m_app.m_pMainWnd = m_frame;
+    auto inPane = [&](int x, int y) {
+        POINT p{x, y};
+        bar.GetOutputPane()->ClientToScreen(&p);
+        return p;
+    };
+    auto children = [&] {
+        int n = 0;
+        for (HWND w = ::GetWindow(m_frame->m_hWndMDIClient, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) ++n;
+        return n;
+    };
+    ASSERT_EQ(g_commandLineWindow, nullptr);
+    Step([&] { Screen().Click(inPane(300, 20)); });
+    CCommandLineWindow* first = g_commandLineWindow;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_frame->MDIGetActive(), first);
+    EXPECT_TRUE(first->IsWindowVisible());
+    // Typing goes to its input line.
+    EXPECT_EQ(::GetFocus(), first->GetInput()->m_hWnd);
+
+    // One at a time: a second click makes no second window.
+    Step([&] { Screen().Click(inPane(200, 12)); });
+    EXPECT_EQ(g_commandLineWindow, first);
+    EXPECT_EQ(children(), 1);
+
+    // Closed, the next click opens it again.
+    first->DestroyWindow();
+    PumpPending();
+    ASSERT_EQ(g_commandLineWindow, nullptr);
+    Step([&] { Screen().Click(inPane(300, 20)); });
+    ASSERT_NE(g_commandLineWindow, nullptr);
+    EXPECT_EQ(children(), 1);
+    g_commandLineWindow->DestroyWindow();
+    PumpPending();
+}
+
+TEST_F(ControlBarTest, AClickOnALinkInItsPaneOpensTheLinkAndNoCommandLine)
+{
+    CControlBarWnd& bar = MakeBar();
+    m_app.m_pMainWnd = m_frame;
+    WriteToCurrentOutput("http://kestrin.example/a-long-enough-address-to-click-on");
+    PumpPending();
+    Screen().ResetRecords();
+    POINT link{40, 12};  // the first line's text starts 8 pixels in
+    bar.GetOutputPane()->ClientToScreen(&link);
+    Step([&] { Screen().Click(link); });
+    EXPECT_EQ(Screen().OpenedDocuments(), (std::vector<CString>{"http://kestrin.example/a-long-enough-address-to-click-on"}));
+    EXPECT_EQ(g_commandLineWindow, nullptr);
+}
+
+TEST_F(ControlBarTest, AClickOnAChatWindowsPaneOpensNoCommandLine)
+{
+    MakeBar();
+    m_app.m_pMainWnd = m_frame;
+    CWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, "chat", WS_POPUP | WS_VISIBLE, RECT{300, 300, 600, 500}, nullptr, 0));
+    COutputWnd chatPane(1);
+    ASSERT_TRUE(chatPane.Create(RECT{0, 0, 300, 200}, &chat, 0x4001));
+    PumpPending();
+    Step([&] { Screen().Click(POINT{450, 400}); });
+    EXPECT_EQ(g_commandLineWindow, nullptr);
+    chatPane.DestroyWindow();
+    chat.DestroyWindow();
 }
 
 TEST_F(ControlBarTest, DraggingOffAndReleasingOutsideRunsNothingAndButtonUpPlaysTwice)

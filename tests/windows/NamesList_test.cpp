@@ -12,6 +12,7 @@
 #include "schemes/Scheme.h"
 #include "schemes/SchemeFont.h"
 #include "schemes/SchemeManager.h"
+#include "support/ScriptedServer.h"
 #include "windows/GlyphFont.h"
 
 #include <memory>
@@ -151,6 +152,28 @@ TEST_F(NamesListTest, JoinsPartsQuitsKicksAndNickChangesKeepTheListTrue)
     list->SetCurSel(list->FindNick("kestrin"));
     Line(":alice!a@example.org MODE #kestrin +o kestrin");
     EXPECT_EQ(list->GetNickAt(list->GetCurSel()), "kestrin");
+}
+
+TEST_F(NamesListTest, EverySignOfTheServersPrefixComesOffTheNick)
+{
+    // Founders, protected users and operators are operators; a halfop is neither operator nor
+    // voiced; several signs come from a server that tells every status, a whole address from
+    // one that tells every host.
+    Names({"~alice", "&bob", "@%+carol", "%dave!d@example.org", "+erin", "%+frank"});
+    EXPECT_EQ(Entries(), (Items{"oalice", "obob", "Ocarol", "verin", "vfrank", "zdave"}));
+    // So they are found when they change nick or leave.
+    Line(":dave!d@example.org NICK :david");
+    Line(":carol!c@example.org QUIT :gone");
+    EXPECT_EQ(Entries(), (Items{"oalice", "obob", "verin", "vfrank", "zdavid"}));
+
+    // A server with signs of its own says so in its 005 reply; "%" is then no sign of its, and
+    // the next connection starts from the usual signs again.
+    Receive(":irc.test 005 kestrin PREFIX=(Yov)!@+ NICKLEN=12 :are supported by this server");
+    Refill({"!zed", "@!yan", "+xena"});
+    EXPECT_EQ(Entries(), (Items{"oyan", "vxena", "zzed"}));
+    Connect("127.0.0.1", ScriptedServer::ClosedPort());
+    Refill({"%wes"});
+    EXPECT_EQ(Entries(), (Items{"zwes"}));
 }
 
 TEST_F(NamesListTest, ADisconnectEmptiesTheListAndTheNextConnectFillsItAgain)

@@ -174,6 +174,14 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
         m_screen = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    m_virtualScreen = m_screen;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+            continue;
+        m_virtualScreen = RECT{std::min<LONG>(m_virtualScreen.left, bounds.x), std::min<LONG>(m_virtualScreen.top, bounds.y),
+                               std::max<LONG>(m_virtualScreen.right, bounds.x + bounds.w),
+                               std::max<LONG>(m_virtualScreen.bottom, bounds.y + bounds.h)};
+    }
     m_wakeEvent = SDL_RegisterEvents(1);
     // A window that is never shown gives the way to the desktop's connection before any other.
     m_anchor = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);

@@ -33,6 +33,7 @@ public:
     RECT ScreenRect() const override { return m_screen; }
     bool DecoratesCaptions() const override { return m_managed; }
     void CreateSurface(HWND window, const RECT& rect, const SurfaceStyle& style) override;
+    RECT VirtualScreenRect() const override { return m_virtualScreen; }
     void MoveSurface(HWND window, const RECT& rect) override;
     void KeepSurfaceRect(HWND window, const RECT& rect) override;
     void ShowSurface(HWND window, bool visible) override;
@@ -89,6 +90,7 @@ private:
 
     std::thread m_thread;
     RECT m_screen{0, 0, 1024, 768};
+    RECT m_virtualScreen{0, 0, 1024, 768};
     uint32_t m_wakeEvent = 0;
     int m_wakeFd = -1;
     // Set before Start returns, then only read.
