@@ -253,7 +253,9 @@ bool Convert(const RawInput& in, MSG& msg)
     case Kind::Char:
         return ConvertChar(in, msg);
     case Kind::Activate:
-        if (IsOwnWindow(in.window) && IsWindowEnabled(in.window))
+        // A popup that is never active (a menu, a dropped list) may still get the desktop's
+        // focus for a moment; its owner stays the active window.
+        if (IsOwnWindow(in.window) && IsWindowEnabled(in.window) && !(GetWindowExStyle(in.window) & WS_EX_NOACTIVATE))
             ActivateWindow(in.window, WA_ACTIVE, in.raise);
         return false;
     case Kind::Deactivate:
