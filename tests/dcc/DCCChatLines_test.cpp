@@ -35,6 +35,10 @@ TEST(DCCChatLinesTest, LineEndsAndTelnetRequests)
         {"do terminal type", {"x" + IAC + DO + "\x18" + "y\n"}, {"xy"}, IAC + WONT + "\x18"},
         {"a request in two reads", {IAC + WILL, "\x03" "ok\n"}, {"ok"}, IAC + DONT + "\x03"},
         {"other commands stay", {IAC + SB + "\x18" + "z\n"}, {IAC + SB + "\x18" + "z"}, ""},
+        // The IAC left after a refused request was read already: a later read does not make it
+        // the start of another request.
+        {"a read after a refusal", {IAC + IAC + DO + "\x01", WILL + "\x03\n"}, {IAC + WILL + "\x03"},
+         IAC + WONT + "\x01"},
         {"requests back to back", {IAC + WILL + "\x01" + IAC + WILL + "\x03" + IAC + DO + "\x1f" + "\n"}, {""},
          IAC + DONT + "\x01" + IAC + DONT + "\x03" + IAC + WONT + "\x1f"},
     };
