@@ -26,9 +26,13 @@ CString C(int slot)
     return MessageColour(slot);
 }
 
-// An action as peers send it over a chat: the text in a CTCP ACTION.
-bool IsCtcpAction(const CString& text, CString& action)
+// An action as peers send it over a chat: the text in a CTCP ACTION, which some peers put behind
+// the word "CTCP_MESSAGE".
+bool IsCtcpAction(CString text, CString& action)
 {
+    static const char kCtcpWord[] = "CTCP_MESSAGE ";
+    if (text.Left(int(sizeof kCtcpWord) - 1) == kCtcpWord)
+        text = text.Mid(int(sizeof kCtcpWord) - 1);
     if (text.GetLength() < 8 || text.Left(7) != "\x01" "ACTION" || text[text.GetLength() - 1] != '\x01')
         return false;
     action = text.Mid(7, text.GetLength() - 8);

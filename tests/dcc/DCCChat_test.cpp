@@ -53,7 +53,7 @@ TEST_F(DCCChatTest, AnOfferedChatConnectsAndCarriesLinesAndActionsBothWays)
     ASSERT_TRUE(PumpUntil([&] { return window->IsConnected(); }));
     EXPECT_TRUE(window->GetInput()->IsWindowEnabled());
 
-    peer.Send("hello there\r\n\x01" "ACTION waves\x01\n/me grins\n/memo not an action\n");
+    peer.Send("hello there\r\n\x01" "ACTION waves\x01\nCTCP_MESSAGE \x01" "ACTION bows\x01\n/me grins\n/memo not an action\n");
     ASSERT_TRUE(PumpUntil([&] { return Shows(*window, "<bob> /memo not an action"); }));
     Type(*window, "hi bob");
     Type(*window, "/me smiles");
@@ -69,7 +69,7 @@ TEST_F(DCCChatTest, AnOfferedChatConnectsAndCarriesLinesAndActionsBothWays)
     ASSERT_TRUE(PumpUntil([&] { return !window->IsConnected(); }));
     EXPECT_FALSE(window->GetInput()->IsWindowEnabled());
     const std::vector<std::string> lines = Pane(*window);
-    const std::vector<std::string> expected{"- Connected.", "<bob> hello there", "* bob waves", "* bob grins",
+    const std::vector<std::string> expected{"- Connected.", "<bob> hello there", "* bob waves", "* bob bows", "* bob grins",
                                             "<bob> /memo not an action", "<kestrin> hi bob", "* kestrin smiles"};
     ASSERT_GE(lines.size(), expected.size() + 1);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(expected.size())), expected);
