@@ -186,6 +186,41 @@ TEST_F(DCCPeersTest, AnOfferWindowResumesOurPartialFileWithThePeersAccept)
     EXPECT_TRUE(downloads.Read("in/talk.ogg") == bytes);
 }
 
+// A file just over 4 GiB, of which we hold all but its last few MiB (both sparse): the resume
+// crosses 2^32 with 64-bit positions and acknowledgements that wrap, and only the tail travels.
+TEST_F(DCCPeersTest, AResumeAcrossFourGiBMovesOnlyTheTail)
+{
+    g_dccControl->SetAutomatic(CDCCControl::AskAlways);
+    ASSERT_TRUE(peer.Connect(Server().Port(), "bob"));
+    const uint64_t size = (uint64_t(1) << 32) + 3 * 1024 * 1024, held = (uint64_t(1) << 32) - 2 * 1024 * 1024;
+    const std::string tail = Pattern(4 * 1024 * 1024, 5);  // inside what travels
+    const auto sparse = [&](const std::string& path, uint64_t length, bool withTail) {
+        std::filesystem::resize_file((std::ofstream(path, std::ios::binary), path), length);
+        if (withTail) {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(std::streamoff(length - tail.size()));
+            file.write(tail.data(), std::streamsize(tail.size()));
+        }
+    };
+    sparse(offered / "disk.img", size, true);
+    sparse(downloads / "in/disk.img", held, false);
+    ASSERT_TRUE(peer.Command("/dcc send kestrin " + offered / "disk.img"));
+    ASSERT_TRUE(PumpUntil([&] { return Windows<CDCCQueryWnd>().size() == 1; }, std::chrono::seconds(30)));
+    CDCCQueryWnd* query = Windows<CDCCQueryWnd>().front();
+    ASSERT_TRUE(PumpUntil([&] { return query->GetAcceptText() == "Resume"; }, std::chrono::seconds(30)))
+        << query->GetAcceptText().str();
+    EXPECT_EQ(query->GetResumePosition(), held);
+    query->GetDialog()->GetDlgItem(CDCCQueryDlg::AcceptId)->SendMessage(BM_CLICK);
+    EXPECT_EQ(Finished(), "Completed OK");
+    ASSERT_EQ(std::filesystem::file_size(downloads / "in/disk.img"), size);
+    std::ifstream got(downloads / "in/disk.img", std::ios::binary);
+    got.seekg(std::streamoff(size - tail.size()));
+    std::string end(tail.size(), '\0');
+    got.read(end.data(), std::streamsize(end.size()));
+    EXPECT_TRUE(end == tail);
+    EXPECT_EQ(Windows<CDCCWnd>().front()->GetDone(), size);
+}
+
 TEST_F(DCCPeersTest, OurSendArrivesAtThePeerByteExact)
 {
     ASSERT_TRUE(peer.Connect(Server().Port(), "bob"));
