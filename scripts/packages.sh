@@ -12,7 +12,7 @@ PACKAGES=(
   zlib1g-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev
   clang libclang-rt-14-dev
-  ngircd anope xvfb libx11-dev libxtst6 openbox xclip x11-utils tmux irssi
+  ngircd anope xvfb libx11-dev libxtst6 openbox xclip x11-utils tmux irssi weechat-headless weechat-plugins
   python3 xdg-utils
 )
 

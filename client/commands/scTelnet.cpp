@@ -1,13 +1,10 @@
 #include "commands/scTelnet.h"
 
 #include "commands/DottedAddress.h"
-#include "core/GlobalState.h"
-#include "core/PrivateMessages.h"
+#include "dcc/DCCControl.h"
 #include "irc/MessagePrefs.h"
 #include "net/NameLookup.h"
 #include "script/Variable.h"
-#include "ui/MessageLoop.h"
-#include "ui/WindowApi.h"
 
 C_scTelnet::C_scTelnet()
     : CSlashCommand("Telnet", {argWord, argText}, "This command connects to a remote computer. To use: "
@@ -45,12 +42,9 @@ int C_scTelnet::Execute(CVariable* words, const CString& channel, const CString&
         Print(sink, line);
         return 1;
     }
-    // Handled as a DCC chat offer from that address, which connects to it.
-    line.Format(":%s!%i@Telnet PRIVMSG telnet :\x01" "DCC CHAT CHAT %u %i\x01", host, port, unsigned(address),
-                port);
-    auto* received = new CString(line);
-    if (!IsWindow(g_state.networkWnd) ||
-        !::PostMessage(g_state.networkWnd, UM_ReceivedLine, reinterpret_cast<WPARAM>(received), 0))
-        delete received;
+    // Opened directly, never as an offer from the network: nobody else can pass for a telnet
+    // connection, which the system-port rule spares.
+    if (g_dccControl)
+        g_dccControl->OpenTelnet(address, port);
     return 1;
 }

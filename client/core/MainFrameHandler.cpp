@@ -8,7 +8,6 @@
 #include "core/GlobalState.h"
 #include "core/Idiots.h"
 #include "core/InterClientFrame.h"
-#include "core/InterClientSender.h"
 #include "core/NetworkControl.h"
 #include "core/NetworkWnd.h"
 #include "core/Notify.h"
@@ -18,6 +17,10 @@
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
 #include "windows/ChanWnd.h"
+#include "dcc/DCCAddress.h"
+#include "dcc/DCCChatListenSocket.h"
+#include "dcc/DCCControl.h"
+#include "dcc/DataDumpSocket.h"
 #include "irc/ColourCodes.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
@@ -291,7 +294,7 @@ LRESULT CMainFrameHandler::OnInfoWhois(C_imServerNumeric* reply, IRCNotifyDelive
                 info = {prefs->m_Age, prefs->m_Description, prefs->m_Email, prefs->m_RealName, prefs->m_Location, prefs->m_Sex};
             else
                 info.assign(6, CString());
-            CInterClientSender::Deliver(reply->m_replyParams[2], port, InterClientFrame::Make("UInf", info));
+            CDataDumpSocket::Send(reply->m_replyParams[2], port, InterClientFrame::Make("UInf", info));
             return End(reply, cursor);
         }
     }
@@ -302,14 +305,56 @@ LRESULT CMainFrameHandler::OnConnectWhois(C_imServerNumeric* reply, IRCNotifyDel
 {
     if (reply->m_replyParams[0].CompareNoCase(m_whoisNick) != 0)
         return PassOn(reply, cursor);
-    if (reply->m_numeric == 311 && AnnouncedPort(reply->m_replyText) != 0) {
-        // Waits for DCC: listen for a DCC chat with m_whoisNick, then send
-        // InterClientFrame::Make("DCCc", {g_state.currentNick, local address as "%u" of its network form, the
-        // listening port as "%i"}) with CInterClientSender::Deliver(reply->m_replyParams[2], the announced port);
-        // a local address that is no IP address is ReportBug("MainFrm", 389).
+    const UINT port = reply->m_numeric == 311 ? AnnouncedPort(reply->m_replyText) : 0;
+    if (port != 0) {
+        OfferInterClientChat(reply->m_replyParams[2], port);
         return End(reply, cursor);
     }
     return OtherWhoisReply(reply, cursor, m_whoisRequest);
+}
+
+void CMainFrameHandler::OfferInterClientChat(const CString& host, UINT port)
+{
+    CDCCChatListenSocket* listener = nullptr;
+    try {
+        listener = new CDCCChatListenSocket(m_whoisNick);
+    } catch (const CString& text) {
+        CString line;
+        line.Format("%s! %s", C(14), text);
+        Write(line);
+        return;
+    }
+    // The number DCC offers carry: the first part of the dotted address in the highest byte, as
+    // the other client reads it.
+    const uint32_t address = OwnAddressNumber();
+    if (address == 0)
+        ReportBug("MainFrm", 389);
+    CString number, listening;
+    number.Format("%u", unsigned(address));
+    listening.Format("%i", listener->GetPort());
+    CDataDumpSocket::Send(host, port, InterClientFrame::Make("DCCc", {g_state.currentNick, number, listening}),
+                          listener->GetOutputPane());
+}
+
+void CMainFrameHandler::HandDCC(CIRCMessage* message, int preAccepted)
+{
+    if (!g_dccControl)
+        return;
+    if (message->m_type == C_imDCCOffer::Type) {
+        auto* offer = static_cast<C_imDCCOffer*>(message);
+        // An offer window waits for the user: the sound and the tip say so.
+        if (g_dccControl->OnSendOffer(offer->m_address, offer->m_filename, offer->m_size, offer->m_ip, offer->m_port,
+                                      preAccepted)) {
+            Play("New message or DCC request");
+            ShowTip(61222);
+        }
+    } else if (message->m_type == C_imDCCChat::Type) {
+        auto* chat = static_cast<C_imDCCChat*>(message);
+        g_dccControl->OnChatOffer(chat->m_address, chat->m_ip, chat->m_port);
+    } else {
+        auto* resume = static_cast<C_imDCCResume*>(message);
+        g_dccControl->OnResumeRequest(resume->m_address, resume->m_filename, resume->m_port, resume->m_position);
+    }
 }
 
 LRESULT CMainFrameHandler::OtherWhoisReply(C_imServerNumeric* reply, IRCNotifyDelivery* cursor, int& request)
@@ -447,9 +492,9 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
     case C_imDCCChat::Type:
     case C_imDCCResume::Type:
         if (id != m_lowCtcpRequest) {
-            // Waits for DCC: hand the offer to the DCC control (send offer: sender, file name, address,
-            // port, size; chat offer; resume) as its send-offer, chat-offer and resume handling take it.
+            const int preAccepted = message->m_handled;
             message->m_handled = 1;
+            HandDCC(message, preAccepted);
         }
         break;
     default:

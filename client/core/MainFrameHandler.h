@@ -82,6 +82,11 @@ private:
     LRESULT OnConnectWhois(C_imServerNumeric* reply, IRCNotifyDelivery* cursor);
     // The replies of such a WHOIS other than its user line: the end drops the subscription; what
     // is no part of a WHOIS answer goes on to the user.
+    // Listens for a DCC chat with the WHOIS nick and tells the other client where, in a "DCCc" frame.
+    void OfferInterClientChat(const CString& host, UINT port);
+    // A DCC offer or resume request, handed to the DCC control; preAccepted: an earlier
+    // subscriber had handled it.
+    void HandDCC(CIRCMessage* message, int preAccepted);
     LRESULT OtherWhoisReply(C_imServerNumeric* reply, IRCNotifyDelivery* cursor, int& request);
     void StartInfoLookup(const CString& nick);
     // Another nick while registering, after a 433 or 432; after NickAttempts the attempt ends.

@@ -3,6 +3,7 @@
 #include "core/MachineId.h"
 #include "core/Notify.h"
 #include "core/ReportBug.h"
+#include "dcc/DCCControl.h"
 #include "schemes/SoundSystem.h"
 #include "script/ModuleControl.h"
 #include "script/ReactionList.h"
@@ -123,7 +124,7 @@ CUserPrefs::CUserPrefs()
     // the reactions,
     m_reactions = std::make_unique<ReactionList>();
     g_notify = new Notify;
-    // the DCC control,
+    m_dcc = std::make_unique<CDCCControl>();
     m_idiots = std::make_unique<Idiots>();
     // the friends, the favourites,
     m_channels = std::make_unique<ChannelSettings>();
@@ -143,7 +144,7 @@ CUserPrefs::~CUserPrefs()
     m_reactions.reset();
     delete g_notify;
     g_notify = nullptr;
-    // the DCC control,
+    m_dcc.reset();
     m_idiots.reset();
     // the friends, the favourites,
     m_channels.reset();
@@ -260,8 +261,9 @@ void CUserPrefs::Save()
     m_channels->Save();
     g_soundSystem->Save();
     m_runSecurity->Save();
-    // the DCC control and the SC plug-in list (when it
-    // exists). Lists with a changed flag write only when it is set.
+    m_dcc->Save();
+    // and the SC plug-in list (when it exists). Lists with a
+    // changed flag write only when it is set.
 }
 
 void CUserPrefs::ResetModules()

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CDCCControl;
 class ModuleControl;
 class RunSecurity;
 class ReactionList;
@@ -56,6 +57,8 @@ public:
 
     // The ignore list ("Idiots").
     Idiots* GetIdiots() { return m_idiots.get(); }
+    // The DCC file-type rules and policies (g_dccControl).
+    CDCCControl* GetDCCControl() { return m_dcc.get(); }
 
     // "Nicknames": nickname 1 is the user's own (empty on a first run), 2 and 3
     // the alternatives, each with its NickServ password.
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<UserMenu> m_menus[4];  // by menu number
     std::unique_ptr<ModuleControl> m_modules;
     std::unique_ptr<ReactionList> m_reactions;
+    std::unique_ptr<CDCCControl> m_dcc;
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
     std::unique_ptr<RunSecurity> m_runSecurity;

@@ -25,8 +25,9 @@ CIRCMessage* C_imDCCChat::Classify(CIRCMessage& base, const CTCPView& ctcp)
         return nullptr;
     if (!TakeWord(rest, port))
         port = rest;
+    // Port 0 is a passive offer, which the DCC control tells the user it does not take.
     WORD portNumber = 0;
-    if (!ParseDCCPort(port, portNumber))
+    if (port != "0" && !ParseDCCPort(port, portNumber))
         return nullptr;
     C_imDCCChat* chat = new C_imDCCChat(std::move(base));
     chat->m_ip = ip;

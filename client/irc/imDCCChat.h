@@ -17,5 +17,5 @@ public:
     void SetScriptVariables() override;
 
     CString m_ip;
-    WORD m_port = 0;
+    WORD m_port = 0;  // 0: a passive offer
 };

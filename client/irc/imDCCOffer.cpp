@@ -35,12 +35,18 @@ CIRCMessage* C_imDCCOffer::Classify(CIRCMessage& base, const CTCPView& ctcp)
         port = rest;
         rest.Empty();
     }
+    // Port 0 asks the receiver to listen (a passive offer): the DCC control tells the user that
+    // it takes no such offers.
     WORD portNumber = 0;
-    if (!ParseDCCPort(port, portNumber))
+    if (port != "0" && !ParseDCCPort(port, portNumber))
         return nullptr;
-    LONGLONG size = 0;
-    if (!ParseDCCNumber(rest, size))
-        size = 0;
+    // The size is the next word, digits only; anything else is told apart from an empty file.
+    CString sizeText;
+    if (!TakeWord(rest, sizeText))
+        sizeText = rest;
+    LONGLONG size = -1;
+    if (sizeText.IsEmpty() || sizeText.SpanIncluding("0123456789") != sizeText || !ParseDCCNumber(sizeText, size))
+        size = -1;
     C_imDCCOffer* offer = new C_imDCCOffer(std::move(base));
     offer->m_ip = ip;
     offer->m_port = portNumber;
@@ -54,7 +60,7 @@ void C_imDCCOffer::SetScriptVariables()
     ExportString("sSysDCCIP", m_ip);
     ExportInteger("iSysDCCPort", m_port);
     ExportString("sSysDCCFilename", m_filename);
-    // Scripts hold 32-bit integers; larger files show as the largest they can.
-    ExportInteger("iSysDCCFilesize", m_size > INT_MAX ? INT_MAX : static_cast<int>(m_size));
+    // Scripts hold 32-bit integers; larger files show as the largest they can, a missing size as 0.
+    ExportInteger("iSysDCCFilesize", m_size > INT_MAX ? INT_MAX : m_size < 0 ? 0 : static_cast<int>(m_size));
     C_imCTCPMessage::SetScriptVariables();
 }

@@ -18,8 +18,9 @@ public:
     void SetScriptVariables() override;
 
     CString m_ip;
-    WORD m_port = 0;
+    WORD m_port = 0;  // 0: a passive offer
     CString m_filename;
-    // 0 when the offer gives none or one that does not fit.
-    LONGLONG m_size = 0;
+    // 0 when the port is 0: a passive offer.
+    // -1 when the offer gives no size, or one that is no number or does not fit in 63 bits.
+    LONGLONG m_size = -1;
 };

@@ -23,8 +23,10 @@ int OpenFlagsFor(UINT flags)
     }
     if (flags & CFile::modeCreate) {
         result |= O_CREAT;
-        if (!(flags & CFile::modeNoTruncate)) result |= O_TRUNC;
+        if (flags & CFile::modeCreateNew) result |= O_EXCL;
+        else if (!(flags & CFile::modeNoTruncate)) result |= O_TRUNC;
     }
+    if (flags & CFile::modeNoSymlink) result |= O_NOFOLLOW;
     return result;
 }
 
@@ -36,6 +38,8 @@ void FillStatus(const struct stat& st, const CString& nativePath, CFileStatus& s
     status.m_size = ULONGLONG(st.st_size);
     status.m_attribute = CFile::normal;
     if (S_ISDIR(st.st_mode)) status.m_attribute |= CFile::directory;
+    // Devices, pipes and sockets: names that hold no data of their own.
+    else if (!S_ISREG(st.st_mode)) status.m_attribute |= CFile::system;
     if (access(nativePath, W_OK) != 0) status.m_attribute |= CFile::readOnly;
     if (char* full = realpath(nativePath, nullptr)) {
         status.m_szFullName = full;

@@ -23,6 +23,12 @@ public:
         modeNoInherit = 0x100,  // files are never inherited by started programs anyway
         modeCreate = 0x200,     // creates, or empties an existing file ...
         modeNoTruncate = 0x400, // ... unless this is given too
+        // With modeCreate: fails (ERROR_FILE_EXISTS) when the file exists, so that nothing
+        // already there is ever opened.
+        modeCreateNew = 0x2000,
+        // Fails when the path's last component is a symbolic link, so that a write never
+        // lands on the file a link points to.
+        modeNoSymlink = 0x4000,
         // No line-end translation on this system; the flags are accepted.
         typeText = 0x800,
         typeBinary = 0x1000,
@@ -31,7 +37,7 @@ public:
         normal = 0x0,
         readOnly = 0x1,
         hidden = 0x2,
-        system = 0x4,
+        system = 0x4,   // no file of data: a device, a pipe or a socket
         volume = 0x8,
         directory = 0x10,
         archive = 0x20,

@@ -198,6 +198,20 @@ DWORD GetFileAttributes(LPCTSTR path)
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
+BOOL CreatePrivateTempFolder(CString& folder)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = base && *base ? base : "/tmp";
+    if (pattern.back() != '/') pattern += '/';
+    pattern += "kestrin-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        SetLastErrorForPath(errno, CString(pattern));
+        return FALSE;
+    }
+    folder = CString(pattern);
+    return TRUE;
+}
+
 CString GetProgramFolder()
 {
     std::string folder;

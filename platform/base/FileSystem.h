@@ -37,6 +37,11 @@ BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL failIfExists);
 // when the path does not exist.
 DWORD GetFileAttributes(LPCTSTR path);
 
+// Makes a new folder of a unique name inside the system's folder for temporary files ($TMPDIR,
+// else /tmp) that only this user may enter, and gives its path; FALSE with the last error set.
+// What goes into it cannot meet a file or link that someone else put there first.
+BOOL CreatePrivateTempFolder(CString& folder);
+
 // The folder the program's files live in: $KESTRIN_HOME when set, else the
 // folder of the running executable. An absolute path without a trailing separator.
 CString GetProgramFolder();

@@ -283,3 +283,23 @@ HANDLE StartFromPath(const char* name, const std::vector<std::string>& arguments
     const pid_t pid = Spawn(program, arguments, {});
     return pid < 0 ? nullptr : NewHandle(Reap(pid));
 }
+
+HANDLE StartProgram(const char* program, const std::vector<std::string>& arguments)
+{
+    const std::string name = program ? program : "";
+    if (name.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const std::string native = FindProgram(name);
+    if (native.empty()) {
+        SetLastError(NotFoundError(name));
+        return nullptr;
+    }
+    if (access(native.c_str(), X_OK) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    const pid_t pid = Spawn(native, arguments, {});
+    return pid < 0 ? nullptr : NewHandle(Reap(pid));
+}

@@ -5,7 +5,7 @@
 #include "base/Clock.h"
 #include "core/InterClientFrame.h"
 #include "core/InterClientListener.h"
-#include "core/InterClientSender.h"
+#include "dcc/DataDumpSocket.h"
 #include "core/InterClientSocket.h"
 #include "core/UserInfoReceiver.h"
 #include "irc/imDCCChat.h"
@@ -211,7 +211,7 @@ TEST_F(InterClientTest, AConnectionThatSendsNothingIsClosed)
 
 TEST_F(InterClientTest, TheSenderDeliversAFrame)
 {
-    ASSERT_TRUE(CInterClientSender::Deliver("127.0.0.1", Port(), Frame("DCCc", {"ann", "2130706433", "6000"})));
+    ASSERT_TRUE(CDataDumpSocket::Send("127.0.0.1", Port(), Frame("DCCc", {"ann", "2130706433", "6000"})));
     ASSERT_TRUE(PumpUntil([&] { return Subscriber().messages.size() == 1; }));
     EXPECT_EQ(Subscriber().messages[0].text, "ann!x@(PlumConnect) DCC 2130706433 6000");
 }
@@ -223,9 +223,9 @@ TEST_F(InterClientTest, ASenderThatCannotReachThePeerSaysSo)
         gone.Listen("127.0.0.1");
         return gone.GetPort();
     }();
-    ASSERT_TRUE(CInterClientSender::Deliver("127.0.0.1", closed, Frame("DCCc", {"ann", "1", "6000"})));
-    ASSERT_TRUE(PumpUntil([&] { return HasNote("The PlumConnect connection to 127.0.0.1 : "); }));
-    EXPECT_FALSE(CInterClientSender::Deliver("nowhere.invalid", 5000, Frame("DCCc", {"ann", "1", "6000"})));
+    ASSERT_TRUE(CDataDumpSocket::Send("127.0.0.1", closed, Frame("DCCc", {"ann", "1", "6000"})));
+    ASSERT_TRUE(PumpUntil([&] { return HasNote("PlumConnect/send") && HasNote("Couldn't connect to required address."); }));
+    EXPECT_FALSE(CDataDumpSocket::Send("nowhere.invalid", 5000, Frame("DCCc", {"ann", "1", "6000"})));
 }
 
 TEST_F(InterClientTest, TheListenerGoingFirstLeavesItsConnectionsSafe)

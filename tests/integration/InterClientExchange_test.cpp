@@ -5,7 +5,7 @@
 #include "base/Clock.h"
 #include "core/InterClientFrame.h"
 #include "core/InterClientListener.h"
-#include "core/InterClientSender.h"
+#include "dcc/DataDumpSocket.h"
 #include "core/UserInfoReceiver.h"
 #include "irc/imDCCChat.h"
 #include "support/RecordingUserInfoPage.h"
@@ -44,7 +44,7 @@ TEST(InterClientExchange, AChatOfferOneWayAndUserInformationTheOther)
     ASSERT_NE(ann.GetPort(), bob.GetPort());
 
     // Ann offers Bob a chat on her port 5000 (her address as the decimal number of 127.0.0.1).
-    ASSERT_TRUE(CInterClientSender::Deliver("127.0.0.1", bob.GetPort(),
+    ASSERT_TRUE(CDataDumpSocket::Send("127.0.0.1", bob.GetPort(),
                                             InterClientFrame::Make("DCCc", {"ann", "2130706433", "5000"})));
     ASSERT_TRUE(PumpUntil([&] { return offers.offers.size() == 1; }));
     EXPECT_EQ(offers.offers[0], "ann!x@(PlumConnect) 2130706433 5000");
@@ -53,7 +53,7 @@ TEST(InterClientExchange, AChatOfferOneWayAndUserInformationTheOther)
     RecordingUserInfoPage page;
     g_userInfoRequestTime = GetTickCount64();
     const std::vector<CString> info{"41", "Builds kites", "bob@example.org", "Bob Example", "Hull", "m"};
-    ASSERT_TRUE(CInterClientSender::Deliver("127.0.0.1", ann.GetPort(), InterClientFrame::Make("UInf", info)));
+    ASSERT_TRUE(CDataDumpSocket::Send("127.0.0.1", ann.GetPort(), InterClientFrame::Make("UInf", info)));
     ASSERT_TRUE(PumpUntil([&] { return !page.received.empty(); }));
     EXPECT_EQ(page.received, info);
     EXPECT_EQ(ann.GetOpenCount() + bob.GetOpenCount(), 0);

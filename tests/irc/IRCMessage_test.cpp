@@ -258,9 +258,27 @@ TEST_F(MessageTest, OfferSizeKeepsSixtyFourBits)
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->m_type, C_imDCCOffer::Type);
     EXPECT_EQ(static_cast<C_imDCCOffer*>(m.get())->m_size, 3000000000LL);
-    m = Classify(":n!u@h PRIVMSG me :" CTCP("DCC SEND big.iso 1 5000 99999999999999999999999"));
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(static_cast<C_imDCCOffer*>(m.get())->m_size, 0);
+    // A size that is missing or no number is told apart from an empty file.
+    const struct {
+        const char* args;
+        long long size;
+        int port;
+    } cases[] = {
+        {"DCC SEND big.iso 1 5000 99999999999999999999999", -1, 5000},
+        {"DCC SEND big.iso 1 5000", -1, 5000},
+        {"DCC SEND big.iso 1 5000 -5", -1, 5000},
+        {"DCC SEND big.iso 1 5000 12ab", -1, 5000},
+        {"DCC SEND big.iso 1 5000 0", 0, 5000},
+        {"DCC SEND big.iso 1 5000 9223372036854775807", 9223372036854775807LL, 5000},
+        {"DCC SEND big.iso 1 0 4096 17", 4096, 0},
+    };
+    for (const auto& c : cases) {
+        m = Classify((std::string(":n!u@h PRIVMSG me :\x01") + c.args + "\x01").c_str());
+        ASSERT_NE(m, nullptr) << c.args;
+        ASSERT_EQ(m->m_type, C_imDCCOffer::Type) << c.args;
+        EXPECT_EQ(static_cast<C_imDCCOffer*>(m.get())->m_size, c.size) << c.args;
+        EXPECT_EQ(static_cast<C_imDCCOffer*>(m.get())->m_port, c.port) << c.args;
+    }
 }
 
 TEST_F(MessageTest, UnrecognisedLinesGoToThePane)

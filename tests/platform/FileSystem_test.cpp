@@ -166,3 +166,28 @@ TEST(ProgramFolder, IsKestrinHomeWhenSetElseTheExecutablesFolder)
 
     if (saved) setenv("KESTRIN_HOME", previous.c_str(), 1);
 }
+
+TEST_F(FileSystemTest, PrivateTempFoldersAreNewAndOnlyOurs)
+{
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", dir.Path().c_str(), 1);
+    CString first, second;
+    ASSERT_TRUE(CreatePrivateTempFolder(first));
+    ASSERT_TRUE(CreatePrivateTempFolder(second));
+    EXPECT_NE(first, second);
+    struct stat st;
+    ASSERT_EQ(stat(first, &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(std::string(first.c_str()).rfind(dir.Path() + "/", 0), 0u) << first;
+
+    setenv("TMPDIR", (dir / "missing").c_str(), 1);
+    CString none;
+    EXPECT_FALSE(CreatePrivateTempFolder(none));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}

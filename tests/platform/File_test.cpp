@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -102,6 +103,34 @@ TEST_F(FileTest, CreateTruncatesUnlessNoTruncate)
     EXPECT_EQ(dir.Read("Logs/Chan.txt"), "");
 }
 
+TEST_F(FileTest, CreateNewNeverOpensAFileThatIsThereAndNoSymlinkRefusesLinks)
+{
+    ASSERT_EQ(symlink((dir / "Logs/Chan.txt").c_str(), (dir / "Logs/Link.txt").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "Logs/Gone.txt").c_str(), (dir / "Logs/Dangling.txt").c_str()), 0);
+    const UINT createNew = CFile::modeCreate | CFile::modeCreateNew | CFile::modeWrite;
+    const UINT noLink = CFile::modeWrite | CFile::modeNoSymlink;
+    struct Case { const char* path; UINT flags; bool opens; } cases[] = {
+        {"logs\\fresh.bin", createNew, true},
+        {"logs\\chan.txt", createNew, false},
+        {"logs\\link.txt", createNew, false},
+        // A link to nothing would otherwise create the file it points to.
+        {"logs\\dangling.txt", createNew, false},
+        {"logs\\dangling.txt", createNew | CFile::modeNoSymlink, false},
+        {"logs\\chan.txt", noLink, true},
+        {"logs\\link.txt", noLink, false},
+        {"logs\\link.txt", noLink | CFile::modeCreate, false},
+    };
+    for (const auto& c : cases) {
+        CFile file;
+        EXPECT_EQ(bool(file.Open(c.path, c.flags)), c.opens) << c.path << " " << c.flags;
+        if (file.m_hFile != CFile::hFileNull)
+            file.Write("new", 3);
+    }
+    EXPECT_EQ(dir.Read("Logs/Chan.txt"), "new3456789");
+    EXPECT_EQ(dir.Read("Logs/fresh.bin"), "new");
+    EXPECT_FALSE(dir.Exists("Logs/Gone.txt"));
+}
+
 TEST_F(FileTest, ReadWriteSeekAndLengthWorkOnBinaryData)
 {
     std::string bytes;
@@ -173,9 +202,15 @@ TEST_F(FileTest, StatusReportsSizeKindAndFullPath)
     EXPECT_EQ(status.m_szFullName, (dir / "Logs/Chan.txt").c_str());
     EXPECT_GT(status.m_mtime.GetTime(), 0);
 
+    EXPECT_EQ(status.m_attribute & CFile::system, 0);
     ASSERT_TRUE(CFile::GetStatus("LOGS", status));
     EXPECT_NE(status.m_attribute & CFile::directory, 0);
+    EXPECT_EQ(status.m_attribute & CFile::system, 0);
     EXPECT_FALSE(CFile::GetStatus("logs\\none.txt", status));
+    // A device holds no data of its own.
+    ASSERT_TRUE(CFile::GetStatus("/dev/null", status));
+    EXPECT_NE(status.m_attribute & CFile::system, 0);
+    EXPECT_EQ(status.m_attribute & CFile::directory, 0);
 
     CFile file("logs\\chan.txt", CFile::modeRead);
     ASSERT_TRUE(file.GetStatus(status));

@@ -1,6 +1,7 @@
 #include "base/FileSystem.h"
 #include "base/LastError.h"
 #include "base/Process.h"
+#include "base/ProcessStart.h"
 
 #include "support/TempDir.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,4 +155,23 @@ TEST_F(ProcessTest, FailuresSetTheLastErrorAndStartNothing)
     EXPECT_EQ(FailureOf(nullptr, ""), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(FailureOf("tools\\missing", "tools\\missing a"), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(dir.Exists("ran.txt"));
+}
+
+TEST_F(ProcessTest, StartProgramPassesEachArgumentWhole)
+{
+    const std::vector<std::string> arguments{"out.txt", "-rf", "two words", "say\"hi", "c:\\x", ""};
+    HANDLE process = StartProgram("tools\\ARG WRITER", arguments);
+    ASSERT_NE(process, nullptr) << GetErrorText(GetLastError()).c_str();
+    EXPECT_EQ(WaitForSingleObject(process, kReaper), WAIT_OBJECT_0);
+    DWORD code = 1;
+    EXPECT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(CloseHandle(process));
+    EXPECT_EQ(dir.Read("out.txt"), "-rf\ntwo words\nsay\"hi\nc:\\x\n\n");
+
+    SetLastError(0);
+    EXPECT_EQ(StartProgram("tools\\missing", {}), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(StartProgram("", {}), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }

@@ -194,6 +194,18 @@ const char* PeerClient::Packages(Kind kind)
                       limit, "\"" + text + "\" " + (channel ? "in " : "from ") + where);
 }
 
+::testing::AssertionResult PeerClient::WaitForLogText(const std::string& where, const std::string& text,
+                                                      std::chrono::seconds limit) const
+{
+    return WaitForLog(where, [&](const std::string& line) { return line.find(text) != std::string::npos; }, limit,
+                      "\"" + text + "\"");
+}
+
+std::string PeerClient::Downloads() const
+{
+    return m_home ? *m_home / "downloads" : std::string();
+}
+
 void PeerClient::Stop()
 {
     if (!m_home)
@@ -228,12 +240,15 @@ void PeerClient::WriteConfiguration(uint16_t port) const
                << "settings = {\n"
                << "  core = { real_name = \"Kestrin test peer\"; user_name = \"peer\"; nick = \"" << m_nick
                << "\"; settings_autosave = \"no\"; };\n"
+               << "  \"irc/dcc\" = { dcc_autoget = \"yes\"; dcc_autoaccept_lowports = \"no\"; dcc_autochat_masks = \"*\"; "
+               << "dcc_download_path = \"" << m_home->Path() << "/downloads\"; dcc_autorename = \"no\"; };\n"
                << "  \"fe-common/core\" = { autolog = \"yes\"; autolog_path = \"" << m_home->Path()
                << "/logs/$0.log\"; autolog_level = \"all -crap -clientcrap -ctcps\"; };\n"
                << "};\n";
         m_home->Write("config", config.str());
         m_home->Write("startup", "/log open " + (*m_home / "status.log") + " ALL\n");
         m_home->MakeFolder("logs");
+        m_home->MakeFolder("downloads");
         return;
     }
     }

@@ -53,6 +53,15 @@ public:
     ::testing::AssertionResult WaitForMessage(const std::string& where, const std::string& text,
                                               std::chrono::seconds limit = std::chrono::seconds(30)) const;
 
+    // Types a command line into the client, as its user would (e.g. "/dcc send kestrin /tmp/f").
+    ::testing::AssertionResult Command(const std::string& line) { return Send(line); }
+    // Waits until a line of the status log or of the log of `where` holds the text.
+    ::testing::AssertionResult WaitForLogText(const std::string& where, const std::string& text,
+                                              std::chrono::seconds limit = std::chrono::seconds(30)) const;
+    // The folder that files offered to the client go to; it takes every offer and every chat
+    // at once.
+    std::string Downloads() const;
+
     // Ends the client and its tmux server and removes the home folder.
     void Stop();
 

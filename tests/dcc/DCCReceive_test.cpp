@@ -1,0 +1,285 @@
+// Receiving files: from a scripted sender on loopback, through the DCC control's receive, into the
+// download folder. What arrives is written exactly, acknowledged as peers expect, and kept when
+// the transfer fails; nothing that was in the folder is touched without the user's choice.
+#include "DCCTestBed.h"
+
+#include "dcc/DCCReadSocket.h"
+#include "support/DccSenderPeer.h"
+#include "ui/ProgressCtrl.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class DCCReceiveTest : public DCCTestBed {
+protected:
+    // Starts the receive of the sender's file and waits until its window has an outcome.
+    CDCCWnd* Transfer(DccSenderPeer& sender, const char* name, ULONGLONG size, ULONGLONG resume = 0,
+                     CDCCControl::Existing existing = CDCCControl::Existing::NewFile)
+    {
+        CString error;
+        EXPECT_TRUE(g_dccControl->StartReceive(FileOffer(name, size, sender.Port()), resume, existing, FALSE, error))
+            << error;
+        CDCCWnd* window = OnlyWindow<CDCCWnd>();
+        EXPECT_NE(window, nullptr);
+        if (window)
+            EXPECT_TRUE(PumpUntil([&] { return window->IsFinished() && sender.Done(); }, std::chrono::seconds(30)));
+        return window;
+    }
+};
+
+TEST_F(DCCReceiveTest, AFileArrivesByteExactAndEachReadIsAcknowledgedWithTheTotal)
+{
+    const ULONGLONG size = 3 * 1024 * 1024 + 17;
+    DccSenderPeer sender({size});
+    CDCCWnd* window = Transfer(sender, "data.bin", size);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(window->GetDone(), size);
+    EXPECT_EQ(Downloaded("data.bin"), DccSenderPeer::Bytes(0, std::size_t(size)));
+    const std::vector<uint32_t> acks = sender.Acks();
+    ASSERT_FALSE(acks.empty());
+    EXPECT_TRUE(std::is_sorted(acks.begin(), acks.end()));
+    EXPECT_EQ(acks.back(), uint32_t(size));
+    EXPECT_EQ(window->GetProgress()->GetPos(), CDCCWnd::ProgressRange);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCReceiveTest, AResumeAppendsFromTheExistingSizeAndCountsItInTheFirstAcknowledgement)
+{
+    const ULONGLONG size = 600000, part = 250000;
+    // An older attempt left the start of the file, and a stale tail after it.
+    PutDownload("song.ogg", DccSenderPeer::Bytes(0, part) + "stale tail");
+    DccSenderPeer sender({size, part});
+    CDCCWnd* window = Transfer(sender, "song.ogg", size, part, CDCCControl::Existing::Resume);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(Downloaded("song.ogg"), DccSenderPeer::Bytes(0, size));
+    const std::vector<uint32_t> acks = sender.Acks();
+    ASSERT_FALSE(acks.empty());
+    EXPECT_GT(acks.front(), uint32_t(part));
+    EXPECT_EQ(acks.back(), uint32_t(size));
+}
+
+TEST_F(DCCReceiveTest, AResumeBeyondTheFileIsRefusedAndLeavesItAlone)
+{
+    PutDownload("short.bin", "1234");
+    CString error;
+    EXPECT_FALSE(g_dccControl->StartReceive(FileOffer("short.bin", 100, 5000), 50, CDCCControl::Existing::Resume,
+                                            FALSE, error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(Downloaded("short.bin"), "1234");
+    EXPECT_TRUE(Windows<CDCCWnd>().empty());
+}
+
+TEST_F(DCCReceiveTest, ASenderThatSendsMoreThanItOfferedGetsExactlyTheOfferWritten)
+{
+    const ULONGLONG size = 100000;
+    DccSenderPeer sender({size, 0, 70000});
+    CDCCWnd* window = Transfer(sender, "exact.bin", size);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(Downloaded("exact.bin"), DccSenderPeer::Bytes(0, size));
+}
+
+TEST_F(DCCReceiveTest, ASenderThatClosesEarlyLeavesThePartForAResume)
+{
+    const ULONGLONG size = 400000, part = 150000;
+    DccSenderPeer::Script script{size};
+    script.stopAt = part;
+    script.after = DccSenderPeer::After::Close;
+    DccSenderPeer sender(script);
+    CDCCWnd* window = Transfer(sender, "cut.bin", size);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Connection closed by other end");
+    EXPECT_EQ(Downloaded("cut.bin"), DccSenderPeer::Bytes(0, part));
+
+    // Offered again, even to a user who lets every offer start, it asks to resume first.
+    g_dccControl->SetAutomatic(CDCCControl::AskNever);
+    Offer("bob", "cut.bin", "6000", std::to_string(size));
+    CDCCQueryWnd* query = OnlyWindow<CDCCQueryWnd>();
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->GetAcceptText(), "Trying resume");
+    EXPECT_TRUE(PumpUntil([&] { return ServerGot("PRIVMSG bob :\x01" "DCC RESUME cut.bin 6000 150000\x01"); }));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCReceiveTest, AnEmptyFileIsCompleteWhenTheSenderCloses)
+{
+    DccSenderPeer::Script script{0};
+    script.after = DccSenderPeer::After::Close;
+    DccSenderPeer sender(script);
+    CDCCWnd* window = Transfer(sender, "empty.txt", 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_TRUE(IsDownloaded("empty.txt"));
+    EXPECT_EQ(Downloaded("empty.txt"), "");
+    // Closing the window afterwards reaches no socket.
+    window->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_TRUE(Windows<CDCCWnd>().empty());
+}
+
+TEST_F(DCCReceiveTest, AFailedWriteEndsTheTransferInTheWindowLine)
+{
+    // Writes beyond 64 KiB fail: the file system is "full".
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 65536;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ULONGLONG size = 1000000;
+    DccSenderPeer sender({size});
+    CDCCWnd* window = Transfer(sender, "big.bin", size);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus().Find("Error writing to file "), 0) << window->GetStatus();
+    EXPECT_TRUE(sender.ClosedByClient());
+    EXPECT_LE(folder.Read("downloads/big.bin").size(), 65536u);
+    EXPECT_TRUE(boxes.Shown().empty());
+    window->SendMessage(WM_CLOSE);
+    PumpPending();
+}
+
+TEST_F(DCCReceiveTest, NothingInTheFolderIsOpenedWithoutTheUsersChoice)
+{
+    const TempDir elsewhere;
+    elsewhere.Write("secret.txt", "keep me");
+    PutDownload("there.txt", "already here");
+    ASSERT_EQ(symlink((elsewhere / "secret.txt").c_str(), (Downloads() + "/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere / "made.txt").c_str(), (Downloads() + "/dangling.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo((Downloads() + "/pipe.txt").c_str(), 0600), 0);
+    for (const char* name : {"there.txt", "link.txt", "dangling.txt", "pipe.txt"}) {
+        CString error;
+        EXPECT_FALSE(g_dccControl->StartReceive(FileOffer(name, 10, 5000), 0, CDCCControl::Existing::NewFile, FALSE,
+                                                error))
+            << name;
+        EXPECT_FALSE(error.IsEmpty()) << name;
+    }
+    // Overwriting and resuming never write through a link either.
+    for (const auto existing : {CDCCControl::Existing::Overwrite, CDCCControl::Existing::Resume}) {
+        CString error;
+        EXPECT_FALSE(g_dccControl->StartReceive(FileOffer("link.txt", 100, 5000), 3, existing, FALSE, error));
+    }
+    EXPECT_EQ(Downloaded("there.txt"), "already here");
+    EXPECT_EQ(elsewhere.Read("secret.txt"), "keep me");
+    EXPECT_FALSE(elsewhere.Exists("made.txt"));
+    EXPECT_TRUE(Windows<CDCCWnd>().empty());
+
+    // An empty file loses nothing: it is taken.
+    PutDownload("blank.txt", "");
+    DccSenderPeer sender({5});
+    CDCCWnd* window = Transfer(sender, "blank.txt", 5);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Downloaded("blank.txt"), DccSenderPeer::Bytes(0, 5));
+}
+
+TEST_F(DCCReceiveTest, TheSizeTestAndTheReceiveUseTheSamePath)
+{
+    // A folder from the root: the size is read where the receive writes.
+    const TempDir absolute;
+    g_dccControl->SetTypeFolder(0, ("\\" + absolute.Path().substr(1)).c_str());
+    absolute.Write("part.bin", DccSenderPeer::Bytes(0, 1000));
+    EXPECT_EQ(g_dccControl->GetExistingSize("part.bin"), 1000u);
+    CString path;
+    g_dccControl->ReceivePath("part.bin", FALSE, path);
+    EXPECT_EQ(MapPath(path), (absolute / "part.bin").c_str());
+    DccSenderPeer sender({3000, 1000});
+    CDCCWnd* window = Transfer(sender, "part.bin", 3000, 1000, CDCCControl::Existing::Resume);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(absolute.Read("part.bin"), DccSenderPeer::Bytes(0, 3000));
+}
+
+TEST_F(DCCReceiveTest, AHelperGetsTheFileAsOneArgumentOnceItIsWhole)
+{
+    const TempDir tools;
+    tools.Write("show helper", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
+    chmod((tools / "show helper").c_str(), 0755);
+    g_dccControl->AddType("TXT");
+    const int rule = g_dccControl->GetTypeCount() - 1;
+    g_dccControl->SetTypeAction(rule, DCCRule::SaveAndRunHelper);
+    g_dccControl->SetTypeHelper(rule, (tools / "show helper").c_str());
+    const char* name = "-rf notes; rm x.txt";
+    DccSenderPeer sender({2000});
+    CDCCWnd* window = Transfer(sender, name, 2000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    ASSERT_TRUE(PumpUntil([&] { return tools.Exists("show helper.out"); }));
+    ASSERT_TRUE(PumpUntil([&] { return !tools.Read("show helper.out").empty(); }));
+    EXPECT_EQ(tools.Read("show helper.out"), Downloads() + "/" + name + "\n");
+}
+
+TEST_F(DCCReceiveTest, AHelperThatCannotStartIsSaidInTheWindow)
+{
+    g_dccControl->AddType("BIN");
+    const int rule = g_dccControl->GetTypeCount() - 1;
+    g_dccControl->SetTypeAction(rule, DCCRule::SaveAndRunHelper);
+    g_dccControl->SetTypeHelper(rule, (folder / "no such helper").c_str());
+    DccSenderPeer sender({10});
+    CDCCWnd* window = Transfer(sender, "x.bin", 10);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Failed to load helper");
+    EXPECT_EQ(Downloaded("x.bin"), DccSenderPeer::Bytes(0, 10));
+}
+
+TEST_F(DCCReceiveTest, ARuleForAPlugInSavesToItsFolderMeanwhile)
+{
+    g_dccControl->AddType("JPG");
+    const int rule = g_dccControl->GetTypeCount() - 1;
+    g_dccControl->SetTypeAction(rule, DCCRule::HandToPlugIn);
+    DccSenderPeer sender({300});
+    CDCCWnd* window = Transfer(sender, "photo.jpg", 300);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(Downloaded("photo.jpg"), DccSenderPeer::Bytes(0, 300));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCReceiveTest, ARefusedConnectionIsSaidInTheWindow)
+{
+    uint16_t closed = 0;
+    {
+        DccSenderPeer gone({1});
+        closed = gone.Port();
+        // Connect once so that it ends.
+        CString error;
+        g_dccControl->StartReceive(FileOffer("first.bin", 1, closed), 0, CDCCControl::Existing::NewFile, FALSE, error);
+        PumpUntil([&] { return gone.Done(); });
+    }
+    for (CDCCWnd* window : Windows<CDCCWnd>())
+        window->DestroyWindow();
+    CString error;
+    ASSERT_TRUE(g_dccControl->StartReceive(FileOffer("refused.bin", 10, closed), 0, CDCCControl::Existing::NewFile,
+                                           FALSE, error));
+    CDCCWnd* window = OnlyWindow<CDCCWnd>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return window->IsFinished(); }));
+    EXPECT_EQ(window->GetStatus(), "Connection attempt failed");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCReceiveTest, ClosingTheWindowEndsTheTransferAndKeepsWhatArrived)
+{
+    DccSenderPeer::Script script{1000000};
+    script.stopAt = 40000;
+    script.after = DccSenderPeer::After::Stall;
+    DccSenderPeer sender(script);
+    CString error;
+    ASSERT_TRUE(g_dccControl->StartReceive(FileOffer("stopped.bin", 1000000, sender.Port()), 0,
+                                           CDCCControl::Existing::NewFile, FALSE, error));
+    CDCCWnd* window = OnlyWindow<CDCCWnd>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return window->GetDone() == 40000; }));
+    window->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return sender.ClosedByClient(); }));
+    EXPECT_EQ(Downloaded("stopped.bin"), DccSenderPeer::Bytes(0, 40000));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+}  // namespace
