@@ -22,6 +22,14 @@ void WriteToCurrentOutput(const CString& text)
         g_state.currentOutput->AddText(CellText(text));
 }
 
+void WriteToCurrentOutput(const CellText& line)
+{
+    if (Observer())
+        Observer()(line.GetPlainText());
+    if (g_state.currentOutput)
+        g_state.currentOutput->AddText(line);
+}
+
 void SetCurrentOutputObserver(std::function<void(const CString&)> observer)
 {
     Observer() = std::move(observer);

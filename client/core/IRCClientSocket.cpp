@@ -96,12 +96,8 @@ void CIRCClientSocket::OnReceive(int)
         return;
     if (!m_batch)
         m_batch = std::make_unique<std::vector<CString>>();
-    if (m_received.Received(got, *m_batch)) {
-        CString note;
-        note.Format("%s! A line from the server longer than %i bytes was skipped.", MessageColour(14),
-                    ServerLineBuffer::LongestLine);
-        WriteToCurrentOutput(note);
-    }
+    // A line too long is told of where it stood, once the lines before it have been handled.
+    m_received.Received(got, *m_batch);
     PostBatch();
 }
 

@@ -16,6 +16,7 @@
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "windows/CellText.h"
 #include "windows/ChanWnd.h"
 #include "dcc/DCCAddress.h"
 #include "dcc/DCCChatListenSocket.h"
@@ -109,6 +110,30 @@ CString ReplyChannel(const C_imServerNumeric& reply)
     return last;
 }
 
+// A nick we can go on using as ours: one word that every line about us and every command we
+// send carries whole.
+bool IsUsableNick(const CString& nick)
+{
+    if (nick.IsEmpty())
+        return false;
+    for (const char ch : nick.view()) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte <= ' ' || byte == 0x7F || ch == '!' || ch == '@' || ch == ',')
+            return false;
+    }
+    return true;
+}
+
+// The server renamed us to a nick that cannot be ours: we keep the old one, say so (the bytes as
+// they came), and no window follows the change.
+LRESULT RefuseOwnNick(C_imNick* nick, IRCNotifyDelivery* cursor)
+{
+    WriteToCurrentOutput(CellText(C(14) + "! The server renamed you to [") + CellText::Verbatim(nick->m_newNick, C(13)) +
+                         CellText(C(14) + "], which cannot be a nickname (control characters, blanks or address marks); you stay " +
+                         g_state.currentNick + "."));
+    return End(nick, cursor);
+}
+
 }  // namespace
 
 CMainFrameHandler::CMainFrameHandler(CWnd& frame) : m_frame(frame)
@@ -190,11 +215,16 @@ void CMainFrameHandler::ShowTip(UINT tip)
 
 void CMainFrameHandler::ShowKillBox(const C_imKill& kill)
 {
+    CString caption, text;
+    KillBox(kill, caption, text);
+    ShowKillBox(caption, text);
+}
+
+void CMainFrameHandler::ShowKillBox(const CString& caption, const CString& text)
+{
     if (m_killBoxWaiting)
         return;
     m_killBoxWaiting = true;
-    CString caption, text;
-    KillBox(kill, caption, text);
     Defer([this, caption, text] {
         m_frame.MessageBox(text, caption, MB_OK | MB_ICONWARNING);
         m_killBoxWaiting = false;
@@ -383,12 +413,17 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
         break;
     case C_imServerNumeric::Type:
         return OnNumeric(static_cast<C_imServerNumeric*>(message), cursor, id);
-    case C_imError::Type:
+    case C_imError::Type: {
+        const CString& error = static_cast<C_imError*>(message)->m_errorText;
         if (unshown) {
-            line.Format("%s- %s", C(13), static_cast<C_imError*>(message)->m_errorText);
+            line.Format("%s- %s", C(13), error);
             Write(line);
         }
+        CString caption, text;
+        if (ErrorKillBox(error, caption, text))
+            ShowKillBox(caption, text);
         break;
+    }
     case C_imServerNotice::Type:
         if (unshown) {
             line.Format("%s- [Server] %s", C(13), static_cast<C_imServerNotice*>(message)->m_noticeText);
@@ -414,8 +449,11 @@ LRESULT CMainFrameHandler::ByType(CIRCMessage* message, IRCNotifyDelivery* curso
         break;
     case C_imNick::Type: {
         auto* nick = static_cast<C_imNick*>(message);
-        if (nick->m_address.nick == g_state.currentNick)
+        if (nick->m_address.nick == g_state.currentNick) {
+            if (!IsUsableNick(nick->m_newNick))
+                return RefuseOwnNick(nick, cursor);
             g_state.currentNick = nick->m_newNick;
+        }
         break;
     }
     case C_imDisconnect::Type:
@@ -732,10 +770,32 @@ CString CMainFrameHandler::NumericLine(const C_imServerNumeric& reply)
     return line;
 }
 
+BOOL CMainFrameHandler::ErrorKillBox(const CString& error, CString& caption, CString& text)
+{
+    // "KILLed by <killer>: <message>"; a killer with a dot in its name is a server.
+    constexpr std::string_view mark = "KILLed by ";
+    const std::string_view line = error.view();
+    if (line.substr(0, mark.size()) != mark)
+        return FALSE;
+    const std::size_t colon = line.find(": ", mark.size());
+    const CString killer(line.substr(mark.size(), colon == std::string_view::npos ? colon : colon - mark.size()));
+    const CString message = colon == std::string_view::npos ? CString() : CString(line.substr(colon + 2));
+    KillBox(killer, killer.Find('.') >= 0, message, caption, text);
+    return TRUE;
+}
+
 void CMainFrameHandler::KillBox(const C_imKill& kill, CString& caption, CString& text)
 {
-    const CString& message = kill.m_reason;
-    const CString& killer = kill.m_killer;
+    const bool byServer = kill.m_killer.Find('!') < 0;
+    IRCAddress address;
+    if (!byServer)
+        address.Parse(kill.m_killer);
+    KillBox(byServer ? kill.m_killer : address.nick, byServer, kill.m_reason, caption, text);
+}
+
+void CMainFrameHandler::KillBox(const CString& killer, bool byServer, const CString& message, CString& caption,
+                                CString& text)
+{
     constexpr const char* ghostMark = "Ghost command used by ";
     if (message.Find("NickServ Enforcement") >= 0) {
         caption = "NickServ kill";
@@ -750,7 +810,7 @@ void CMainFrameHandler::KillBox(const C_imKill& kill, CString& caption, CString&
                     "using one of -your- registered nicknames, then you should go to a help channel, and explain what "
                     "happened.",
                     ghoster);
-    } else if (killer.Find('!') < 0) {
+    } else if (byServer) {
         caption = "Server kill";
         text.Format("You were just \"killed\" (disconnected from the IRC network) by the server %s. The message is:\n\n"
                     "%s\n\nAt the time of writing, this usually occurs only if there is a lot of lag and you have just "
@@ -760,12 +820,10 @@ void CMainFrameHandler::KillBox(const C_imKill& kill, CString& caption, CString&
                     killer, message);
     } else {
         caption = "You've been /killed";
-        IRCAddress address;
-        address.Parse(killer);
         text.Format("You were just \"killed\" (disconnected from the IRC network) by %s. The message is:\n\n%s\n\n"
                     "Normally, you are /killed only when you do something wrong (although mistakes can be made). Try "
                     "to avoid repeating whatever action you might have recently taken that's against network "
                     "policies.",
-                    address.nick, message);
+                    killer, message);
     }
 }

@@ -59,6 +59,9 @@ public:
     static CString NumericLine(const C_imServerNumeric& reply);
     // The caption and text of the box that tells the user of a kill.
     static void KillBox(const C_imKill& kill, CString& caption, CString& text);
+    // The same for a server that tells of a kill only in its ERROR ("KILLed by oper: reason");
+    // FALSE for any other error.
+    static BOOL ErrorKillBox(const CString& error, CString& caption, CString& text);
     // The port another client of ours announces at the start of its WHOIS description
     // ("[IS" and four hex digits), 0 when there is none.
     static UINT AnnouncedPort(const CString& description);
@@ -100,6 +103,9 @@ private:
     void Defer(std::function<void()> box);
     void ShowTip(UINT tip);
     void ShowKillBox(const C_imKill& kill);
+    void ShowKillBox(const CString& caption, const CString& text);
+    // The box's text by who killed us (a nick, or a server's name) and the message.
+    static void KillBox(const CString& killer, bool byServer, const CString& message, CString& caption, CString& text);
     // A line with no pane to show it: reported once a run.
     void Write(const CString& line, int missingPaneLine = 621);
     // Removes a subscription the handler made and clears its id.

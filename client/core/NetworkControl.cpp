@@ -12,6 +12,7 @@
 #include "irc/ServerFeatures.h"
 #include "core/NetworkWnd.h"
 #include "core/PrivateMessages.h"
+#include "core/ServerLineBuffer.h"
 #include "core/SuppressOutput.h"
 #include "core/UserPrefs.h"
 #include "irc/imChannelJoin.h"
@@ -83,6 +84,13 @@ void CNetworkControl::HandleLine(CString line)
 {
     if (line.IsEmpty())
         return;
+    if (line == ServerLineBuffer::SkippedMark) {
+        CString note;
+        note.Format("%s! A line from the server longer than %i bytes was skipped.", MessageColour(14),
+                    ServerLineBuffer::LongestLine);
+        WriteToCurrentOutput(note);
+        return;
+    }
     if (g_suppressOutput != 0) {
         g_suppressOutput = 0;
         CString warning;

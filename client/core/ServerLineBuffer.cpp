@@ -37,6 +37,8 @@ BOOL ServerLineBuffer::Received(int count, std::vector<CString>& lines)
     if (m_fill < Size)
         return FALSE;
     const BOOL began = !m_skipping;
+    if (began)
+        lines.emplace_back(SkippedMark);
     m_skipping = true;
     m_fill = 0;
     return began;

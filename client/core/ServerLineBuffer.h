@@ -1,7 +1,7 @@
 // The bytes received from the server, cut into lines: a line ends at a line feed, and a
 // carriage return just before it belongs to the line end; any other carriage return is text.
 // A zero byte ends a line's text. A line longer than the buffer holds is skipped up to its line
-// feed, so that the lines after it still arrive.
+// feed, so that the lines after it still arrive; SkippedMark stands in its place among the lines.
 #pragma once
 
 #include "base/String.h"
@@ -18,8 +18,13 @@ public:
     char* Space() { return m_bytes + m_fill; }
     int Room() const { return Size - m_fill; }
 
+    // Stands among the lines where one too long was skipped, so that whoever tells of it does so
+    // in order with the lines around it. No line holds a line feed.
+    static constexpr const char* SkippedMark = "\n";
+
     // Takes `count` bytes just read into Space(), appending each line they complete to
-    // `lines`. TRUE when a line too long for the buffer began to be skipped.
+    // `lines`. TRUE when a line too long for the buffer began to be skipped (and its mark was
+    // appended).
     BOOL Received(int count, std::vector<CString>& lines);
     // The connection ended: an unfinished last line counts as a line.
     void Finish(std::vector<CString>& lines);

@@ -15,21 +15,16 @@
 #include "irc/imServerNumeric.h"
 #include "irc/imSilence.h"
 #include "irc/imWallops.h"
+#include "windows/CellText.h"
 
 #include <string_view>
 #include <utility>
 
-namespace {
-
-void NoteUnrecognised(const CString& raw)
+CellText CIRCMessage::UnrecognisedNote(const CString& raw)
 {
-    CString note;
-    note.Format("%s- Unrecognised IRC data [%s%s%s]", MessageColour(14), MessageColour(13), AfterColourCode(raw),
-                MessageColour(14));
-    WriteToCurrentOutput(note);
+    return CellText(MessageColour(14) + "- Unrecognised IRC data [") + CellText::Verbatim(raw, MessageColour(13)) +
+           CellText(MessageColour(14) + "]");
 }
-
-}  // namespace
 
 CIRCMessage::CIRCMessage(CIRCMessage&& other) noexcept
     : m_type(other.m_type),
@@ -108,7 +103,7 @@ BOOL CIRCMessage::Parse()
 CIRCMessage* CIRCMessage::Classify()
 {
     if (!Parse()) {
-        NoteUnrecognised(m_raw);
+        WriteToCurrentOutput(UnrecognisedNote(m_raw));
         return nullptr;
     }
     if (m_sender.Find('!') >= 0)
@@ -125,7 +120,7 @@ CIRCMessage* CIRCMessage::Classify()
         if (CIRCMessage* m = classify(*this))
             return m;
     }
-    NoteUnrecognised(m_raw);
+    WriteToCurrentOutput(UnrecognisedNote(m_raw));
     return nullptr;
 }
 

@@ -5,6 +5,8 @@
 
 #include "base/String.h"
 
+class CellText;
+
 class CIRCMessage {
 public:
     // The middle parameters fill at most MaxParams - 1 slots: the slot after
@@ -24,6 +26,9 @@ public:
     // object of the most specific kind, or null (a note goes to the current
     // output pane). The parsed fields are handed over to the result.
     virtual CIRCMessage* Classify();
+    // The note for a line that no kind claims: its bytes as they came, formatting codes shown
+    // rather than applied, so that what a broken or hostile server sent can be read.
+    static CellText UnrecognisedNote(const CString& raw);
     // Writes the message into the system variables before a script reaction runs.
     virtual void SetScriptVariables();
     // Reads what a script may have changed back into the message.

@@ -77,6 +77,17 @@ CellText::CellText(const char* text) : CellText(int(std::strlen(text ? text : ""
     m_length = int(out - m_cells);
 }
 
+CellText CellText::Verbatim(const CString& text, const CString& colourCode)
+{
+    const BYTE colour = CellText(colourCode + " ").GetCell(0)->colour;
+    const char* bytes = text.c_str();
+    const int length = int(std::strlen(bytes));
+    CellText cells(length + 1, length);
+    for (int i = 0; i < length; ++i)
+        cells.m_cells[i] = Cell{BYTE(bytes[i]), 0, colour};
+    return cells;
+}
+
 CellText::CellText(const CellText& other) : CellText(other.m_length + 1, other.m_length)
 {
     std::memcpy(m_cells, other.m_cells, sizeof(Cell) * (m_length + 1));

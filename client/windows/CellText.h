@@ -35,6 +35,9 @@ public:
     // nickname span); the text ends at its first zero byte.
     explicit CellText(const char* text);
     explicit CellText(const CString& text) : CellText(text.c_str()) {}
+    // Bytes shown as they stand, formatting codes included (a pane draws those as control
+    // characters), in the colour the colour code gives; the text ends at its first zero byte.
+    static CellText Verbatim(const CString& text, const CString& colourCode);
     CellText(const CellText& other);
     CellText(CellText&& other) noexcept;
     CellText& operator=(const CellText& other);

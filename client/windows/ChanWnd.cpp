@@ -3,6 +3,7 @@
 #include "base/FileSystem.h"
 #include "base/Time.h"
 #include "commands/CommandProcessor.h"
+#include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
 #include "core/MainFrm.h"
 #include "core/MessageLines.h"
@@ -77,6 +78,10 @@ void AddTimer(HWND window, int seconds, UINT_PTR id)
     if (g_timer)
         g_timer->AddWindowTimer(window, seconds, id);
 }
+
+// Set while a kick box is up: a server that kicks us from many channels at once gets one box, the
+// other kicks become lines.
+bool g_kickBoxUp = false;
 
 }  // namespace
 
@@ -508,17 +513,27 @@ void CChanWnd::OnTimer(UINT_PTR id)
 
 LRESULT CChanWnd::OnKickedOut(WPARAM, LPARAM)
 {
-    CString text;
+    CString kicked;
     if (m_kickReason != m_kickedBy)
-        text.Format("You have been kicked out of channel %s by %s. (%s)\n\nUnless you have also been banned, you can "
-                    "re-join the channel using the Join window or /join command in the normal way.",
-                    m_channel, m_kickedBy, m_kickReason);
+        kicked.Format("You have been kicked out of channel %s by %s. (%s)", m_channel, m_kickedBy, m_kickReason);
     else
-        text.Format("You have been kicked out of channel %s by %s.\n\nUnless you have also been banned, you can "
-                    "re-join the channel using the Join window or /join command in the normal way.",
-                    m_channel, m_kickedBy);
+        kicked.Format("You have been kicked out of channel %s by %s.", m_channel, m_kickedBy);
     const HWND self = m_hWnd;
-    MessageBox(text, "Kicked out of channel", MB_OK | MB_ICONWARNING);
+    if (g_kickBoxUp) {
+        // Told in the main pane, which stays when this window closes.
+        const CString line = Colour(14) + "! " + kicked;
+        if (g_controlBar && g_controlBar->GetOutputPane())
+            g_controlBar->GetOutputPane()->AddText(CellText(line));
+        else if (g_state.currentOutput != m_pane.get())
+            WriteToCurrentOutput(line);
+        PostMessage(WM_CLOSE);
+        return 0;
+    }
+    g_kickBoxUp = true;
+    MessageBox(kicked + "\n\nUnless you have also been banned, you can re-join the channel using the Join window or "
+                        "/join command in the normal way.",
+               "Kicked out of channel", MB_OK | MB_ICONWARNING);
+    g_kickBoxUp = false;
     if (::IsWindow(self))
         PostMessage(WM_CLOSE);
     return 0;

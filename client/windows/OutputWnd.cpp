@@ -110,10 +110,10 @@ void COutputWnd::LoadLayout()
     m_linesPerPage = std::max(1, (textHeight + m_lineHeight - 1) / m_lineHeight);
     for (int variant = 0; variant < 5; ++variant) {
         const GlyphFont* font = m_scheme->GetFont(variant);
-        // Characters below 27 are shown as the letters 64 further on, so
+        // Control characters are shown as the letters 64 further on, so
         // they take those letters' room.
         for (int c = 0; c < 256; ++c)
-            m_widths[variant][c] = font->GetCharWidth(BYTE(c < 27 ? c + 64 : c));
+            m_widths[variant][c] = font->GetCharWidth(BYTE(c < 32 ? c + 64 : c));
     }
     const int textWidth = std::max<int>(1, m_text.right - m_text.left - m_firstOffset);
     m_ring.SetLayout(&m_widths, textWidth, m_continuationIndent);
@@ -402,7 +402,7 @@ void COutputWnd::DrawRow(RgbImage& image, int row, int y)
         }
         GlyphFont* font = m_scheme->GetFont(CellRing::FontVariant(cell));
         char ch = char(cell.ch);
-        if (cell.ch < 27) {
+        if (cell.ch < 32) {
             // A control character stored as text: its letter on a grey of the first two colours.
             ch = char(cell.ch + 64);
             const COLORREF a = map.GetColour(0), b = map.GetColour(1);

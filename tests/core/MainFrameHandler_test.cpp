@@ -11,8 +11,11 @@
 #include "irc/imChannelName.h"
 #include "irc/imConnect.h"
 #include "irc/imKill.h"
+#include "irc/imNick.h"
 #include "irc/imServerNumeric.h"
+#include "support/PaneLines.h"
 #include "support/RecordingUserInfoPage.h"
+#include "windows/ChanWnd.h"
 #include "windows/MOTDWindow.h"
 #include "windows/MotdList.h"
 #include "windows/MessageWnd.h"
@@ -149,6 +152,23 @@ TEST_F(MainFrameHandlerTest, RecordedTrafficReachesThePaneTheSpeakersAndTheServe
     EXPECT_EQ(frame->GetIrcHandler().GetMotdLineRequest(), 0);
 }
 
+TEST_F(MainFrameHandlerTest, OurOwnJoinOpensTheChannelsWindowWithItsSound)
+{
+    g_state.currentNick = "kestrin";
+    Audio().Clear();
+    Receive(":kestrin!k@host.example JOIN :#mine");
+    PumpPending();
+    auto* window = dynamic_cast<CChanWnd*>(frame->MDIGetActive());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetChannel(), "#mine");
+    EXPECT_EQ(Sounds(), std::vector<std::string>{SoundName(kChannelSound)});
+    // Someone else's join opens nothing and sounds nothing.
+    Audio().Clear();
+    Receive(":ann!a@host.example JOIN :#yours");
+    PumpPending();
+    EXPECT_TRUE(Sounds().empty());
+}
+
 TEST_F(MainFrameHandlerTest, NamesRepliesBecomeOneNameMessageEachAndAreShownOnce)
 {
     Subscriber().textOf = [](const CIRCMessage& m) {
@@ -208,6 +228,30 @@ TEST_F(MainFrameHandlerTest, FollowsOurOwnNickChangesOnly)
     EXPECT_EQ(g_state.currentNick, "kestrel");
 }
 
+// Nicks a server may rename us to that cannot be ours.
+class RefusedOwnNickTest : public MainFrameHandlerTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RefusedOwnNickTest, KeepsTheOldNickWithANoteAndLinesAboutUsStayOurs)
+{
+    g_state.currentNick = "kestrin";
+    Subscriber();  // below the frame: where the windows that would follow the change are
+    const std::string bad = GetParam();
+    Receive((":kestrin!k@host NICK :" + bad).c_str());
+    EXPECT_EQ(g_state.currentNick, "kestrin");
+    EXPECT_EQ(Subscriber().Count(C_imNick::Type), 0);
+    const std::vector<std::string> lines = PaneLines(*g_state.currentOutput);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "! The server renamed you to [" + bad +
+                                "], which cannot be a nickname (control characters, blanks or address marks); you stay kestrin.");
+    Receive(":kestrin!k@host NICK :kestrel");
+    EXPECT_EQ(g_state.currentNick, "kestrel");
+    EXPECT_EQ(Subscriber().Count(C_imNick::Type), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nicks, RefusedOwnNickTest,
+                         ::testing::Values(std::string("bad\x01\rnick"), std::string("\x02\x03" "4bold"), std::string("two words"),
+                                           std::string("x\x7f"), std::string("a!b@c"), std::string("a,b"), std::string("")));
+
 struct KillCase {
     const char* line;
     const char* caption;
@@ -234,7 +278,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KillCase{":NickServ!s@services KILL kestrin :NickServ Enforcement", "NickServ kill", "by NickServ, which enforces"},
                       KillCase{":NickServ!s@services KILL kestrin :(Ghost command used by ann)", "NickServ ghost", "\"ghosted\" (disconnected from the IRC network) by ann."},
                       KillCase{":irc.kestrin.test KILL kestrin :Too many connections", "Server kill", "by the server irc.kestrin.test. The message is:\n\nToo many connections\n\n"},
-                      KillCase{":oper!o@host KILL kestrin :Spamming", "You've been /killed", "by oper. The message is:\n\nSpamming\n\nNormally"}));
+                      KillCase{":oper!o@host KILL kestrin :Spamming", "You've been /killed", "by oper. The message is:\n\nSpamming\n\nNormally"},
+                      // How ngircd tells a killed user.
+                      KillCase{"ERROR :KILLed by oper: Spamming", "You've been /killed", "by oper. The message is:\n\nSpamming\n\nNormally"},
+                      KillCase{"ERROR :KILLed by irc.kestrin.test: Too many connections", "Server kill", "by the server irc.kestrin.test. The message is:\n\nToo many connections\n\n"}));
+
+TEST_F(MainFrameHandlerTest, AnErrorThatTellsOfNoKillBringsNoBox)
+{
+    Receive("ERROR :Closing connection: kestrin[127.0.0.1] (Killed by the admin)");
+    Receive("ERROR :killed by oper: lower case is no mark");
+    PumpPending();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(PlainNotes(), (std::vector<std::string>{"- Closing connection: kestrin[127.0.0.1] (Killed by the admin)",
+                                                      "- killed by oper: lower case is no mark"}));
+}
 
 // The nick that follows a refused one during registration.
 struct NickCase {

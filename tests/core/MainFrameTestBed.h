@@ -38,7 +38,7 @@ protected:
 class MainFrameTestBed : private NullAudioFirst, public NetworkTestBed {
 protected:
     // Each event the frame plays sounds as one built-in sound of its own.
-    static constexpr int kDisconnectSound = 1, kNoticeSound = 2, kMessageSound = 3;
+    static constexpr int kDisconnectSound = 1, kNoticeSound = 2, kMessageSound = 3, kChannelSound = 4;
 
     MainFrameTestBed()
     {
@@ -46,6 +46,7 @@ protected:
         g_soundSystem->SetEventBuiltIn(EventIndex("Disconnect"), kDisconnectSound);
         g_soundSystem->SetEventBuiltIn(EventIndex("Notice received"), kNoticeSound);
         g_soundSystem->SetEventBuiltIn(EventIndex("New message or DCC request"), kMessageSound);
+        g_soundSystem->SetEventBuiltIn(EventIndex("New channel window opens"), kChannelSound);
         Audio().Clear();
     }
 

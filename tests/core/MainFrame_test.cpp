@@ -186,6 +186,31 @@ TEST_F(MainFrameTest, TheBarsAreMadeDockedAndGoWithTheFrame)
     g_timer = nullptr;
 }
 
+// The frame opens as the user left it: maximised or not.
+class MaximisedAtStartUp : public MainFrameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MaximisedAtStartUp, FollowsTheSavedPosition)
+{
+    AfxGetApp()->WriteProfileInt("Positions", "Maximised", GetParam());
+    MakeFrame();
+    EXPECT_FALSE(frame->IsZoomed());
+    g_startupDone = 1;
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
+    EXPECT_EQ(frame->IsZoomed() != FALSE, GetParam() != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, MaximisedAtStartUp, ::testing::Values(0, 1));
+
+TEST_F(MainFrameTest, TheFramesSubscriptionsGoWithIt)
+{
+    OpenFrame();
+    ASSERT_FALSE(Requests().empty());
+    frame->DestroyWindow();
+    PumpPending();
+    frame = nullptr;
+    EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(MainFrameTest, TheOneShotWorkWaitsForTheSplashWithoutHoldingUpTheLoop)
 {
     Timer timers;

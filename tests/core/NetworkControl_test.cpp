@@ -11,7 +11,9 @@
 #include "support/ScriptedServer.h"
 #include "support/TempDir.h"
 #include "net/Sockets.h"
+#include "windows/CellText.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +235,36 @@ TEST_F(NetworkControlTest, ALineLongerThanTheBufferIsSkippedAndTheNextOnesArrive
     EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
                             [](const std::string& n) { return n.find("longer than 8191 bytes was skipped") != std::string::npos; }),
               1);
+}
+
+TEST_F(NetworkControlTest, TheNoteOfASkippedLineStandsInOrderWithTheLinesAroundIt)
+{
+    // The lines delivered and the notes written, in one order.
+    std::vector<std::string> seen;
+    Subscriber().textOf = [&](const CIRCMessage& m) {
+        seen.push_back(m.m_raw.str());
+        return m.m_raw.str();
+    };
+    ScriptedServer server;
+    ConnectTo(server);
+    SetCurrentOutputObserver([&](const CString& text) { seen.push_back("note: " + CellText(text).GetPlainText().str()); });
+    seen.clear();
+    server.Send(A + "\r\n:a!u@h PRIVMSG kestrin :" + std::string(20000, 'y') + "\r\n" + B + "\r\n");
+    // Everything is read before any line is handled, as happens while the loop is busy
+    // elsewhere (a line's handler waiting in a box).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const bool allSent = server.Idle();
+        DWORD ready = 0;
+        ASSERT_TRUE(Socket().IOCtl(FIONREAD, &ready));
+        if (ready > 0)
+            Socket().OnReceive(0);
+        else if (allSent)
+            break;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return std::find(seen.begin(), seen.end(), B) != seen.end(); }));
+    EXPECT_EQ(seen, (std::vector<std::string>{A, "note: ! A line from the server longer than 8191 bytes was skipped.", B}));
 }
 
 TEST_F(NetworkControlTest, ALastLineWithoutItsEndArrivesBeforeTheDisconnect)

@@ -62,15 +62,16 @@ TEST(ServerLineBuffer, TheLongestLineArrivesWhole)
     EXPECT_EQ(skipped, 0);
 }
 
-TEST(ServerLineBuffer, ALongerLineIsSkippedOnceAndTheNextOnesArrive)
+TEST(ServerLineBuffer, ALongerLineIsSkippedOnceItsMarkInItsPlaceAndTheNextOnesArrive)
 {
+    const std::string mark = ServerLineBuffer::SkippedMark;
     int skipped = 0;
-    EXPECT_EQ(Cut({"before\n" + std::string(30000, 'y') + "\r\nafter\r\n"}, &skipped), (Lines{"before", "after"}));
+    EXPECT_EQ(Cut({"before\n" + std::string(30000, 'y') + "\r\nafter\r\n"}, &skipped), (Lines{"before", mark, "after"}));
     EXPECT_EQ(skipped, 1);
     // Cut off by the close while skipping: nothing of it arrives.
-    EXPECT_EQ(Cut({"before\n" + std::string(9000, 'z')}, &skipped), (Lines{"before"}));
+    EXPECT_EQ(Cut({"before\n" + std::string(9000, 'z')}, &skipped), (Lines{"before", mark}));
     EXPECT_EQ(skipped, 1);
-    EXPECT_EQ(Cut({std::string(8192, 'w') + "\n" + std::string(8192, 'v') + "\nlast\n"}, &skipped), (Lines{"last"}));
+    EXPECT_EQ(Cut({std::string(8192, 'w') + "\n" + std::string(8192, 'v') + "\nlast\n"}, &skipped), (Lines{mark, mark, "last"}));
     EXPECT_EQ(skipped, 2);
 }
 

@@ -67,6 +67,23 @@ protected:
             for (const auto& e : Entries()) failure << " " << e;
         return failure;
     }
+    // Whether the server was sent a PART it had no use for: it answers one for a channel we are
+    // not in (or that has gone) with 442 or 403. A WHOIS after it shows when every answer is in.
+    ::testing::AssertionResult NoSurplusPart()
+    {
+        const std::size_t from = client->watcher->raws.size();
+        SendIRCLine("WHOIS kestrin");
+        if (!PumpUntil([&] {
+                const auto& raws = client->watcher->raws;
+                return std::any_of(raws.begin() + long(from), raws.end(), [](const std::string& r) { return r.find(" 318 kestrin ") != std::string::npos; });
+            }))
+            return ::testing::AssertionFailure() << "the WHOIS never ended";
+        const auto& raws = client->watcher->raws;
+        for (std::size_t i = 0; i < raws.size(); ++i)
+            if (raws[i].find(" 442 kestrin ") != std::string::npos || raws[i].find(" 403 kestrin ") != std::string::npos)
+                return ::testing::AssertionFailure() << "the server was sent a PART it refused: " << raws[i];
+        return ::testing::AssertionSuccess();
+    }
     // The other user sends a line and reads until the server relayed `until` back to them.
     ::testing::AssertionResult Other(LineClient& other, const std::string& line, const std::string& until)
     {
@@ -163,6 +180,18 @@ TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndI
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Kicked out of channel");
     EXPECT_EQ(boxes[0].text.Left(55), "You have been kicked out of channel #chat by robert. (e");
+    EXPECT_TRUE(NoSurplusPart());
+}
+
+TEST_F(ChannelWindowServerTest, LeavingAChannelSendsOnePart)
+{
+    Connect();
+    SendIRCLine("JOIN #chat");
+    ASSERT_TRUE(PumpUntil([&] { return Window() != nullptr; }));
+    ASSERT_TRUE(ListIs({"okestrin"}));
+    SendIRCLine("PART #chat");
+    ASSERT_TRUE(PumpUntil([&] { return Window() == nullptr; }));
+    EXPECT_TRUE(NoSurplusPart());
 }
 
 TEST_F(ChannelWindowServerTest, AHalfopIsListedByHerNickAndHerNickChangeAndQuitShow)

@@ -303,9 +303,19 @@ TEST_F(MessageTest, UnrecognisedLinesGoToThePane)
         m_output.clear();
         EXPECT_EQ(Classify(raw), nullptr) << raw;
         ASSERT_EQ(m_output.size(), 1u) << raw;
-        EXPECT_EQ(m_output[0], CString("\x03" "00- Unrecognised IRC data [\x03" "00") + AfterColourCode(raw) + "\x03" "00]");
-        EXPECT_EQ(CellText(m_output[0]).GetPlainText(), CString("- Unrecognised IRC data [") + raw + "]");
+        EXPECT_EQ(m_output[0], CString("- Unrecognised IRC data [") + raw + "]");
     }
+}
+
+TEST_F(MessageTest, UnrecognisedDataShowsItsFormattingCodesAsTheyCame)
+{
+    const std::string raw = ":n!u@h AWAY \x02" "bold\x03" "4,5colour\x1f" "under\x16" "rev\x0f" "reset\x08" "mark";
+    const CellText note = CIRCMessage::UnrecognisedNote(raw.c_str());
+    ASSERT_EQ(note.GetPlainText().str(), "- Unrecognised IRC data [" + raw + "]");
+    // Shown, not applied: no cell after a code is bold, underlined, reversed, recoloured or marked.
+    const int first = 25;
+    for (int i = 0; i < note.GetLength(); ++i) EXPECT_EQ(note.GetCell(i)->style, 0) << i;
+    for (int i = first; i < first + int(raw.size()); ++i) EXPECT_EQ(note.GetCell(i)->colour, note.GetCell(first)->colour) << i;
 }
 
 TEST_F(MessageTest, RecentSendersGetUsersOnly)
@@ -383,7 +393,13 @@ TEST_F(WithPreferences, NoteUsesTheUsersColours)
 {
     EXPECT_EQ(Classify(":n!u@h AWAY"), nullptr);
     ASSERT_EQ(m_output.size(), 1u);
-    EXPECT_EQ(m_output[0], "\x03" "04- Unrecognised IRC data [\x03" "12:n!u@h AWAY\x03" "04]");
+    const CellText note = CIRCMessage::UnrecognisedNote(":n!u@h AWAY");
+    EXPECT_EQ(m_output[0], note.GetPlainText());
+    ASSERT_EQ(note.GetPlainText(), "- Unrecognised IRC data [:n!u@h AWAY]");
+    for (int i = 0; i < note.GetLength(); ++i) {
+        const bool raw = i >= 25 && i < note.GetLength() - 1;
+        EXPECT_EQ(note.GetCell(i)->colour, raw ? 12 : 4) << i;
+    }
 }
 
 TEST_F(WithPreferences, StripColoursOnlyWhenChosen)

@@ -355,6 +355,20 @@ TEST_F(PaneTest, ControlCharactersTakeTheRoomOfTheLettersShown)
     EXPECT_EQ(Bar().nMax, 0);
 }
 
+// Bytes shown as they stand, formatting codes among them, are drawn as their letters on the
+// grey between the map's first two colours.
+TEST_F(PaneTest, FormattingCodesShownAsTheyStandAreDrawnAsControlCharacters)
+{
+    const char codes[] = {'\x02', '\x03', '\x08', '\x0f', '\x16', '\x1f'};
+    for (const char code : codes) {
+        m_pane.Clear();
+        m_pane.AddText(CellText::Verbatim(CString(std::string(4, code).c_str()), "\x03" "01"));
+        PumpPending();
+        const RECT row{8, 7, 200, 7 + LineHeight()};
+        EXPECT_GT(CountPixels(Screen().Snapshot(m_top.m_hWnd), RGB(127, 127, 127), row), 4 * LineHeight()) << int(code);
+    }
+}
+
 TEST_F(PaneTest, ColoursComeFromTheSchemesMap)
 {
     m_pane.AddText(CellText("\x03" "4,12WWWW\x03 \x16reversed"));

@@ -451,6 +451,28 @@ TEST_F(SwitchBarTest, TheRightButtonShowsTheWindowsSystemMenuWithRestoreForAHidd
     EXPECT_FALSE(bar->IsHidden(a));
 }
 
+TEST_F(SwitchBarTest, AWindowMinimisedTheFrameworksWayIsRestoredFromItsButtonsMenu)
+{
+    Doc* a = Open("alice");
+    Doc* b = Open("bob");
+    ASSERT_TRUE(a && b);
+    b->ShowWindow(SW_MINIMIZE);
+    PumpPending();
+    ASSERT_TRUE(b->IsIconic());
+    HeadlessDialogs dialogs;
+    dialogs.ExpectMenu(SC_RESTORE);
+    Screen().Click(ButtonPoint(1), 1);
+    PumpPending();
+    ASSERT_EQ(dialogs.Menus().size(), 1u);
+    EXPECT_FALSE(b->IsIconic());
+    EXPECT_TRUE(b->IsWindowVisible());
+    EXPECT_EQ(Active(), b);
+    CRect client, shown;
+    ::GetClientRect(frame->m_hWndMDIClient, &client);
+    b->GetWindowRect(&shown);
+    EXPECT_GT(shown.Width(), client.Width() / 4) << "shown at its own size, not as an icon";
+}
+
 TEST_F(SwitchBarTest, TheBarCommandsActOnTheButtonLastRightClicked)
 {
     Doc* a = Open("alice");
