@@ -233,9 +233,10 @@ bool ConvertKey(const RawInput& in, MSG& msg)
 bool ConvertChar(const RawInput& in, MSG& msg)
 {
     const HWND focus = GetFocus();
+    if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG char %u focus %p tracking %d\n", in.key, (void*)focus, int(IsTracking()));
     if (!focus || IsTracking())
         return false;
-    msg = MSG{focus, WM_CHAR, WPARAM(in.key & 0xFF), 1, MessageTime(), LastMousePoint()};
+    msg = MSG{focus, WM_CHAR, WPARAM(in.key), 1, MessageTime(), LastMousePoint()};
     return true;
 }
 
@@ -311,6 +312,7 @@ void PostRawInput(const RawInput& input)
         break;
     case Kind::Char:
         target = QueueOfWindow(GetForegroundWindow());
+        if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG post char %u fg %p\n", input.key, (void*)GetForegroundWindow());
         break;
     default:
         target = QueueOfWindow(input.window);

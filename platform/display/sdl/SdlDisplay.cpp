@@ -1,6 +1,6 @@
 #include "display/sdl/SdlDisplay.h"
 
-#include "display/sdl/SdlKeys.h"
+#include "gfx/Cp1252Unicode.h"
 #include "ui/Input.h"
 
 #include <SDL.h>
@@ -229,7 +229,7 @@ void SdlDisplay::MinimizeSurface(HWND hwnd, bool minimized)
 
 void SdlDisplay::SetSurfaceTitle(HWND hwnd, const char* title)
 {
-    Run([this, hwnd, title = Utf8FromCp1252(title ? title : "")] {
+    Run([this, hwnd, title = DesktopUtf8(title ? title : "")] {
         if (Window* window = Find(hwnd))
             SDL_SetWindowTitle(window->sdl, title.c_str());
     });

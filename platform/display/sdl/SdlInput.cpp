@@ -44,6 +44,7 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             return {nullptr, nullptr};
         return {it->second, Find(it->second)};
     };
+    if (getenv("KDEBUG") && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || e.type == SDL_WINDOWEVENT)) fprintf(stderr, "KDEBUG type %x win %d sym %d text %s\n", e.type, e.type == SDL_WINDOWEVENT ? e.window.event : -1, e.type == SDL_KEYDOWN ? e.key.keysym.sym : 0, e.type == SDL_TEXTINPUT ? e.text.text : "");
     switch (e.type) {
     case SDL_WINDOWEVENT: {
         auto [hwnd, window] = windowOf(e.window.windowID);
@@ -119,10 +120,10 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
         break;
     }
     case SDL_TEXTINPUT:
-        for (char c : Cp1252FromUtf8(e.text.text)) {
+        for (char32_t c : TypedCharacters(e.text.text)) {
             RawInput input;
             input.kind = RawInput::Kind::Char;
-            input.key = BYTE(c);
+            input.key = UINT(c);
             PostRawInput(input);
         }
         break;
