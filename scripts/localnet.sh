@@ -4,11 +4,14 @@
 #
 # Settings (environment, all optional):
 #   LOCALNET_DIR    where the server's configuration and log go (default build/run/localnet)
-#   LOCALNET_PORT   the port wanted, when it is free (default 6667; otherwise a free one)
+#   LOCALNET_PORT   the port wanted, when no other server listens there (default: the network's
+#                   port of the last run, else 6667); otherwise a free one
 #   NGIRCD          the server program (default: ngircd on PATH or in the sbin folders)
 
 LOCALNET_SERVER_NAME=kestrin.localnet
 LOCALNET_CHANNEL='#kestrin'
+LOCALNET_PID=
+LOCALNET_CLIENT=
 
 localnet_say() {
   printf 'run: %s\n' "$*" >&2
@@ -27,14 +30,17 @@ EOF
   fi
 }
 
-# The folder Kestrin keeps its settings in, as the program finds it.
+# The folder Kestrin keeps its settings in, as the program finds it. A desktop often sets none of
+# the XDG variables.
 localnet_config_dir() {
+  local xdg=${XDG_CONFIG_HOME:-} home=${HOME:-}
   if [ -n "${KESTRIN_CONFIG_DIR:-}" ]; then
     printf '%s\n' "$KESTRIN_CONFIG_DIR"
-  elif [ "${XDG_CONFIG_HOME:-}" != "${XDG_CONFIG_HOME#/}" ]; then
-    printf '%s\n' "$XDG_CONFIG_HOME/kestrin"
+  elif [ "${xdg#/}" != "$xdg" ]; then
+    printf '%s\n' "$xdg/kestrin"
   else
-    printf '%s\n' "${HOME:-/tmp}/.config/kestrin"
+    [ -n "$home" ] || home=$(getent passwd "$(id -u)" | cut -d: -f6) || home=
+    printf '%s\n' "${home:-/tmp}/.config/kestrin"
   fi
 }
 
@@ -54,13 +60,25 @@ localnet_ngircd() {
   return 1
 }
 
-# The wanted port when nothing holds it on the loopback address, else one the system picks.
+# The port that the server entry ./run made points at, as far as ./run knows: remembered in the
+# network's folder $1. Nothing when there is none.
+localnet_last_port() {
+  local port
+  port=$(cat "$1/port" 2>/dev/null) || return 0
+  case $port in '' | *[!0-9]* | ??????*) return 0 ;; esac
+  if [ "$port" -ge 1 ] && [ "$port" -le 65535 ]; then printf '%s\n' "$port"; fi
+}
+
+# The port $1 when no other server listens there on the loopback address, else one the system
+# picks. Tried as the server binds its own, with SO_REUSEADDR: a port whose last connections
+# still wait out TIME_WAIT after the network stopped is free for it.
 localnet_pick_port() {
-  python3 - "${LOCALNET_PORT:-6667}" <<'EOF'
+  python3 - "$1" <<'EOF'
 import socket, sys
 def bound(port):
     s = socket.socket()
     try:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         s.bind(("127.0.0.1", port))
         return s.getsockname()[1]
     except OSError:
@@ -85,7 +103,7 @@ localnet_write_config() {
   cat >"$dir/motd" <<EOF
 Welcome to Kestrin's own IRC network. It runs on this computer only:
 nobody else is here unless they use this computer too, so try anything.
-Join the channel $LOCALNET_CHANNEL to chat: type /join $LOCALNET_CHANNEL, or use the join button.
+To chat in $LOCALNET_CHANNEL, click the small white pane right of the five big buttons at the top, then type /join $LOCALNET_CHANNEL in the command line that opens and press Return.
 Start a second Kestrin (or any IRC program) on port $port to have someone to talk to.
 Change your nickname with /nick, and leave with /quit. Have fun!
 EOF
@@ -140,6 +158,151 @@ localnet_first_run_settings() {
   localnet_say "first run: Kestrin's first server is the local network (127.0.0.1 port $port)"
 }
 
+# Whether a running Kestrin keeps its settings in the folder $1: it would write its own over any
+# change made under it.
+localnet_settings_in_use() {
+  python3 - "$1" <<'EOF'
+import os, pwd, sys
+want = os.path.realpath(sys.argv[1])
+for pid in os.listdir("/proc"):
+    if not pid.isdigit():
+        continue
+    proc = "/proc/" + pid
+    try:
+        with open(proc + "/comm") as f:
+            if f.read().strip() != "kestrin":
+                continue
+        with open(proc + "/environ", "rb") as f:
+            env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if b"=" in e)
+        cwd = os.readlink(proc + "/cwd")
+        uid = os.stat(proc).st_uid
+    except OSError:
+        continue
+    folder = env.get(b"KESTRIN_CONFIG_DIR", b"").decode(errors="surrogateescape")
+    if not folder:
+        xdg = env.get(b"XDG_CONFIG_HOME", b"").decode(errors="surrogateescape")
+        if xdg.startswith("/"):
+            folder = xdg + "/kestrin"
+        else:
+            home = env.get(b"HOME", b"").decode(errors="surrogateescape")
+            if not home:
+                try:
+                    home = pwd.getpwuid(uid).pw_dir
+                except KeyError:
+                    home = "/tmp"
+            folder = home + "/.config/kestrin"
+    if os.path.realpath(os.path.join(cwd, folder)) == want:
+        sys.exit(0)
+sys.exit(1)
+EOF
+}
+
+# Points the server entries that ./run made (127.0.0.1 with the port $2) at the port $3 in the
+# settings file $1, leaving every other byte as it was. The file is replaced whole (a temporary
+# file, flushed, renamed over it), so a crash leaves the old or the new one. Status 0 when an
+# entry moved, 3 when there was none, else 1.
+localnet_move_server_entry() {
+  python3 - "$1" "$2" "$3" <<'EOF'
+import os, re, sys, tempfile
+path = os.path.realpath(sys.argv[1])
+old, new = int(sys.argv[2]), int(sys.argv[3])
+servers = rb"hkey_current_user\software\orvanne\kestrin\servers"
+
+def quoted(text):
+    """The text of the quoted string that starts text, and where it ends; None when malformed."""
+    out, pos = bytearray(), 1
+    while pos < len(text):
+        c = text[pos:pos + 1]
+        pos += 1
+        if c == b'"':
+            return bytes(out), pos
+        if c == b"\\":
+            if text[pos:pos + 1] not in (b"\\", b'"'):
+                return None
+            c = text[pos:pos + 1]
+            pos += 1
+        out += c
+    return None
+
+with open(path, "rb") as f:
+    lines = f.read().splitlines(keepends=True)
+values = {}  # value name in lower case -> (line number, where its data starts, data)
+inside = False
+for number, raw in enumerate(lines):
+    line = raw.rstrip(b"\r\n").rstrip(b" \t")
+    if line.startswith(b"["):
+        inside = line.endswith(b"]") and line[1:-1].lower() == servers
+    elif inside and line.startswith(b'"'):
+        name = quoted(line)
+        if name and line[name[1]:name[1] + 1] == b"=":
+            values[name[0].lower()] = (number, name[1] + 1, line[name[1] + 1:])
+moved = 0
+for name, (_, _, data) in list(values.items()):
+    entry = re.fullmatch(rb"server(\d+)", name)
+    port = values.get(b"port" + entry.group(1)) if entry else None
+    if data != b'"127.0.0.1"' or not port:
+        continue
+    dword = re.fullmatch(rb"dword:([0-9a-fA-F]{1,8})", port[2])
+    if not dword or int(dword.group(1), 16) != old:
+        continue
+    number, start, _ = port
+    raw = lines[number]
+    ending = raw[len(raw.rstrip(b"\r\n")):]
+    lines[number] = raw[:start] + b"dword:%08x" % new + ending
+    moved += 1
+if not moved:
+    sys.exit(3)
+folder = os.path.dirname(path)
+fd, tmp = tempfile.mkstemp(dir=folder, prefix=".run-")
+try:
+    with os.fdopen(fd, "wb") as f:
+        f.write(b"".join(lines))
+        f.flush()
+        os.fsync(f.fileno())
+    os.chmod(tmp, os.stat(path).st_mode & 0o7777)
+    os.rename(tmp, path)
+except BaseException:
+    os.unlink(tmp)
+    raise
+dir_fd = os.open(folder, os.O_RDONLY)
+try:
+    os.fsync(dir_fd)
+finally:
+    os.close(dir_fd)
+EOF
+}
+
+# Once the network runs on port $3 (its folder $1, its port of the last run $2): a first run
+# gets its settings; when the port changed, the server entry that ./run made follows it. The
+# port is remembered for the next run as the one that entry points at; when the entry could not
+# follow, the user is told where to connect and the old port stays remembered.
+localnet_settle_settings() {
+  local dir=$1 last=$2 port=$3 config file status
+  config=$(localnet_config_dir)
+  file=$config/HKEY_CURRENT_USER.reg
+  if [ ! -e "$file" ]; then
+    localnet_first_run_settings "$port"
+  elif [ -n "$last" ] && [ "$last" != "$port" ]; then
+    if localnet_settings_in_use "$config"; then
+      localnet_say "port $last is taken, and a Kestrin that is running keeps its settings in $config:"
+      localnet_say "its local-network server stays on port $last; connect to port $port instead"
+      return 0
+    fi
+    status=0
+    localnet_move_server_entry "$file" "$last" "$port" || status=$?
+    case $status in
+      0) localnet_say "port $last is taken: Kestrin's server 127.0.0.1 moves with the local network to port $port" ;;
+      3) ;;
+      *)
+        localnet_say "could not point Kestrin's server 127.0.0.1 at port $port in $file;"
+        localnet_say "connect to port $port instead"
+        return 0
+        ;;
+    esac
+  fi
+  printf '%s\n' "$port" >"$dir/port"
+}
+
 # Starts the server from the configuration in $1 on port $2 and waits until it takes
 # connections; its process id goes to LOCALNET_PID.
 localnet_start() {
@@ -153,7 +316,7 @@ localnet_start() {
   LOCALNET_PID=$!
   local tries=0
   until localnet_accepts "$port"; do
-    if ! kill -0 "$LOCALNET_PID" 2>/dev/null || [ $tries -ge 100 ]; then
+    if ! localnet_alive "$LOCALNET_PID" || [ $tries -ge 100 ]; then
       localnet_say "the local network did not start; its log ($dir/ngircd.log) says:"
       sed 's/^/    /' "$dir/ngircd.log" >&2
       localnet_stop
@@ -164,11 +327,49 @@ localnet_start() {
   done
 }
 
+# Whether the process $1 runs; one that has ended but is not reaped yet does not.
+localnet_alive() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
+# Ends the child process $1: SIGTERM, and SIGKILL when it is still there after $2 seconds; then
+# reaps it.
+localnet_end_process() {
+  local pid=$1 tenths=$(($2 * 10))
+  kill -TERM "$pid" 2>/dev/null || true
+  while [ $tenths -gt 0 ] && localnet_alive "$pid"; do
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  if localnet_alive "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
+  wait "$pid" 2>/dev/null || true
+}
+
 localnet_stop() {
   [ -n "${LOCALNET_PID:-}" ] || return 0
-  kill "$LOCALNET_PID" 2>/dev/null || true
-  wait "$LOCALNET_PID" 2>/dev/null || true
+  localnet_end_process "$LOCALNET_PID" 5
   LOCALNET_PID=
+}
+
+# Ends what localnet_run started: the program (given time to save its settings), then the network.
+localnet_end() {
+  if [ -n "${LOCALNET_CLIENT:-}" ]; then
+    localnet_end_process "$LOCALNET_CLIENT" 10
+    LOCALNET_CLIENT=
+  fi
+  localnet_stop
+}
+
+# Nothing started stays behind when this shell ends: not on an error, nor on a hangup, an
+# interrupt or a termination.
+localnet_end_on_exit() {
+  trap localnet_end EXIT
+  trap 'localnet_end; exit 129' HUP
+  trap 'localnet_end; exit 130' INT
+  trap 'localnet_end; exit 143' TERM
 }
 
 # Starts the local network, then the program $1 with the arguments that follow; stops the
@@ -177,16 +378,25 @@ localnet_stop() {
 localnet_run() {
   local program=$1
   shift
-  local dir=${LOCALNET_DIR:-build/run/localnet} port status=0
-  port=$(localnet_pick_port)
+  local dir=${LOCALNET_DIR:-build/run/localnet} last port status=0
+  localnet_end_on_exit
+  last=$(localnet_last_port "$dir")
+  port=$(localnet_pick_port "${LOCALNET_PORT:-${last:-6667}}")
   localnet_write_config "$dir" "$port"
   if localnet_start "$dir" "$port"; then
     localnet_say "local IRC network on 127.0.0.1 port $port, channel $LOCALNET_CHANNEL"
-    localnet_first_run_settings "$port"
+    localnet_settle_settings "$dir" "$last" "$port"
   fi
-  trap localnet_stop EXIT
-  "$program" "$@" || status=$?
+  # In the background, so that a signal to this shell is handled at once rather than once the
+  # program has ended; with the interrupt keys of a program in the foreground.
+  (
+    trap - INT QUIT
+    exec "$program" "$@"
+  ) &
+  LOCALNET_CLIENT=$!
+  wait "$LOCALNET_CLIENT" || status=$?
+  LOCALNET_CLIENT=
   localnet_stop
-  trap - EXIT
+  trap - EXIT HUP INT TERM
   return $status
 }

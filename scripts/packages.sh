@@ -30,19 +30,32 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# As root the commands run as they are; otherwise through sudo. "env" carries
-# the non-interactive front end past sudo's environment reset.
+echo "Installing missing packages: ${missing[*]}" >&2
+
+# Without root, and sudo will not give it: only an administrator can install them.
+ask_admin() {
+  cat >&2 <<EOF
+$0: these Debian packages are missing: ${missing[*]}
+    Installing them needs root, and $1.
+    Ask an administrator to install them, with this command run as root:
+        apt-get install --no-install-recommends ${missing[*]}
+EOF
+  exit 1
+}
+
+# As root the commands run as they are; otherwise through sudo, asked once
+# first (for the password, when it wants one) so that a refusal is told apart
+# from a failed install. "env" carries the non-interactive front end past
+# sudo's environment reset.
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "$0: missing packages: ${missing[*]}; run this as root or install sudo" >&2
-    exit 1
-  fi
+  command -v sudo >/dev/null || ask_admin "sudo is not installed"
+  echo "Installing needs root: asking sudo." >&2
+  sudo true || ask_admin "sudo refused"
   as_root=(sudo)
 fi
 
 POLICY=${KESTRIN_POLICY_RC:-/usr/sbin/policy-rc.d}
-echo "Installing missing packages: ${missing[*]}" >&2
 created_policy=
 remove_policy() {
   if [ -n "$created_policy" ]; then "${as_root[@]}" rm -f "$POLICY"; fi

@@ -1,8 +1,11 @@
 #include "commands/scStrReplace.h"
 
+#include "core/TextSearch.h"
 #include "irc/MessagePrefs.h"
+#include "script/Interpreter.h"
 #include "script/Variable.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -31,12 +34,16 @@ int C_scStrReplace::Execute(CVariable* words, const CString& channel, const CStr
     const CString search = parsed[1].GetString();
     const CString replacement = parsed[2].GetString();
     const std::string_view rest = text.view();
-    const std::string_view what = search.view();
+    TextSearch finder(search.view());
+    // A script that issued a long replacement may be stopped with the Pause key; it then gets no answer.
+    finder.SetPoll([sink] { return !Interpreter::PauseStopsCommand(sink); });
     long long occurrences = 0;
-    if (!what.empty()) {
-        for (std::size_t at = rest.find(what); at != std::string_view::npos; at = rest.find(what, at + what.size()))
+    if (!search.IsEmpty()) {
+        for (std::size_t at = finder.Find(rest); at != TextSearch::npos; at = finder.Find(rest, at + finder.Length()))
             ++occurrences;
     }
+    if (finder.Stopped())
+        return 1;
     const long long length = text.GetLength() + occurrences * (replacement.GetLength() - search.GetLength());
     if (length > MaxResultLength && length > text.GetLength()) {
         CString line;
@@ -50,10 +57,12 @@ int C_scStrReplace::Execute(CVariable* words, const CString& channel, const CStr
     out.reserve(std::size_t(length));
     std::size_t from = 0;
     for (long long i = 0; i < occurrences; ++i) {
-        const std::size_t at = rest.find(what, from);
+        const std::size_t at = finder.Find(rest, from);
+        if (at == TextSearch::npos)
+            return 1;
         out.append(rest.substr(from, at - from));
         out += replacement.str();
-        from = at + what.size();
+        from = at + finder.Length();
     }
     out.append(rest.substr(from));
     ReturnString(result, CString(std::move(out)));

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/FileSystem.h"
+#include "base/RegistryStore.h"
 #include "commands/BuiltInCommands.h"
 #include "commands/ChatWindowOpener.h"
 #include "commands/CommandGroup.h"
@@ -69,6 +70,7 @@ CPlumwickApp::CPlumwickApp()
 
 BOOL CPlumwickApp::InitInstance()
 {
+    m_saveFailures.Start();
     if (!MoveRegistryData()) {
         g_initialisationFailed = 1;
         MessageBox(nullptr,
@@ -172,8 +174,14 @@ int CPlumwickApp::ExitInstance()
         Delete(g_identListener);
         Delete(g_timer);
         Delete(g_schemeManager);
+        // What the objects wrote as they went must be in the files before the
+        // program ends, or the user hears that it is not.
+        RegistryStore::FlushAll();
     }
-    return CWinApp::ExitInstance();
+    m_saveFailures.Stop();
+    m_saveFailures.ShowPending(true);
+    const int code = CWinApp::ExitInstance();
+    return code == 0 && RegistryStore::WriteFailing() ? 1 : code;
 }
 
 BOOL CPlumwickApp::CreateMainFrame()
@@ -256,6 +264,10 @@ BOOL CPlumwickApp::PreTranslateMessage(MSG* msg)
         }
         // Without a main window the copy comes back through the thread's queue.
         ::PostMessage(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, WM_KEYUP, KeyF1, MarkedF1);
+    }
+    if (SaveFailureReport::IsNotice(*msg)) {
+        m_saveFailures.ShowPending(false);
+        return TRUE;
     }
     return CWinApp::PreTranslateMessage(msg);
 }

@@ -1,9 +1,12 @@
 // CPlumwickApp: the application object. InitInstance brings the client up,
 // creating the long-lived global objects in a fixed order; ExitInstance takes
-// them down again. Help requests are limited to one every 250 ms.
+// them down again. Help requests are limited to one every 250 ms. A save of the
+// settings that fails is told in a box, and makes the exit status 1 when the
+// last one failed.
 #pragma once
 
 #include "base/Int64.h"
+#include "core/SaveFailureReport.h"
 #include "ui/WinApp.h"
 
 #include <optional>
@@ -35,6 +38,7 @@ private:
     bool HelpAllowed() const;
 
     std::optional<ULONGLONG> m_lastHelpTime;   // none until help is first opened
+    SaveFailureReport m_saveFailures;
 };
 
 // Set when moving the old settings failed: exit then deletes and saves nothing.

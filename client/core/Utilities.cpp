@@ -6,6 +6,7 @@
 #include "base/Time.h"
 #include "core/GlobalState.h"
 #include "core/PrivateMessages.h"
+#include "core/TextSearch.h"
 #include "ui/WindowApi.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageLoop.h"
@@ -87,32 +88,7 @@ BOOL WildcardMatch(const CString& text, const CString& pattern)
 
 BOOL WildcardMatchPart(std::string_view text, std::string_view pattern)
 {
-    // Greedy glob: on a mismatch, let the last star swallow one more character
-    // and retry from there. Earlier stars never need revisiting, so the cost
-    // stays at most text length times pattern length.
-    const int n = int(text.size());
-    const int m = int(pattern.size());
-    const char* t = text.data();
-    const char* p = pattern.data();
-    int ti = 0, pi = 0;
-    int starP = -1, starT = 0;
-    while (ti < n) {
-        if (pi < m && p[pi] == '*') {
-            starP = pi++;
-            starT = ti;
-        } else if (pi < m && Cp1252ToLower(p[pi]) == Cp1252ToLower(t[ti])) {
-            ++pi;
-            ++ti;
-        } else if (starP >= 0) {
-            pi = starP + 1;
-            ti = ++starT;
-        } else {
-            return 0;
-        }
-    }
-    while (pi < m && p[pi] == '*')
-        ++pi;
-    return pi == m;
+    return TextSearch::Glob(text, pattern, true) ? 1 : 0;
 }
 
 int ParseInt(const CString& text)

@@ -4,6 +4,7 @@
 #include "commands/CommandProcessor.h"
 #include "core/ReportBug.h"
 #include "script/ParseTree.h"
+#include "script/ScriptChain.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptFunction.h"
 #include "ui/Keyboard.h"
@@ -33,10 +34,8 @@ long long g_budget = -1;
 long long g_runStart = 0;
 int g_running = 0;
 uintptr_t g_stackFloor = 0;
-bool g_chainAborted = false;
 int g_maxElements = Interpreter::kMaxElements;
 int g_maxString = Interpreter::kMaxString;
-CString g_abortReason;
 
 enum Statement { stmtIf, stmtFor, stmtDo, stmtWhile };
 
@@ -125,7 +124,7 @@ void CheckStringLength(long long length)
 void CheckArrayLength(long long count)
 {
     if (count > g_maxElements)
-        Fail("An array would grow beyond %d elements, the most a script may make.", g_maxElements);
+        throw Interpreter::TooManyElements();
 }
 
 // One component of a record, for reading.
@@ -366,8 +365,7 @@ public:
     {
         if (g_running++ == 0) {
             g_stackFloor = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - kStackBudget;
-            g_chainAborted = false;
-            g_abortReason.Empty();
+            ScriptChain::ResetLoose();
         }
     }
     ~RunScope() { --g_running; }
@@ -399,23 +397,6 @@ void Interpreter::SetLimitsForTests(int elements, int stringLength)
     g_maxString = stringLength < 0 ? kMaxString : stringLength;
 }
 
-void Interpreter::AbortChain(const CString& reason)
-{
-    g_chainAborted = true;
-    g_abortReason = reason;
-}
-
-CString Interpreter::TakeAbortReason()
-{
-    CString reason = g_abortReason;
-    g_abortReason.Empty();
-    return reason;
-}
-
-bool Interpreter::ChainAborted()
-{
-    return g_chainAborted;
-}
 
 bool Interpreter::Run(const ParseTree& node, EvalResult& result)
 {
@@ -445,15 +426,41 @@ CString Interpreter::ParameterSignature(const ParseTree& root)
     return signature;
 }
 
-void Interpreter::Checkpoint()
+int Interpreter::ElementLimit()
 {
-    g_countdown = kCheckInterval;
+    return g_maxElements;
+}
+
+CString Interpreter::TooManyElements()
+{
+    CString text;
+    text.Format("An array would grow beyond %d elements, the most a script may make.", g_maxElements);
+    return text;
+}
+
+// The Pause key, or the end of a test's budget.
+bool Interpreter::PauseAsked()
+{
     if (g_budget >= 0) {
         g_budget -= kCheckInterval;
         if (g_budget < 0)
-            throw CString(kPauseText);
+            return true;
     }
-    if (GetAsyncKeyState(VK_PAUSE) < 0)
+    return GetAsyncKeyState(VK_PAUSE) < 0;
+}
+
+bool Interpreter::PauseStopsCommand(COutputBuffer* commandSink)
+{
+    if (!ScriptChain::Continues(commandSink) || !PauseAsked())
+        return false;
+    ScriptChain::Fail(commandSink, kPauseText);
+    return true;
+}
+
+void Interpreter::Checkpoint()
+{
+    g_countdown = kCheckInterval;
+    if (PauseAsked())
         throw CString(kPauseText);
     const long long now = static_cast<long long>(GetTickCount64());
     const long long elapsed = now - g_runStart;
@@ -470,7 +477,7 @@ inline void Interpreter::Enter()
     if (--g_countdown <= 0)
         Checkpoint();
     if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g_stackFloor) {
-        AbortChain("Script functions or expressions are nested too deeply to go on; the script stops.");
+        ScriptChain::Abort("Script functions or expressions are nested too deeply to go on; the script stops.");
         throw ScriptChainAborted{};
     }
 }
@@ -1064,8 +1071,7 @@ void Interpreter::Call(const CString& word, const ParseTree& argument, EvalResul
     r.Reset();
     if (g_commandProcessor)
         g_commandProcessor->Dispatch(word, arguments, CString(), CString(), m_output, &r.value);
-    if (g_chainAborted)
-        throw ScriptChainAborted{};
+    AfterCommand();
     if (r.value.IsText())
         r.value = CVariable();
     r.signature = EvalResult::SignatureOf(r.value);
@@ -1114,6 +1120,16 @@ void Interpreter::IrcCommand(const ParseTree& node)
     }
     if (g_commandProcessor)
         g_commandProcessor->ProcessLine(line, CString(), "!script", m_output);
-    if (g_chainAborted)
+    AfterCommand();
+}
+
+// What the command did may end this script: its chain ran away, or a built-in it issued failed
+// or met the Pause key.
+void Interpreter::AfterCommand()
+{
+    if (ScriptChain::Aborted())
         throw ScriptChainAborted{};
+    CString error = ScriptChain::TakeCommandError();
+    if (!error.IsEmpty())
+        throw error;
 }

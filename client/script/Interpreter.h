@@ -39,15 +39,18 @@ public:
     // Tests: after about this many further nodes the script ends as if the
     // Pause key were held; a negative count turns this off.
     static void SetEvaluationBudget(long long nodes);
-    // A runaway chain of calls was stopped: every script function still
-    // running in it ends without a further line.
-    static void AbortChain(const CString& reason);
-    static bool ChainAborted();
-    // The reason, the first time it is asked for; "" after.
-    static CString TakeAbortReason();
 
     // Fuzzing: smaller limits keep each step cheap; a negative value restores the usual one.
     static void SetLimitsForTests(int elements, int stringLength);
+    // The most elements an array may hold now, and what a script is told that would pass it.
+    static int ElementLimit();
+    static CString TooManyElements();
+
+    // For a long built-in command, asked every so often: whether the script that issued it (the
+    // command writes to that script's sink) is to stop now, as at any node of its own - the
+    // Pause key is held. The script then ends with the pause message once the command returns.
+    // A command typed, or run by anything but a script, is never stopped.
+    static bool PauseStopsCommand(COutputBuffer* commandSink);
 
     static const char* const kPauseText;
     // Elements an array may hold and characters a string may hold.
@@ -58,6 +61,7 @@ private:
     bool Eval(const ParseTree& node, EvalResult& r);
     void Enter();
     static void Checkpoint();
+    static bool PauseAsked();
 
     void Variable(const ParseTree& node, EvalResult& r);
     void Place(const ParseTree& node, EvalResult& r);
@@ -77,6 +81,7 @@ private:
     void Component(const ParseTree& node, EvalResult& r);
     void Call(const CString& word, const ParseTree& argument, EvalResult& r);
     void IrcCommand(const ParseTree& node);
+    void AfterCommand();
 
     const ScriptContext& m_context;
     COutputBuffer* m_output;

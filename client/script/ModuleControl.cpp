@@ -2,7 +2,6 @@
 
 #include "base/File.h"
 #include "base/FileReplacement.h"
-#include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
 #include "core/LoaderWindow.h"
 #include "core/ReportBug.h"
@@ -465,8 +464,10 @@ void ModuleControl::RunFunctions(const char* suffix)
 
 void ModuleControl::RunModuleFunction(ScriptModule& module, const char* suffix)
 {
-    const CString name = KeepAlphanumerics(module.GetName()) + suffix;
-    if (!g_commandProcessor || module.FindFunction(name) < 0)
+    // The module's own function: by its word, a function of that name in any letter case in a
+    // module installed later would run instead.
+    ScriptFunction* function = module.GetFunction(module.FindFunction(KeepAlphanumerics(module.GetName()) + suffix));
+    if (!function)
         return;
     COutputBuffer nowhere;
     ob<COutputWnd> current(g_state.currentOutput);
@@ -474,7 +475,7 @@ void ModuleControl::RunModuleFunction(ScriptModule& module, const char* suffix)
     CVariable arguments[1];
     arguments[0].SetText(CString());
     CVariable result;
-    g_commandProcessor->Dispatch(name, arguments, CString(), CString(), sink, &result);
+    function->Call(arguments, CString(), CString(), sink, &result);
 }
 
 bool ModuleControl::CallFunction(const CString& word, CVariable* arguments, const CString& channel,

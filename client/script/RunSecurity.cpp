@@ -22,13 +22,6 @@ const int MaxEntries = 10000;
 // Shorter than any path to a program: refused without asking.
 const int MinProgramLength = 5;
 
-CString Lowered(const CString& text)
-{
-    CString lower = text;
-    lower.MakeLower();
-    return lower;
-}
-
 void WriteFailure(COutputBuffer* output, const CString& program)
 {
     if (!output)
@@ -67,7 +60,7 @@ RunSecurity::RunSecurity()
         return;
     const int count = std::clamp(int(app->GetProfileInt(Section, "Count", 0)), 0, MaxEntries);
     for (int i = 0; i < count; ++i) {
-        const CString program = Lowered(app->GetProfileString(Section, ListEntryName(i, EntryField), ""));
+        const CString program = app->GetProfileString(Section, ListEntryName(i, EntryField), "");
         if (program.IsEmpty() || IsAllowed(program)) {
             // A damaged entry is dropped; the next save writes the list clean.
             m_changed = true;
@@ -98,8 +91,8 @@ void RunSecurity::Save()
 
 bool RunSecurity::IsAllowed(const CString& program) const
 {
-    const CString lower = Lowered(program);
-    return std::find(m_allowed.begin(), m_allowed.end(), lower) != m_allowed.end();
+    // Exactly: on this system a path in other capitals names another file.
+    return std::find(m_allowed.begin(), m_allowed.end(), program) != m_allowed.end();
 }
 
 void RunSecurity::RunProgram(const CString& program, const CString& parameters, COutputBuffer* output)
@@ -122,7 +115,7 @@ void RunSecurity::RunProgram(const CString& program, const CString& parameters, 
             return;
         // The box's loop may have run exit or a second /Run: only the live instance is touched.
         if (answer == IDYES && g_runSecurity && !g_runSecurity->IsAllowed(program)) {
-            g_runSecurity->m_allowed.push_back(Lowered(program));
+            g_runSecurity->m_allowed.push_back(program);
             g_runSecurity->m_changed = true;
         }
     }

@@ -1,8 +1,8 @@
 // RunSecurity: the guard in front of every program that the client starts for /Run, whether
 // the user typed it or a script issued it. A program that the user has not allowed for good is
 // started only after a Yes (allow it from now on) or No (this once) in a box that defaults to
-// Cancel. The programs allowed for good are kept lower-cased in the registry section
-// "AllowRun". The one instance is g_runSecurity, made, saved and deleted by the preferences.
+// Cancel. The programs allowed for good are kept as typed in the registry section "AllowRun".
+// The one instance is g_runSecurity, made, saved and deleted by the preferences.
 #pragma once
 
 #include "base/String.h"
@@ -24,18 +24,18 @@ public:
     void Save();
 
     // Asks when the program is not allowed yet, then starts it without waiting for it.
-    // The program is one path, given to the system as typed; only the comparison with the
-    // allowed list ignores letter case. The parameters become the program's arguments:
+    // The program is one path, given to the system as typed and compared with the allowed list
+    // exactly, letter case included. The parameters become the program's arguments:
     // blanks separate them and double quotes group (inside quotes "" is one quote); no shell
     // sees them. A program too short to be a path, or one that cannot be started, gets the
     // failure line in output; a refused start says nothing.
     void RunProgram(const CString& program, const CString& parameters, COutputBuffer* output);
 
-    // Whether the program (any letter case) starts without asking.
+    // Whether the program, exactly as given, starts without asking.
     bool IsAllowed(const CString& program) const;
 
 private:
-    std::vector<CString> m_allowed;  // lower case
+    std::vector<CString> m_allowed;
     bool m_changed = false;
 };
 

@@ -16,7 +16,6 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressCtrl.h"
 #include "ui/Static.h"
-#include "windows/OneShotDialog.h"
 
 namespace {
 
@@ -65,6 +64,7 @@ const char* const kUncompiledCaption = "Uncompiled source warning";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CScriptEditor, CPropertyPage)
+    ON_MESSAGE(UM_ShowPageTip, OnShowTip)
     ON_CBN_SELCHANGE(kModule, OnModuleChange)
     ON_CBN_SELCHANGE(kFunction, OnFunctionChange)
     ON_BN_CLICKED(kAddFunction, OnAddFunction)
@@ -127,12 +127,17 @@ BOOL CScriptEditor::OnInitDialog()
 BOOL CScriptEditor::OnSetActive()
 {
     CPropertyPage::OnSetActive();
-    COneShotDialog tip(kWelcomeTip, this);
-    tip.DoModal();
     FillModuleCombo(ModuleCombo());
     ModuleCombo().SetCurSel(-1);
     ModuleChanged();
+    PostMessage(UM_ShowPageTip);
     return TRUE;
+}
+
+LRESULT CScriptEditor::OnShowTip(WPARAM, LPARAM)
+{
+    ShowPageTip(*this, kWelcomeTip);
+    return 0;
 }
 
 BOOL CScriptEditor::OnKillActive()

@@ -36,6 +36,7 @@ protected:
     void OnSourceChange();
     void OnCompile();
     void OnDestroy();
+    LRESULT OnShowTip(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

@@ -7,6 +7,7 @@
 #include "irc/MessagePrefs.h"
 #include "script/EvalResult.h"
 #include "script/Interpreter.h"
+#include "script/ScriptChain.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptModule.h"
 #include "script/Variable.h"
@@ -18,9 +19,6 @@
 namespace {
 
 int g_nesting = 0;
-// Where the outermost call in progress writes: a runaway chain is reported
-// there once, not behind every prefix of the chain.
-COutputBuffer* g_outermost = nullptr;
 
 // The typed value that the words of a command line make for a function with
 // this signature (one word each, the last string taking the rest of the line).
@@ -87,14 +85,15 @@ CVariable ParametersFromWords(const CString& name, const CString& signature, con
     return parameters;
 }
 
-// Says why a runaway chain stopped, once, behind the name of the function
-// that stopped it.
+// Says why a runaway chain stopped, once, where its first call writes, behind the name of the
+// function that stopped it.
 void ReportAbort(const CString& prefix)
 {
-    const CString reason = Interpreter::TakeAbortReason();
-    if (reason.IsEmpty() || !g_outermost)
+    const CString reason = ScriptChain::TakeReason();
+    COutputBuffer* outermost = ScriptChain::Outermost();
+    if (reason.IsEmpty() || !outermost)
         return;
-    obp<COutputBuffer> sink(g_outermost, CellText(prefix));
+    obp<COutputBuffer> sink(outermost, CellText(prefix));
     sink.Write(CellText(reason));
 }
 
@@ -196,13 +195,16 @@ void ScriptFunction::Call(CVariable* arguments, const CString&, const CString&, 
         text.Format("Script functions were called inside one another more than %d deep; %s was not run and the "
                     "script stops.",
                     kMaxNesting, m_name);
-        Interpreter::AbortChain(text);
-        ReportAbort(prefix());
+        if (ScriptChain::Continues(output)) {
+            ScriptChain::Abort(text);
+            ReportAbort(prefix());
+        } else {
+            sink.Write(CellText(text));
+        }
         return;
     }
-    if (g_nesting == 0)
-        g_outermost = output;
     Running counted;
+    const ScriptChain::Link link(output, &sink);
     try {
         ScriptContext context(m_module ? int(m_module->GetId()) : 0,
                               m_module ? m_module->GetModuleVariables() : nullptr, m_name, &m_locals);

@@ -9,6 +9,21 @@
 #include "script/ScriptModule.h"
 #include "ui/ComboBox.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowApi.h"
+#include "ui/Wnd.h"
+#include "windows/OneShotDialog.h"
+
+namespace {
+
+// A window and everything inside it, painted now rather than when the loop has nothing else to do.
+void PaintTree(HWND window)
+{
+    ::UpdateWindow(window);
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        PaintTree(child);
+}
+
+}  // namespace
 
 void FillModuleCombo(CComboBox& combo)
 {
@@ -87,4 +102,13 @@ bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions
         return false;
     }
     return true;
+}
+
+void ShowPageTip(CWnd& page, UINT tip)
+{
+    if (!page.IsWindowVisible())
+        return;
+    const HWND sheet = ::GetParent(page.m_hWnd);
+    PaintTree(sheet ? sheet : page.m_hWnd);
+    COneShotDialog(tip, &page).DoModal();
 }

@@ -1,8 +1,9 @@
-// What the scripting window's pages share: the installed modules in their combo boxes, and
-// adding a variable through the add-variable dialog.
+// What the scripting window's pages share: the installed modules in their combo boxes, adding a
+// variable through the add-variable dialog, and the tips that greet a page.
 #pragma once
 
 #include "base/String.h"
+#include "ui/Messages.h"
 
 #include <functional>
 
@@ -40,3 +41,11 @@ bool CompileFunction(ScriptModule& module, ScriptFunction& function, CString& me
 // variable was added.
 bool AddVariableFromDialog(CWnd* parent, const std::function<VariableDefinitions*()>& table,
                            const std::function<void(const CString&)>& add);
+
+// A page posts this to itself as it becomes active; its handler calls ShowPageTip. The page is
+// shown only once activation has returned, and its tip is to show over it, not over the page
+// that was there before.
+constexpr UINT UM_ShowPageTip = WM_APP + 0x209;
+// Paints the page's sheet - tabs, page and controls - at once, then shows the one-shot tip over
+// it; nothing when the page is no longer shown (the user went on, or the window closed).
+void ShowPageTip(CWnd& page, UINT tip);

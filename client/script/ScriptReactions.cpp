@@ -12,6 +12,7 @@
 #include "script/ScriptEditor.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptModule.h"
+#include "script/ScriptPageTools.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/ControlMessageMap.h"
@@ -23,7 +24,6 @@
 #include "ui/PropertySheet.h"
 #include "ui/Static.h"
 #include "ui/TreeCtrl.h"
-#include "windows/OneShotDialog.h"
 
 #include <cstdlib>
 #include <functional>
@@ -54,8 +54,8 @@ const DialogItemTemplate kItems[] = {
     {"STATIC", kLabel, 7, 94, 60, 8, "Owner module", SS_LEFT},
     {"COMBOBOX", R::kModule, 7, 104, 88, 80, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT},
     {"STATIC", kLabel, 7, 120, 60, 8, "Function", SS_LEFT},
-    {"EDIT", R::kAction, 7, 130, 60, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-    {"BUTTON", R::kCreate, 70, 129, 25, 14, "Create", WS_TABSTOP},
+    {"EDIT", R::kAction, 7, 130, 54, 12, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"BUTTON", R::kCreate, 63, 129, 33, 14, "Create", WS_TABSTOP},
     {"SysTreeView32", R::kTree, 99, 94, 112, 100, "",
      WS_TABSTOP | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
     {"BUTTON", R::kChannelCheck, 215, 94, 78, 10, "Channel", WS_TABSTOP | BS_AUTOCHECKBOX},
@@ -109,6 +109,7 @@ BEGIN_MESSAGE_MAP(CScriptReactions, CPropertyPage)
     ON_CBN_SELCHANGE(kModule, OnFieldChange)
     ON_EN_KILLFOCUS(kAction, OnFieldChange)
     ON_NOTIFY(TVN_SELCHANGED, kTree, OnTreeChange)
+    ON_MESSAGE(UM_ShowPageTip, OnShowTip)
 END_MESSAGE_MAP()
 
 CScriptReactions::CScriptReactions() : CPropertyPage(kTemplate) {}
@@ -136,9 +137,15 @@ BOOL CScriptReactions::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return FALSE;
-    COneShotDialog(kTip, this).DoModal();
     Fill();
+    PostMessage(UM_ShowPageTip);
     return TRUE;
+}
+
+LRESULT CScriptReactions::OnShowTip(WPARAM, LPARAM)
+{
+    ShowPageTip(*this, kTip);
+    return 0;
 }
 
 BOOL CScriptReactions::OnKillActive()
@@ -376,6 +383,7 @@ void CScriptReactions::OnAdd()
     Reaction* reaction = Selected();
     if (reaction && reaction->m_action.IsEmpty()) {
         reaction->m_action = "EnterFuncName";
+        FillList();
         m_filling = true;
         SetDlgItemText(kAction, reaction->m_action);
         m_filling = false;
@@ -431,7 +439,8 @@ void CScriptReactions::OnCreate()
                    "No owner-module selected", MB_OK);
         return;
     }
-    if (module->FindFunction(name) >= 0) {
+    // A name that differs only in capitals would hide one of the two from its command word.
+    if (FindFunctionNoCase(*module, name) >= 0) {
         MessageBox("A function of that name already exists in the chosen module.", "Function can't be created", MB_OK);
         return;
     }

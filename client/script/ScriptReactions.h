@@ -61,6 +61,7 @@ protected:
     void OnApplyChanges();
     void OnFieldChange();
     void OnTreeChange(NMHDR* header, LRESULT* result);
+    LRESULT OnShowTip(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

@@ -2,6 +2,8 @@
 
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
+#include "script/Interpreter.h"
+#include "script/ScriptFunction.h"
 #include "script/SystemVariables.h"
 #include "ui/ListBox.h"
 
@@ -11,7 +13,51 @@ namespace {
 
 const char* const kCorrupt = "Loading module file failed because it is corrupt (not a valid module file).";
 
+template <typename... Args>
+[[noreturn]] void Corrupt(const char* format, const Args&... args)
+{
+    CString text;
+    text.Format(format, args...);
+    throw text;
+}
+
+// A stored value is what its name says it is, and no more than a script could have made: the
+// scripts that read it take both for granted.
+void CheckStoredValue(const CString& name, const CVariable& value)
+{
+    CVariable expected;
+    expected.SetType(name);
+    if (value.GetTypeString() != expected.GetTypeString())
+        Corrupt("Loading module file failed because it is corrupt (the variable %s holds a value of type \"%s\").",
+                name, value.GetTypeString());
+    const auto tooLong = [](const CString& text) { return text.GetLength() > Interpreter::kMaxString; };
+    const auto anyTooLong = [&tooLong](const vec<CString>& items) {
+        for (int i = 0; i < items.GetCount(); ++i) {
+            if (!items.IsNull(i) && tooLong(items.GetAt(i)))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < value.GetCount(); ++i) {
+        const VariableComponent& c = value.GetComponent(i);
+        const bool tooBig = tooLong(c.str) || tooLong(c.func) || c.strs.GetCount() > Interpreter::kMaxElements ||
+                            c.nums.GetCount() > Interpreter::kMaxElements ||
+                            c.funcs.GetCount() > Interpreter::kMaxElements || anyTooLong(c.strs) ||
+                            anyTooLong(c.funcs);
+        if (tooBig)
+            Corrupt("Loading module file failed because it is corrupt (the variable %s holds more than a script "
+                    "may make: arrays of %d elements and strings of %d characters at most).",
+                    name, Interpreter::kMaxElements, Interpreter::kMaxString);
+    }
+}
+
 }  // namespace
+
+std::vector<std::unique_ptr<VariableDefinitions::Entry>>& VariableDefinitions::Retired()
+{
+    static std::vector<std::unique_ptr<Entry>> retired;
+    return retired;
+}
 
 VariableDefinitions& VariableDefinitions::operator=(const VariableDefinitions& other)
 {
@@ -43,6 +89,11 @@ void VariableDefinitions::Remove(const CString& name)
         ReportBug("VariableDefinitions", 42);
         return;
     }
+    auto& retired = Retired();
+    if (ScriptFunction::NestingDepth() > 0)
+        retired.push_back(std::move(m_entries[size_t(i)]));
+    else
+        retired.clear();
     m_entries.erase(m_entries.begin() + i);
     m_changed = 1;
 }
@@ -126,10 +177,12 @@ void VariableDefinitions::Read(CFile& file, bool version10)
         if (e->access < accessReadOnly || e->access > accessAny)
             throw CString(kCorrupt);
         ReadPackedString(file, e->name);
-        if (version10 || (!e->name.IsEmpty() && e->name[e->name.GetLength() - 1] == 'P'))
+        if (version10 || (!e->name.IsEmpty() && e->name[e->name.GetLength() - 1] == 'P')) {
             e->value.Read(file);
-        else
+            CheckStoredValue(e->name, e->value);
+        } else {
             e->value.SetType(e->name);
+        }
         entries.push_back(std::move(e));
     }
     m_entries = std::move(entries);

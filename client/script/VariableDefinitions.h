@@ -21,7 +21,8 @@ public:
     // The value takes the type of the name's leading letters; a bad type
     // throws its message as a CString and adds nothing. Access starts at 1.
     void Add(const CString& name, int id);
-    // Unknown names are bug reports and change nothing.
+    // Unknown names are bug reports and change nothing. While a script runs, the value stays
+    // where it is until none does: the script may be writing to it.
     void Remove(const CString& name);
     void SetAccess(const CString& name, int access);
 
@@ -60,6 +61,9 @@ private:
         int access = 1;
         int id = 0;
     };
+
+    // Entries removed while a script ran, freed by a removal once none runs.
+    static std::vector<std::unique_ptr<Entry>>& Retired();
 
     // Owned one by one, so that pointers from GetById survive later Adds.
     std::vector<std::unique_ptr<Entry>> m_entries;

@@ -196,9 +196,16 @@ BOOL CInputWnd::PreTranslateMessage(MSG* msg)
     if (msg->message != WM_KEYDOWN || msg->hwnd != m_hWnd || !ControlHeld())
         return CEdit::PreTranslateMessage(msg);
     switch (msg->wParam) {
-    case 'C':
-        SendMessage(WM_COPY);
+    case 'C': {
+        // The pane's selection, unless text of the line itself is selected.
+        int start = 0, end = 0;
+        GetSel(start, end);
+        if (start == end && m_pane && m_pane->HasSelection())
+            m_pane->CopySelection();
+        else
+            SendMessage(WM_COPY);
         return TRUE;
+    }
     case 'X':
         SendMessage(WM_CUT);
         return TRUE;

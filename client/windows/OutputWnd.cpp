@@ -17,6 +17,7 @@
 #include "ui/Capture.h"
 #include "ui/Clipboard.h"
 #include "ui/Cursor.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/PaintDC.h"
 #include "ui/ScrollBar.h"
@@ -60,6 +61,7 @@ BEGIN_MESSAGE_MAP(COutputWnd, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
     ON_WM_SETCURSOR()
     ON_WM_CANCELMODE()
 END_MESSAGE_MAP()
@@ -127,6 +129,14 @@ void COutputWnd::AddText(CellText line)
         LoadLayout();
     line.MarkLinks();
     m_ring.Append(line);
+    // History dropped to make room may have taken the selected cells with it.
+    if (m_selected || m_selecting) {
+        const auto [first, last] = SelectionSpan();
+        const int oldest = m_ring.RowStart(0);
+        const int held = CellRing::Distance(oldest, m_ring.GetWriteIndex());
+        if (CellRing::Distance(oldest, first) > CellRing::Distance(oldest, last) || CellRing::Distance(oldest, last) >= held)
+            DropSelection();
+    }
     UpdateScrollBar();
     if (m_hWnd)
         InvalidateRect(nullptr, FALSE);
@@ -136,8 +146,7 @@ void COutputWnd::Clear()
 {
     m_ring.Clear();
     m_scrollPos = 0;
-    m_selecting = false;
-    m_anchor = m_end = 0;
+    DropSelection();
     EndHotspot();
     m_follow = true;
     UpdateScrollBar();
@@ -434,14 +443,30 @@ void COutputWnd::DrawRow(RgbImage& image, int row, int y)
     flush();
 }
 
+std::pair<int, int> COutputWnd::SelectionSpan() const
+{
+    // Of the two ways round the ring from anchor to end, the shorter.
+    if (CellRing::Distance(m_anchor, m_end) > CellRing::CellCapacity / 2)
+        return {m_end, m_anchor};
+    return {m_anchor, m_end};
+}
+
 bool COutputWnd::IsSelected(int cell) const
 {
-    if (!m_selecting)
+    if (!m_selecting && !m_selected)
         return false;
-    int first = m_anchor, last = m_end;
-    if (CellRing::Distance(first, last) > CellRing::CellCapacity / 2)
-        std::swap(first, last);
+    const auto [first, last] = SelectionSpan();
     return CellRing::Distance(first, cell) <= CellRing::Distance(first, last);
+}
+
+void COutputWnd::DropSelection()
+{
+    if (m_selecting && m_hWnd && GetCapture() == this)
+        ReleaseCapture();
+    if ((m_selecting || m_selected) && m_hWnd)
+        Invalidate(FALSE);
+    m_selecting = m_selected = false;
+    m_anchor = m_end = 0;
 }
 
 int COutputWnd::RowAt(int y) const
@@ -518,6 +543,7 @@ void COutputWnd::OnLButtonDown(UINT, CPoint point)
         ReportBug(__FILE__, __LINE__);
         return;
     }
+    DropSelection();
     if (cell < 0) {
         // Right of a row's end: the last cell before the next row.
         const int below = RowAt(point.y + m_lineHeight);
@@ -587,9 +613,10 @@ void COutputWnd::OnMouseMove(UINT, CPoint point)
 void COutputWnd::OnLButtonUp(UINT, CPoint point)
 {
     if (m_selecting) {
+        m_selecting = false;
+        m_selected = true;
         ReleaseCapture();
         CopySelection();
-        m_selecting = false;
         Invalidate(FALSE);
         return;
     }
@@ -642,9 +669,9 @@ void COutputWnd::OpenLink(int cell)
 
 void COutputWnd::CopySelection()
 {
-    int first = m_anchor, last = m_end;
-    if (CellRing::Distance(first, last) > CellRing::CellCapacity / 2)
-        std::swap(first, last);
+    if (!m_selecting && !m_selected)
+        return;
+    const auto [first, last] = SelectionSpan();
     const CString text = m_ring.Text(first, last);
     if (!OpenClipboard(m_hWnd)) {
         MessageBox("Cannot open the Clipboard");
@@ -666,6 +693,15 @@ void COutputWnd::CopySelection()
             GlobalFree(block);
     }
     CloseClipboard();
+}
+
+void COutputWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (key == 'C' && GetKeyState(VK_CONTROL) < 0 && m_selected) {
+        CopySelection();
+        return;
+    }
+    CWnd::OnKeyDown(key, repeat, flags);
 }
 
 void COutputWnd::OnRButtonUp(UINT flags, CPoint point)
@@ -716,11 +752,12 @@ BOOL COutputWnd::OnSetCursor(CWnd*, UINT hitTest, UINT)
 
 void COutputWnd::OnCancelMode()
 {
+    if (m_selecting)
+        DropSelection();
     if (GetCapture() == this)
         ReleaseCapture();
     if (m_hot >= 0)
         Invalidate(FALSE);
-    m_selecting = false;
     m_hotDown = false;
     m_hot = -1;
     m_hotOver = false;

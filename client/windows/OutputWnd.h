@@ -11,6 +11,7 @@
 #include "windows/CellText.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CScheme;
@@ -47,6 +48,11 @@ public:
     // nick in the pane acts in it. Empty for every other window.
     void SetChannelName(const CString& channel) { m_channelName = channel; }
 
+    // A selection made with the mouse stays shown until the next press in the pane, and can
+    // be copied again (Ctrl+C here or in the window's input line).
+    bool HasSelection() const { return m_selected; }
+    void CopySelection();
+
 protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -57,6 +63,7 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnCancelMode();
     DECLARE_MESSAGE_MAP()
@@ -86,13 +93,15 @@ private:
     int RowEnd(int row) const;
     int RowLeft(int row) const;
     bool IsSelected(int cell) const;
+    // The selection's first and last cell, in the order the text runs.
+    std::pair<int, int> SelectionSpan() const;
+    void DropSelection();
 
     int HotspotAt(CPoint point) const;
     void PlayHotspotSound(int slot, const char* event) const;
     void EndHotspot();
     CString CollectRun(int cell, BYTE style, int limit) const;
     void OpenLink(int cell);
-    void CopySelection();
 
     int m_mode;
     CString m_channelName;
@@ -116,7 +125,8 @@ private:
     bool m_follow = true;
     int m_yOffset = -1;
 
-    bool m_selecting = false;
+    bool m_selecting = false;  // the button is down and the end follows the mouse
+    bool m_selected = false;   // a finished selection is shown
     int m_anchor = 0;
     int m_end = 0;
 

@@ -3,6 +3,7 @@
 #include "base/LastError.h"
 #include "base/Path.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -36,16 +38,33 @@ void RandomBytes(unsigned char* out, std::size_t count)
     }
 }
 
-// ".name.XXXXXX", with the name cut so that the whole stays within NAME_MAX.
-std::string TemporaryName(const std::string& fileName)
+// ".name.", the start of every temporary name of fileName, cut so that the
+// whole name stays within NAME_MAX.
+std::string TemporaryPrefix(const std::string& fileName)
 {
     const std::size_t room = NAME_MAX - 2 - kRandomLetters;
-    std::string name = "." + fileName.substr(0, room) + ".";
+    return "." + fileName.substr(0, room) + ".";
+}
+
+// ".name.XXXXXX".
+std::string TemporaryName(const std::string& fileName)
+{
+    std::string name = TemporaryPrefix(fileName);
     unsigned char random[kRandomLetters];
     RandomBytes(random, sizeof random);
     for (unsigned char byte : random)
         name += kLetters[byte % (sizeof kLetters - 1)];
     return name;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kRandomLetters || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::strchr(kLetters, name[i]))
+            return false;
+    return true;
 }
 
 std::string FolderOf(const std::string& path)
@@ -160,4 +179,26 @@ BOOL FileReplacement::Replace(LPCTSTR path, const void* data, std::size_t size)
 {
     FileReplacement replacement;
     return replacement.Begin(path) && replacement.Write(data, size) && replacement.Commit();
+}
+
+int FileReplacement::RemoveLeftovers(const std::string& nativePath)
+{
+    const std::size_t slash = nativePath.rfind('/');
+    const std::string folder = FolderOf(nativePath);
+    const std::string prefix = TemporaryPrefix(nativePath.substr(slash == std::string::npos ? 0 : slash + 1));
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info;
+        if (!IsTemporaryName(name, prefix) || fstatat(dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        if (unlinkat(dirfd(dir), name.c_str(), 0) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
 }

@@ -38,6 +38,12 @@ public:
     // Begin, Write and Commit in one.
     static BOOL Replace(LPCTSTR path, const void* data, std::size_t size);
 
+    // Removes the temporary files that replacements of the file at this path of
+    // the system left behind when their writer was killed; how many went. Only
+    // for a caller that knows no writer of that file is running (one that holds
+    // the lock all its writers take).
+    static int RemoveLeftovers(const std::string& nativePath);
+
 private:
     BOOL Fail(int errnoValue);
 

@@ -93,3 +93,44 @@ void RegistryKey::Merge(const RegistryKey& other)
     for (const RegistryValue& value : other.m_values) SetValue(value.name, value.type, value.data);
     for (const auto& sub : other.m_subKeys) AddSubKey(sub->m_name)->Merge(*sub);
 }
+
+std::shared_ptr<RegistryKey> RegistryKey::Clone() const
+{
+    auto copy = std::make_shared<RegistryKey>(*this);
+    copy->m_deleted = false;
+    for (auto& sub : copy->m_subKeys) sub = sub->Clone();
+    return copy;
+}
+
+bool RegistryKey::ApplyChanges(const RegistryKey* before, const RegistryKey& after)
+{
+    bool changed = false;
+    for (const RegistryValue& value : after.m_values) {
+        const RegistryValue* old = before ? before->FindValue(value.name) : nullptr;
+        if (old && old->type == value.type && old->data == value.data) continue;
+        const RegistryValue* mine = FindValue(value.name);
+        if (mine && mine->type == value.type && mine->data == value.data) continue;
+        SetValue(value.name, value.type, value.data);
+        changed = true;
+    }
+    if (before) {
+        for (const RegistryValue& value : before->m_values)
+            if (!after.FindValue(value.name) && DeleteValue(value.name)) changed = true;
+        for (const auto& sub : before->m_subKeys)
+            if (!after.FindSubKey(sub->m_name) && RemoveSubKey(sub->m_name)) changed = true;
+    }
+    for (const auto& sub : after.m_subKeys) {
+        std::shared_ptr<RegistryKey> old = before ? before->FindSubKey(sub->m_name) : nullptr;
+        if (std::shared_ptr<RegistryKey> mine = FindSubKey(sub->m_name)) {
+            if (mine->ApplyChanges(old.get(), *sub)) changed = true;
+            continue;
+        }
+        // Gone here: back only when it is new, or something in it changed.
+        auto fresh = std::make_shared<RegistryKey>(sub->m_name);
+        if (fresh->ApplyChanges(old.get(), *sub) || !old) {
+            m_subKeys.insert(LowerBound(fresh->m_folded), fresh);
+            changed = true;
+        }
+    }
+    return changed;
+}

@@ -47,6 +47,15 @@ public:
     // name are replaced).
     void Merge(const RegistryKey& other);
 
+    // A deep copy, not marked deleted.
+    std::shared_ptr<RegistryKey> Clone() const;
+    // Makes here the changes that turned `before` into `after` (null before: an
+    // empty key): values set to something new, values and subkeys deleted,
+    // subkeys added. What they left alone stays as this key has it, and a change
+    // inside a subkey this key no longer has brings it back; a deletion there
+    // does not. True when this key changed.
+    bool ApplyChanges(const RegistryKey* before, const RegistryKey& after);
+
 private:
     std::vector<std::shared_ptr<RegistryKey>>::const_iterator LowerBound(const std::string& folded) const;
 

@@ -2,6 +2,7 @@
 
 #include "base/FileReplacement.h"
 #include "base/RegistryFile.h"
+#include "base/RegistryLock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,10 @@ constexpr auto kFlushDelay = std::chrono::milliseconds(200);
 constexpr auto kLongestDelay = std::chrono::seconds(2);
 constexpr auto kRetryDelay = std::chrono::seconds(2);
 constexpr std::size_t kMaxReportedErrors = 10;
+// How long a copy waits for another's save: a start-up goes on without the
+// lock (and leaves the temporaries); a save fails and is tried again.
+constexpr auto kLoadLockWait = std::chrono::seconds(2);
+constexpr auto kSaveLockWait = std::chrono::seconds(10);
 
 RegistryStore* g_store = nullptr;
 
@@ -92,21 +97,25 @@ bool ReadFile(const std::string& path, std::string& out, int& err)
 // Replaces path with text so that a crash at any moment leaves the old or the
 // new file, and another copy of the program saving at the same time cannot mix
 // its text into ours.
-bool WriteAtomically(const std::string& folder, const std::string& path, const std::string& text, std::string& error)
+bool WriteAtomically(const std::string& path, const std::string& text, std::string& reason)
+{
+    FileReplacement file;
+    if (!file.BeginNative(path, 0600)) {
+        reason = std::string("cannot create a temporary file beside it: ") + std::strerror(file.GetErrno());
+        return false;
+    }
+    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+        reason = std::string("cannot write it: ") + std::strerror(file.GetErrno());
+        return false;
+    }
+    return true;
+}
+
+void MakeFolder(const std::string& folder)
 {
     // The settings hold passwords: a folder we make is the user's alone.
     std::error_code ec;
     if (std::filesystem::create_directories(folder, ec)) chmod(folder.c_str(), 0700);
-    FileReplacement file;
-    if (!file.BeginNative(path, 0600)) {
-        error = std::string("cannot create a temporary file beside ") + path + ": " + std::strerror(file.GetErrno());
-        return false;
-    }
-    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
-        error = std::string("cannot write ") + path + ": " + std::strerror(file.GetErrno());
-        return false;
-    }
-    return true;
 }
 
 std::string Timestamp()
@@ -117,6 +126,31 @@ std::string Timestamp()
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
     return buffer;
+}
+
+void ReportDamage(const std::string& path, const std::vector<RegistryFile::Error>& errors)
+{
+    for (std::size_t i = 0; i < errors.size() && i < kMaxReportedErrors; ++i)
+        std::fprintf(stderr, "kestrin: settings file %s, line %d: %s\n", path.c_str(), errors[i].line,
+                     errors[i].reason.c_str());
+    if (errors.size() > kMaxReportedErrors)
+        std::fprintf(stderr, "kestrin: settings file %s: %zu more bad lines\n", path.c_str(),
+                     errors.size() - kMaxReportedErrors);
+}
+
+// Keeps a damaged file for the user, under a name no later run reuses.
+bool SetAside(const std::string& path)
+{
+    std::string aside = path + ".bad-" + Timestamp();
+    for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".bad-" + Timestamp() + "-" + std::to_string(n);
+    if (rename(path.c_str(), aside.c_str()) != 0) {
+        std::fprintf(stderr, "kestrin: cannot keep %s as %s: %s; its settings are not saved in this run\n", path.c_str(),
+                     aside.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fprintf(stderr, "kestrin: kept the damaged file as %s; going on with the settings it could read\n",
+                 aside.c_str());
+    return true;
 }
 
 // Splits a key path into its levels; false when a level is no valid key name.
@@ -174,8 +208,14 @@ void RegistryStore::LoadLocked()
 void RegistryStore::LoadRootLocked(int root)
 {
     m_roots[root] = std::make_shared<RegistryKey>(RegistryFile::RootName(root));
+    m_saved[root] = std::make_shared<RegistryKey>(RegistryFile::RootName(root));
     m_dirty[root] = m_blocked[root] = m_writeFailing[root] = false;
     std::string path = RootPath(m_folder, root);
+    // While we hold the lock no writer is between making its temporary file and
+    // putting it in place: the temporaries there are belong to killed writers.
+    // Without a lock file nobody has saved here yet.
+    RegistryLock lock;
+    if (lock.Acquire(path, kLoadLockWait, false)) FileReplacement::RemoveLeftovers(path);
     std::string text;
     int err = 0;
     RegistryFile::Result parsed;
@@ -194,68 +234,139 @@ void RegistryStore::LoadRootLocked(int root)
         parsed = RegistryFile::Parse(text, options);
         m_roots[root] = parsed.roots[root];
     }
-    if (parsed.errors.empty()) return;
-
-    for (std::size_t i = 0; i < parsed.errors.size() && i < kMaxReportedErrors; ++i)
-        std::fprintf(stderr, "kestrin: settings file %s, line %d: %s\n", path.c_str(), parsed.errors[i].line,
-                     parsed.errors[i].reason.c_str());
-    if (parsed.errors.size() > kMaxReportedErrors)
-        std::fprintf(stderr, "kestrin: settings file %s: %zu more bad lines\n", path.c_str(),
-                     parsed.errors.size() - kMaxReportedErrors);
-
-    // Keep the damaged file for the user, under a name no later run reuses.
-    std::string aside = path + ".bad-" + Timestamp();
-    for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".bad-" + Timestamp() + "-" + std::to_string(n);
-    if (rename(path.c_str(), aside.c_str()) != 0) {
-        std::fprintf(stderr, "kestrin: cannot keep %s as %s: %s; its settings are not saved in this run\n", path.c_str(),
-                     aside.c_str(), std::strerror(errno));
+    if (parsed.errors.empty()) {
+        m_saved[root] = m_roots[root]->Clone();
+        return;
+    }
+    ReportDamage(path, parsed.errors);
+    if (!SetAside(path)) {
         m_blocked[root] = true;
         return;
     }
-    std::fprintf(stderr, "kestrin: kept the damaged file as %s; going on with the settings it could read\n",
-                 aside.c_str());
-    std::string error;
-    if (!WriteAtomically(m_folder, path, RegistryFile::Format(root, *m_roots[root]), error)) {
-        std::fprintf(stderr, "kestrin: %s\n", error.c_str());
-        m_dirty[root] = m_writeFailing[root] = true;
+    std::string reason;
+    if (WriteAtomically(path, RegistryFile::Format(root, *m_roots[root]), reason)) {
+        m_saved[root] = m_roots[root]->Clone();
+        return;
     }
+    std::fprintf(stderr, "kestrin: cannot save the settings to %s: %s\n", path.c_str(), reason.c_str());
+    m_dirty[root] = m_writeFailing[root] = true;
+    m_lastFailure[root] = {path, reason};
 }
 
 bool RegistryStore::FlushRoots(int only)
 {
-    std::lock_guard writeLock(m_writeMutex);
-    std::array<std::string, 3> texts;
-    std::array<bool, 3> due{};
-    std::string folder;
+    // Held through the report too: a handler set to none hears nothing more of
+    // a flush under way.
+    std::lock_guard handlerLock(m_handlerMutex);
+    std::vector<WriteFailure> failures;
     bool ok = true;
     {
-        std::lock_guard lock(m_mutex);
-        folder = m_folder;
+        std::lock_guard writeLock(m_writeMutex);
+        std::array<std::shared_ptr<RegistryKey>, 3> trees;
+        std::string folder;
+        {
+            std::lock_guard lock(m_mutex);
+            folder = m_folder;
+            for (int root = 0; root < RegistryFile::RootCount; ++root) {
+                if (only >= 0 && root != only) continue;
+                if (m_blocked[root]) ok = false;
+                if (!m_dirty[root] || m_blocked[root]) continue;
+                trees[root] = m_roots[root]->Clone();
+                m_dirty[root] = false;
+            }
+        }
         for (int root = 0; root < RegistryFile::RootCount; ++root) {
-            if (only >= 0 && root != only) continue;
-            if (m_blocked[root]) ok = false;
-            if (!m_dirty[root] || m_blocked[root]) continue;
-            texts[root] = RegistryFile::Format(root, *m_roots[root]);
-            m_dirty[root] = false;
-            due[root] = true;
+            if (!trees[root]) continue;
+            std::string reason;
+            bool written = SaveRoot(folder, root, *trees[root], reason);
+            if (written) m_saved[root] = std::move(trees[root]);
+            std::lock_guard lock(m_mutex);
+            if (written) {
+                m_writeFailing[root] = false;
+                continue;
+            }
+            ok = false;
+            m_lastFailure[root] = {RootPath(folder, root), reason};
+            if (!m_writeFailing[root]) {
+                std::fprintf(stderr, "kestrin: cannot save the settings to %s: %s\n",
+                             m_lastFailure[root].path.c_str(), reason.c_str());
+                failures.push_back(m_lastFailure[root]);
+            }
+            m_writeFailing[root] = true;
+            m_dirty[root] = true;
+            m_retryAt = Clock::now() + kRetryDelay;
         }
     }
-    for (int root = 0; root < RegistryFile::RootCount; ++root) {
-        if (!due[root]) continue;
-        std::string error;
-        bool written = WriteAtomically(folder, RootPath(folder, root), texts[root], error);
-        std::lock_guard lock(m_mutex);
-        if (written) {
-            m_writeFailing[root] = false;
-            continue;
-        }
-        ok = false;
-        if (!m_writeFailing[root]) std::fprintf(stderr, "kestrin: %s\n", error.c_str());
-        m_writeFailing[root] = true;
-        m_dirty[root] = true;
-        m_retryAt = Clock::now() + kRetryDelay;
-    }
+    Report(failures);
     return ok;
+}
+
+bool RegistryStore::SaveRoot(const std::string& folder, int root, const RegistryKey& tree, std::string& reason)
+{
+    const std::string path = RootPath(folder, root);
+    MakeFolder(folder);
+    RegistryLock lock;
+    if (!lock.Acquire(path, kSaveLockWait, true)) {
+        reason = lock.Error();
+        return false;
+    }
+    // The file as it is now: another copy may have saved since we read it.
+    std::shared_ptr<RegistryKey> current;
+    bool damaged = false;
+    std::string text;
+    int err = 0;
+    if (ReadFile(path, text, err)) {
+        RegistryFile::Options options;
+        options.onlyRoot = root;
+        RegistryFile::Result parsed = RegistryFile::Parse(text, options);
+        current = parsed.roots[root];
+        damaged = !parsed.errors.empty();
+        if (damaged) {
+            ReportDamage(path, parsed.errors);
+            if (!SetAside(path)) {
+                reason = "it is damaged and cannot be kept aside";
+                return false;
+            }
+        }
+    } else if (err == ENOENT) {
+        current = std::make_shared<RegistryKey>(RegistryFile::RootName(root));
+    } else {
+        reason = err == EFBIG ? "it is larger than " + std::to_string(RegistryFile::MaxFileSize) + " bytes"
+                              : std::string("cannot read it: ") + std::strerror(err);
+        return false;
+    }
+    if (!current->ApplyChanges(m_saved[root].get(), tree) && !damaged) return true;
+    return WriteAtomically(path, RegistryFile::Format(root, *current), reason);
+}
+
+void RegistryStore::Report(const std::vector<WriteFailure>& failures)
+{
+    if (failures.empty()) return;
+    std::lock_guard lock(m_handlerMutex);
+    if (!m_failureHandler) return;
+    for (const WriteFailure& failure : failures) m_failureHandler(failure);
+}
+
+void RegistryStore::SetWriteFailureHandler(std::function<void(const WriteFailure&)> handler)
+{
+    RegistryStore& store = Instance();
+    std::lock_guard handlerLock(store.m_handlerMutex);
+    store.m_failureHandler = std::move(handler);
+    std::vector<WriteFailure> ongoing;
+    {
+        std::lock_guard lock(store.m_mutex);
+        for (int root = 0; root < RegistryFile::RootCount; ++root)
+            if (store.m_writeFailing[root]) ongoing.push_back(store.m_lastFailure[root]);
+    }
+    if (store.m_failureHandler)
+        for (const WriteFailure& failure : ongoing) store.m_failureHandler(failure);
+}
+
+bool RegistryStore::WriteFailing()
+{
+    RegistryStore& store = Instance();
+    std::lock_guard lock(store.m_mutex);
+    return store.m_writeFailing[0] || store.m_writeFailing[1] || store.m_writeFailing[2];
 }
 
 void RegistryStore::ChangedLocked(int root)
@@ -328,6 +439,7 @@ void RegistryStore::AtExit()
 // it first changes something.
 void RegistryStore::BeforeFork()
 {
+    g_store->m_handlerMutex.lock();
     g_store->m_writeMutex.lock();
     g_store->m_mutex.lock();
 }
@@ -336,6 +448,7 @@ void RegistryStore::AfterForkParent()
 {
     g_store->m_mutex.unlock();
     g_store->m_writeMutex.unlock();
+    g_store->m_handlerMutex.unlock();
 }
 
 void RegistryStore::AfterForkChild()
@@ -343,6 +456,9 @@ void RegistryStore::AfterForkChild()
     RegistryStore* store = g_store;
     store->m_mutex.unlock();
     store->m_writeMutex.unlock();
+    // A recursive mutex knows its owner by the thread's id, which the child's
+    // thread does not share: it cannot unlock it, only start it afresh.
+    new (&store->m_handlerMutex) std::recursive_mutex();
     // The waiting flusher's state in the condition variable belongs to a thread
     // the child does not have.
     new (&store->m_wake) std::condition_variable();

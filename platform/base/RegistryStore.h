@@ -9,8 +9,13 @@
 // atomically (temporary file, fsync, rename, fsync of the folder). A file that
 // fails to parse is reported on stderr, renamed aside to <name>.bad-<time>,
 // and the store goes on with the lines it could read. A file that cannot be
-// read at all is never overwritten in that run. Two processes sharing the
-// folder do not merge: the last one to write wins.
+// read at all is never overwritten in that run.
+//
+// Several copies of the program may share the folder. A save takes the file's
+// lock (RegistryLock.h), reads the file as it is now, makes in it the changes
+// this copy made since its last save (or since it loaded the file) and writes
+// that, so what only another copy changed survives. Loading takes the lock too
+// and removes the temporary files that killed writers left.
 //
 // One mutex guards everything; all calls are thread-safe.
 #pragma once
@@ -23,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -45,6 +51,18 @@ public:
     // stopAtBang is set and are skipped otherwise. A file with any bad line
     // changes nothing: *error (optional) gets the path, line and reason.
     static bool ImportFile(LPCTSTR path, bool stopAtBang, CString* error);
+
+    struct WriteFailure {
+        std::string path;    // the settings file
+        std::string reason;
+    };
+    // Called when a write of a root fails after its last success or as its
+    // first: once per streak of failures, on the thread that wrote, with none of
+    // the store's locks held. A handler set while a streak goes on hears of it
+    // at once. Setting another (or none) waits for a flush in progress.
+    static void SetWriteFailureHandler(std::function<void(const WriteFailure&)> handler);
+    // True while the last write of some root failed: changes are not in its file.
+    static bool WriteFailing();
 
     // The work behind the calls of Registry.h.
     LONG OpenKey(HKEY key, LPCTSTR subKey, REGSAM access, PHKEY result);
@@ -82,7 +100,10 @@ private:
     void AfterChange(int root);
     void LoadLocked();
     void LoadRootLocked(int root);
+    bool SetAsideLocked(const std::string& path, int root);
     bool FlushRoots(int only);
+    bool SaveRoot(const std::string& folder, int root, const RegistryKey& tree, std::string& reason);
+    void Report(const std::vector<WriteFailure>& failures);
     void StartFlusherLocked();
     void FlusherLoop();
     static void* FlusherMain(void* self);
@@ -97,9 +118,15 @@ private:
 
     std::string m_folder;
     std::array<std::shared_ptr<RegistryKey>, 3> m_roots;
+    // Each tree as this copy last read or wrote it: what a save compares with to
+    // find this copy's changes. Guarded by m_writeMutex.
+    std::array<std::shared_ptr<const RegistryKey>, 3> m_saved;
     std::array<bool, 3> m_dirty{};
     std::array<bool, 3> m_blocked{};        // unreadable file: never overwrite it
     std::array<bool, 3> m_writeFailing{};   // reported once until a write succeeds
+    std::array<WriteFailure, 3> m_lastFailure;
+    std::recursive_mutex m_handlerMutex;    // first of the three; held through each flush and its report
+    std::function<void(const WriteFailure&)> m_failureHandler;
     std::unordered_map<uintptr_t, Handle> m_handles;
     uintptr_t m_nextHandle = 0x1000;
     Clock::time_point m_firstChange;  // since the last write

@@ -21,13 +21,14 @@ namespace {
 struct Table {
     const ResourceRegistration* owner;
     std::span<const ResourceEntry> entries;
-    bool program;
+    const void* base;  // nullptr: made at run time, the program's
     std::string file;
 };
 
 struct Tables {
     std::mutex lock;
     std::vector<Table> tables;
+    std::vector<const void*> programObjects;  // libraries the program is built from
 };
 
 Tables& Registry()
@@ -46,11 +47,20 @@ const void* ObjectBase(const void* address)
 // Where a table lives. Data the loader cannot place (made at run time) is the program's.
 Table Locate(const ResourceRegistration* owner, std::span<const ResourceEntry> entries)
 {
+    Dl_info info{};
+    if (!dladdr(entries.data(), &info) || !info.dli_fname) return Table{owner, entries, nullptr, ""};
+    return Table{owner, entries, info.dli_fbase, info.dli_fname};
+}
+
+// Whether a table belongs to the program rather than to a loaded module. Asked when searching,
+// not when registering: a library of the program may say so after its tables registered.
+bool IsProgram(const Tables& registry, const Table& table)
+{
     static const void* program = ObjectBase(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
     static const void* platform = ObjectBase(reinterpret_cast<const void*>(&ObjectBase));
-    Dl_info info{};
-    if (!dladdr(entries.data(), &info) || !info.dli_fname) return Table{owner, entries, true, ""};
-    return Table{owner, entries, info.dli_fbase == program || info.dli_fbase == platform, info.dli_fname};
+    if (!table.base || table.base == program || table.base == platform) return true;
+    const auto& objects = registry.programObjects;
+    return std::find(objects.begin(), objects.end(), table.base) != objects.end();
 }
 
 // The entry of a module's tables (file nullptr: the program's), or nullptr with the reason.
@@ -60,7 +70,8 @@ const ResourceEntry* Search(const std::string* file, LPCTSTR name, LPCTSTR type,
     std::lock_guard<std::mutex> guard(registry.lock);
     bool typeSeen = false;
     for (const Table& table : registry.tables) {
-        if (file ? table.program || table.file != *file : !table.program) continue;
+        const bool program = IsProgram(registry, table);
+        if (file ? program || table.file != *file : !program) continue;
         for (const ResourceEntry& entry : table.entries) {
             if (!entry.type.Matches(type)) continue;
             typeSeen = true;
@@ -133,6 +144,15 @@ bool ResourceName::Matches(LPCTSTR name) const
 ResourceEntry StringResource(UINT id, const char* text)
 {
     return ResourceEntry{RT_STRING, int(id), text, DWORD(std::strlen(text))};
+}
+
+void AddProgramObject(const void* address)
+{
+    const void* base = ObjectBase(address);
+    if (!base) return;
+    Tables& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.programObjects.push_back(base);
 }
 
 ResourceRegistration::ResourceRegistration(std::span<const ResourceEntry> entries)

@@ -80,6 +80,10 @@ public:
     ResourceRegistration& operator=(const ResourceRegistration&) = delete;
 };
 
+// The library holding `address` is part of the program (linked in, not loaded as a module):
+// its resources are found as the program's.
+void AddProgramObject(const void* address);
+
 // module nullptr: the program's resources; otherwise those of a library from LoadLibrary.
 // nullptr when there is none (ERROR_RESOURCE_NAME_NOT_FOUND, or ERROR_INVALID_HANDLE for a
 // module that is not loaded).

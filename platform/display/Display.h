@@ -22,6 +22,9 @@ public:
 
     // Top-level windows, in screen co-ordinates. Called on the window's own thread.
     virtual void CreateSurface(HWND window, const RECT& rect) = 0;
+    // A popup that is never activated (a menu, a combo box's list): shown above the others,
+    // undecorated, and leaving the keyboard focus where it was.
+    virtual void CreatePopupSurface(HWND window, const RECT& rect) { CreateSurface(window, rect); }
     virtual void MoveSurface(HWND window, const RECT& rect) = 0;
     virtual void ShowSurface(HWND window, bool visible) = 0;
     virtual void DestroySurface(HWND window) = 0;

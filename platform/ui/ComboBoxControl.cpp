@@ -14,6 +14,13 @@
 
 namespace {
 
+// F4 drops the list: the combo box asks its dialog for the key (WM_GETDLGCODE's message).
+bool IsDropKey(LPARAM message)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(message);
+    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_F4;
+}
+
 constexpr int kButtonWidth = 16;  // the drop button, inside the sunken edge
 constexpr UINT kEditId = 1001;
 
@@ -26,7 +33,7 @@ public:
         auto control = FindControlOf<ComboBoxControl>(combo);
         if (control && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && control->EditKey(message, UINT(wParam)))
             return 0;
-        if (control && message == WM_GETDLGCODE && control->Dropped())
+        if (control && message == WM_GETDLGCODE && (control->Dropped() || IsDropKey(lParam)))
             return CEdit::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
         return CEdit::WindowProc(message, wParam, lParam);
     }
@@ -368,7 +375,7 @@ LRESULT ComboBoxControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
             CloseUp(false);
         return HandleCommon(message, wParam, lParam);
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (Drop() ? UINT(DLGC_WANTALLKEYS) : 0u);
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (Drop() || IsDropKey(lParam) ? UINT(DLGC_WANTALLKEYS) : 0u);
     case WM_SETTEXT:
         if (m_edit) {
             SetEditText(reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "");

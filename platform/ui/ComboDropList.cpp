@@ -40,7 +40,7 @@ ComboDropList* ComboDropList::Open(HWND combo, int height)
     HWND owner = combo;
     while (GetWindowStyle(owner) & WS_CHILD)
         owner = ::GetParent(owner);
-    if (!list->CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, nullptr, "", WS_POPUP, rect.left, top, rect.right - rect.left, total, owner, 0)) {
+    if (!list->CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, nullptr, "", WS_POPUP, rect.left, top, rect.right - rect.left, total, owner, 0)) {
         return nullptr;  // a failed creation has deleted the object
     }
     list->m_highlight = control->Selection();

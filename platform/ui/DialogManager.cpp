@@ -291,6 +291,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
         Cancel(dialog);
         return TRUE;
     default:
+        // A key the focused control asks for is its own: no accelerator of a window around the
+        // dialog (the frame's F4) takes it on the way.
+        if (target && target != dialog && (code & DLGC_WANTMESSAGE)) {
+            DispatchMessage(msg);
+            return TRUE;
+        }
         return FALSE;
     }
 }

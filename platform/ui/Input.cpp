@@ -233,7 +233,6 @@ bool ConvertKey(const RawInput& in, MSG& msg)
 bool ConvertChar(const RawInput& in, MSG& msg)
 {
     const HWND focus = GetFocus();
-    if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG char %u focus %p tracking %d\n", in.key, (void*)focus, int(IsTracking()));
     if (!focus || IsTracking())
         return false;
     msg = MSG{focus, WM_CHAR, WPARAM(in.key), 1, MessageTime(), LastMousePoint()};
@@ -254,7 +253,9 @@ bool Convert(const RawInput& in, MSG& msg)
     case Kind::Char:
         return ConvertChar(in, msg);
     case Kind::Activate:
-        if (IsOwnWindow(in.window) && IsWindowEnabled(in.window))
+        // A popup that is never active (a menu, a dropped list) may still get the desktop's
+        // focus for a moment; its owner stays the active window.
+        if (IsOwnWindow(in.window) && IsWindowEnabled(in.window) && !(GetWindowExStyle(in.window) & WS_EX_NOACTIVATE))
             ActivateWindow(in.window, WA_ACTIVE, in.raise);
         return false;
     case Kind::Deactivate:
@@ -312,7 +313,6 @@ void PostRawInput(const RawInput& input)
         break;
     case Kind::Char:
         target = QueueOfWindow(GetForegroundWindow());
-        if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG post char %u fg %p\n", input.key, (void*)GetForegroundWindow());
         break;
     default:
         target = QueueOfWindow(input.window);

@@ -336,6 +336,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
     NotifyMenuOpening(owner, menu, 0, systemMenu, flags);
     if (!IsMenu(menu))
         return FALSE;
+    // Nothing to choose from: no window, no hold on the mouse, nothing chosen.
+    if (std::optional<std::vector<MenuItemData>> items = MenuItems(menu); !items || items->empty())
+        return FALSE;
     UINT chosen = 0;
     if (ModalIsAutomated()) {
         PopupMenuRequest request;

@@ -78,7 +78,7 @@ MenuWindow* MenuWindow::Open(MenuTracker* tracker, HMENU menu, POINT at, HWND ow
     window->m_items = std::move(*items);
     while (owner && (GetWindowStyle(owner) & WS_CHILD))
         owner = ::GetParent(owner);
-    if (!window->CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, nullptr, "", WS_POPUP, x, y, size.cx, size.cy, owner, 0))
+    if (!window->CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, nullptr, "", WS_POPUP, x, y, size.cx, size.cy, owner, 0))
         return nullptr;  // a failed creation has deleted the object
     ::ShowWindow(window->m_hWnd, SW_SHOWNOACTIVATE);
     return window;

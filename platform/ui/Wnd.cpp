@@ -77,7 +77,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (!(cs.style & WS_CHILD)) {
         RECT screenRect;
         ::GetWindowRect(hwnd, &screenRect);
-        GetDisplay().CreateSurface(hwnd, screenRect);
+        if (cs.dwExStyle & WS_EX_NOACTIVATE)
+            GetDisplay().CreatePopupSurface(hwnd, screenRect);
+        else
+            GetDisplay().CreateSurface(hwnd, screenRect);
     }
     // From here on the object may delete itself (PostNcDestroy), so only the handle is used.
     if (::SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {

@@ -36,7 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -444,6 +448,71 @@ TEST_F(PlumwickAppTest, FailedSocketsEndStartUpAndExitSkipsWhatWasNeverMade)
     EXPECT_EQ(shown[0].text, "Windows sockets initialization failed.");
     EXPECT_EQ(shown[0].type & MB_TYPEMASK, UINT(MB_OK));
     EXPECT_FALSE(KeyExists("Software\\Orvanne\\Kestrin\\Your info"));
+}
+
+// The settings folder replaced by a file: no save can make anything in it, also as root.
+class BrokenConfigFolder {
+public:
+    explicit BrokenConfigFolder(const TempConfig& config) : m_folder(config.Folder())
+    {
+        std::filesystem::rename(m_folder, m_folder + ".moved");
+        std::ofstream(m_folder) << "not a folder";
+    }
+    ~BrokenConfigFolder()
+    {
+        std::filesystem::remove(m_folder);
+        std::filesystem::rename(m_folder + ".moved", m_folder);
+    }
+
+private:
+    std::string m_folder;
+};
+
+TEST_F(PlumwickAppTest, ASaveThatFailsIsToldInABoxAndMakesTheExitStatusOne)
+{
+    {
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.End(), 0);
+    }
+    const std::string file = m_config.CurrentUserFile();
+    const std::string reason = std::strerror(ENOTDIR);
+    {
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        BrokenConfigFolder broken(m_config);
+        m_boxes.ExpectBox(IDOK);
+        app.WriteProfileString("Misc", "Probe", "1");
+        EXPECT_FALSE(RegistryStore::FlushAll());
+        Deliver(app);
+        // Saves go on failing: the streak is told once.
+        app.WriteProfileString("Misc", "Probe", "2");
+        EXPECT_FALSE(RegistryStore::FlushAll());
+        Deliver(app);
+        EXPECT_EQ(app.End(), 1);
+        auto shown = m_boxes.Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Settings not saved");
+        EXPECT_EQ(shown[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+        EXPECT_NE(shown[0].text.Find(file.c_str()), -1) << shown[0].text.c_str();
+        EXPECT_NE(shown[0].text.Find(reason.c_str()), -1) << shown[0].text.c_str();
+        EXPECT_NE(shown[0].text.Find("try again"), -1) << shown[0].text.c_str();
+    }
+    // Mended, the next save ends the streak.
+    ASSERT_TRUE(RegistryStore::FlushAll());
+    {
+        // First met by the exit's own save, the failure is told then.
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        BrokenConfigFolder broken(m_config);
+        m_boxes.ExpectBox(IDOK);
+        app.WriteProfileString("Misc", "Probe", "3");
+        EXPECT_EQ(app.End(), 1);
+        auto shown = m_boxes.Shown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NE(shown[1].text.Find(file.c_str()), -1) << shown[1].text.c_str();
+        EXPECT_NE(shown[1].text.Find("lost"), -1) << shown[1].text.c_str();
+    }
 }
 
 TEST_F(PlumwickAppTest, ProgramFolderKeepsItsCaseAndEndsInOneBackslash)

@@ -11,14 +11,18 @@
 #include "script/ScriptWindow.h"
 #include "script/UserMenu.h"
 #include "ui/TreeCtrl.h"
+#include "support/RequestLog.h"
 #include "support/ScriptPageHost.h"
 #include "support/SurfaceCheck.h"
+#include "support/XInput.h"
 #include "windows/OneShotDialog.h"
 #include "windows/RawBitmap.h"
 #include "tests/gui/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -288,6 +292,126 @@ void ShowModules(const std::string& xDisplay, const std::string& pngPath)
     EXPECT_EQ(shot.GetPixel(cx - 12, cy + 12), RGB(0, 0, 255));
     EXPECT_EQ(shot.GetPixel(cx + 12, cy + 12), RGB(255, 255, 0));
     EXPECT_EQ(CountPixels(shot, RGB(255, 0, 0), area), 24 * 24);
+}
+
+// The centre of a tab of the scripting window's sheet, on the screen.
+POINT TabCentre(int page)
+{
+    CTabCtrl* tabs = g_scriptWindow->GetSheet().GetTabControl();
+    RECT r{};
+    tabs->GetItemRect(page, &r);
+    tabs->ClientToScreen(&r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+POINT CentreOf(CPropertyPage* page, int id)
+{
+    const RECT r = ScreenRectOf(page, id);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Taken from inside the tip's own loop by a timer of the frame: the screen under the tip.
+struct UnderTheTip {
+    std::string xDisplay;
+    SdlDisplay* sdl = nullptr;
+    Surface shot;
+    HWND tip = nullptr;
+    bool taken = false;
+};
+UnderTheTip g_underTheTip;
+
+void ShootUnderTheTip(HWND frame, UINT, UINT_PTR id, DWORD)
+{
+    const HWND tip = GetActiveWindow();
+    CString caption;
+    if (tip)
+        CWnd::FromHandle(tip)->GetWindowText(caption);
+    if (caption != "For your information...")
+        return;
+    KillTimer(frame, id);
+    // Once the tip itself is on the screen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    RECT r{};
+    GetWindowRect(tip, &r);
+    do {
+        PumpPending();
+        g_underTheTip.shot = GrabScreen(g_underTheTip.sdl, g_underTheTip.xDisplay, frame, 0, 0, 1024, 768);
+    } while (CountPixels(g_underTheTip.shot, GetSysColor(COLOR_ACTIVECAPTION), RECT{r.left + 4, r.top + 4, r.left + 40,
+                                                                                      r.top + 8}) == 0 &&
+             std::chrono::steady_clock::now() < deadline);
+    g_underTheTip.tip = tip;
+    g_underTheTip.taken = true;
+    PostMessage(tip, WM_COMMAND, IDOK, 0);
+}
+
+// The reactions page worked through the X server as the user works it: its tab clicked, its tip
+// shown over it once it has been painted, Add clicked, and the editor's tab clicked to leave it.
+void WorkReactions(const std::string& xDisplay, const std::string& pngPath)
+{
+    using P = CScriptReactions;
+    SdlDisplay* sdl = StartSdlDisplay(xDisplay);
+    ASSERT_NE(sdl, nullptr) << "the sdl display did not start on " << xDisplay;
+    g_underTheTip.sdl = sdl;
+    g_underTheTip.xDisplay = xDisplay;
+    ScriptPageHost host;
+    RequestLog network;
+    ScriptingWindowShown window(host, CScriptWindow::IntroPage);
+    g_state.userPrefs->GetReactions()->Subscribe(window.Frame());
+    ShootActiveFrame(sdl, xDisplay, window.Frame(), ScriptPageHost::kFrameRect);
+
+    SetTimer(window.Frame(), 78, 100, &ShootUnderTheTip);
+    const POINT reactions = TabCentre(CScriptWindow::ReactionsPage);
+    ASSERT_TRUE(XClickAt(xDisplay, reactions.x, reactions.y)) << "the X test extension (libXtst) is missing";
+    ASSERT_TRUE(PumpUntil([] { return g_underTheTip.taken && !IsWindow(g_underTheTip.tip); }, std::chrono::seconds(20)))
+        << "no tip came, or it stayed";
+    SavePicture(g_underTheTip.shot, pngPath);
+    CPropertyPage* page = window.Page();
+    ASSERT_NE(dynamic_cast<CScriptReactions*>(page), nullptr);
+    // Under the tip: the reactions page, its empty list white and its buttons raised, not the
+    // page that was there before.
+    const RECT list = ScreenRectOf(page, P::kList);
+    EXPECT_GT(CountPixels(g_underTheTip.shot, RGB(255, 255, 255), RECT{list.left + 3, list.top + 3, list.right - 3,
+                                                                      list.top + 20}),
+              (list.right - list.left - 6) * 15);
+    EXPECT_EQ(RaisedButtonMismatch(g_underTheTip.shot, ScreenRectOf(page, P::kAdd)), "");
+
+    // Add: the new line shows the function it was given.
+    const POINT add = CentreOf(page, P::kAdd);
+    ASSERT_TRUE(XClickAt(xDisplay, add.x, add.y));
+    DialogDriver d = window.Driver();
+    ASSERT_TRUE(PumpUntil([&] { return d.Items(P::kList).size() == 1; })) << "Add was not clicked";
+    EXPECT_NE(d.Items(P::kList)[0].Find("\tEnterFuncName\t"), -1) << d.Items(P::kList)[0].c_str();
+    const Surface shot = ShootActiveFrame(sdl, xDisplay, window.Frame(), ScriptPageHost::kFrameRect);
+    auto* rows = static_cast<CListBox*>(page->GetDlgItem(P::kList));
+    RECT row{};
+    rows->GetItemRect(0, &row);
+    rows->ClientToScreen(&row);
+    EXPECT_GT(CountNot(shot, Look::kSelection, row), 150) << "the line shows its text";
+    // The Create button's caption stands clear of its edges: nothing of it is cut off.
+    const RECT create = ScreenRectOf(page, P::kCreate);
+    int left = create.right, right = create.left;
+    for (int y = create.top + 3; y < create.bottom - 3; ++y)
+        for (int x = create.left + 2; x < create.right - 2; ++x) {
+            if (shot.GetPixel(x, y) != RGB(0, 0, 0))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_GT(right - left, 15) << "the caption shows";
+    EXPECT_GT(left, create.left + 3);
+    EXPECT_LT(right, create.right - 4);
+
+    // Leaving the page by another tab puts the new reaction to work.
+    EXPECT_TRUE(network.added.empty());
+    const POINT editor = TabCentre(CScriptWindow::EditorPage);
+    ASSERT_TRUE(XClickAt(xDisplay, editor.x, editor.y));
+    ASSERT_TRUE(PumpUntil([] { return g_scriptWindow->GetSheet().GetActiveIndex() == CScriptWindow::EditorPage; }));
+    EXPECT_EQ(network.added, std::vector<DWORD>{0x201});
+}
+
+TEST(ScriptingPagesGuiTest, TheReactionsPageWorkedWithThePointerOnARealXServer)
+{
+    PhotographOnXvfb("gui-Scripting-ReactionsTip.png", WorkReactions);
 }
 
 TEST(ScriptingPagesGuiTest, TheMenusPageShowsTheMenusAndTheChosenItemOnARealXServer)

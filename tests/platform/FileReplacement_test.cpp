@@ -141,6 +141,23 @@ TEST_F(FileReplacementTest, AFailureKeepsTheOldFileAndLeavesNothingBehind)
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder", "kept"}));
 }
 
+TEST_F(FileReplacementTest, LeftoversAreOnlyTheTemporaryNamesOfThatFile)
+{
+    // A killed writer's temporary file, and names that are not one of this file's.
+    dir.Write(".settings.reg.Ab3xYz", "half written");
+    const std::vector<std::string> kept = {".settings.reg.Ab3xY", ".settings.reg.Ab3xYz1", ".settings.reg.Ab-xYz",
+                                           ".other.reg.Ab3xYz",   "settings.reg",          "settings.reg.Ab3xYz"};
+    for (const std::string& name : kept) dir.Write(name, "someone's");
+    dir.MakeFolder(".settings.reg.Folder");
+
+    EXPECT_EQ(FileReplacement::RemoveLeftovers(dir / "settings.reg"), 1);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".settings.reg.Folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.List(), expected);
+    EXPECT_EQ(FileReplacement::RemoveLeftovers(dir / "missing folder/settings.reg"), 0);
+}
+
 TEST_F(FileReplacementTest, TheNewFileHasTheModeAsked)
 {
     const mode_t mask = umask(022);

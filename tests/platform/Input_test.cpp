@@ -394,6 +394,22 @@ TEST_F(ActivationTest, OtherProgramsTakingTheInputDeactivateTheApplication)
     EXPECT_EQ(GetForegroundWindow(), first.m_hWnd);
 }
 
+TEST_F(ActivationTest, ThePopupThatIsNeverActiveStaysSoWhenTheDesktopFocusesIt)
+{
+    // A dropped list or a menu: the desktop may give its window the focus for a moment.
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, "", WS_POPUP, RECT{420, 50, 520, 150}, nullptr, 0));
+    popup.ShowWindow(SW_SHOWNOACTIVATE);
+    PumpPending();
+    log.Clear();
+    Screen().SwitchBack(popup.m_hWnd);
+    PumpPending();
+    EXPECT_TRUE(log.Names().empty());
+    EXPECT_EQ(CWnd::GetActiveWindow(), &second);
+    EXPECT_EQ(CWnd::GetFocus(), &second);
+    popup.DestroyWindow();
+}
+
 TEST_F(ActivationTest, DestroyingTheActiveWindowActivatesTheNext)
 {
     second.DestroyWindow();

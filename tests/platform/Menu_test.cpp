@@ -295,6 +295,26 @@ TEST_F(TrackedMenuTest, AClickChoosesAnItemAndAClickElsewhereDismisses)
     EXPECT_EQ(Track(), 0u);
 }
 
+TEST_F(TrackedMenuTest, AnEmptyMenuOpensNothingUnlessTheOwnerFillsIt)
+{
+    CMenu empty;
+    empty.CreatePopupMenu();
+    // Shown, it would hold the mouse and wait for the user (here: the reaper).
+    m_owner.SetTimer(99, 5000, &Reap);
+    EXPECT_EQ(TrackPopupMenu(empty, TPM_RETURNCMD, kX, kY, 0, m_owner.m_hWnd, nullptr), 0);
+    m_owner.KillTimer(99);
+    EXPECT_EQ(m_owner.opened, (std::vector<HMENU>{empty.m_hMenu})) << "the owner may still fill it";
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Filled by the owner as it opens, it is a menu like any other.
+    m_owner.onOpen = [&](HMENU menu) { AppendMenu(menu, MF_STRING, kOpen, "&Open"); };
+    m_display->Key(VK_DOWN);
+    m_display->Key(VK_RETURN);
+    m_owner.SetTimer(99, 5000, &Reap);
+    EXPECT_EQ(TrackPopupMenu(empty, TPM_RETURNCMD, kX, kY, 0, m_owner.m_hWnd, nullptr), BOOL(kOpen));
+    m_owner.KillTimer(99);
+}
+
 TEST_F(TrackedMenuTest, WithoutReturnCmdTheCommandIsPosted)
 {
     m_display->Key(VK_DOWN);

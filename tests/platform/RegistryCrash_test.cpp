@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -59,6 +60,15 @@ void WriteGeneration(HKEY key, unsigned generation)
     _exit(0);
 }
 
+// The settings every test starts from: generation 0, saved.
+void SaveFirstGeneration(HKEY& key)
+{
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    WriteGeneration(key, 0);
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+}
+
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -73,10 +83,7 @@ TEST(RegistryCrash, KilledWriterLeavesAWholeFile)
 {
     TempConfig config;
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    WriteGeneration(key, 0);
-    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(SaveFirstGeneration(key));
 
     std::mt19937 random(std::random_device{}());
     long lastNewest = 0, lastOldest = 0;
@@ -120,4 +127,74 @@ TEST(RegistryCrash, KilledWriterLeavesAWholeFile)
         ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     }
     std::printf("reached generation %ld\n", lastNewest);
+}
+
+namespace {
+
+// A file of the user's named like a temporary file, which no start may remove.
+const char* const kUsersFile = ".HKEY_CURRENT_USER.reg.my-tmp";
+
+std::vector<std::string> Temporaries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".HKEY_CURRENT_USER.reg.", 0) == 0 && name != kUsersFile) names.push_back(name);
+    }
+    return names;
+}
+
+// Starts a writer and waits until it has a temporary file, then stops it there with `signal`;
+// false when the writer was never caught with its temporary (it may put it in place between our
+// look and the signal, so this is tried again with a new writer).
+bool CatchWriterMidSave(HKEY key, const std::string& folder, int signal, pid_t& writer)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        writer = fork();
+        if (writer < 0) return false;
+        if (writer == 0) RunWriter(key, 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Temporaries(folder).empty() && std::chrono::steady_clock::now() < deadline) {
+        }
+        kill(writer, signal);
+        if (signal == SIGKILL) waitpid(writer, nullptr, 0);
+        if (!Temporaries(folder).empty()) return true;
+        if (signal != SIGKILL) {
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(RegistryCrash, AStartRemovesTheTemporaryFilesOfKilledSavesOnly)
+{
+    TempConfig config;
+    HKEY key = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SaveFirstGeneration(key));
+    const std::string usersFile = config.Folder() + "/" + kUsersFile;
+    std::ofstream(usersFile) << "the user's";
+
+    // Killed in the middle of its save, a writer leaves its temporary file; the next start of
+    // the program removes it.
+    pid_t writer = 0;
+    ASSERT_TRUE(CatchWriterMidSave(key, config.Folder(), SIGKILL, writer));
+    RegistryStore::ResetForTests();
+    EXPECT_EQ(Temporaries(config.Folder()), std::vector<std::string>{});
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+
+    // A writer that still runs (stopped half way here) keeps its temporary through a start.
+    ASSERT_TRUE(CatchWriterMidSave(key, config.Folder(), SIGSTOP, writer));
+    const std::vector<std::string> live = Temporaries(config.Folder());
+    RegistryStore::ResetForTests();
+    EXPECT_EQ(Temporaries(config.Folder()), live);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_READ, &key), ERROR_SUCCESS)
+        << "the settings are read all the same";
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    RegistryStore::ResetForTests();
+    EXPECT_EQ(Temporaries(config.Folder()), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(usersFile));
 }

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -115,6 +118,16 @@ protected:
             names.emplace_back(name, length);
         }
         return names;
+    }
+
+    // The damaged settings files kept aside.
+    std::vector<std::string> FilesSetAside() const
+    {
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(m_config.Folder()))
+            if (entry.path().filename().string().rfind("HKEY_CURRENT_USER.reg.bad-", 0) == 0)
+                aside.push_back(entry.path().string());
+        return aside;
     }
 
     // What the next run of the program sees.
@@ -382,11 +395,12 @@ TEST_F(RegistryTest, FlushKeyWritesItsRootAtOnce)
     SetDword(key, "Count", 42);
     ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
     EXPECT_NE(ReadText(m_config.CurrentUserFile()).find("\"Count\"=dword:0000002a"), std::string::npos);
-    // Nothing is left beside the settings.
+    // Nothing is left beside the settings but the lock file that copies of the program share.
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(m_config.Folder()))
         files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 
 TEST_F(RegistryTest, AnotherCopySavingAtTheSameTimeCannotMixItsTextIn)
@@ -424,10 +438,7 @@ TEST_F(RegistryTest, DamagedFileIsReportedKeptAndTheRestIsRead)
     std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find(m_config.CurrentUserFile() + ", line 4"), std::string::npos) << report;
 
-    std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(m_config.Folder()))
-        if (entry.path().filename().string().rfind("HKEY_CURRENT_USER.reg.bad-", 0) == 0)
-            aside.push_back(entry.path().string());
+    const std::vector<std::string> aside = FilesSetAside();
     ASSERT_EQ(aside.size(), 1u) << report;
     EXPECT_EQ(ReadText(aside[0]), damaged);
 
@@ -586,4 +597,146 @@ TEST_F(RegistryTest, ImportStopsAtBangLinesOnlyWhenAsked)
     EXPECT_EQ(ValueNames(Open("Software\\Bang")), std::vector<std::string>{"Before"});
     ASSERT_TRUE(RegistryStore::ImportFile(path.c_str(), false, nullptr));
     EXPECT_EQ(ValueNames(Open("Software\\Bang")), (std::vector<std::string>{"Before", "After"}));
+}
+
+TEST_F(RegistryTest, ASaveMakesOnlyItsOwnChangesInTheFileAsItIsNow)
+{
+    const std::string start = "Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\S]\n"
+                              "\"Ours\"=\"start\"\n\"Theirs\"=\"start\"\n\"Same\"=\"start\"\n\"OursGone\"=\"start\"\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\S\\OursGone]\n\"V\"=\"start\"\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\S\\TheirsGone]\n\"V\"=\"start\"\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\S\\TheirsGoneOursChanged]\n\"V\"=\"start\"\n\"W\"=\"start\"\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\S\\TheirsGoneOursDeleted]\n\"V\"=\"start\"\n";
+    WriteText(m_config.CurrentUserFile(), start);
+    RegistryStore::ResetForTests();
+    // Meanwhile another copy saved.
+    WriteText(m_config.CurrentUserFile(), "Windows Registry Editor Version 5.00\n\n"
+                                          "[HKEY_CURRENT_USER\\Software\\S]\n"
+                                          "\"Ours\"=\"start\"\n\"Theirs\"=\"theirs\"\n\"Same\"=\"theirs\"\n"
+                                          "\"OursGone\"=\"start\"\n\"TheirsNew\"=\"theirs\"\n\n"
+                                          "[HKEY_CURRENT_USER\\Software\\S\\OursGone]\n\"V\"=\"start\"\n\n"
+                                          "[HKEY_CURRENT_USER\\Software\\T]\n\"V\"=\"theirs\"\n");
+
+    HKEY key = Open("Software\\S", KEY_ALL_ACCESS);
+    SetString(key, "Ours", "ours");
+    SetString(key, "Same", "start");  // written again as it was: no change
+    ASSERT_EQ(RegDeleteValue(key, "OursGone"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(key, "OursGone"), ERROR_SUCCESS);
+    SetString(Open("Software\\S\\TheirsGoneOursChanged", KEY_ALL_ACCESS), "V", "ours");
+    ASSERT_EQ(RegDeleteValue(Open("Software\\S\\TheirsGoneOursDeleted", KEY_ALL_ACCESS), "V"), ERROR_SUCCESS);
+    SetString(Create("Software\\S\\New\\Deep"), "V", "ours");
+    Create("Software\\Empty");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+
+    // A key the other copy deleted comes back only with what we changed in it.
+    EXPECT_EQ(ReadText(m_config.CurrentUserFile()),
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\Software]\n\n"
+              "[HKEY_CURRENT_USER\\Software\\Empty]\n\n"
+              "[HKEY_CURRENT_USER\\Software\\S]\n"
+              "\"Ours\"=\"ours\"\n\"Theirs\"=\"theirs\"\n\"Same\"=\"theirs\"\n\"TheirsNew\"=\"theirs\"\n\n"
+              "[HKEY_CURRENT_USER\\Software\\S\\New]\n\n"
+              "[HKEY_CURRENT_USER\\Software\\S\\New\\Deep]\n\"V\"=\"ours\"\n\n"
+              "[HKEY_CURRENT_USER\\Software\\S\\TheirsGoneOursChanged]\n\"V\"=\"ours\"\n\n"
+              "[HKEY_CURRENT_USER\\Software\\T]\n\"V\"=\"theirs\"\n");
+
+    // The next save makes only what changed since this one.
+    WriteText(m_config.CurrentUserFile(), "Windows Registry Editor Version 5.00\n\n"
+                                          "[HKEY_CURRENT_USER\\Software\\S]\n\"Ours\"=\"theirs again\"\n");
+    SetString(key, "Later", "ours");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(ReadText(m_config.CurrentUserFile()), "Windows Registry Editor Version 5.00\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software]\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software\\S]\n"
+                                                    "\"Ours\"=\"theirs again\"\n\"Later\"=\"ours\"\n");
+}
+
+TEST_F(RegistryTest, AFileDamagedWhileWeRunIsKeptAsideAtTheNextSave)
+{
+    HKEY key = Create("Software\\Ours");
+    SetString(key, "First", "saved");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    const std::string damaged = "Windows Registry Editor Version 5.00\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Theirs]\n"
+                                "\"Good\"=\"theirs\"\n"
+                                "\"Broken\"=dword:zz\n";
+    WriteText(m_config.CurrentUserFile(), damaged);
+
+    SetString(key, "Second", "saved");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(m_config.CurrentUserFile() + ", line 5"), std::string::npos) << report;
+
+    const std::vector<std::string> aside = FilesSetAside();
+    ASSERT_EQ(aside.size(), 1u) << report;
+    EXPECT_EQ(ReadText(aside[0]), damaged);
+    EXPECT_EQ(ReadText(m_config.CurrentUserFile()), "Windows Registry Editor Version 5.00\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software]\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software\\Ours]\n\"Second\"=\"saved\"\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software\\Theirs]\n\"Good\"=\"theirs\"\n");
+}
+
+TEST_F(RegistryTest, AFailedSaveIsToldOncePerStreakAndItsChangesWait)
+{
+    std::mutex mutex;
+    std::vector<RegistryStore::WriteFailure> heard;
+    auto listen = [&](const RegistryStore::WriteFailure& failure) {
+        std::lock_guard lock(mutex);
+        heard.push_back(failure);
+    };
+    auto count = [&] {
+        std::lock_guard lock(mutex);
+        return heard.size();
+    };
+    RegistryStore::SetWriteFailureHandler(listen);
+    HKEY key = Create("Software\\Saved");
+    SetString(key, "Before", "kept");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    const std::string before = ReadText(m_config.CurrentUserFile());
+
+    // The settings folder is replaced by a file: nothing can be made in it, also as root.
+    const std::string moved = m_config.Folder() + ".moved";
+    auto breakFolder = [&] {
+        std::filesystem::rename(m_config.Folder(), moved);
+        WriteText(m_config.Folder(), "not a folder");
+    };
+    auto mendFolder = [&] {
+        std::filesystem::remove(m_config.Folder());
+        std::filesystem::rename(moved, m_config.Folder());
+    };
+    breakFolder();
+    testing::internal::CaptureStderr();
+    SetString(key, "During", "waits");
+    EXPECT_NE(RegFlushKey(key), ERROR_SUCCESS);
+    SetString(key, "During2", "waits");
+    EXPECT_NE(RegFlushKey(key), ERROR_SUCCESS);
+    EXPECT_FALSE(RegistryStore::FlushAll());
+    EXPECT_TRUE(RegistryStore::WriteFailing());
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(count(), 1u) << "one failure told for the streak";
+    EXPECT_EQ(heard[0].path, m_config.CurrentUserFile());
+    EXPECT_NE(heard[0].reason.find(std::strerror(ENOTDIR)), std::string::npos) << heard[0].reason;
+    EXPECT_NE(report.find(m_config.CurrentUserFile()), std::string::npos) << report;
+    // A handler that comes while the streak goes on hears of it.
+    RegistryStore::SetWriteFailureHandler(listen);
+    EXPECT_EQ(count(), 2u);
+
+    mendFolder();
+    EXPECT_EQ(ReadText(m_config.CurrentUserFile()), before) << "the old file is kept";
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    EXPECT_FALSE(RegistryStore::WriteFailing());
+    const std::string text = ReadText(m_config.CurrentUserFile());
+    EXPECT_NE(text.find("\"During2\"=\"waits\""), std::string::npos) << text;
+
+    // A new streak is told again.
+    breakFolder();
+    testing::internal::CaptureStderr();
+    SetString(key, "After", "waits");
+    EXPECT_NE(RegFlushKey(key), ERROR_SUCCESS);
+    testing::internal::GetCapturedStderr();
+    mendFolder();
+    EXPECT_EQ(count(), 3u);
+    RegistryStore::SetWriteFailureHandler(nullptr);
 }

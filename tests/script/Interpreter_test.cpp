@@ -150,6 +150,14 @@ protected:
         return sink.lines;
     }
 
+    void SetModuleString(int id, const char* text)
+    {
+        CVariable* v = nullptr;
+        int access = 0;
+        if (m_module->GetModuleVariables()->GetById(id, &v, &access))
+            v->GetComponent(0).str = text;
+    }
+
     CString ModuleString(int id)
     {
         CVariable* v = nullptr;
@@ -537,6 +545,66 @@ TEST_F(InterpreterTest, RunawayRecursionStopsAtTheNestingLimitWithOneLine)
     m_network.lines.clear();
     EXPECT_EQ(Join(Type("/Fine")), "");
     EXPECT_EQ(Join(m_network.lines), "FINE");
+}
+
+// A script waiting in a box lets the loop start others: one of them running away ends its own
+// chain, with its own line, and the waiting script goes on once the box is answered.
+TEST_F(InterpreterTest, ARunawayStartedWhileAScriptWaitsEndsOnlyItself)
+{
+    Define("Boom", "Boom<iN> { iTally++; Boom iN; }", {"iN"});
+    Define("Ask", "Ask<> { sA = GetString \"Name?\"; sOut = \"asked \" + sA; return sOut; }");
+    HeadlessDialogs dialogs;
+    std::vector<std::string> during;
+    dialogs.ExpectDialog("Input request", [&](DialogDriver& d) {
+        during = Type("/Boom 1");
+        d.SetText(1161, "Ann");
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(CallTyped("Ask"), "s:\"asked Ann\"");
+    ASSERT_EQ(during.size(), 1u) << Join(during);
+    EXPECT_NE(during[0].find("more than " + std::to_string(ScriptFunction::kMaxNesting) + " deep"), std::string::npos);
+    EXPECT_EQ(ModuleString(1), "asked Ann");
+    EXPECT_EQ(ScriptFunction::NestingDepth(), 0);
+}
+
+// The pieces StrSplit makes are an array like any other: past the limit the script that asked
+// for them ends with the array's own message, and a typed split says it.
+TEST_F(InterpreterTest, StrSplitKeepsToTheArrayLimit)
+{
+    Interpreter::SetLimitsForTests(10, -1);
+    Define("Split", "Split<sX> { asL = StrSplit <\",\", sX>; sOut = \"split\"; return #asL; }", {"sX", "asL"});
+    CVariable ten;
+    ten.AddString("a,b,c,d,e,f,g,h,i,j");
+    CVariable eleven;
+    eleven.AddString("a,b,c,d,e,f,g,h,i,j,k");
+    const std::string split = CallTyped("Split", ten);
+    SetModuleString(1, "");
+    const std::string refused = CallTyped("Split", eleven);
+    // Typed, the separator keeps the blank after it.
+    const std::vector<std::string> typed = Type("/StrSplit , a, b, c, d, e, f, g, h, i, j, k");
+    Interpreter::SetLimitsForTests(-1, -1);
+    EXPECT_EQ(split, "i:10");
+    EXPECT_EQ(refused, "[Split] An array would grow beyond 10 elements, the most a script may make.");
+    EXPECT_EQ(ModuleString(1), "") << "the refused split ended its script";
+    EXPECT_EQ(typed, std::vector<std::string>{"An array would grow beyond 10 elements, the most a script may make."});
+}
+
+// The Pause key reaches a long built-in that a script issued, as it reaches the script's own
+// loops.
+TEST_F(InterpreterTest, PauseStopsALongBuiltInThatAScriptIssued)
+{
+    Define("Search", "Search<sX, sY> { sOut = \"before\"; iA = StrFind <sX, sY>; sOut = \"after\"; return iA; }",
+           {"sX", "sY", "iA"});
+    CVariable arguments;
+    arguments.AddString(CString(std::string(1 << 20, 'a').c_str()));
+    arguments.AddString(CString((std::string(1000, 'a') + "b").c_str()));
+    // Far fewer nodes than the search asks about.
+    Interpreter::SetEvaluationBudget(1000);
+    EXPECT_EQ(CallTyped("Search", arguments), "[Search] " + std::string(Interpreter::kPauseText));
+    EXPECT_EQ(ModuleString(1), "before");
+    Interpreter::SetEvaluationBudget(-1);
+    EXPECT_EQ(CallTyped("Search", arguments), "i:-1");
+    EXPECT_EQ(ModuleString(1), "after");
 }
 
 TEST_F(InterpreterTest, TheCounterFallsBackWhenSomethingElseIsThrown)

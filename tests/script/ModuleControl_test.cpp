@@ -477,6 +477,20 @@ TEST_F(ModuleLifeTest, StartUpAndShutDownFunctionsAreNamedAfterTheModulesLetters
     EXPECT_EQ(Ran(), (std::vector<std::string>{"abcInit", "Mymodule2Init", "abcShutdown", "Mymodule2Shutdown"}));
 }
 
+// A command word finds the last installed module's function in any letter case; start-up and
+// shut-down run each module's own function all the same.
+TEST_F(ModuleLifeTest, EachModuleRunsItsOwnStartUpAndShutDownFunction)
+{
+    m_home.Write("late.KestrinModule", WithFunctions("Late", {"userinit", "USERSHUTDOWN", "LateInit"}));
+    Restart([&] { List({"User.KestrinModule", "late.KestrinModule"}); });
+    Modules().GetModule(0)->AddFunction("UserInit");
+    Modules().GetModule(0)->AddFunction("UserShutdown");
+    Modules().RunInitFunctions();
+    EXPECT_EQ(Ran(), (std::vector<std::string>{"UserInit", "LateInit"}));
+    Modules().RunShutdownFunctions();
+    EXPECT_EQ(Ran(), (std::vector<std::string>{"UserInit", "LateInit", "UserShutdown"}));
+}
+
 TEST_F(ModuleLifeTest, InstallPutsMenuItemsInByCaptionAndUninstallTakesThemOut)
 {
     // An item of that caption is there already; the other is new.
@@ -639,6 +653,16 @@ TEST_F(ModuleLifeTest, UninstallIsRefusedWhileAScriptRuns)
 
 class ScriptResetTest : public ModuleLifeTest {
 protected:
+    // A reset runs the shut-down function of every module and, once the modules are loaded
+    // again, their start-up functions: uncompiled, each says so in the pane, so the lines tell
+    // every reset that happened.
+    void WatchResets()
+    {
+        Modules().GetModule(0)->AddFunction("UserShutdown");
+        Modules().GetModule(0)->AddFunction("UserInit");
+    }
+    const std::vector<std::string> kOneReset{"UserShutdown", "UserInit"};
+
     std::vector<std::string> Reset()
     {
         Lines sink;
@@ -652,10 +676,10 @@ protected:
 
 TEST_F(ScriptResetTest, ResetsAtOnceWhenNoScriptRuns)
 {
+    WatchResets();
     Modules().GetModule(0)->SetAuthor("saved by the reset");
-    const ModuleControl* before = &Modules();
     EXPECT_TRUE(Reset().empty());
-    EXPECT_NE(&Modules(), before);
+    EXPECT_EQ(Ran(), kOneReset);
     EXPECT_EQ(Modules().GetModule(0)->GetAuthor(), "saved by the reset");
 }
 
@@ -663,7 +687,7 @@ TEST_F(ScriptResetTest, WaitsForTheRunningScriptToEnd)
 {
     Timer timer;
     g_timer = &timer;
-    const ModuleControl* before = &Modules();
+    WatchResets();
     // The reset saves the module; until then the file does not have this.
     Modules().GetModule(0)->SetAuthor("pending");
     const auto saved = [&] { return m_home.Read("User.KestrinModule").find("pending") != std::string::npos; };
@@ -675,28 +699,27 @@ TEST_F(ScriptResetTest, WaitsForTheRunningScriptToEnd)
         Reset();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         timer.Tick();
-        EXPECT_EQ(&Modules(), before);
+        EXPECT_TRUE(Ran().empty());
         EXPECT_FALSE(saved());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     timer.Tick();
     EXPECT_TRUE(saved());
-    const ModuleControl* after = &Modules();
-    EXPECT_NE(after, before);
+    EXPECT_EQ(Ran(), kOneReset);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     timer.Tick();
-    EXPECT_EQ(&Modules(), after);
+    EXPECT_EQ(Ran(), kOneReset);
     g_timer = nullptr;
 }
 
 TEST_F(ScriptResetTest, IsRefusedWhileAScriptRunsWhenNothingCanWaitForIt)
 {
     g_timer = nullptr;
-    const ModuleControl* before = &Modules();
+    WatchResets();
     Modules().GetModule(0)->SetAuthor("not yet");
     ScriptFunction::Running call;
     EXPECT_EQ(Reset(), (std::vector<std::string>{"! The script system can't be reset while a script is running."}));
-    EXPECT_EQ(&Modules(), before);
+    EXPECT_TRUE(Ran().empty());
     EXPECT_EQ(m_home.Read("User.KestrinModule").find("not yet"), std::string::npos);
 }
 
@@ -762,37 +785,38 @@ protected:
 
 TEST_F(RunningScriptTest, AScriptThatAsksForAResetGetsItOnceItHasEnded)
 {
+    WatchResets();
     Define("Again", "Again<>\n/ScriptReset\n");
     Modules().GetModule(0)->SetAuthor("reset by its script");
-    const ModuleControl* before = &Modules();
     EXPECT_EQ(Type("/Again"),
               (std::vector<std::string>{"[Again] ! The script system will be reset when the running script has finished."}));
-    EXPECT_EQ(&Modules(), before);
+    EXPECT_TRUE(Ran().empty());
     EXPECT_FALSE(Saved("reset by its script"));
     TickLater();
-    EXPECT_NE(&Modules(), before);
+    EXPECT_EQ(Ran(), kOneReset);
     EXPECT_TRUE(Saved("reset by its script"));
 }
 
 TEST_F(RunningScriptTest, AResetAskedForByAStartUpFunctionDuringAResetSaysWhyNothingHappens)
 {
+    Modules().GetModule(0)->AddFunction("UserShutdown");
     Define("UserInit", "UserInit<>\n/ScriptReset\n");
     EXPECT_TRUE(Reset().empty());
     bool told = false;
     for (const std::string& line : PaneLines(m_pane))
         told = told || line == "[UserInit] ! The script system is being reset already, so it isn't reset again.";
     EXPECT_TRUE(told);
+    EXPECT_EQ(Ran(), std::vector<std::string>{"UserShutdown"});
     // Nothing was left waiting either.
-    const ModuleControl* after = &Modules();
     TickLater();
-    EXPECT_EQ(&Modules(), after);
+    EXPECT_EQ(Ran(), std::vector<std::string>{"UserShutdown"});
 }
 
 TEST_F(RunningScriptTest, WhileAScriptWaitsInTheLongRunTipNothingItRunsIsFreed)
 {
+    WatchResets();
     ScriptFunction* spin = Define("Spin", "Spin<> while (1) iA++;", {"iA"});
     Modules().GetModule(0)->SetAuthor("after the script");
-    const ModuleControl* before = &Modules();
     std::vector<std::string> typedDuring;
     m_dialogs.ExpectDialog(204u, [&](DialogDriver& d) {
         // The user, while the script waits: a reset, an uninstall, a recompile
@@ -811,10 +835,10 @@ TEST_F(RunningScriptTest, WhileAScriptWaitsInTheLongRunTipNothingItRunsIsFreed)
     EXPECT_EQ(lines, (std::vector<std::string>{"[Spin] User aborted script with Pause key."}));
     EXPECT_EQ(typedDuring,
               (std::vector<std::string>{"! The script system will be reset when the running script has finished."}));
-    EXPECT_EQ(&Modules(), before);
+    EXPECT_TRUE(Ran().empty());
     EXPECT_FALSE(Saved("after the script"));
     TickLater();
-    EXPECT_NE(&Modules(), before);
+    EXPECT_EQ(Ran(), kOneReset);
     EXPECT_TRUE(Saved("after the script"));
 }
 

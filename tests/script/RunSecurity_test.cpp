@@ -233,9 +233,12 @@ TEST_F(RunSecurityTest, AProgramOfFourCharactersFailsWithoutAsking)
     EXPECT_EQ(line.GetCell(line.Find("Always", 0))->colour & 0x0F, 9);
 }
 
-TEST_F(RunSecurityTest, AfterYesTheProgramStartsInAnyLetterCaseWithoutAsking)
+// On this system a path in other capitals names another file: only the path as allowed starts
+// without asking.
+TEST_F(RunSecurityTest, AfterYesOnlyThePathAsAllowedStartsWithoutAsking)
 {
     const std::string program = MakeProgram("Allowed.sh", "allowed.ran");
+    const std::string other = MakeProgram("ALLOWED.SH", "other.ran");
     {
         HeadlessBoxes boxes;
         boxes.ExpectBox(IDYES);
@@ -243,12 +246,19 @@ TEST_F(RunSecurityTest, AfterYesTheProgramStartsInAnyLetterCaseWithoutAsking)
         EXPECT_FALSE(Marker("allowed.ran").empty());
     }
     std::remove((m_dir / "allowed.ran").c_str());
-    // The folder resolves the name without regard to case, as the allowed list does.
-    std::string shouted = m_dir / "ALLOWED.SH";
-    HeadlessBoxes none;
-    EXPECT_EQ(Run(shouted, "again"), Lines{});
-    EXPECT_EQ(Arguments("allowed.ran"), Lines{"again"});
-    EXPECT_TRUE(none.Shown().empty());
+    {
+        HeadlessBoxes none;
+        EXPECT_EQ(Run(program, "again"), Lines{});
+        EXPECT_EQ(Arguments("allowed.ran"), Lines{"again"});
+        EXPECT_TRUE(none.Shown().empty());
+    }
+    HeadlessBoxes asked;
+    asked.ExpectBox(IDCANCEL);
+    EXPECT_EQ(Run(other), Lines{});
+    ASSERT_EQ(asked.Shown().size(), 1u);
+    EXPECT_NE(asked.Shown()[0].text.Find("ALLOWED.SH"), -1);
+    EXPECT_FALSE(g_runSecurity->IsAllowed(other.c_str()));
+    EXPECT_FALSE(m_dir.Exists("other.ran"));
 }
 
 TEST_F(RunSecurityTest, AfterNoTheNextRunAsksAgain)
@@ -318,10 +328,8 @@ TEST_F(RunSecurityTest, AnAllowedProgramIsStoredWhenThePreferencesAreSavedAndLoa
         std::remove((m_dir / "saved.ran").c_str());
     }
     m_prefs->Save();
-    CString lower(program.c_str());
-    lower.MakeLower();
     EXPECT_EQ(m_app.GetProfileInt("AllowRun", "Count", -1), 1u);
-    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000000Pathname", ""), lower);
+    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000000Pathname", ""), CString(program.c_str()));
 
     NextRun();
     EXPECT_TRUE(g_runSecurity->IsAllowed(program.c_str()));
@@ -335,19 +343,23 @@ TEST_F(RunSecurityTest, AnAllowedProgramIsStoredWhenThePreferencesAreSavedAndLoa
 // clean; an absurd count does not keep loading busy.
 TEST_F(RunSecurityTest, ADamagedSectionLoadsWhatItCanAndIsWrittenClean)
 {
-    m_app.WriteProfileInt("AllowRun", "Count", 4);
+    m_app.WriteProfileInt("AllowRun", "Count", 5);
     m_app.WriteProfileString("AllowRun", "00000000Pathname", "/opt/A/Tool");
     m_app.WriteProfileString("AllowRun", "00000001Pathname", "");
-    m_app.WriteProfileString("AllowRun", "00000002Pathname", "/opt/a/tool");
-    m_app.WriteProfileString("AllowRun", "00000003Pathname", "/opt/b/other");
+    m_app.WriteProfileString("AllowRun", "00000002Pathname", "/opt/b/other");
+    m_app.WriteProfileString("AllowRun", "00000003Pathname", "/opt/A/Tool");
+    m_app.WriteProfileString("AllowRun", "00000004Pathname", "/opt/a/tool");
     NextRun();
-    EXPECT_TRUE(g_runSecurity->IsAllowed("/OPT/a/tool"));
+    EXPECT_TRUE(g_runSecurity->IsAllowed("/opt/A/Tool"));
+    EXPECT_TRUE(g_runSecurity->IsAllowed("/opt/a/tool"));
+    EXPECT_FALSE(g_runSecurity->IsAllowed("/OPT/a/tool"));
     EXPECT_TRUE(g_runSecurity->IsAllowed("/opt/b/other"));
     m_prefs->Save();
-    EXPECT_EQ(m_app.GetProfileInt("AllowRun", "Count", -1), 2u);
-    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000000Pathname", ""), "/opt/a/tool");
+    EXPECT_EQ(m_app.GetProfileInt("AllowRun", "Count", -1), 3u);
+    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000000Pathname", ""), "/opt/A/Tool");
     EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000001Pathname", ""), "/opt/b/other");
-    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000002Pathname", "gone"), "gone");
+    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000002Pathname", ""), "/opt/a/tool");
+    EXPECT_EQ(m_app.GetProfileString("AllowRun", "00000003Pathname", "gone"), "gone");
 
     m_app.WriteProfileInt("AllowRun", "Count", 2000000000);
     NextRun();

@@ -4,8 +4,13 @@
 // global-variables dialog edits a module's two tables.
 #include "ScriptWindowTestBed.h"
 
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "script/Tokeniser.h"
 #include "ui/Edit.h"
 #include "ui/ProgressCtrl.h"
+#include "windows/OutputBuffer.h"
 
 namespace {
 
@@ -43,16 +48,24 @@ TEST_F(ScriptEditorTest, ComingToThePageShowsTheWelcomeTipUntilItIsDismissed)
 {
     m_app.WriteProfileInt(COneShotDialog::kSection, "61220", 0);
     CString tip;
+    bool overThePage = false;
+    std::vector<CString> modules;
     dialogs.ExpectDialog("For your information...", [&](DialogDriver& d) {
         tip = d.Text(1004);
+        // The tip shows over the editor, painted and filled, not over the page before it.
+        const HWND page = Page().Dialog();
+        RECT pending{};
+        overThePage = ::IsWindowVisible(page) && !::GetUpdateRect(page, &pending, FALSE) &&
+                      !::GetUpdateRect(::GetDlgItem(page, kSource), &pending, FALSE);
+        modules = Page().Items(kModule);
         d.Click(1003);  // no more
         d.Click(IDOK);
     });
     Show("Greetings", nullptr);
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
     EXPECT_EQ(tip.Find("Welcome to Kestrin's script-language editor."), 0) << tip;
-    // The module combo was filled after the tip, with nothing chosen.
-    EXPECT_EQ(Page().Items(kModule), (std::vector<CString>{"User", "Other", "Greetings"}));
+    EXPECT_TRUE(overThePage);
+    EXPECT_EQ(modules, (std::vector<CString>{"User", "Other", "Greetings"}));
 
     ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::IntroPage));
     ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::EditorPage));
@@ -475,6 +488,83 @@ TEST_F(GlobalsDlgTest, AddedVariablesTakeIdsNoVariableOfTheModuleHadAndBadNamesA
     // The deleted variable's id is not handed out again: compiled code may still name it.
     EXPECT_GT(module.GetId(module.FindName("iLater")), deletedId);
     EXPECT_EQ(module.GetAccess(module.FindName("iLater")), 1);
+}
+
+// A script may be in the middle of writing to a variable while it waits in a box (here it asks
+// for a string while it works out which element or component to write). Deleting that variable
+// meanwhile, from the editor or from the global-variables dialog, leaves it to the script until
+// the script ends; the next run says it has gone.
+class RunningScriptEditorTest : public GlobalsDlgTest {
+protected:
+    RunningScriptEditorTest()
+    {
+        auto* group = new CommandGroup;
+        AddBuiltInCommands(*group);
+        m_processor.InsertGroup(group, 0);
+        g_commandProcessor = &m_processor;
+        g_isCommandWord = [](const CString& word) { return g_commandProcessor->IsCommand(word) != FALSE; };
+        ScriptFunction* ask = greetings->AddFunction("Ask");
+        ask->AddLocalVariable("iX");
+        ask->AddLocalVariable("sA");
+        ask->SetSource("Ask<iX> { sA = GetString \"Which?\"; return 0; }");
+        EXPECT_TRUE(Compile(*greetings, *ask));
+    }
+    ~RunningScriptEditorTest() override
+    {
+        g_isCommandWord = nullptr;
+        g_commandProcessor = nullptr;
+    }
+    std::vector<std::string> Type(const char* line)
+    {
+        Lines sink;
+        m_processor.ProcessLine(line, "", "", &sink);
+        return sink.lines;
+    }
+    class Lines : public COutputBuffer {
+    public:
+        void Write(CellText line) override { lines.push_back(line.GetPlainText().c_str()); }
+        std::vector<std::string> lines;
+    };
+    CommandProcessor m_processor;
+};
+
+TEST_F(RunningScriptEditorTest, AVariableDeletedWhileAScriptWritesToItStaysUntilTheScriptEnds)
+{
+    ScriptFunction* fill = greetings->AddFunction("Fill");
+    fill->AddLocalVariable("aiN");
+    fill->SetSource("Fill<> aiN[Ask 0] = 5;");
+    ASSERT_TRUE(Compile(*greetings, *fill));
+    ScriptFunction* put = greetings->AddFunction("Put");
+    put->SetSource("Put<> sGreeting<Ask 0> = \"hello\";");
+    ASSERT_TRUE(Compile(*greetings, *put));
+
+    // The local variable, from the editor page.
+    DialogDriver page = Show("Greetings", "Fill");
+    dialogs.ExpectDialog("Input request", [&](DialogDriver& d) {
+        page.Select(kVariables, 0);
+        page.Click(kDeleteVariable);
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(Type("/Fill"), std::vector<std::string>{});
+    EXPECT_EQ(fill->GetLocalVariables()->GetCount(), 0);
+    EXPECT_EQ(Type("/Fill"),
+              std::vector<std::string>{"[Fill] A required local variable for this function has been deleted."});
+
+    // The module-wide variable, from the global-variables dialog.
+    dialogs.ExpectDialog("Input request", [&](DialogDriver& d) {
+        dialogs.ExpectDialog("Global variables", [](DialogDriver& globals) {
+            globals.Select(1076, 0);
+            globals.Click(1078);
+            globals.Click(IDOK);
+        });
+        page.Click(kGlobals);
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(Type("/Put"), std::vector<std::string>{});
+    EXPECT_EQ(greetings->GetModuleVariables()->FindName("sGreeting"), -1);
+    EXPECT_EQ(Type("/Put"),
+              std::vector<std::string>{"[Put] A required module-wide variable for this function has been deleted."});
+    EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
 // A dialog lets the program run on: a reaction's "/ScriptReset" may free every module and load

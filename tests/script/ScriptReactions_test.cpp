@@ -6,6 +6,8 @@
 #include "irc/IRCNotifyRequest.h"
 #include "script/Reaction.h"
 #include "script/ReactionList.h"
+#include "support/RequestLog.h"
+#include "ui/ClientDC.h"
 
 namespace {
 
@@ -93,6 +95,93 @@ TEST_F(ScriptReactionsTest, CreateOpensTheNewFunctionInTheEditor)
     EXPECT_EQ(editor.Text(kEditorSource).Left(12), "OnGreet <>\r\n");
     // Leaving the page stored the reaction with its new owner.
     EXPECT_EQ(List().At(0)->m_owner, m_modules->FindByName("Tools")->GetId());
+}
+
+// A second function whose name differs only in capitals would never run: the command word finds
+// the first.
+TEST_F(ScriptReactionsTest, CreateRefusesANameTheModuleHasInOtherCapitals)
+{
+    ScriptModule& tools = AddModule("Tools", {{"OnGreet", "OnGreet <>\r\n{\r\n}\r\n", false}});
+    DialogDriver reactions = WithReaction("ongreet");
+    reactions.SelectString(P::kModule, "Tools");
+    boxes.ExpectBox(IDOK);
+    reactions.Click(P::kCreate);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "A function of that name already exists in the chosen module.");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Function can't be created");
+    EXPECT_EQ(tools.GetFunctionCount(), 1);
+    EXPECT_EQ(ActivePage(), CScriptWindow::ReactionsPage);
+}
+
+// What the page changed reaches the network when the user leaves the page, as it does with
+// "Apply changes".
+TEST_F(ScriptReactionsTest, LeavingThePageRenewsTheSubscriptions)
+{
+    RequestLog network;
+    List().Subscribe(m_frameHwnd);
+    DialogDriver page = WithReaction("Greet");
+    page.SelectTreeItem(P::kTree, "ChannelJoin");
+    EXPECT_TRUE(network.added.empty()) << "nothing is subscribed while the user edits";
+    ASSERT_TRUE(g_scriptWindow->GetSheet().SetActivePage(CScriptWindow::EditorPage));
+    PumpPending();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(network.added, std::vector<DWORD>{0x102});
+    EXPECT_EQ(List().At(0)->m_eventCode, DWORD(0x102));
+}
+
+// A new reaction's line shows the function it was given at once, as every later change does.
+TEST_F(ScriptReactionsTest, ANewReactionsLineShowsItsFunction)
+{
+    OpenOn(CScriptWindow::ReactionsPage);
+    DialogDriver page = Page();
+    page.Click(P::kAdd);
+    ASSERT_EQ(page.Items(P::kList).size(), 1u);
+    EXPECT_NE(page.Items(P::kList)[0].Find("\tEnterFuncName\t"), -1) << page.Items(P::kList)[0].c_str();
+    EXPECT_EQ(page.Text(P::kAction), "EnterFuncName");
+}
+
+// The buttons are wide enough for their captions in the dialog's font, "Disable" included.
+TEST_F(ScriptReactionsTest, EveryButtonShowsItsWholeCaption)
+{
+    OpenOn(CScriptWindow::ReactionsPage);
+    auto* page = static_cast<CDialog*>(g_scriptWindow->GetSheet().GetActivePage());
+    const struct {
+        int id;
+        const char* caption;
+    } buttons[] = {{P::kAdd, "Add"}, {P::kDelete, "Delete"}, {P::kEnable, "Enable"}, {P::kEnable, "Disable"},
+                   {P::kApply, "Apply changes"}, {P::kCreate, "Create"}};
+    CClientDC dc(page);
+    ASSERT_NE(page->GetFont(), nullptr);
+    dc.SelectObject(page->GetFont());
+    for (const auto& b : buttons) {
+        RECT client{};
+        ::GetClientRect(::GetDlgItem(page->m_hWnd, b.id), &client);
+        // The raised edge takes two pixels on each side, and the caption wants one more.
+        EXPECT_LE(dc.GetTextExtent(b.caption).cx + 6, client.right - client.left) << b.caption;
+    }
+}
+
+// The page's tip shows over the page it greets, once that has been painted, with its lists filled.
+TEST_F(ScriptReactionsTest, TheTipShowsOverThePaintedPage)
+{
+    m_app.WriteProfileInt(COneShotDialog::kSection, "61224", 0);
+    AddModule("Greetings", {});
+    bool shown = false;
+    bool painted = false;
+    std::vector<CString> modules;
+    dialogs.ExpectDialog("For your information...", [&](DialogDriver& d) {
+        const HWND page = g_scriptWindow->GetSheet().GetActivePage()->m_hWnd;
+        shown = ::IsWindowVisible(page) != FALSE;
+        RECT pending{};
+        painted = !::GetUpdateRect(page, &pending, FALSE) && !::GetUpdateRect(::GetDlgItem(page, P::kList), &pending, FALSE);
+        modules = DialogDriver(page).Items(P::kModule);
+        d.Click(IDOK);
+    });
+    OpenOn(CScriptWindow::ReactionsPage);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(modules.size(), 3u);
 }
 
 TEST_F(ScriptReactionsTest, ClosingTheWindowStoresTheReactionOrStaysOpenToPutItRight)

@@ -1,5 +1,7 @@
 #include "script/VariableDefinitions.h"
 
+#include "script/Interpreter.h"
+
 #include "support/HeadlessBoxes.h"
 #include "support/MemoryFile.h"
 #include "ui/ListBox.h"
@@ -182,6 +184,15 @@ TEST(VariableDefinitions, DamagedTablesAreRefusedAndTheOldOneKept)
         {Words({1, 4, 7}) + Packed("sNameP") + Words({1, 0}) + Packed("x"), true,
          "Loading module file failed because it is corrupt (not a valid module file)."},
         {Words({1, 4, 1}) + Packed("Name"), false, "Invalid type in variable name; expecting i,f,s, or a."},
+        // A stored value must be of its name's type: a script reads it as that.
+        {Words({1, 4, 1}) + Packed("Name") + Words({1, 0}) + Packed("x"), true,
+         "Invalid type in variable name; expecting i,f,s, or a."},
+        {Words({1, 4, 1}) + Packed("sNameP") + Words({1, 1, 5}), false,
+         "Loading module file failed because it is corrupt (the variable sNameP holds a value of type \"i\")."},
+        {Words({1, 4, 1}) + Packed("iCount") + Words({2, 1, 5, 1, 6}), true,
+         "Loading module file failed because it is corrupt (the variable iCount holds a value of type \"ii\")."},
+        {Words({1, 4, 1}) + Packed("asListP") + Words({0}), true,
+         "Loading module file failed because it is corrupt (the variable asListP holds a value of type \"\")."},
     };
     for (const auto& c : cases) {
         VariableDefinitions table;
@@ -190,6 +201,24 @@ TEST(VariableDefinitions, DamagedTablesAreRefusedAndTheOldOneKept)
         EXPECT_EQ(table.GetCount(), 1);
         EXPECT_EQ(table.GetName(0), "iKept");
     }
+    // Nor more than a script could make: an array one element over, a string one byte over.
+    std::string array = Words({1, 4, 1}) + Packed("aiList") + Words({1, 4, Interpreter::kMaxElements + 1});
+    array.append(std::size_t(Interpreter::kMaxElements + 1) * 4, '\0');
+    std::string text = Words({1, 4, 1}) + Packed("sText") + Words({1, 0, Interpreter::kMaxString + 1});
+    text.append(std::size_t(Interpreter::kMaxString + 1), 'x');
+    for (const std::string* bytes : {&array, &text}) {
+        VariableDefinitions table;
+        const CString expected = "Loading module file failed because it is corrupt (the variable " +
+                                 CString(bytes == &array ? "aiList" : "sText") + " holds more than a script may make";
+        EXPECT_EQ(ThrownByRead(*bytes, true, table).Left(expected.GetLength()), expected);
+        EXPECT_EQ(table.GetCount(), 0);
+    }
+    // The most a script may make loads.
+    array = Words({1, 4, 1}) + Packed("aiList") + Words({1, 4, Interpreter::kMaxElements});
+    array.append(std::size_t(Interpreter::kMaxElements) * 4, '\0');
+    VariableDefinitions full;
+    EXPECT_EQ(ThrownByRead(array, true, full), "");
+
     // A cut anywhere inside a good table.
     for (size_t cut = 0; cut < good.size(); ++cut) {
         VariableDefinitions table;

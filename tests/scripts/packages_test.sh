@@ -16,8 +16,8 @@ log=$work/log
 policy=$work/policy-rc.d
 mkdir -p "$bin" "$tools"
 
-for tool in bash env cat tee chmod rm; do
-  ln -s "$(command -v "$tool")" "$tools/$tool"
+for tool in bash env cat tee chmod rm true; do
+  ln -s "$(type -P "$tool")" "$tools/$tool"
 done
 
 # $work/status holds "package status" lines, or a package alone for one that
@@ -45,9 +45,14 @@ echo "id \$*" >>"$log"
 [ "\$*" = "-u" ] && cat "$work/uid"
 EOF
 
+# Refuses, with the message that $work/sudo-refuses holds, when that file exists.
 cat >"$bin/sudo" <<EOF
 #!$(command -v bash)
 echo "sudo \$*" >>"$log"
+if [ -e "$work/sudo-refuses" ]; then
+  cat "$work/sudo-refuses" >&2
+  exit 1
+fi
 exec env -i PATH="\$PATH" VIA_SUDO=yes "\$@"
 EOF
 
@@ -167,15 +172,39 @@ for who in root user; do
   rm -f "$policy"
 done
 
+# An administrator's command for the missing packages, all of them on one line.
+names_admin_command() {
+  grep -qx '  *apt-get install --no-install-recommends ninja-build anope xvfb' <<<"$out"
+}
+
 # No sudo to be had: a clear message, and nothing is run.
-setup "user without sudo" "xvfb"
+setup "user without sudo" "ninja-build anope xvfb"
 mv "$bin/sudo" "$work/sudo.away"
 run 1000
 mv "$work/sudo.away" "$bin/sudo"
 check "fails" test $rc -ne 0
-check "says why" grep -q "root or install sudo" <<<"$out"
+check "says why" grep -q "sudo is not installed" <<<"$out"
+check "gives an administrator's command" names_admin_command
 check "runs no apt-get" test -z "$(apt_calls)"
 check "leaves no policy" test ! -e "$policy"
+
+# Sudo refuses (not in the sudoers file, a wrong password, no terminal to ask on): the user is
+# told what to ask an administrator for, and nothing else is tried.
+for refusal in "ann is not in the sudoers file.  This incident will be reported." \
+  "sudo: 3 incorrect password attempts" \
+  "sudo: a terminal is required to read the password; either use the -S option to read from standard input or configure an askpass helper"; do
+  setup "sudo refuses: ${refusal:0:30}" "ninja-build anope xvfb"
+  echo "$refusal" >"$work/sudo-refuses"
+  run 1000
+  rm -f "$work/sudo-refuses"
+  check "fails" test $rc -ne 0
+  check "sudo's own words are shown" grep -qF "$refusal" <<<"$out"
+  check "says that sudo refused" grep -q "sudo refused" <<<"$out"
+  check "gives an administrator's command" names_admin_command
+  check "asks sudo once" test "$(grep -c '^sudo ' "$log")" -eq 1
+  check "runs no apt-get" test -z "$(apt_calls)"
+  check "leaves no policy" test ! -e "$policy" -a ! -L "$policy"
+done
 
 [ $failures -eq 0 ] && echo "all passed" || echo "$failures failed"
 [ $failures -eq 0 ]

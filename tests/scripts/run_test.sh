@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # ./run and its local network (scripts/localnet.sh). Against stand-ins: an ngircd that listens on
 # the port its configuration names and notes when it is stopped, and a kestrin that records what
-# it found. With "real", the real ngircd serves a small client that reads the greeting and the
-# channel's topic as a newcomer's Kestrin would.
-#   usage: run_test.sh <repository root> [real]
+# it found. With "whole", ./run itself from a fresh home with none of the XDG variables, with
+# stand-ins for the package tools, sudo and id (as root, and as a user whom sudo serves or
+# refuses) and for the build, and with each of its steps failing in turn. With "real", the real
+# ngircd serves a small client that reads the greeting and the channel's topic as a newcomer's
+# Kestrin would, and a second run finds the port it left in TIME_WAIT free.
+#   usage: run_test.sh <repository root> [whole|real]
 set -uo pipefail
 
 root=$(realpath "$1")
 mode=${2:-stand-ins}
 work=$(mktemp -d)
 held=
+# Stand-ins that a failed case left behind.
+reap_leftovers() {
+  local pid
+  for pid in "$work/ngircd.pid" "$work/kestrin.pid"; do
+    [ -e "$pid" ] && kill -KILL "$(cat "$pid")" 2>/dev/null
+  done
+}
 cleanup() {
   [ -n "$held" ] && kill "$held" 2>/dev/null
+  reap_leftovers
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,35 +39,79 @@ free_port() {
 listening() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
+# Whether the process $1 has gone (within a few seconds, for an orphan that another reaps).
+gone() {
+  for _ in $(seq 100); do
+    [ -e "/proc/$1" ] || return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Holds the loopback port $1 with a listener of another program, until release.
+hold() {
+  python3 -c 'import socket, sys, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(1); time.sleep(3600)' "$1" &
+  held=$!
+  for _ in $(seq 200); do listening "$1" && return; sleep 0.05; done
+}
+release() {
+  kill "$held"
+  wait "$held" 2>/dev/null
+  held=
+}
 
 mkdir -p "$work/bin"
+# The server: one process, as ngircd is. It notes its process id, and when it stops; with
+# $work/ngircd-fails it ends at once, with $work/ngircd-ignores-term it does not end on SIGTERM.
 cat >"$work/bin/ngircd" <<EOF
-#!$(command -v bash)
-echo "start \$*" >>"$work/ngircd.log"
-port=\$(sed -n 's/^\tPorts = //p' "\${@: -1}")
-python3 -c 'import socket, sys
-s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(5)
-while True: s.accept()[0].close()' "\$port" &
-listener=\$!
-trap 'kill \$listener; echo stopped >>"$work/ngircd.log"; exit 0' TERM
-wait \$listener
+#!$(command -v python3)
+import os, re, signal, socket, sys
+work = "$work"
+port = int(re.search(r"\tPorts = (\d+)", open(sys.argv[-1]).read()).group(1))
+log = open(work + "/ngircd.log", "a")
+log.write("start %s\n" % " ".join(sys.argv[1:]))
+log.flush()
+open(work + "/ngircd.pid", "w").write(str(os.getpid()))
+if os.path.exists(work + "/ngircd-fails"):
+    sys.exit(1)
+def stop(*_):
+    log.write("stopped\n")
+    log.flush()
+    os._exit(0)
+signal.signal(signal.SIGTERM, signal.SIG_IGN if os.path.exists(work + "/ngircd-ignores-term") else stop)
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", port))
+s.listen(5)
+while True:
+    s.accept()[0].close()
 EOF
+# The program: records its arguments, whether the network takes connections, the XDG variables
+# it was given and the settings it finds, as Kestrin would find them. It ends with the status
+# KESTRIN_EXIT or $work/kestrin-exit names; with $work/kestrin-waits it waits for SIGTERM.
 cat >"$work/bin/kestrin" <<EOF
 #!$(command -v bash)
+echo \$\$ >"$work/kestrin.pid"
 {
   echo "args \$*"
-  port=\$(sed -n 's/^\tPorts = //p' "\$LOCALNET_DIR/ngircd.conf")
+  port=\$(sed -n 's/^\tPorts = //p' "\${LOCALNET_DIR:-build/run/localnet}/ngircd.conf")
   if (exec 3<>"/dev/tcp/127.0.0.1/\$port") 2>/dev/null; then echo "network up"; fi
-  cat "\$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" 2>/dev/null
+  env | grep '^XDG_'
+  cat "\${KESTRIN_CONFIG_DIR:-\$HOME/.config/kestrin}/HKEY_CURRENT_USER.reg" 2>/dev/null
 } >"$work/kestrin.log"
-exit \${KESTRIN_EXIT:-0}
+if [ -e "$work/kestrin-waits" ]; then
+  trap 'echo terminated >>"$work/kestrin.log"; exit 0' TERM
+  touch "$work/kestrin-waiting"
+  while :; do sleep 0.05; done
+fi
+exit \${KESTRIN_EXIT:-\$(cat "$work/kestrin-exit" 2>/dev/null || echo 0)}
 EOF
 chmod +x "$work/bin/ngircd" "$work/bin/kestrin"
 
 # Runs localnet_run in a shell of its own with a fresh network folder; its status comes back.
 run_localnet() {
-  rm -f "$work/ngircd.log" "$work/kestrin.log"
+  rm -f "$work/ngircd.log" "$work/ngircd.pid" "$work/kestrin.log"
   (
     set -euo pipefail
     source "$root/scripts/localnet.sh"
@@ -93,6 +148,11 @@ until("376")
 s.sendall(b"JOIN #kestrin\r\n")
 until("366")
 s.sendall(b"QUIT\r\n")
+# The server closes first, as it does after a QUIT: its end of the connection waits out TIME_WAIT.
+while True:
+    more = s.recv(4096)
+    if not more: break
+    data += more
 open("$work/client.log", "wb").write(data)
 EOF
   chmod +x "$work/bin/client"
@@ -102,7 +162,163 @@ EOF
   grep -q "/join #kestrin" <<<"$log" || fail "the greeting does not say how to join: $log"
   grep -q "332 newbie #kestrin :Welcome to Kestrin!" <<<"$log" || fail "no topic in: $log"
   listening "$LOCALNET_PORT" && fail "the network still runs after the program ended"
+  grep -qi "join button" "$LOCALNET_DIR/motd" && fail "the greeting invites the join button"
+
+  # A second run while the last one's connection waits out TIME_WAIT on the port: the network
+  # keeps its port, so the server entry that the first run made still reaches it.
+  time_wait=$(awk -v p="$(printf ':%04X' "$LOCALNET_PORT")" '$2 ~ p"$" && $4 == "06"' /proc/net/tcp)
+  [ -n "$time_wait" ] || fail "the first run left no connection in TIME_WAIT on port $LOCALNET_PORT"
+  cp "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" "$work/before.reg"
+  run_localnet "$work/bin/client" || fail "the second run failed: $(cat "$work/stderr")"
+  grep -qx $'\tPorts = '"$LOCALNET_PORT" "$LOCALNET_DIR/ngircd.conf" ||
+    fail "the second run left port $LOCALNET_PORT: $(grep Ports "$LOCALNET_DIR/ngircd.conf")"
+  grep -q "372 newbie :- Welcome" "$work/client.log" || fail "no greeting on the second run"
+  cmp -s "$work/before.reg" "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" || fail "the second run changed the settings"
   [ $failures -eq 0 ] && echo "PASS: real network"
+  exit $((failures != 0))
+fi
+
+if [ "$mode" = whole ]; then
+  # A copy of the repository's scripts; the build is a stand-in that puts the program in place.
+  tree=$work/whole
+  mkdir -p "$tree/scripts"
+  cp "$root/run" "$tree/"
+  cp "$root/scripts/localnet.sh" "$root/scripts/packages.sh" "$tree/scripts/"
+  calls=$work/calls
+  # Packages named in $work/missing are not installed. Builtins only: it runs once a package.
+  cat >"$work/bin/dpkg-query" <<EOF
+#!$(command -v bash)
+while read -r name; do
+  [ "\$name" = "\${@: -1}" ] && exit 1
+done <"$work/missing"
+printf 'install ok installed'
+EOF
+  cat >"$work/bin/apt-get" <<EOF
+#!$(command -v bash)
+echo "apt-get \$* sudo=\${VIA_SUDO:-no}" >>"$calls"
+case " \$* " in *" install "*) [ -e "$work/apt-fails" ] && exit 100 ;; esac
+exit 0
+EOF
+  # Clears the environment as the real one does; refuses when $work/sudo-refuses exists.
+  cat >"$work/bin/sudo" <<EOF
+#!$(command -v bash)
+echo "sudo \$*" >>"$calls"
+if [ -e "$work/sudo-refuses" ]; then
+  echo "\$USER is not in the sudoers file.  This incident will be reported." >&2
+  exit 1
+fi
+exec env -i PATH="\$PATH" VIA_SUDO=yes "\$@"
+EOF
+  cat >"$work/bin/id" <<EOF
+#!$(command -v bash)
+[ "\$*" = -u ] && exec cat "$work/uid"
+exec /usr/bin/id "\$@"
+EOF
+  cat >"$work/bin/cmake" <<EOF
+#!$(command -v bash)
+echo "cmake \$*" >>"$calls"
+case " \$* " in
+  *" --build "*)
+    [ -e "$work/build-fails" ] && exit 1
+    mkdir -p build/run/client && cp "$work/bin/kestrin" build/run/client/kestrin ;;
+esac
+exit 0
+EOF
+  chmod +x "$work/bin"/*
+  port=$(free_port)
+
+  # Prepares ./run as a newcomer starts it: a fresh home, none of the XDG variables, user id $1,
+  # two packages missing; the files that made the last case fail are gone.
+  prepare() {
+    reap_leftovers
+    echo "$1" >"$work/uid"
+    rm -rf "$work/home" "$tree/build"
+    rm -f "$calls" "$work"/ngircd.* "$work"/kestrin.* "$work"/kestrin-* "$work"/*-fails \
+      "$work/ngircd-ignores-term" "$work/sudo-refuses"
+    mkdir -p "$work/home"
+    echo "xvfb irssi" | tr ' ' '\n' >"$work/missing"
+  }
+  newcomer=(env -i HOME="$work/home" PATH="$work/bin:/usr/bin:/bin" USER=ann DISPLAY=:7 LOCALNET_PORT="$port"
+    bash "$tree/run")
+  start_run() {
+    "${newcomer[@]}" 2>"$work/stderr"
+  }
+  # The network that ./run started has gone (when it started one).
+  network_gone() {
+    [ ! -e "$work/ngircd.pid" ] || gone "$(cat "$work/ngircd.pid")"
+  }
+
+  # A newcomer's first run, as root and as a user with sudo.
+  for who in root user; do
+    uid=0 via=no
+    [ $who = user ] && uid=1000 via=yes
+    prepare $uid
+    start_run
+    status=$?
+    [ $status -eq 0 ] || fail "$who: ./run ended with $status: $(cat "$work/stderr")"
+    grep -q "unbound variable" "$work/stderr" && fail "$who: $(cat "$work/stderr")"
+    grep -qx "apt-get .*install .*xvfb irssi sudo=$via" "$calls" ||
+      fail "$who: the missing packages were not installed (through sudo: $via): $(cat "$calls")"
+    grep -q "^cmake --build build/run" "$calls" || fail "$who: no build"
+    kestrin=$(cat "$work/kestrin.log" 2>/dev/null)
+    grep -qx "network up" <<<"$kestrin" || fail "$who: the program ran without the network: $kestrin"
+    grep -q "^XDG_" <<<"$kestrin" && fail "$who: the program was given XDG variables: $kestrin"
+    grep -qx '"Server1"="127.0.0.1"' <<<"$kestrin" || fail "$who: no first server in the settings: $kestrin"
+    grep -qx "\"Port1\"=dword:$(printf '%08x' "$port")" <<<"$kestrin" || fail "$who: the first server's port: $kestrin"
+    grep -qx '"Name1"="ann"' <<<"$kestrin" || fail "$who: no nickname: $kestrin"
+    [ -e "$work/home/.config/kestrin/HKEY_CURRENT_USER.reg" ] || fail "$who: no settings in ~/.config/kestrin"
+    network_gone || fail "$who: the network still runs after the program ended"
+  done
+
+  # Sudo refuses: the user learns what to ask an administrator for; nothing is built or started.
+  prepare 1000
+  touch "$work/sudo-refuses"
+  start_run
+  status=$?
+  [ $status -ne 0 ] || fail "./run went on after sudo refused"
+  grep -q "apt-get install --no-install-recommends xvfb irssi$" "$work/stderr" ||
+    fail "no administrator's command for the missing packages: $(cat "$work/stderr")"
+  grep -q "^cmake" "$calls" && fail "./run built after sudo refused"
+  [ -e "$work/ngircd.log" ] && fail "./run started the network after sudo refused"
+
+  # Whichever step fails, nothing that ./run started stays behind.
+  for step in packages build network settings client stubborn-network terminated; do
+    prepare 0
+    want=fails ran=no
+    case $step in
+      packages) touch "$work/apt-fails" ;;
+      build) touch "$work/build-fails" ;;
+      network) touch "$work/ngircd-fails"; want=0 ran=yes ;;
+      settings) touch "$work/home/.config" ;;
+      client) echo 3 >"$work/kestrin-exit"; want=3 ran=yes ;;
+      stubborn-network) touch "$work/ngircd-ignores-term"; want=0 ran=yes ;;
+      terminated) touch "$work/kestrin-waits"; want=143 ran=yes ;;
+    esac
+    if [ $step = terminated ]; then
+      "${newcomer[@]}" 2>"$work/stderr" &
+      run=$!
+      for _ in $(seq 400); do [ -e "$work/kestrin-waiting" ] && break; sleep 0.05; done
+      kill -TERM "$run"
+      wait "$run"
+    else
+      start_run
+    fi
+    status=$?
+    case $want in
+      fails) [ $status -ne 0 ] || fail "$step: ./run ended with 0" ;;
+      *) [ $status -eq "$want" ] || fail "$step: ./run ended with $status, not $want: $(cat "$work/stderr")" ;;
+    esac
+    if [ $ran = yes ]; then
+      [ -e "$work/kestrin.log" ] || fail "$step: the program did not start"
+    else
+      [ -e "$work/kestrin.log" ] && fail "$step: the program started"
+    fi
+    [ -e "$work/kestrin.pid" ] && ! gone "$(cat "$work/kestrin.pid")" && fail "$step: the program still runs"
+    network_gone || fail "$step: the network still runs"
+  done
+  grep -qx terminated "$work/kestrin.log" || fail "terminated: the program was not asked to end"
+
+  [ $failures -eq 0 ] && echo "PASS: whole ./run"
   exit $((failures != 0))
 fi
 
@@ -153,25 +369,73 @@ grep -q $'^\tTopic = .' "$conf" || fail "the channel has no topic"
 grep -q "/join #kestrin" "$LOCALNET_DIR/motd" || fail "the greeting does not say how to join"
 
 # 3. Later runs leave the settings alone.
-echo '; the user was here' >>"$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg"
-before=$(cat "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg")
+settings=$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg
+echo '; the user was here' >>"$settings"
+cp "$settings" "$work/before.reg"
 run_localnet "$work/bin/kestrin" || fail "a second run failed"
-[ "$(cat "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg")" = "$before" ] || fail "a second run changed the settings"
+cmp -s "$settings" "$work/before.reg" || fail "a second run changed the settings"
 
-# 4. A wanted port that is taken gives way to a free one.
-python3 -c 'import socket, time
-s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("127.0.0.1", '"$port"')); s.listen(1); time.sleep(60)' &
-held=$!
-for _ in $(seq 100); do listening "$port" && break; sleep 0.05; done
+# 4. A wanted port that another server holds gives way to a free one, and the server entry that
+#    ./run made follows the network there before the program starts; every other byte stays.
+dword() { printf 'dword:%08x' "$1"; }
+hold "$port"
 run_localnet "$work/bin/kestrin" || fail "a run with the wanted port taken failed"
 taken=$(sed -n 's/^\tPorts = //p' "$conf")
 [ -n "$taken" ] && [ "$taken" != "$port" ] || fail "the network took the busy port $port (got '$taken')"
 grep -qx "network up" "$work/kestrin.log" || fail "no network on the other port"
-kill "$held"
-held=
+sed "s/^\"Port1\"=$(dword "$port")\$/\"Port1\"=$(dword "$taken")/" "$work/before.reg" >"$work/expected.reg"
+cmp -s "$settings" "$work/expected.reg" ||
+  fail "the entry did not follow the network to $taken alone: $(diff "$work/expected.reg" "$settings")"
+grep -qx "\"Port1\"=$(dword "$taken")" "$work/kestrin.log" || fail "the program started before the entry moved"
+release
 
-# 5. Without a network the program starts all the same, and a first run writes no settings.
+# 5. Without a wanted port the network keeps the port of the last run, now that the first is free.
+cp "$settings" "$work/before.reg"
+LOCALNET_PORT= run_localnet "$work/bin/kestrin" || fail "a run on the last port failed"
+grep -qx $'\tPorts = '"$taken" "$conf" || fail "the network left its port $taken: $(grep Ports "$conf")"
+cmp -s "$settings" "$work/before.reg" || fail "a run on the same port changed the settings"
+
+# 6. Only an entry that ./run made moves: 127.0.0.1 with the network's last port, in Kestrin's
+#    servers. "@MOVE@" is that port where it must follow the network, "@STAY@" where it must not.
+header='Windows Registry Editor Version 5.00'
+key='[HKEY_CURRENT_USER\Software\Orvanne\Kestrin\Servers]'
+cases=(
+  "a server of the user's on that port|$header\n\n$key\n\"Server1\"=\"irc.example.net\"\n\"Port1\"=@STAY@\n"
+  "the user's own local server|$header\n\n$key\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=dword:00001b58\n"
+  "./run's entry second, line ends kept|$header\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\r\n\"Port1\"=@STAY@\r\n\r\n$key\r\n\"Server1\"=\"irc.example.net\"\r\n\"Port1\"=@STAY@\r\n\"Server2\"=\"127.0.0.1\"\r\n\"Port2\"=@MOVE@\r\n"
+  "names in another case|$header\n\n[hkey_current_user\\software\\orvanne\\kestrin\\SERVERS]\n\"SERVER1\"=\"127.0.0.1\"\n\"port1\"=@MOVE@\n; note\n"
+  "another program's servers|$header\n\n[HKEY_CURRENT_USER\\Software\\Other\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=@STAY@\n"
+)
+hold "$port"
+for case in "${cases[@]}"; do
+  name=${case%%|*}
+  printf '%b' "${case#*|}" | sed "s/@STAY@\|@MOVE@/$(dword "$port")/" >"$settings"
+  echo "$port" >"$LOCALNET_DIR/port"
+  run_localnet "$work/bin/kestrin" || fail "$name: the run failed"
+  taken=$(sed -n 's/^\tPorts = //p' "$conf")
+  printf '%b' "${case#*|}" | sed "s/@STAY@/$(dword "$port")/; s/@MOVE@/$(dword "$taken")/" >"$work/expected.reg"
+  cmp -s "$settings" "$work/expected.reg" || fail "$name: $(diff "$work/expected.reg" "$settings" | cat -A)"
+done
+
+# 7. Never under a Kestrin that keeps its settings there: it would write its own over the change.
+#    The port it knows stays the one remembered, so a later run goes back to it.
+printf '%s\n\n%s\n"Server1"="127.0.0.1"\n"Port1"=%s\n' "$header" "$key" "$(dword "$port")" >"$settings"
+cp "$settings" "$work/before.reg"
+echo "$port" >"$LOCALNET_DIR/port"
+mkdir -p "$work/running"
+printf '#!%s\nwhile :; do sleep 1; done\n' "$(command -v bash)" >"$work/running/kestrin"
+chmod +x "$work/running/kestrin"
+(cd / && exec env KESTRIN_CONFIG_DIR="$KESTRIN_CONFIG_DIR" "$work/running/kestrin") &
+running=$!
+run_localnet "$work/bin/kestrin" || fail "a run beside a running Kestrin failed"
+kill "$running"
+cmp -s "$settings" "$work/before.reg" || fail "the settings changed under a running Kestrin"
+grep -q "connect to port $(sed -n 's/^\tPorts = //p' "$conf")" "$work/stderr" ||
+  fail "the user was not told where the network went: $(cat "$work/stderr")"
+[ "$(cat "$LOCALNET_DIR/port")" = "$port" ] || fail "the port the entry has was forgotten"
+release
+
+# 8. Without a network the program starts all the same, and a first run writes no settings.
 rm -rf "$KESTRIN_CONFIG_DIR"
 NGIRCD=$work/bin/missing run_localnet "$work/bin/kestrin"
 status=$?
@@ -180,7 +444,7 @@ status=$?
 [ -e "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" ] && fail "settings were written for a network that did not start"
 grep -q "did not start" "$work/stderr" || fail "the failed start was not reported: $(cat "$work/stderr")"
 
-# 6. The newcomer's nickname comes from the login name.
+# 9. The newcomer's nickname comes from the login name.
 source "$root/scripts/localnet.sh"
 for pair in "ann:ann" "9ann.lee:annlee" "Bartholomew_Long:Bartholom" ":newcomer" "1234:newcomer"; do
   got=$(USER=${pair%%:*} LOGNAME= localnet_nickname)

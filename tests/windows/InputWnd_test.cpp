@@ -8,6 +8,7 @@
 #include "media/NullAudio.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
+#include "support/ClipboardText.h"
 #include "support/SurfaceCheck.h"
 #include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
@@ -311,6 +312,34 @@ TEST_F(InputWndTest, ControlIIsTheUnderlineCode)
     DialogDriver keys(window->m_hWnd);
     keys.Key('I', VK_CONTROL);
     EXPECT_EQ(Text(), "a\x1f" "b");
+}
+
+TEST_F(InputWndTest, ControlCCopiesThePanesSelectionUnlessTextOfTheLineIsSelected)
+{
+    pane.AddText(CellText("words in the pane"));
+    PumpPending();
+    HeadlessDisplay& screen = *HeadlessDisplay::Active();
+    POINT from{9, 12}, to{390, 12};
+    pane.ClientToScreen(&from);
+    pane.ClientToScreen(&to);
+    screen.MouseMove(from);
+    screen.MouseDown(from);
+    screen.MouseMove(to);
+    screen.MouseUp(to);
+    PumpPending();
+    ASSERT_EQ(Clipboard(), "words in the pane");
+
+    SetClipboard("elsewhere");
+    input->SetFocus();
+    DialogDriver keys(window->m_hWnd);
+    keys.Key('C', VK_CONTROL);
+    EXPECT_EQ(Clipboard(), "words in the pane");
+    SetText("typed|");
+    keys.Key('C', VK_CONTROL);
+    EXPECT_EQ(Clipboard(), "words in the pane") << "nothing of the line is selected";
+    input->SetSel(0, 5);
+    keys.Key('C', VK_CONTROL);
+    EXPECT_EQ(Clipboard(), "typed");
 }
 
 TEST_F(InputWndTest, PageKeysScrollThePane)

@@ -12,6 +12,7 @@
 #include "schemes/SchemeManager.h"
 #include "schemes/SchemeURL.h"
 #include "schemes/SoundSystem.h"
+#include "support/ClipboardText.h"
 #include "support/HeadlessBoxes.h"
 #include "support/MessageRecorder.h"
 #include "support/Pump.h"
@@ -33,28 +34,6 @@ HeadlessDisplay& Screen()
     return *HeadlessDisplay::Active();
 }
 
-std::string Clipboard()
-{
-    if (!OpenClipboard(nullptr))
-        return "(not open)";
-    HANDLE data = GetClipboardData(CF_TEXT);
-    std::string text = data ? static_cast<const char*>(GlobalLock(data)) : "(none)";
-    if (data)
-        GlobalUnlock(data);
-    CloseClipboard();
-    return text;
-}
-
-void SetClipboard(const char* text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-    std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
 
 // A pane filling a 400 x 300 popup, drawn with the built-in default scheme:
 // text box 8 pixels in from each side, continuation rows 32 further right.
@@ -215,6 +194,42 @@ TEST_F(PaneTest, SelectingPartOfAUtf8CharacterCopiesAllOfIt)
     beyond.x += 300;
     Drag(start, beyond);
     EXPECT_EQ(Clipboard(), "ab\xE2\x82\xAC");
+}
+
+TEST_F(PaneTest, ASelectionStaysShownUntilTheNextPressInThePane)
+{
+    const std::string first = "first line here", second = "second line";
+    m_pane.AddText(CellText(first.c_str()));
+    m_pane.AddText(CellText(second.c_str()));
+    PumpPending();
+    const RECT rows{0, 0, 400, 8 + 2 * LineHeight()};
+    auto dark = [&] { return CountPixels(Screen().Snapshot(m_top.m_hWnd), RGB(0, 0, 0), rows); };
+    const int text = dark();
+
+    Drag(At(first, 0, 0), At(second, 5, 1));
+    EXPECT_TRUE(m_pane.HasSelection());
+    EXPECT_GT(dark(), text + 20 * LineHeight()) << "the selected cells show on black";
+    POINT below{200, 250};
+    m_pane.ClientToScreen(&below);
+    Screen().Click(below);
+    PumpPending();
+    EXPECT_FALSE(m_pane.HasSelection());
+    EXPECT_EQ(dark(), text);
+}
+
+TEST_F(PaneTest, HistoryDroppedToMakeRoomTakesTheSelectionWithIt)
+{
+    const std::string line = "the oldest line";
+    m_pane.AddText(CellText(line.c_str()));
+    PumpPending();
+    Drag(At(line, 0, 0), At(line, 9, 0));
+    ASSERT_EQ(Clipboard(), "the oldest");
+    for (int i = 0; i < 6554; ++i)
+        m_pane.AddText(CellText("123456789"));
+    EXPECT_FALSE(m_pane.HasSelection());
+    SetClipboard("kept");
+    m_pane.CopySelection();
+    EXPECT_EQ(Clipboard(), "kept");
 }
 
 TEST_F(PaneTest, ALinkOpensAtReleaseAndADragFromItSelectsNothing)

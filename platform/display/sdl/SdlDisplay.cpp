@@ -97,6 +97,8 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
         m_screen = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     m_wakeEvent = SDL_RegisterEvents(1);
+    // The X events themselves tell where the pointer is during a drag (SdlRootPoint.h).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     report(std::string());
 
@@ -163,11 +165,25 @@ void SdlDisplay::PresentWindow(HWND, Window& window)
 
 void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect)
 {
-    Run([this, hwnd, rect] {
+    MakeSurface(hwnd, rect, false);
+}
+
+void SdlDisplay::CreatePopupSurface(HWND hwnd, const RECT& rect)
+{
+    MakeSurface(hwnd, rect, true);
+}
+
+void SdlDisplay::MakeSurface(HWND hwnd, const RECT& rect, bool popup)
+{
+    Run([this, hwnd, rect, popup] {
         auto window = std::make_unique<Window>();
         window->rect = rect;
+        window->popup = popup;
+        // A popup menu's window is left alone by the window manager: no frame, no focus, above
+        // the others.
+        const Uint32 kind = popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0;
         window->sdl = SDL_CreateWindow("", rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
-                                       std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+                                       std::max<int>(1, rect.bottom - rect.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | kind);
         if (!window->sdl)
             return;
         m_byId[SDL_GetWindowID(window->sdl)] = hwnd;
@@ -199,7 +215,14 @@ void SdlDisplay::ShowSurface(HWND hwnd, bool visible)
             return;
         window->visible = visible;
         if (visible) {
+            SDL_Window* focused = SDL_GetKeyboardFocus();
+            if (!focused || focused == window->sdl)
+                focused = m_keyboardOwner;  // SDL hears of a focus it was given only later
             SDL_ShowWindow(window->sdl);
+            // Without a window manager SDL gives every window it shows the keyboard focus; a
+            // popup hands it straight back, so that closing it leaves the focus somewhere.
+            if (window->popup && focused && focused != window->sdl)
+                SDL_SetWindowInputFocus(focused);
             window->dirty = true;
         } else {
             SDL_HideWindow(window->sdl);
@@ -214,6 +237,8 @@ void SdlDisplay::DestroySurface(HWND hwnd)
         if (it == m_windows.end())
             return;
         m_byId.erase(SDL_GetWindowID(it->second->sdl));
+        if (m_keyboardOwner == it->second->sdl)
+            m_keyboardOwner = nullptr;
         SDL_DestroyWindow(it->second->sdl);
         m_windows.erase(it);
     });
@@ -238,8 +263,15 @@ void SdlDisplay::SetSurfaceTitle(HWND hwnd, const char* title)
 void SdlDisplay::RaiseSurface(HWND hwnd)
 {
     Run([this, hwnd] {
-        if (Window* window = Find(hwnd); window && window->visible)
+        if (Window* window = Find(hwnd); window && window->visible) {
             SDL_RaiseWindow(window->sdl);
+            // Without a window manager nobody else moves the keyboard focus to the window that
+            // becomes active, also when the one that had it closes.
+            if (!window->popup) {
+                SDL_SetWindowInputFocus(window->sdl);
+                m_keyboardOwner = window->sdl;
+            }
+        }
     });
 }
 

@@ -27,6 +27,7 @@ public:
     const char* Name() const override { return "sdl"; }
     RECT ScreenRect() const override { return m_screen; }
     void CreateSurface(HWND window, const RECT& rect) override;
+    void CreatePopupSurface(HWND window, const RECT& rect) override;
     void MoveSurface(HWND window, const RECT& rect) override;
     void ShowSurface(HWND window, bool visible) override;
     void DestroySurface(HWND window) override;
@@ -53,6 +54,7 @@ private:
         bool visible = false;
         std::shared_ptr<const Surface> image;
         bool dirty = false;  // the image is not on the screen yet
+        bool popup = false;  // never takes the keyboard focus
     };
 
     SdlDisplay() = default;
@@ -62,6 +64,7 @@ private:
     void Wake();
     void HandleEvent(const union SDL_Event& event);
     void PresentWindow(HWND hwnd, Window& window);
+    void MakeSurface(HWND hwnd, const RECT& rect, bool popup);
     Window* Find(HWND hwnd);
 
     std::thread m_thread;
@@ -80,4 +83,9 @@ private:
     std::map<HICON__*, struct SDL_Cursor*> m_cursors;
     bool m_focusLost = false;
     HWND m_lostFrom = nullptr;
+    // The window, not a popup, that last had or was given the keyboard focus.
+    struct SDL_Window* m_keyboardOwner = nullptr;
+    // The pointer's place on the screen as the latest X event of the pointer gave it.
+    bool m_rootKnown = false;
+    POINT m_root{};
 };

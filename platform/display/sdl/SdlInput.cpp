@@ -3,6 +3,7 @@
 #include "display/sdl/SdlDisplay.h"
 
 #include "display/sdl/SdlKeys.h"
+#include "display/sdl/SdlRootPoint.h"
 #include "ui/Input.h"
 #include "ui/QuitRequests.h"
 
@@ -18,10 +19,12 @@ void Post(RawInput::Kind kind, HWND window)
     PostRawInput(input);
 }
 
-// Where the pointer is on the screen: asked of the desktop, not worked out from the window's
-// place, which lags behind while the window is being dragged.
-POINT PointerAt(int x, int y, const RECT& window)
+// Where the pointer is on the screen: as the desktop's event gave it, else asked of the desktop;
+// not worked out from the window's place, which lags behind while the window is being dragged.
+POINT PointerAt(int x, int y, const RECT& window, const POINT* fromEvent)
 {
+    if (fromEvent)
+        return *fromEvent;
     int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     if (gx == 0 && gy == 0)
@@ -44,8 +47,16 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             return {nullptr, nullptr};
         return {it->second, Find(it->second)};
     };
-    if (getenv("KDEBUG") && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || e.type == SDL_WINDOWEVENT)) fprintf(stderr, "KDEBUG type %x win %d sym %d text %s\n", e.type, e.type == SDL_WINDOWEVENT ? e.window.event : -1, e.type == SDL_KEYDOWN ? e.key.keysym.sym : 0, e.type == SDL_TEXTINPUT ? e.text.text : "");
+    const POINT* root = m_rootKnown ? &m_root : nullptr;
     switch (e.type) {
+    case SDL_SYSWMEVENT: {
+        int x = 0, y = 0;
+        if (RootPointOfEvent(e, &x, &y)) {
+            m_root = POINT{x, y};
+            m_rootKnown = true;
+        }
+        break;
+    }
     case SDL_WINDOWEVENT: {
         auto [hwnd, window] = windowOf(e.window.windowID);
         if (!window)
@@ -55,6 +66,8 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             Post(RawInput::Kind::Close, hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!window->popup)
+                m_keyboardOwner = window->sdl;
             m_focusLost = false;
             Post(RawInput::Kind::Activate, hwnd);
             break;
@@ -79,7 +92,7 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             break;
         RawInput input;
         input.kind = RawInput::Kind::MouseMove;
-        input.pt = PointerAt(e.motion.x, e.motion.y, window->rect);
+        input.pt = PointerAt(e.motion.x, e.motion.y, window->rect, root);
         PostRawInput(input);
         break;
     }
@@ -91,7 +104,7 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
         RawInput input;
         input.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::MouseDown : RawInput::Kind::MouseUp;
         input.button = ButtonOf(e.button.button);
-        input.pt = PointerAt(e.button.x, e.button.y, window->rect);
+        input.pt = PointerAt(e.button.x, e.button.y, window->rect, root);
         PostRawInput(input);
         break;
     }
@@ -104,7 +117,7 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
         RawInput input;
         input.kind = RawInput::Kind::Wheel;
         input.wheel = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * WHEEL_DELTA;
-        input.pt = PointerAt(x, y, window->rect);
+        input.pt = PointerAt(x, y, window->rect, root);
         PostRawInput(input);
         break;
     }

@@ -1,0 +1,301 @@
+// Controls of the kestrin program worked as a user works them, through the X server's input, bare
+// and under a real window manager: combo boxes whose lists drop down (the scripting window's
+// pages, the connect dialog's servers), text dragged over in a channel and copied to the
+// desktop's clipboard, and right clicks where the user menus have no items.
+#include "Framework.h"
+#include "support/HeldRelay.h"
+#include "support/LineClient.h"
+#include "support/NgircdServer.h"
+#include "support/XInput.h"
+#include "tests/gui/KestrinOnX.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+
+// Dark pixels (text) in an area.
+int Ink(const Surface& shot, const RECT& area)
+{
+    return CountNear(shot, RGB(0, 0, 0), 60, area);
+}
+
+// What another program reads from the desktop's clipboard.
+std::string ReadClipboard(const std::string& display)
+{
+    const std::string command = "DISPLAY=" + display + " xclip -o -selection clipboard 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// Another program takes the clipboard with text of its own.
+void WriteClipboard(const std::string& display, const std::string& text)
+{
+    const std::string command = "printf '%s' '" + text + "' | DISPLAY=" + display + " xclip -i -selection clipboard";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "xclip is not installed (Debian package \"xclip\")";
+}
+
+class ControlsByHand : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = KestrinOnX::Missing(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing << "; gui test skipped";
+    }
+    // A picture's name for this run: bare or under the window manager.
+    std::string Picture(const char* what) const
+    {
+        return std::string("gui-ControlsByHand-") + what + (GetParam() ? "-wm.png" : "-bare.png");
+    }
+    // Clicks a point of the frame.
+    void Click(int x, int y, int button = 1)
+    {
+        const POINT p = app.Frame(x, y);
+        ASSERT_TRUE(XClickButtonAt(app.Name(), p.x, p.y, button)) << "the X test extension (libXtst) is missing";
+    }
+    void Key(const char* keys) { ASSERT_TRUE(XPressKey(app.Name(), keys)); }
+    // Waits for the popups (windows the manager leaves alone) to be `count`; fails after 20 s.
+    std::vector<XTopWindow> WaitForPopups(size_t count)
+    {
+        std::vector<XTopWindow> popups;
+        EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return (popups = app.Popups()).size() == count; }))
+            << popups.size() << " popup windows, not " << count;
+        return popups;
+    }
+
+    KestrinOnX app;
+};
+
+// The scripting window's editor page starts from its module list, chosen by a click in the
+// dropped list; the aliases page's module list drops by a click, Alt+Down and F4, closes without
+// a choice by Escape and by a click outside, and takes a choice by Return.
+TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
+{
+    ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings("", {61220})));
+    Click(146, 40);  // the bar's scripting button
+    app.WaitForScreen("the scripting window", [&](const Surface& s) { return Ink(s, app.Area(20, 100, 400, 120)) > 100; });
+
+    Click(189, 112);  // the Editor tab
+    const RECT moduleField = app.Area(83, 138, 232, 152);
+    const RECT globals = app.Area(60, 428, 160, 442);
+    app.WaitForScreen("the editor page", [&](const Surface& s) { return CountNear(s, kWhite, 0, moduleField) > 1500; });
+    const int globalsGrey = Ink(app.Screen(), globals);
+
+    Click(237, 145);  // the module list's arrow
+    std::vector<XTopWindow> dropped = WaitForPopups(1);
+    ASSERT_EQ(dropped.size(), 1u);
+    const XTopWindow list = dropped[0];
+    // Its own window, under the field, as wide as the combo box.
+    EXPECT_EQ(list.x, app.Frame(80, 0).x);
+    EXPECT_NEAR(list.y, app.Frame(0, 155).y, 2);
+    EXPECT_EQ(list.width, 168);
+    const Surface open = app.WaitForScreen("the module \"User\" in the dropped list", [&](const Surface& s) {
+        return Ink(s, RECT{list.x + 2, list.y + 1, list.x + list.width - 2, list.y + list.height - 1}) > 40;
+    });
+    app.Save(Picture("dropped").c_str());
+
+    Click(130, 164);  // "User", the list's one line
+    WaitForPopups(0);
+    app.WaitForScreen("the editor working on \"User\"", [&](const Surface& s) { return Ink(s, globals) > globalsGrey + 40; });
+
+    Click(356, 112);  // the Aliases tab
+    const RECT aliasField = app.Area(36, 206, 243, 220);
+    const Surface aliases = app.WaitForScreen("the aliases page", [&](const Surface& s) {
+        return CountNear(s, kWhite, 0, app.Area(36, 157, 243, 171)) > 1500;
+    });
+    EXPECT_LT(CountNear(aliases, kWhite, 0, aliasField), 100) << "no alias can be named before a module is chosen";
+
+    struct Step {
+        std::function<void()> drop;
+        std::function<void()> leave;
+    };
+    const Step withoutChoice[] = {
+        {[&] { Click(130, 163); }, [&] { Key("Escape"); }},
+        {[&] { Key("Alt_L+Down"); }, [&] { Click(460, 460); }},
+    };
+    for (const Step& step : withoutChoice) {
+        step.drop();
+        EXPECT_EQ(WaitForPopups(1).size(), 1u);
+        step.leave();
+        WaitForPopups(0);
+    }
+    EXPECT_LT(CountNear(app.Screen(), kWhite, 0, aliasField), 100) << "nothing was chosen";
+
+    Key("F4");
+    EXPECT_EQ(WaitForPopups(1).size(), 1u);
+    Key("Down");
+    Key("Return");
+    WaitForPopups(0);
+    app.WaitForScreen("the alias list open for names", [&](const Surface& s) { return CountNear(s, kWhite, 0, aliasField) > 1500; });
+    app.Save(Picture("aliases").c_str());
+}
+
+// The connect dialog's server list, dropped from the keyboard, takes the second server by the
+// arrow keys and Return; Connect then goes to that server and not to the first.
+TEST_P(ControlsByHand, TheConnectDialogsServerListTakesAChoiceFromTheKeys)
+{
+    HeldRelay first(9), second(9);
+    ASSERT_NE(first.Port(), 0);
+    ASSERT_NE(second.Port(), 0);
+    char servers[256];
+    std::snprintf(servers, sizeof servers,
+                  "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=dword:%08x\n"
+                  "\"Server2\"=\"127.0.0.1\"\n\"Port2\"=dword:%08x\n",
+                  unsigned(first.Port()), unsigned(second.Port()));
+    ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(servers)));
+    Click(24, 40);  // the bar's connect button
+    const RECT field = app.Area(322, 262, 530, 276);
+    app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, field) > 30; });
+
+    Click(450, 269);  // into the server's field
+    // F4 first: a window manager may still be giving the dialog the focus, which makes the
+    // desktop forget a modifier held across it.
+    for (const char* keys : {"F4", "Alt_L+Down"}) {
+        Key(keys);
+        const std::vector<XTopWindow> dropped = WaitForPopups(1);
+        ASSERT_EQ(dropped.size(), 1u) << keys;
+        EXPECT_NEAR(dropped[0].y, app.Frame(0, 279).y, 2) << keys;
+        app.Save(Picture("servers").c_str());
+        if (keys == std::string("Alt_L+Down"))
+            break;
+        Key("Escape");
+        WaitForPopups(0);
+    }
+    Key("Down");
+    Key("Down");
+    Key("Return");
+    WaitForPopups(0);
+    Key("Return");  // Connect, the dialog's default button
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return second.Accepted(); }))
+        << "the chosen server was not called";
+    EXPECT_FALSE(first.Accepted());
+}
+
+// A chat window open in a channel, with two lines from another user in its pane.
+class ChannelByHand : public ControlsByHand {
+protected:
+    void SetUp() override
+    {
+        ControlsByHand::SetUp();
+        if (IsSkipped())
+            return;
+        if (!NgircdServer::Available())
+            GTEST_SKIP() << "ngircd is not installed (Debian package \"ngircd\"); gui test skipped";
+        ASSERT_TRUE(irc.Start());
+        // The server's message of the day is known already: no window opens for it.
+        char more[512];
+        std::snprintf(more, sizeof more,
+                      "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=dword:%08x\n\n"
+                      "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\MOTDs]\n\"Count\"=dword:00000001\n"
+                      "\"00000000Server\"=\"%s\"\n\"00000000FirstLine\"=\"- %s\"\n",
+                      unsigned(irc.Port()), NgircdServer::kServerName, NgircdServer::kMotdText);
+        ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(more, {61221})));
+        Click(24, 40);
+        app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, app.Area(322, 262, 530, 276)) > 30; });
+        Key("Return");
+        ASSERT_TRUE(bob.Connect(irc.Port()));
+        ASSERT_TRUE(bob.Register("bob"));
+        ASSERT_TRUE(bob.Send("JOIN #kestrin"));
+        ASSERT_TRUE(bob.ReadUntil(LineClient::Command("366")));
+        // Once guitest is on the server, bob's message opens a window for him.
+        ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] {
+            bob.Send("ISON guitest");
+            std::string line;
+            return bob.ReadUntil(LineClient::Command("303"), &line) && line.find("guitest") != std::string::npos;
+        }));
+        ASSERT_TRUE(bob.Send("PRIVMSG guitest :come to #kestrin"));
+        // His window starts minimised, its button on the switch bar naming him in red.
+        const RECT switchBar = app.Area(4, 678, 170, 694);
+        app.WaitForScreen("bob's button on the switch bar", [&](const Surface& s) { return CountNear(s, RGB(255, 0, 0), 40, switchBar) > 20; });
+        KeepBob();
+        Click(80, 686);
+        app.WaitForScreen("bob's window", [&](const Surface& s) { return Ink(s, app.Area(40, 120, 500, 140)) > 100; });
+        KeepBob();
+        ASSERT_TRUE(XTypeText(app.Name(), "/join #kestrin"));
+        Key("Return");
+        ASSERT_TRUE(bob.ReadUntil([](const std::string& l) { return l.find("JOIN") != std::string::npos && l.find("guitest") != std::string::npos; }));
+        ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :one line from bob to copy"));
+        ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :two lines in all"));
+        app.WaitForScreen("the channel's lines", [&](const Surface& s) { return Ink(s, LineArea(1)) > 200; });
+        KeepBob();
+    }
+    // Bob's line n (0 or 1) in the channel's pane.
+    RECT LineArea(int n) const { return app.Area(20, 142 + 18 * n, 480, 158 + 18 * n); }
+    int LineY(int n) const { return 150 + 18 * n; }
+    // Bob answers the server's pings (it drops a silent client after a few seconds).
+    void KeepBob()
+    {
+        ASSERT_TRUE(bob.Send("PING :alive"));
+        ASSERT_TRUE(bob.ReadUntil([](const std::string& l) { return l.find("PONG") != std::string::npos; }));
+    }
+
+    NgircdServer irc;
+    LineClient bob;
+};
+
+// Dragging from bob's first line into his second selects the text between, which goes to the
+// desktop's clipboard when the button comes up and stays shown; Ctrl+C in the window (its input
+// line has the keys) puts it there again.
+TEST_P(ChannelByHand, DraggingOverTheTextSelectsItAndCtrlCCopiesIt)
+{
+    const POINT from = app.Frame(24, LineY(0)), to = app.Frame(110, LineY(1));
+    ASSERT_TRUE(XDrag(app.Name(), from.x, from.y, to.x, to.y));
+    std::string copied;
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return (copied = ReadClipboard(app.Name())).size() > 30; }))
+        << "the clipboard holds \"" << copied << "\"";
+    EXPECT_EQ(copied.rfind("<bob> one line from bob to copy\r\n<bob> two", 0), 0u) << copied;
+    EXPECT_LT(copied.size(), std::string("<bob> one line from bob to copy\r\n<bob> two lines in all").size()) << copied;
+
+    // The selection shows in the selection's colours once the button is up.
+    const Surface shown = app.WaitForScreen("the selection", [&](const Surface& s) { return Ink(s, LineArea(0)) > 2000; });
+    app.Save(Picture("selected").c_str());
+
+    KeepBob();
+    WriteClipboard(app.Name(), "something else");
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(10), [&] { return ReadClipboard(app.Name()) == "something else"; }));
+    Key("Control_L+c");
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return ReadClipboard(app.Name()) == copied; }))
+        << ReadClipboard(app.Name());
+}
+
+// With no user menu items, a right click on the channel's text, on a nick in its list and on the
+// workspace opens no menu and leaves nothing holding the mouse or the keys: typing still reaches
+// the input line, and the nick list still selects the nick clicked.
+TEST_P(ChannelByHand, RightClicksWithNoUserMenuItemsOpenNothing)
+{
+    const RECT input = app.Area(20, 498, 480, 512);
+    const RECT nicks = app.Area(490, 178, 590, 194);
+    int typed = Ink(app.Screen(), input);
+    auto typeProbe = [&](const char* where) {
+        ASSERT_TRUE(XTypeText(app.Name(), "x"));
+        app.WaitForScreen(where, [&](const Surface& s) { return Ink(s, input) > typed; });
+        typed = Ink(app.Screen(), input);
+        EXPECT_TRUE(app.Popups().empty()) << where;
+    };
+    Click(300, 300, 3);  // the channel's text, below its lines
+    typeProbe("typing after a right click on the text");
+    Click(510, 186, 3);  // guitest in the nick list
+    app.WaitForScreen("guitest selected in the nick list", [&](const Surface& s) { return CountNear(s, Look::kSelection, 0, nicks) > 200; });
+    EXPECT_TRUE(app.Popups().empty());
+    Click(800, 600, 3);  // the workspace
+    Click(300, 300);     // back to the channel, whose input line takes the keys
+    typeProbe("typing after a right click on the workspace");
+    app.Save(Picture("right-clicks").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ControlsByHand, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, ChannelByHand, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
+
+}  // namespace
