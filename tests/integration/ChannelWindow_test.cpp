@@ -190,7 +190,7 @@ TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndI
 Surface PaneImage(CChanWnd& window)
 {
     PumpPending();
-    const HWND top = ::GetAncestor(window.m_hWnd, GA_ROOT);
+    const HWND top = window.GetTopLevelParent()->m_hWnd;
     RECT frame{}, pane{};
     ::GetWindowRect(top, &frame);
     window.GetPane()->GetWindowRect(&pane);
@@ -238,6 +238,7 @@ TEST_F(ChannelWindowServerTest, Utf8FromAPeerShowsAsItsCharactersAndTypedTextLea
     EXPECT_TRUE(SameImage(fromUtf8, fromCp1252)) << "the UTF-8 line does not show the characters it encodes";
 
     // Typed at the input line, the same characters reach the other user as UTF-8, byte for byte.
+    window.GetTopLevelParent()->SetForegroundWindow();
     window.GetInput()->SetFocus();
     HeadlessDisplay::Active()->Type(utf8.c_str());
     HeadlessDisplay::Active()->Key(VK_RETURN);

@@ -43,7 +43,6 @@ struct XCalls {
     KeySym* (*getMapping)(Display*, KeyCode, int, int*) = nullptr;
     int (*changeMapping)(Display*, int, int, KeySym*, int) = nullptr;
     int (*release)(void*) = nullptr;
-    int (*setFocus)(Display*, ::Window, int, Time) = nullptr;
 
     XCalls(const XLibraries& l, Display* display) : libs(l), d(display)
     {
@@ -57,7 +56,6 @@ struct XCalls {
         getMapping = libs.From<KeySym*(Display*, KeyCode, int, int*)>(libs.x11, "XGetKeyboardMapping");
         changeMapping = libs.From<int(Display*, int, int, KeySym*, int)>(libs.x11, "XChangeKeyboardMapping");
         release = libs.From<int(void*)>(libs.x11, "XFree");
-        setFocus = libs.From<int(Display*, ::Window, int, Time)>(libs.x11, "XSetInputFocus");
     }
     bool Complete() const { return motion && button && key && symbol && code && sync; }
     // Lets the server and the program see each step apart, as a person's input arrives.
@@ -65,6 +63,22 @@ struct XCalls {
     {
         sync(d, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    // Presses and releases a key, with Shift held when asked; false when there is no Shift key.
+    bool Tap(unsigned keycode, bool shift)
+    {
+        const KeyCode shiftKey = Key("Shift_L");
+        if (shift && shiftKey == 0)
+            return false;
+        if (shift)
+            key(d, shiftKey, True, 0);
+        key(d, keycode, True, 0);
+        Settle(5);
+        key(d, keycode, False, 0);
+        if (shift)
+            key(d, shiftKey, False, 0);
+        Settle(5);
+        return true;
     }
     KeyCode Key(const std::string& name) const
     {
@@ -216,23 +230,11 @@ bool XPressKey(const std::string& display, const char* keysym)
     });
 }
 
-bool XFocusFollowsPointer(const std::string& display)
-{
-    return WithDisplay(display, [&](XCalls& x11) {
-        if (!x11.setFocus)
-            return false;
-        x11.setFocus(x11.d, PointerRoot, RevertToPointerRoot, CurrentTime);
-        x11.Settle();
-        return true;
-    });
-}
-
 bool XTypeKeysyms(const std::string& display, const std::vector<std::string>& names)
 {
     return WithDisplay(display, [&](XCalls& x11) {
         if (!x11.keycodes || !x11.getMapping || !x11.changeMapping || !x11.release)
             return false;
-        const KeyCode shiftKey = x11.Key("Shift_L");
         for (const std::string& name : names) {
             const KeySym wanted = x11.symbol(name.c_str());
             if (wanted == NoSymbol)
@@ -267,16 +269,8 @@ bool XTypeKeysyms(const std::string& display, const std::vector<std::string>& na
                 x11.Settle();
                 key = spare;
             }
-            if (shift && shiftKey == 0)
+            if (!x11.Tap(unsigned(key), shift))
                 return false;
-            if (shift)
-                x11.key(x11.d, shiftKey, True, 0);
-            x11.key(x11.d, unsigned(key), True, 0);
-            x11.Settle(5);
-            x11.key(x11.d, unsigned(key), False, 0);
-            if (shift)
-                x11.key(x11.d, shiftKey, False, 0);
-            x11.Settle(5);
         }
         return true;
     });
@@ -285,23 +279,14 @@ bool XTypeKeysyms(const std::string& display, const std::vector<std::string>& na
 bool XTypeText(const std::string& display, const std::string& text)
 {
     return WithDisplay(display, [&](XCalls& x11) {
-        const KeyCode shiftKey = x11.Key("Shift_L");
         for (char c : text) {
             std::string name;
             bool shift = false;
             if (!CharacterKey(c, &name, &shift))
                 return false;
             const KeyCode k = x11.Key(name);
-            if (k == 0 || (shift && shiftKey == 0))
+            if (k == 0 || !x11.Tap(k, shift))
                 return false;
-            if (shift)
-                x11.key(x11.d, shiftKey, True, 0);
-            x11.key(x11.d, k, True, 0);
-            x11.Settle(5);
-            x11.key(x11.d, k, False, 0);
-            if (shift)
-                x11.key(x11.d, shiftKey, False, 0);
-            x11.Settle(5);
         }
         return true;
     });
@@ -334,10 +319,6 @@ bool XTypeText(const std::string&, const std::string&)
     return false;
 }
 bool XTypeKeysyms(const std::string&, const std::vector<std::string>&)
-{
-    return false;
-}
-bool XFocusFollowsPointer(const std::string&)
 {
     return false;
 }

@@ -25,6 +25,3 @@ bool XTypeText(const std::string& display, const std::string& text);
 // put on a spare key code first, where it stays for the X server's life, so that a program still
 // reading earlier presses finds them as they were typed.
 bool XTypeKeysyms(const std::string& display, const std::vector<std::string>& names);
-// Hands the keyboard to whichever window is under the pointer (the X server's own starting
-// state), as a desktop without a window manager has it.
-bool XFocusFollowsPointer(const std::string& display);
