@@ -1,5 +1,6 @@
 #include "core/MessageLines.h"
 
+#include "base/Utf8.h"
 #include "core/GlobalState.h"
 #include "core/ServerLine.h"
 
@@ -11,13 +12,16 @@ namespace {
 constexpr int kLongestHost = 63;
 
 // Where to end a piece of at most room bytes of rest: after the last blank in its second half,
-// else at room.
+// else at the last character boundary (a room too small for even one character cuts it).
 std::size_t PieceEnd(std::string_view rest, std::size_t room)
 {
     if (rest.size() <= room)
         return rest.size();
     const std::size_t blank = rest.rfind(' ', room);
-    return blank != std::string_view::npos && blank >= room / 2 ? blank : room;
+    if (blank != std::string_view::npos && blank >= room / 2)
+        return blank;
+    const std::size_t end = Utf8Prefix(rest, room);
+    return end > 0 ? end : room;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/ServerLine.h"
 
+#include "base/Utf8.h"
+
 #include <string_view>
 
 CString MakeServerLine(const CString& line, ServerLineCut* cut)
@@ -16,7 +18,8 @@ CString MakeServerLine(const CString& line, ServerLineCut* cut)
             what = ServerLineCut::lineBreak;
     }
     if (end > std::size_t(MaxServerLine)) {
-        end = MaxServerLine;
+        // Never half a character: the server would pass the broken bytes on.
+        end = Utf8Prefix(text.substr(0, end), MaxServerLine);
         what = ServerLineCut::length;
     }
     if (cut)

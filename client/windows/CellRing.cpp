@@ -1,7 +1,39 @@
 #include "windows/CellRing.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 #include <string>
+#include <string_view>
+
+namespace {
+
+// The UTF-8 character that starts count cells (at most the four a character can take).
+Utf8Char DecodeCells(const Cell* cells, int count)
+{
+    char bytes[4];
+    int n = 0;
+    for (; n < std::min(count, 4) && !IsControlCell(cells[n]); ++n)
+        bytes[n] = char(cells[n].ch);
+    return DecodeUtf8(std::string_view(bytes, std::size_t(n)));
+}
+
+bool IsUtf8Line(const Cell* cells, int length)
+{
+    for (int i = 0; i < length;) {
+        if (cells[i].ch < 0x80) {
+            ++i;
+            continue;
+        }
+        const int size = DecodeCells(cells + i, length - i).size;
+        if (size == 0)
+            return false;
+        i += size;
+    }
+    return true;
+}
+
+}  // namespace
 
 CellRing::CellRing() : m_cells(new Cell[CellCapacity])
 {
@@ -20,9 +52,10 @@ void CellRing::Clear()
     m_cells[CellCapacity - 1] = Cell{CellEndCode, CellControl, 1};
 }
 
-void CellRing::SetLayout(const WidthTable* widths, int textWidth, int continuationIndent)
+void CellRing::SetLayout(const WidthTable* widths, int textWidth, int continuationIndent, CharWidth charWidth)
 {
     m_widths = widths;
+    m_charWidth = std::move(charWidth);
     m_textWidth = textWidth;
     m_indent = continuationIndent;
 }
@@ -106,13 +139,55 @@ void CellRing::Store(const Cell& cell)
         DiscardHistory();
 }
 
-void CellRing::Measure(const Cell& cell, int after)
+int CellRing::MultiByteWidth(const Cell& lead, char32_t codePoint) const
 {
-    if (IsControlCell(cell))
+    return m_charWidth ? m_charWidth(FontVariant(lead), codePoint) : Width(lead);
+}
+
+int CellRing::CellWidth(int index) const
+{
+    const Cell& cell = At(index);
+    if (!(cell.style & CellUtf8))
+        return Width(cell);
+    if (IsUtf8Continuation(cell.ch))
+        return 0;
+    return MultiByteWidth(cell, CodePointAt(index));
+}
+
+int CellRing::CharStart(int index) const
+{
+    for (int back = 0; back < 3 && (At(index).style & CellUtf8) && IsUtf8Continuation(At(index).ch); ++back)
+        index = Wrap(index - 1, CellCapacity);
+    return Wrap(index, CellCapacity);
+}
+
+int CellRing::CharEnd(int index) const
+{
+    const int start = CharStart(index);
+    const Cell& lead = At(start);
+    if (!(lead.style & CellUtf8))
+        return Wrap(index, CellCapacity);
+    return Wrap(start + std::max(1, Utf8SequenceLength(lead.ch)) - 1, CellCapacity);
+}
+
+char32_t CellRing::CodePointAt(int index) const
+{
+    const Cell& lead = At(index);
+    if (!(lead.style & CellUtf8))
+        return lead.ch;
+    Cell cells[4];
+    for (int k = 0; k < 4; ++k)
+        cells[k] = At(index + k);
+    return DecodeCells(cells, 4).codePoint;
+}
+
+void CellRing::Measure(const Cell& lead, int width, int cells, int after)
+{
+    if (IsControlCell(lead))
         return;
-    m_width += Width(cell);
-    ++m_rowCells;
-    if (cell.ch == ' ') {
+    m_width += width;
+    m_rowCells += cells;
+    if (lead.ch == ' ') {
         m_break = after;
         m_breakWidth = m_width;
     }
@@ -142,9 +217,17 @@ void CellRing::Append(const CellText& line)
     m_rowCells = 0;
     m_break = -1;
     const Cell* cells = line.GetCell(0);
-    for (int i = 0; i < length; ++i) {
-        Store(cells[i]);
-        Measure(cells[i], m_write);
+    const bool utf8 = IsUtf8Line(cells, length);
+    for (int i = 0; i < length;) {
+        const Utf8Char ch = utf8 && cells[i].ch >= 0x80 ? DecodeCells(cells + i, length - i) : Utf8Char{cells[i].ch, 1};
+        for (int k = 0; k < ch.size; ++k) {
+            Cell cell = cells[i + k];
+            if (ch.size > 1)
+                cell.style |= CellUtf8;
+            Store(cell);
+        }
+        Measure(cells[i], ch.size > 1 ? MultiByteWidth(cells[i], ch.codePoint) : Width(cells[i]), ch.size, m_write);
+        i += ch.size;
     }
     Store(Cell{CellEndCode, CellControl, 1});
     OpenRow(m_write);
@@ -164,19 +247,25 @@ void CellRing::Rewrap()
     m_rows[0] = start;
     m_rowCells = 0;
     m_break = -1;
-    for (int i = start; i != m_write; i = Wrap(i + 1, CellCapacity)) {
+    for (int i = start; i != m_write;) {
         const Cell& cell = m_cells[i];
         if (IsEndCell(cell)) {
-            OpenRow(i + 1);
+            i = Wrap(i + 1, CellCapacity);
+            OpenRow(i);
             m_width = 0;
-        } else {
-            Measure(cell, Wrap(i + 1, CellCapacity));
+            continue;
         }
+        const int width = CellWidth(i);
+        const int cells = Distance(i, CharEnd(i)) + 1;
+        i = Wrap(i + cells, CellCapacity);
+        Measure(cell, width, cells, i);
     }
 }
 
 CString CellRing::Text(int first, int last) const
 {
+    first = CharStart(first);
+    last = CharEnd(last);
     std::string text;
     const int count = Distance(first, last) + 1;
     text.reserve(count);

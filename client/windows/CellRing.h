@@ -5,13 +5,25 @@
 // line goes. Rows are only the lines' current layout: the row ring grows to
 // hold however many rows a narrow width makes, so no resize loses a line. The
 // rows dropped since the start are counted (the scroll range's minimum).
+//
+// Cells hold one byte each. A line whose bytes are valid UTF-8 as a whole shows the characters
+// they encode: the bytes of each multi-byte character are marked CellUtf8, its first cell takes
+// the character's width (in its own font variant) and the others none, and no row breaks inside
+// it. Any other line is code page 1252, a character a cell. Deciding by the whole line keeps
+// code page 1252 text (from stored files or older peers) from ever being read as UTF-8 by the
+// chance of two bytes that happen to form a sequence; what today's peers send is valid as a whole.
 #pragma once
 
 #include "base/String.h"
 #include "windows/CellText.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+// A style bit of the history's own, never set by conversion: a byte of a multi-byte character in
+// a line that is valid UTF-8.
+enum : BYTE { CellUtf8 = 0x04 };
 
 class CellRing {
 public:
@@ -28,6 +40,8 @@ public:
 
     // Widths in pixels of the 256 characters in each of the five font variants.
     using WidthTable = int[5][256];
+    // The width of a character beyond a byte, in a font variant.
+    using CharWidth = std::function<int(int variant, char32_t codePoint)>;
 
     CellRing();
     CellRing(const CellRing&) = delete;
@@ -36,7 +50,8 @@ public:
     void Clear();
     // widths must stay valid until the next call; rows break once they reach
     // textWidth, and continuation rows start continuationIndent further right.
-    void SetLayout(const WidthTable* widths, int textWidth, int continuationIndent);
+    // Without charWidth a multi-byte character takes its first byte's width.
+    void SetLayout(const WidthTable* widths, int textWidth, int continuationIndent, CharWidth charWidth = {});
     // Appends a line (trailing blanks dropped).
     void Append(const CellText& line);
     // Wraps the whole history again with the current layout.
@@ -57,9 +72,18 @@ public:
     int GetWriteIndex() const { return m_write; }
     const Cell& At(int index) const { return m_cells[Wrap(index, CellCapacity)]; }
     int Width(const Cell& cell) const { return m_widths ? (*m_widths)[FontVariant(cell)][cell.ch] : 0; }
+    // The room the cell at index takes: a multi-byte character's width on its first cell, 0 on
+    // the others.
+    int CellWidth(int index) const;
+    // The character a cell belongs to: the index of its first cell, of its last cell, and its
+    // code point (a cell not marked CellUtf8 is a character of its own).
+    int CharStart(int index) const;
+    int CharEnd(int index) const;
+    char32_t CodePointAt(int index) const;
 
-    // Cells from first to last inclusive (ring order) as plain text: an end
-    // cell gives CR LF, other control cells nothing.
+    // Cells from first to last inclusive (ring order), widened to whole
+    // characters, as plain text: an end cell gives CR LF, other control cells
+    // nothing.
     CString Text(int first, int last) const;
     // The whole history as Text gives it, cut before size - 2 bytes.
     int GetText(char* buffer, int size) const;
@@ -76,7 +100,10 @@ private:
 
     int RowWrap(int value) const { return value & (int(m_rows.size()) - 1); }
     void Store(const Cell& cell);
-    void Measure(const Cell& cell, int index);
+    // A character of cells cells whose first cell is lead, width wide; after
+    // is the index past its last cell.
+    void Measure(const Cell& lead, int width, int cells, int after);
+    int MultiByteWidth(const Cell& lead, char32_t codePoint) const;
     void OpenRow(int start);
     void GrowRows();
     void DropLines(int count);
@@ -94,6 +121,7 @@ private:
     int m_lineCount = 0;
 
     const WidthTable* m_widths = nullptr;
+    CharWidth m_charWidth;
     int m_textWidth = 1;
     int m_indent = 0;
 

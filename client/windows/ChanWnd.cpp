@@ -1,6 +1,7 @@
 #include "windows/ChanWnd.h"
 
 #include "base/FileSystem.h"
+#include "base/Utf8.h"
 #include "base/Time.h"
 #include "commands/CommandProcessor.h"
 #include "core/CurrentOutput.h"
@@ -690,7 +691,7 @@ void CChanWnd::WriteLogLine(const CString& text)
 void CChanWnd::WriteLogCells(const CellText& cells)
 {
     std::string plain;
-    for (int i = 0; i < cells.GetLength() && int(plain.size()) < kLongestLogLine; ++i) {
+    for (int i = 0; i < cells.GetLength(); ++i) {
         const Cell& cell = *cells.GetCell(i);
         if (IsControlCell(cell)) {
             if (cell.ch != 0)
@@ -699,6 +700,8 @@ void CChanWnd::WriteLogCells(const CellText& cells)
         }
         plain += char(cell.ch);
     }
+    // Cut between characters, so that the log holds no broken one.
+    plain.resize(Utf8Prefix(plain, kLongestLogLine));
     WriteLogLine(CString(std::move(plain)));
 }
 

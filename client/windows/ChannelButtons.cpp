@@ -1,5 +1,6 @@
 #include "windows/ChannelButtons.h"
 
+#include "base/Utf8.h"
 #include "core/GlobalState.h"
 #include "core/PrivateMessages.h"
 #include "core/Utilities.h"
@@ -251,7 +252,8 @@ void CChannelButtons::DrawField(CDC& dc, int x, int y, int width, const CString&
         m_font = std::make_unique<GlyphFont>("Arial", 10, TRUE, FALSE, FALSE, FALSE);
     RgbImage field(width, kFieldHeight);
     field.Fill(0, 0, width, kFieldHeight, kFieldGrey);
-    m_font->DrawText(field, 1, 0, text.Left(kLongestFieldText), RGB(0, 0, 0), COLORREF(-1), TRUE);
+    const CString shown(text.view().substr(0, Utf8Prefix(text.view(), kLongestFieldText)));
+    m_font->DrawText(field, 1, 0, shown, RGB(0, 0, 0), COLORREF(-1), TRUE);
     field.Draw(&dc, x, y, 0, 0, width, kFieldHeight);
 }
 

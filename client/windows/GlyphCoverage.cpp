@@ -1,9 +1,12 @@
 #include "windows/GlyphCoverage.h"
 
+#include "base/Utf8.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/Font.h"
 #include "gfx/FontFace.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -24,11 +27,19 @@ GlyphCoverage GlyphCoverage::OfRun(const CFont& font, const char* text, int coun
     out.height = face.Height();
 
     // First the extent: the pen's path and every glyph's columns.
-    std::vector<GlyphMask> masks(static_cast<std::size_t>(count));
+    const std::string_view run(text, std::size_t(count));
+    const bool utf8 = IsValidUtf8(run);
+    std::vector<GlyphMask> masks;
+    masks.reserve(run.size());
     int pen = 0, lo = 0, hi = 0;
-    for (int i = 0; i < count; ++i) {
-        GlyphMask& m = masks[std::size_t(i)];
-        font.GetGlyphMask(BYTE(text[i]), &m);
+    for (std::size_t i = 0; i < run.size();) {
+        const Utf8Char ch = ShownChar(run.substr(i), utf8);
+        GlyphMask& m = masks.emplace_back();
+        if (ch.size == 1)
+            font.GetGlyphMask(BYTE(run[i]), &m);
+        else
+            font.GetCharGlyphMask(ch.codePoint, &m);
+        i += std::size_t(ch.size);
         if (m.width > 0) {
             lo = std::min(lo, pen + m.originX);
             hi = std::max(hi, pen + m.originX + m.width);

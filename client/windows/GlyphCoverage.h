@@ -17,7 +17,8 @@ struct GlyphCoverage {
 
     BYTE At(int column, int row) const { return bits[std::size_t(row) * std::size_t(width) + std::size_t(column)]; }
 
-    // count characters of text at the font's own size; advance receives the pen movement.
+    // count bytes of text at the font's own size (its UTF-8 characters when the bytes are valid
+    // UTF-8, else code page 1252 ones); advance receives the pen movement.
     static GlyphCoverage OfRun(const CFont& font, const char* text, int count, int* advance);
     // The same reduced by 3 (columns aligned to the pen, rows to the cell's top).
     GlyphCoverage Reduced() const;

@@ -1,5 +1,7 @@
 #include "windows/GlyphFont.h"
 
+#include "base/Utf8.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/FontFace.h"
 #include "windows/AlphaImage.h"
 #include "windows/GlyphBatch.h"
@@ -7,6 +9,8 @@
 #include "windows/RgbImage.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,25 +46,77 @@ int GlyphFont::GetCharWidth(BYTE c) const
     return m_oversampled ? advance / 3 : advance;
 }
 
+int GlyphFont::GetCodePointWidth(char32_t codePoint) const
+{
+    const int byte = UnicodeToCp1252(codePoint);
+    if (byte >= 0)
+        return GetCharWidth(BYTE(byte));
+    if (m_rendered)
+        return OtherGlyph(codePoint).advance;
+    if (Font() == nullptr)
+        return 0;
+    const int advance = Font()->Face().GetCharGlyph(codePoint).advance;
+    return m_oversampled ? advance / 3 : advance;
+}
+
 int GlyphFont::GetTextWidth(const char* text, int count) const
 {
     if (text == nullptr || count <= 0)
         return 0;
-    int width = 0;
-    if (m_rendered) {
-        for (int i = 0; i < count; ++i) {
-            const BYTE c = BYTE(text[i]);
-            if (c > 31)
-                width += m_advances[c];
+    const std::string_view run(text, std::size_t(count));
+    const bool utf8 = IsValidUtf8(run);
+    if (!m_rendered) {
+        if (Font() == nullptr)
+            return 0;
+        // Summed unscaled, as the text would be drawn.
+        FontFace& face = Font()->Face();
+        int width = 0;
+        for (std::size_t i = 0; i < run.size();) {
+            const Utf8Char ch = ShownChar(run.substr(i), utf8);
+            width += ch.size == 1 ? face.Advance(BYTE(run[i])) : face.GetCharGlyph(ch.codePoint).advance;
+            i += std::size_t(ch.size);
         }
-        return width;
+        return m_oversampled ? width / 3 : width;
     }
-    if (Font() == nullptr)
-        return 0;
-    FontFace& face = Font()->Face();
-    for (int i = 0; i < count; ++i)
-        width += face.Advance(BYTE(text[i]));
-    return m_oversampled ? width / 3 : width;
+    int width = 0;
+    for (std::size_t i = 0; i < run.size();) {
+        const Utf8Char ch = ShownChar(run.substr(i), utf8);
+        width += ch.size == 1 ? GetCharWidth(BYTE(run[i])) : GetCodePointWidth(ch.codePoint);
+        i += std::size_t(ch.size);
+    }
+    return width;
+}
+
+GlyphFont::Glyph GlyphFont::RenderGlyph(const char* bytes, int size) const
+{
+    int advance = 0;
+    GlyphCoverage coverage = GlyphCoverage::OfRun(*this, bytes, size, &advance);
+    if (m_oversampled) {
+        coverage = coverage.Reduced();
+        advance /= 3;
+    }
+    coverage = coverage.Trimmed();
+    Glyph glyph{MaskImage(coverage.width, coverage.height), advance, coverage.width > 0 ? coverage.left : 0};
+    for (int r = 0; r < coverage.height; ++r)
+        std::copy_n(coverage.bits.begin() + std::ptrdiff_t(std::size_t(r) * coverage.width), coverage.width,
+                    glyph.mask.GetBits() + std::size_t(r) * coverage.width);
+    return glyph;
+}
+
+const GlyphFont::Glyph& GlyphFont::OtherGlyph(char32_t codePoint) const
+{
+    auto it = m_others.find(codePoint);
+    if (it != m_others.end())
+        return it->second;
+    std::string bytes;
+    AppendUtf8(bytes, codePoint);
+    Glyph glyph = RenderGlyph(bytes.data(), int(bytes.size()));
+    // Text from outside may hold any number of characters; only so many are kept.
+    if (m_others.size() >= FontFace::MaxKeptGlyphs) {
+        m_scratch = std::move(glyph);
+        return m_scratch;
+    }
+    return m_others.emplace(codePoint, std::move(glyph)).first->second;
 }
 
 void GlyphFont::RenderGlyphs()
@@ -71,20 +127,10 @@ void GlyphFont::RenderGlyphs()
     m_masks.reserve(224);
     for (int c = 32; c < 256; ++c) {
         const char ch = char(c);
-        int advance = 0;
-        GlyphCoverage coverage = GlyphCoverage::OfRun(*this, &ch, 1, &advance);
-        if (m_oversampled) {
-            coverage = coverage.Reduced();
-            advance /= 3;
-        }
-        coverage = coverage.Trimmed();
-        MaskImage mask(coverage.width, coverage.height);
-        for (int r = 0; r < coverage.height; ++r)
-            std::copy_n(coverage.bits.begin() + std::ptrdiff_t(std::size_t(r) * coverage.width), coverage.width,
-                        mask.GetBits() + std::size_t(r) * coverage.width);
-        m_advances[std::size_t(c)] = advance;
-        m_offsets[std::size_t(c)] = coverage.width > 0 ? coverage.left : 0;
-        m_masks.push_back(std::move(mask));
+        Glyph glyph = RenderGlyph(&ch, 1);
+        m_advances[std::size_t(c)] = glyph.advance;
+        m_offsets[std::size_t(c)] = glyph.offset;
+        m_masks.push_back(std::move(glyph.mask));
     }
     m_rendered = TRUE;
 }
@@ -93,15 +139,23 @@ void GlyphFont::DrawGlyphs(RgbImage& image, int x, int y, const CString& text, C
 {
     if (colour == kNone)
         return;
+    const std::string_view run = text.view();
+    const bool utf8 = IsValidUtf8(run);
     int pen = x;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const BYTE c = BYTE(text[i]);
-        if (c < 32)
+    for (std::size_t i = 0; i < run.size();) {
+        const BYTE first = BYTE(run[i]);
+        const Utf8Char ch = utf8 ? DecodeUtf8(run.substr(i)) : Utf8Char{first, 1};
+        i += std::size_t(ch.size);
+        // Characters of code page 1252 come from the table, others from their own cache.
+        const int byte = ch.size == 1 ? first : UnicodeToCp1252(ch.codePoint);
+        if (byte >= 0 && byte < 32)
             continue;
-        const MaskImage& mask = m_masks[std::size_t(c - 32)];
+        const Glyph* other = byte < 0 ? &OtherGlyph(ch.codePoint) : nullptr;
+        const MaskImage& mask = other ? other->mask : m_masks[std::size_t(byte - 32)];
         if (mask.GetWidth() > 0)
-            mask.DrawColoured(image, pen + m_offsets[c], y, 0, 0, mask.GetWidth(), mask.GetHeight(), colour, kNone);
-        pen += m_advances[c];
+            mask.DrawColoured(image, pen + (other ? other->offset : m_offsets[std::size_t(byte)]), y, 0, 0,
+                              mask.GetWidth(), mask.GetHeight(), colour, kNone);
+        pen += other ? other->advance : m_advances[std::size_t(byte)];
     }
 }
 

@@ -1,7 +1,9 @@
 #include "windows/InputWnd.h"
 
+#include "base/Utf8.h"
 #include "core/RecentSenders.h"
 #include "gfx/Brush.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/DC.h"
 #include "media/MessageBeep.h"
 #include "schemes/Scheme.h"
@@ -83,7 +85,8 @@ void CInputWnd::OnChar(UINT ch, UINT repeat, UINT flags)
     case '\b':
         break;
     default:
-        if (GetWindowTextLength() >= MaxLength) {
+        // The limit counts bytes; a character that does not fit whole is refused.
+        if (GetWindowTextLength() + int(TypedCharBytes(ch).size()) > MaxLength) {
             MessageBeep(UINT(-1));
             return;
         }
@@ -211,7 +214,7 @@ BOOL CInputWnd::PreTranslateMessage(MSG* msg)
         CString text;
         GetWindowText(text);
         if (text.GetLength() > MaxLength)
-            SetWindowText(text.Left(MaxLength));
+            SetWindowText(CString(text.view().substr(0, Utf8Prefix(text.view(), MaxLength))));
         return TRUE;
     }
     case 'I':

@@ -11,6 +11,8 @@
 #include "schemes/SchemeAction.h"
 #include "schemes/SoundSystem.h"
 #include "script/UserMenu.h"
+#include "base/Utf8.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/Rect.h"
 #include "ui/Capture.h"
 #include "ui/Clipboard.h"
@@ -116,7 +118,8 @@ void COutputWnd::LoadLayout()
             m_widths[variant][c] = font->GetCharWidth(BYTE(c < 32 ? c + 64 : c));
     }
     const int textWidth = std::max<int>(1, m_text.right - m_text.left - m_firstOffset);
-    m_ring.SetLayout(&m_widths, textWidth, m_continuationIndent);
+    m_ring.SetLayout(&m_widths, textWidth, m_continuationIndent,
+                     [this](int variant, char32_t codePoint) { return m_scheme->GetFont(variant)->GetCodePointWidth(codePoint); });
 }
 
 void COutputWnd::AddText(CellText line)
@@ -369,15 +372,20 @@ void COutputWnd::DrawText(RgbImage& image, const RECT& area)
 void COutputWnd::DrawRow(RgbImage& image, int row, int y)
 {
     const CSchemeColourMap& map = m_scheme->GetColourMap();
-    // Runs of cells that look alike are drawn as one text.
+    // Runs of cells that look alike are drawn as one text. A run of a code page 1252 line goes
+    // to the font as UTF-8, so that bytes that happen to form a sequence still show as theirs.
     std::string run;
+    bool runCp1252 = false;
     int runX = 0;
     GlyphFont* runFont = nullptr;
     COLORREF runFg = 0, runBg = 0;
     auto flush = [&] {
-        if (!run.empty())
-            runFont->DrawText(image, runX, y, run.data(), int(run.size()), runFg, runBg);
+        if (!run.empty()) {
+            const std::string text = runCp1252 ? Utf8FromCp1252(run) : run;
+            runFont->DrawText(image, runX, y, text.data(), int(text.size()), runFg, runBg);
+        }
         run.clear();
+        runCp1252 = false;
     };
 
     int x = RowLeft(row);
@@ -388,8 +396,20 @@ void COutputWnd::DrawRow(RgbImage& image, int row, int y)
             break;
         if (IsControlCell(cell))
             continue;
+        if ((cell.style & CellUtf8) && IsUtf8Continuation(cell.ch)) {
+            // The rest of a character whose first cell is in the run: drawn with it.
+            if (!run.empty())
+                run += char(cell.ch);
+            continue;
+        }
+        // A character is selected when any of its bytes is.
+        bool selected = IsSelected(i);
+        for (int k = i; !selected && k != m_ring.CharEnd(i);) {
+            k = Wrap(k + 1);
+            selected = IsSelected(k);
+        }
         BYTE colour = cell.colour;
-        if (IsSelected(i))
+        if (selected)
             colour = BYTE(colour << 4 | colour >> 4);
         const int low = colour & 15, high = colour >> 4;
         COLORREF fg, bg;
@@ -418,7 +438,8 @@ void COutputWnd::DrawRow(RgbImage& image, int row, int y)
             runBg = bg;
         }
         run += ch;
-        x += m_ring.Width(cell);
+        runCp1252 = runCp1252 || (cell.ch >= 0x80 && !(cell.style & CellUtf8));
+        x += m_ring.CellWidth(i);
     }
     flush();
 }
@@ -474,7 +495,7 @@ int COutputWnd::HitTest(CPoint point) const
             return -1;
         if (IsControlCell(cell))
             continue;
-        right += m_ring.Width(cell);
+        right += m_ring.CellWidth(i);
         if (right > x)
             return i;
     }

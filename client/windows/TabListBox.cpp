@@ -1,11 +1,13 @@
 #include "windows/TabListBox.h"
 
+#include "base/Utf8.h"
 #include "core/ReportBug.h"
 #include "gfx/DC.h"
 #include "ui/ClientDC.h"
 #include "ui/DialogUnits.h"
 
 #include <algorithm>
+#include <string_view>
 
 void CTabListBox::SetTabStops(int count, const int* stops)
 {
@@ -40,7 +42,9 @@ CString CTabListBox::CutToColumns(const CString& text)
                 if (piece.Right(4) != "...\t") {
                     piece = piece.Left(piece.GetLength() - 1) + "...\t";
                 } else if (piece.GetLength() > 4) {
-                    piece.Delete(piece.GetLength() - 5);
+                    // The last character before the dots goes whole.
+                    const std::string_view kept = piece.view().substr(0, std::size_t(piece.GetLength() - 4));
+                    piece = CString(kept.substr(0, Utf8Prefix(kept, kept.size() - 1))) + "...\t";
                 } else {
                     // Not even the dots fit: the column stays empty.
                     piece = "\t";

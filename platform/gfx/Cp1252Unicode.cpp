@@ -24,3 +24,39 @@ int UnicodeToCp1252(char32_t codePoint)
             return 0x80 + i;
     return -1;
 }
+
+Utf8Char ShownChar(std::string_view text, bool utf8)
+{
+    if (text.empty())
+        return {};
+    if (utf8) {
+        const Utf8Char decoded = DecodeUtf8(text);
+        if (decoded.size > 0)
+            return decoded;
+    }
+    return {Cp1252ToUnicode(BYTE(text[0])), 1};
+}
+
+std::string Utf8FromCp1252(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        AppendUtf8(out, Cp1252ToUnicode(BYTE(c)));
+    return out;
+}
+
+std::string DesktopUtf8(std::string_view text)
+{
+    return IsValidUtf8(text) ? std::string(text) : Utf8FromCp1252(text);
+}
+
+std::string TypedCharBytes(UINT ch)
+{
+    const char32_t codePoint = ch < 0x100 ? Cp1252ToUnicode(BYTE(ch)) : char32_t(ch);
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return {};
+    std::string bytes;
+    AppendUtf8(bytes, codePoint);
+    return bytes;
+}

@@ -143,11 +143,13 @@ public:
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
 
     // Text in the selected font: the cell's top-left corner at (x, y). A count of -1 takes the text
-    // up to its terminating zero.
+    // up to its terminating zero. Text that is valid UTF-8 as a whole shows the characters it
+    // encodes; any other text is code page 1252, a character a byte.
     BOOL TextOut(int x, int y, LPCTSTR text, int count);
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
     // ETO_OPAQUE fills rect with the background colour, ETO_CLIPPED keeps the text inside it;
-    // widths, when given, are the pen advances per character.
+    // widths, when given, are the pen advances per byte (a UTF-8 character moves the pen by the
+    // sum of its bytes' widths).
     BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, const int* widths);
     BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, const int* widths)
     {
@@ -224,8 +226,9 @@ private:
     void InvertSurface(const RECT& r);
     void BlendSurface(int sx, int sy, const BYTE* coverage, int w, int h, COLORREF colour, const RECT* limit);
     void PlotPen(int sx, int sy, const PenData& pen, int step);
-    void DrawRun(int sx, int sy, const char* text, int count, const int* widths, bool opaque, const RECT* limit);
-    int RunWidth(const char* text, int count) const;
+    // utf8: the run shows its UTF-8 characters (else code page 1252 bytes).
+    void DrawRun(int sx, int sy, const char* text, int count, const int* widths, bool opaque, const RECT* limit, bool utf8);
+    int RunWidth(const char* text, int count, bool utf8) const;
     template <typename SourceAt>
     void BlitPixels(const RECT& dest, DWORD rop, SourceAt sourceAt);
 

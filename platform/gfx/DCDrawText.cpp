@@ -1,11 +1,13 @@
 // DrawText: prefix characters, line breaks, word wrapping, tabs, ellipsis and alignment.
 #include "gfx/DC.h"
 
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/FontFace.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -15,19 +17,33 @@ struct Line {
     int underline = -1;  // index of the character shown underlined, -1 for none
 };
 
+// Lines are laid out by bytes: a UTF-8 character's advance stands at its first byte, and its
+// other bytes advance nothing. Whether the text is UTF-8 is decided once, for the whole text.
 class Layout {
 public:
-    Layout(FontFace& face, UINT format) : m_face(face), m_format(format), m_tab(8 * std::max(1, face.AverageWidth())) {}
+    Layout(FontFace& face, UINT format, bool utf8)
+        : m_face(face), m_format(format), m_tab(8 * std::max(1, face.AverageWidth())), m_utf8(utf8)
+    {
+    }
 
-    // Pen advance of each character of a line, tabs expanded to the next stop when asked.
+    bool Utf8() const { return m_utf8; }
+
+    // Pen advance of each byte of a line, tabs expanded to the next stop when asked.
     std::vector<int> Advances(const std::string& text) const
     {
         std::vector<int> advances(text.size());
         int x = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t i = 0; i < text.size();) {
             const BYTE ch = static_cast<BYTE>(text[i]);
-            advances[i] = ch == '\t' && (m_format & DT_EXPANDTABS) ? (x / m_tab + 1) * m_tab - x : m_face.Advance(ch);
+            if (ch == '\t' && (m_format & DT_EXPANDTABS)) {
+                advances[i] = (x / m_tab + 1) * m_tab - x;
+                x += advances[i++];
+                continue;
+            }
+            const Utf8Char shown = ShownChar(std::string_view(text).substr(i), m_utf8);
+            advances[i] = shown.size == 1 ? m_face.Advance(ch) : m_face.GetCharGlyph(shown.codePoint).advance;
             x += advances[i];
+            i += std::size_t(shown.size);
         }
         return advances;
     }
@@ -78,7 +94,7 @@ public:
         const int dots = Width("...");
         std::string kept = line.text;
         while (!kept.empty() && Width(kept) + dots > width)
-            kept.pop_back();
+            kept.resize(m_utf8 ? Utf8Prefix(kept, kept.size() - 1) : kept.size() - 1);
         if (line.underline >= int(kept.size()))
             line.underline = -1;
         line.text = kept + "...";
@@ -88,6 +104,7 @@ private:
     FontFace& m_face;
     UINT m_format;
     int m_tab;
+    bool m_utf8;
 };
 
 // Removes prefix characters: "&&" shows one "&", "&x" shows x underlined (the last one counts).
@@ -126,11 +143,11 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
         return 0;
     }
     FontFace& face = Font().Face();
-    const Layout layout(face, format);
     const int rectWidth = Saturate((long long)rect->right - rect->left);
 
     int underline = -1;
     const std::string plain = (format & DT_NOPREFIX) ? std::string(text, std::size_t(count)) : StripPrefixes(text, count, underline);
+    const Layout layout(face, format, IsValidUtf8(plain));
 
     std::vector<Line> lines;
     if (format & DT_SINGLELINE) {
@@ -190,7 +207,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
         if (format & DT_EXPANDTABS)
             std::replace(shown.begin(), shown.end(), '\t', ' ');
         const POINT s = ToSurface(x, y);
-        DrawRun(s.x, s.y, shown.data(), int(shown.size()), advances.data(), m_state.bkMode == OPAQUE, clip);
+        DrawRun(s.x, s.y, shown.data(), int(shown.size()), advances.data(), m_state.bkMode == OPAQUE, clip, layout.Utf8());
         if (line.underline >= 0) {
             int ux = s.x;
             for (int k = 0; k < line.underline; ++k)

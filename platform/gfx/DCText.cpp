@@ -1,10 +1,12 @@
-// Text: runs of code page 1252 characters in the selected font, blended by glyph coverage.
+// Text: runs of characters in the selected font, blended by glyph coverage.
 #include "gfx/DC.h"
 
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/FontFace.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -15,6 +17,23 @@ RECT Intersect(const RECT& a, const RECT& b)
 
 // d := (m * c + (255 - m) * d) / 255, rounded: full coverage gives the colour exactly.
 inline BYTE Blend(BYTE d, BYTE c, unsigned m) { return BYTE((c * m + d * (255 - m) + 127) / 255); }
+
+bool ShowsUtf8(const char* text, int count)
+{
+    return IsValidUtf8(std::string_view(text, std::size_t(std::max(count, 0))));
+}
+
+// The glyph of the character at the start of rest, and the bytes it takes.
+const Glyph& GlyphAt(FontFace& face, std::string_view rest, bool utf8, int& size)
+{
+    if (!utf8 || static_cast<BYTE>(rest[0]) < 0x80) {
+        size = 1;
+        return face.GetGlyph(static_cast<BYTE>(rest[0]));
+    }
+    const Utf8Char ch = ShownChar(rest, true);
+    size = ch.size;
+    return face.GetCharGlyph(ch.codePoint);
+}
 
 } // namespace
 
@@ -55,24 +74,42 @@ void CDC::BlendMask(int x, int y, const BYTE* coverage, int maskWidth, int maskH
     BlendSurface(s.x, s.y, coverage, maskWidth, maskHeight, Resolve(colour), nullptr);
 }
 
-int CDC::RunWidth(const char* text, int count) const
+int CDC::RunWidth(const char* text, int count, bool utf8) const
 {
     FontFace& face = Font().Face();
+    const std::string_view run(text, std::size_t(std::max(count, 0)));
     int width = 0;
-    for (int i = 0; i < count; ++i)
-        width += face.Advance(static_cast<BYTE>(text[i]));
+    for (std::size_t i = 0; i < run.size();) {
+        int size = 1;
+        width += GlyphAt(face, run.substr(i), utf8, size).advance;
+        i += std::size_t(size);
+    }
     return width;
 }
 
-void CDC::DrawRun(int sx, int sy, const char* text, int count, const int* widths, bool opaque, const RECT* limit)
+void CDC::DrawRun(int sx, int sy, const char* text, int count, const int* widths, bool opaque, const RECT* limit, bool utf8)
 {
     if (!m_target || count <= 0)
         return;
     FontData& font = Font();
     FontFace& face = font.Face();
+    const std::string_view run(text, std::size_t(count));
+    // A character's pen advance: its glyph's, or the widths given for its bytes.
+    auto advance = [&](std::size_t at, int size, const Glyph& g) {
+        if (!widths)
+            return (long long)g.advance;
+        long long sum = 0;
+        for (int k = 0; k < size; ++k)
+            sum += widths[at + std::size_t(k)];
+        return sum;
+    };
     long long total = 0;
-    for (int i = 0; i < count; ++i)
-        total += widths ? widths[i] : face.Advance(static_cast<BYTE>(text[i]));
+    for (std::size_t i = 0; i < run.size();) {
+        int size = 1;
+        const Glyph& g = GlyphAt(face, run.substr(i), utf8, size);
+        total += advance(i, size, g);
+        i += std::size_t(size);
+    }
     const int width = Saturate(total);
     auto fill = [&](RECT r, COLORREF c) {
         FillSurface(limit ? Intersect(r, *limit) : r, c);
@@ -83,11 +120,13 @@ void CDC::DrawRun(int sx, int sy, const char* text, int count, const int* widths
     const COLORREF colour = Resolve(m_state.textColour);
     const int baseline = sy + face.Ascent();
     long long pen = sx;
-    for (int i = 0; i < count; ++i) {
-        const Glyph& g = face.GetGlyph(static_cast<BYTE>(text[i]));
+    for (std::size_t i = 0; i < run.size();) {
+        int size = 1;
+        const Glyph& g = GlyphAt(face, run.substr(i), utf8, size);
         if (g.width > 0)
             BlendSurface(Saturate(pen + g.left), baseline - g.top, g.coverage.data(), g.width, g.height, colour, limit);
-        pen += widths ? widths[i] : g.advance;
+        pen += advance(i, size, g);
+        i += std::size_t(size);
     }
     const int end = Saturate((long long)sx + width);
     if (font.Underline()) {
@@ -107,7 +146,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count)
     if (count < 0)
         count = int(std::strlen(text));
     const POINT s = ToSurface(x, y);
-    DrawRun(s.x, s.y, text, count, nullptr, m_state.bkMode == OPAQUE, nullptr);
+    DrawRun(s.x, s.y, text, count, nullptr, m_state.bkMode == OPAQUE, nullptr, ShowsUtf8(text, count));
     return TRUE;
 }
 
@@ -122,8 +161,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
     if (!text || count == 0)
         return TRUE;
     const POINT s = ToSurface(x, y);
-    DrawRun(s.x, s.y, text, int(std::min<UINT>(count, 0x7FFFFFFF)), widths, m_state.bkMode == OPAQUE,
-            rect && (options & ETO_CLIPPED) ? &limit : nullptr);
+    const int n = int(std::min<UINT>(count, 0x7FFFFFFF));
+    DrawRun(s.x, s.y, text, n, widths, m_state.bkMode == OPAQUE, rect && (options & ETO_CLIPPED) ? &limit : nullptr,
+            ShowsUtf8(text, n));
     return TRUE;
 }
 
@@ -134,7 +174,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
         return CSize(0, face.Height());
     if (count < 0)
         count = int(std::strlen(text));
-    return CSize(RunWidth(text, count), face.Height());
+    return CSize(RunWidth(text, count, ShowsUtf8(text, count)), face.Height());
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const

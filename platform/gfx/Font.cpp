@@ -142,17 +142,34 @@ BOOL CFont::GetTextMetrics(TEXTMETRIC* metrics) const
     return TRUE;
 }
 
-BOOL CFont::GetGlyphMask(BYTE ch, GlyphMask* mask) const
+namespace {
+
+void CopyMask(const FontFace& face, const Glyph& g, GlyphMask* mask)
 {
-    if (!Font() || !mask)
-        return FALSE;
-    FontFace& face = Font()->Face();
-    const Glyph& g = face.GetGlyph(ch);
     mask->advance = g.advance;
     mask->originX = g.left;
     mask->originY = face.Ascent() - g.top;
     mask->width = g.width;
     mask->height = g.height;
     mask->coverage = g.coverage;
+}
+
+}  // namespace
+
+BOOL CFont::GetGlyphMask(BYTE ch, GlyphMask* mask) const
+{
+    if (!Font() || !mask)
+        return FALSE;
+    FontFace& face = Font()->Face();
+    CopyMask(face, face.GetGlyph(ch), mask);
+    return TRUE;
+}
+
+BOOL CFont::GetCharGlyphMask(char32_t codePoint, GlyphMask* mask) const
+{
+    if (!Font() || !mask)
+        return FALSE;
+    FontFace& face = Font()->Face();
+    CopyMask(face, face.GetCharGlyph(codePoint), mask);
     return TRUE;
 }

@@ -57,6 +57,8 @@ public:
     // The font's own metrics and glyphs, without a device context. FALSE when no font is held.
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     BOOL GetGlyphMask(BYTE ch, GlyphMask* mask) const;
+    // Any character, by its code point.
+    BOOL GetCharGlyphMask(char32_t codePoint, GlyphMask* mask) const;
 
     FontData* Font() const { return static_cast<FontData*>(m_data.get()); }
 };

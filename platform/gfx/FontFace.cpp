@@ -138,18 +138,34 @@ const Glyph& FontFace::GetGlyph(BYTE ch)
     std::lock_guard lock(m_mutex);
     if (Glyph* g = m_glyphs[ch].load(std::memory_order_relaxed))
         return *g;
-    auto* g = new Glyph(Render(ch));
+    auto* g = new Glyph(Render(Cp1252ToUnicode(ch)));
     m_glyphs[ch].store(g, std::memory_order_release);
     return *g;
 }
 
-Glyph FontFace::Render(BYTE ch)
+const Glyph& FontFace::GetCharGlyph(char32_t codePoint)
+{
+    const int byte = UnicodeToCp1252(codePoint);
+    if (byte >= 0)
+        return GetGlyph(BYTE(byte));
+    std::lock_guard lock(m_mutex);
+    auto it = m_others.find(codePoint);
+    if (it != m_others.end())
+        return *it->second;
+    if (m_others.size() < MaxKeptGlyphs)
+        return *m_others.emplace(codePoint, std::make_unique<Glyph>(Render(codePoint))).first->second;
+    thread_local Glyph scratch;
+    scratch = Render(codePoint);
+    return scratch;
+}
+
+Glyph FontFace::Render(char32_t codePoint)
 {
     Glyph g;
     g.advance = m_averageWidth > 0 ? m_averageWidth : std::max(1, m_characterHeight / 2);
     if (!m_face)
         return g;
-    const FT_UInt index = FT_Get_Char_Index(m_face, Cp1252ToUnicode(ch));
+    const FT_UInt index = FT_Get_Char_Index(m_face, codePoint);
     if (FT_Load_Glyph(m_face, index, (m_key.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) | FT_LOAD_NO_BITMAP) != 0)
         return g;
     FT_GlyphSlot slot = m_face->glyph;

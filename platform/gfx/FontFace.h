@@ -1,6 +1,6 @@
-// FontFace: a font file opened at one size through FreeType, with its metrics and a cache of the
-// 256 glyphs of code page 1252, each rasterised once to anti-aliased coverage, or to coverage of
-// only 0 and 255 for a face without smoothing. Faces are shared by every font object that asks
+// FontFace: a font file opened at one size through FreeType, with its metrics and a cache of
+// glyphs: the 256 of code page 1252 and any other character asked for, each rasterised once to
+// anti-aliased coverage, or to coverage of only 0 and 255 for a face without smoothing. Faces are shared by every font object that asks
 // for the same file, size, style and smoothing. Thread-safe.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 struct Glyph {
@@ -61,9 +62,14 @@ public:
     // face's lifetime (so the reference stays valid while the face is held).
     const Glyph& GetGlyph(BYTE ch);
     int Advance(BYTE ch) { return GetGlyph(ch).advance; }
+    // The glyph of any character, kept the same way up to MaxKeptGlyphs of them (text from
+    // outside may hold any number); past that, rendered each time into a slot of the calling
+    // thread that holds it until that thread's next call.
+    const Glyph& GetCharGlyph(char32_t codePoint);
+    static constexpr std::size_t MaxKeptGlyphs = 4096;
 
 private:
-    Glyph Render(BYTE ch);
+    Glyph Render(char32_t codePoint);
 
     std::mutex m_mutex;  // the FreeType face is not thread-safe
     struct FT_FaceRec_* m_face = nullptr;
@@ -74,4 +80,5 @@ private:
     bool m_fixedPitch = false;
     double m_cellRatio = 1.15;
     std::array<std::atomic<Glyph*>, 256> m_glyphs{};
+    std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_others;  // under m_mutex
 };

@@ -268,7 +268,8 @@ void ComboBoxControl::KeyDown(UINT key)
 
 void ComboBoxControl::Char(UINT ch)
 {
-    if (ch < 32 || !HasStrings())
+    // Type-ahead finds items by a typed byte; a character beyond code page 1252 finds none.
+    if (ch < 32 || ch > 0xFF || !HasStrings())
         return;
     ComboDropList* drop = Drop();
     const int from = drop ? drop->Highlight() : m_sel;

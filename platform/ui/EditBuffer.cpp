@@ -1,21 +1,62 @@
 #include "ui/EditBuffer.h"
 
 #include "base/Cp1252.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
+#include <string_view>
 
-namespace {
-
-bool IsWordChar(char ch)
+bool EditBuffer::IsWordChar(int offset) const
 {
+    const char ch = m_text[std::size_t(offset)];
+    // Every byte of a UTF-8 character counts as a letter, so no word ends inside one.
+    if (m_utf8 && static_cast<unsigned char>(ch) >= 0x80)
+        return true;
     return IsCharAlphaNumeric(ch) || ch == '_';
 }
 
-}  // namespace
+void EditBuffer::TextChanged()
+{
+    m_utf8 = IsValidUtf8(m_text);
+}
+
+int EditBuffer::CharSize(int offset) const
+{
+    if (offset < 0 || offset >= Length() || !m_utf8)
+        return 1;
+    return std::max(1, DecodeUtf8(std::string_view(m_text).substr(std::size_t(offset))).size);
+}
+
+int EditBuffer::CharStart(int offset) const
+{
+    offset = std::clamp(offset, 0, Length());
+    if (!m_utf8)
+        return offset;
+    while (offset > 0 && offset < Length() && IsUtf8Continuation(static_cast<unsigned char>(m_text[std::size_t(offset)])))
+        --offset;
+    return offset;
+}
+
+int EditBuffer::NextChar(int offset) const
+{
+    offset = CharStart(offset);
+    return std::min(Length(), offset + std::max(BreakAt(offset), CharSize(offset)));
+}
+
+int EditBuffer::PreviousChar(int offset) const
+{
+    offset = CharStart(offset);
+    if (offset <= 0)
+        return 0;
+    if (const int brk = BreakBefore(offset))
+        return offset - brk;
+    return CharStart(offset - 1);
+}
 
 void EditBuffer::SetText(std::string text)
 {
     m_text = std::move(text);
+    TextChanged();
     m_anchor = m_caret = 0;
     m_undo.reset();
 }
@@ -24,18 +65,18 @@ void EditBuffer::SetSel(int start, int end)
 {
     const int length = Length();
     if (start < 0) {
-        m_anchor = m_caret = std::clamp(m_caret, 0, length);
+        m_anchor = m_caret = CharStart(std::clamp(m_caret, 0, length));
         return;
     }
     if (end < 0)
         end = length;
-    m_anchor = std::clamp(start, 0, length);
-    m_caret = std::clamp(end, 0, length);
+    m_anchor = CharStart(start);
+    m_caret = CharStart(end);
 }
 
 void EditBuffer::MoveCaret(int to, bool extend)
 {
-    m_caret = std::clamp(to, 0, Length());
+    m_caret = CharStart(to);
     if (!extend)
         m_anchor = m_caret;
 }
@@ -52,14 +93,16 @@ bool EditBuffer::ReplaceSelection(const std::string& text, UndoAs undo)
     std::string insert = text;
     bool whole = true;
     if (room < static_cast<long long>(insert.size())) {
-        insert.resize(std::size_t(std::max<long long>(0, room)));
-        // Never split a CR LF pair.
+        // Never split a character.
+        insert.resize(Utf8Prefix(insert, std::size_t(std::max<long long>(0, room))));
+        // Nor a CR LF pair.
         if (!insert.empty() && insert.back() == '\r')
             insert.pop_back();
         whole = false;
     }
     Remember(start, end, int(insert.size()), undo);
     m_text.replace(std::size_t(start), std::size_t(end - start), insert);
+    TextChanged();
     m_anchor = m_caret = start + int(insert.size());
     return whole;
 }
@@ -106,6 +149,7 @@ bool EditBuffer::Undo()
     const int inserted = std::clamp(step.inserted, 0, Length() - at);
     std::string taken = m_text.substr(std::size_t(at), std::size_t(inserted));
     m_text.replace(std::size_t(at), std::size_t(inserted), step.removed);
+    TextChanged();
     m_anchor = at;
     m_caret = at + int(step.removed.size());
     step = UndoStep{at, int(step.removed.size()), std::move(taken), false};
@@ -115,7 +159,7 @@ bool EditBuffer::Undo()
 int EditBuffer::WordStart(int offset) const
 {
     offset = std::clamp(offset, 0, Length());
-    while (offset > 0 && IsWordChar(m_text[std::size_t(offset - 1)]))
+    while (offset > 0 && IsWordChar(offset - 1))
         --offset;
     return offset;
 }
@@ -123,7 +167,7 @@ int EditBuffer::WordStart(int offset) const
 int EditBuffer::WordEnd(int offset) const
 {
     offset = std::clamp(offset, 0, Length());
-    while (offset < Length() && IsWordChar(m_text[std::size_t(offset)]))
+    while (offset < Length() && IsWordChar(offset))
         ++offset;
     return offset;
 }
@@ -131,7 +175,7 @@ int EditBuffer::WordEnd(int offset) const
 int EditBuffer::PreviousWord(int offset) const
 {
     offset = std::clamp(offset, 0, Length());
-    while (offset > 0 && !IsWordChar(m_text[std::size_t(offset - 1)]))
+    while (offset > 0 && !IsWordChar(offset - 1))
         --offset;
     return WordStart(offset);
 }
@@ -139,7 +183,7 @@ int EditBuffer::PreviousWord(int offset) const
 int EditBuffer::NextWord(int offset) const
 {
     offset = WordEnd(offset);
-    while (offset < Length() && !IsWordChar(m_text[std::size_t(offset)]))
+    while (offset < Length() && !IsWordChar(offset))
         ++offset;
     return offset;
 }
@@ -177,7 +221,7 @@ void EditBuffer::Layout(bool multiLine, int width, const Advance& advance)
         bool wrapped = false;
         while (i < Length() && !BreakAt(i)) {
             const char ch = m_text[std::size_t(i)];
-            const int next = advance(x, ch);
+            const int next = advance(x, i);
             if (width > 0 && next > width && i > start && ch != ' ') {
                 const int cut = lastBlank > start ? lastBlank : i;
                 m_lines.push_back(Line{start, cut});
@@ -186,7 +230,7 @@ void EditBuffer::Layout(bool multiLine, int width, const Advance& advance)
                 break;
             }
             x = next;
-            ++i;
+            i += CharSize(i);
             if (ch == ' ')
                 lastBlank = i;
         }

@@ -1,6 +1,9 @@
 // EditBuffer: the text of an edit control with its selection, its limit, its one step of undo
 // and its lines, apart from any window. Offsets are byte offsets into the text; a multi-line
 // text breaks its lines at CR LF (or a lone LF) and, when wrapping, at the last blank that fits.
+// A text that is valid UTF-8 as a whole is made of its UTF-8 characters: the caret, the
+// selection, deleting, cutting to the limit and wrapping all keep them whole. Any other text is
+// code page 1252, a character a byte.
 #pragma once
 
 #include <functional>
@@ -22,6 +25,14 @@ public:
 
     const std::string& Text() const { return m_text; }
     int Length() const { return int(m_text.size()); }
+    bool Utf8() const { return m_utf8; }
+    // The bytes of the character at offset (1 past the end), the start of the character that
+    // holds offset, and the offsets of the characters after and before it (a line break counts
+    // as one character).
+    int CharSize(int offset) const;
+    int CharStart(int offset) const;
+    int NextChar(int offset) const;
+    int PreviousChar(int offset) const;
     // Replaces everything; the caret goes to the start, nothing selected, nothing to undo.
     void SetText(std::string text);
 
@@ -31,8 +42,8 @@ public:
     int SelStart() const { return std::min(m_anchor, m_caret); }
     int SelEnd() const { return std::max(m_anchor, m_caret); }
     bool HasSelection() const { return m_anchor != m_caret; }
-    // Offsets are clamped to the text; a start of -1 removes the selection, an end of -1 is the
-    // end of the text.
+    // Offsets are clamped to the text and moved to the start of their character; a start of -1
+    // removes the selection, an end of -1 is the end of the text.
     void SetSel(int start, int end);
     // Moves the caret; with `extend` the anchor stays.
     void MoveCaret(int to, bool extend);
@@ -61,8 +72,8 @@ public:
     int BreakBefore(int offset) const;
 
     // Lines. Multi-line texts wrap at `width` when it is above 0 (`advance` gives the pen
-    // position after a character drawn at x); a single-line text is one line.
-    using Advance = std::function<int(int x, char ch)>;
+    // position after the character at offset drawn at x); a single-line text is one line.
+    using Advance = std::function<int(int x, int offset)>;
     void Layout(bool multiLine, int width, const Advance& advance);
     const std::vector<Line>& Lines() const { return m_lines; }
     int LineOf(int offset) const;
@@ -76,8 +87,11 @@ private:
         bool typing = false;
     };
     void Remember(int start, int end, int inserted, UndoAs undo);
+    void TextChanged();
+    bool IsWordChar(int offset) const;
 
     std::string m_text;
+    bool m_utf8 = true;
     int m_anchor = 0;
     int m_caret = 0;
     int m_limit = 0x7FFFFFFE;

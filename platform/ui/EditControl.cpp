@@ -1,7 +1,9 @@
 #include "ui/EditControl.h"
 
 #include "base/Cp1252.h"
+#include "base/Utf8.h"
 #include "gfx/Brush.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/DC.h"
 #include "ui/Capture.h"
 #include "ui/Clipboard.h"
@@ -81,15 +83,29 @@ int EditControl::VisibleLines() const
     return std::max(1, (area.bottom - area.top) / LineHeight());
 }
 
+int EditControl::CharWidth(int offset, int x, int* size) const
+{
+    const TextMeasure& m = Measure();
+    const std::string& text = m_buffer.Text();
+    const int width = m.CharAt(text, std::size_t(offset), m_buffer.Utf8(), size);
+    // A hidden text shows one password character for each of its characters.
+    if (m_passwordSet)
+        return m.Width(m_password);
+    if (text[std::size_t(offset)] == '\t' && MultiLine()) {
+        const int tab = 8 * m.average;
+        return (x / tab + 1) * tab - x;
+    }
+    return width;
+}
+
 int EditControl::XOf(int offset) const
 {
     const EditBuffer::Line& line = m_buffer.Lines()[std::size_t(m_buffer.LineOf(offset))];
-    const TextMeasure& m = Measure();
-    const int tab = 8 * m.average;
     int x = 0;
-    for (int i = line.start; i < std::min(offset, line.end); ++i) {
-        const char ch = m_passwordSet ? m_password : m_buffer.Text()[std::size_t(i)];
-        x = ch == '\t' && MultiLine() ? (x / tab + 1) * tab : x + m.Width(ch);
+    for (int i = line.start; i < std::min(offset, line.end);) {
+        int size = 1;
+        x += CharWidth(i, x, &size);
+        i += size;
     }
     return x;
 }
@@ -104,10 +120,14 @@ int EditControl::OffsetAt(POINT p) const
     index = std::clamp(index, 0, int(lines.size()) - 1);
     const EditBuffer::Line& line = lines[std::size_t(index)];
     const int target = p.x - area.left + m_scrollX;
-    for (int i = line.start; i < line.end; ++i) {
-        const int left = XOf(i), right = XOf(i + 1);
+    int left = 0;
+    for (int i = line.start; i < line.end;) {
+        int size = 1;
+        const int right = left + CharWidth(i, left, &size);
         if (target < (left + right) / 2)
             return i;
+        left = right;
+        i += size;
     }
     return line.end;
 }
@@ -117,12 +137,9 @@ void EditControl::Relayout()
     const RECT area = TextArea();
     const bool wrap = MultiLine() && !(Style() & ES_AUTOHSCROLL) && !(ExStyle() & WS_EX_FLATHSCROLL);
     const int width = wrap ? std::max(1, int(area.right - area.left)) : 0;
-    const TextMeasure& m = Measure();
-    const int tab = 8 * m.average;
-    m_buffer.Layout(MultiLine(), width, [&](int x, char ch) {
-        if (m_passwordSet)
-            ch = m_password;
-        return ch == '\t' ? (x / tab + 1) * tab : x + m.Width(ch);
+    m_buffer.Layout(MultiLine(), width, [&](int x, int offset) {
+        int size = 1;
+        return x + CharWidth(offset, x, &size);
     });
     m_layoutWidth = width;
     const int maxFirst = std::max(0, int(m_buffer.Lines().size()) - VisibleLines());
@@ -191,10 +208,18 @@ void EditControl::Changed()
 
 void EditControl::UserReplace(std::string text, EditBuffer::UndoAs undo)
 {
+    // Folding the bytes of UTF-8 characters as code page 1252 would break them: only their
+    // ASCII letters fold.
+    const bool ascii = IsValidUtf8(text);
+    auto fold = [&](char (*to)(char)) {
+        for (char& c : text)
+            if (!ascii || static_cast<unsigned char>(c) < 0x80)
+                c = to(c);
+    };
     if (Style() & ES_UPPERCASE)
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return Cp1252ToUpper(c); });
+        fold(Cp1252ToUpper);
     else if (Style() & ES_LOWERCASE)
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return Cp1252ToLower(c); });
+        fold(Cp1252ToLower);
     const bool nothingToDo = text.empty() && !m_buffer.HasSelection();
     if (nothingToDo) {
         if (undo == EditBuffer::UndoAs::Nothing)
@@ -326,10 +351,10 @@ void EditControl::KeyDown(UINT key)
     };
     switch (key) {
     case VK_LEFT:
-        moveTo(control ? m_buffer.PreviousWord(caret) : caret - std::max(1, m_buffer.BreakBefore(caret)));
+        moveTo(control ? m_buffer.PreviousWord(caret) : m_buffer.PreviousChar(caret));
         break;
     case VK_RIGHT:
-        moveTo(control ? m_buffer.NextWord(caret) : caret + std::max(1, m_buffer.BreakAt(caret)));
+        moveTo(control ? m_buffer.NextWord(caret) : m_buffer.NextChar(caret));
         break;
     case VK_HOME:
         moveTo(control ? 0 : line.start);
@@ -358,7 +383,7 @@ void EditControl::KeyDown(UINT key)
             Cut();
         else if (!ReadOnly()) {
             if (!m_buffer.HasSelection())
-                m_buffer.MoveCaret(caret + std::max(1, m_buffer.BreakAt(caret)), true);
+                m_buffer.MoveCaret(m_buffer.NextChar(caret), true);
             Clear(EditBuffer::UndoAs::Typing);
         }
         break;
@@ -407,7 +432,7 @@ void EditControl::Char(UINT ch)
             const int caret = m_buffer.Caret();
             if (caret == 0)
                 return;
-            m_buffer.MoveCaret(caret - std::max(1, m_buffer.BreakBefore(caret)), true);
+            m_buffer.MoveCaret(m_buffer.PreviousChar(caret), true);
         }
         UserReplace("", typing);
         return;
@@ -422,11 +447,13 @@ void EditControl::Char(UINT ch)
             UserReplace("\t", typing);
         return;
     }
-    if (ch < 32 || ch > 255)
+    if (ch < 32)
         return;
     if ((Style() & ES_NUMBER) && !(ch >= '0' && ch <= '9'))
         return;
-    UserReplace(std::string(1, char(ch)), typing);
+    std::string bytes = TypedCharBytes(ch);
+    if (!bytes.empty())
+        UserReplace(std::move(bytes), typing);
 }
 
 UINT EditControl::DlgCode(const MSG* msg) const
@@ -754,7 +781,6 @@ void EditControl::Paint()
         const auto& lines = m_buffer.Lines();
         const std::string& text = m_buffer.Text();
         const TextMeasure& m = Measure();
-        const int tab = 8 * m.average;
         const int h = LineHeight();
         const int selStart = m_buffer.SelStart(), selEnd = m_buffer.SelEnd();
         const bool showSel = focused || (Style() & ES_NOHIDESEL);
@@ -764,20 +790,25 @@ void EditControl::Paint()
                 break;
             const EditBuffer::Line& line = lines[std::size_t(i)];
             int x = 0;
-            for (int at = line.start; at < line.end; ++at) {
-                const char ch = m_passwordSet ? m_password : text[std::size_t(at)];
-                const int next = ch == '\t' && MultiLine() ? (x / tab + 1) * tab : x + m.Width(ch);
+            for (int at = line.start; at < line.end;) {
+                int size = 1;
+                const int next = x + CharWidth(at, x, &size);
                 const bool selected = showSel && at >= selStart && at < selEnd;
                 const int left = area.left + x - m_scrollX;
                 if (selected) {
                     const RECT cell{left, y, area.left + next - m_scrollX, y + h};
                     dc.FillSolidRect(&cell, Look::kSelection);
                 }
-                if (ch != '\t') {
+                if (text[std::size_t(at)] != '\t' || m_passwordSet) {
                     dc.SetTextColor(!enabled ? Look::kGrayText : selected ? Look::kSelectionText : ink);
-                    dc.TextOut(left, y, &ch, 1);
+                    // One character: a lone byte is never valid UTF-8, so it shows as code page 1252.
+                    if (m_passwordSet)
+                        dc.TextOut(left, y, &m_password, 1);
+                    else
+                        dc.TextOut(left, y, text.data() + at, size);
                 }
                 x = next;
+                at += size;
             }
             // A selected line break shows as a little room after the line.
             if (showSel && line.end >= selStart && line.end < selEnd && m_buffer.BreakAt(line.end)) {

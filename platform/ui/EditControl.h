@@ -24,6 +24,9 @@ private:
     RECT TextArea() const;
     int LineHeight() const;
     int VisibleLines() const;
+    // The room the character at offset takes when drawn at x (tabs reach the next stop); size
+    // receives its bytes.
+    int CharWidth(int offset, int x, int* size) const;
     // The x of each offset of a line, relative to the line's start.
     int XOf(int offset) const;
     int OffsetAt(POINT client) const;

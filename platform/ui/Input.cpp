@@ -235,7 +235,7 @@ bool ConvertChar(const RawInput& in, MSG& msg)
     const HWND focus = GetFocus();
     if (!focus || IsTracking())
         return false;
-    msg = MSG{focus, WM_CHAR, WPARAM(in.key & 0xFF), 1, MessageTime(), LastMousePoint()};
+    msg = MSG{focus, WM_CHAR, WPARAM(in.key), 1, MessageTime(), LastMousePoint()};
     return true;
 }
 

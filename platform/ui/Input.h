@@ -27,7 +27,7 @@ struct RawInput {
     POINT pt{};     // screen co-ordinates (mouse)
     int button = Left;
     int wheel = 0;  // Wheel: signed, WHEEL_DELTA per notch away from the user
-    UINT key = 0;   // KeyDown/KeyUp: a VK_ code; Char: a code page 1252 byte
+    UINT key = 0;   // KeyDown/KeyUp: a VK_ code; Char: as WM_CHAR carries it (gfx/Cp1252Unicode.h)
     RECT rect{};    // Moved: the new rectangle on the screen
     DWORD placement = 0;  // Moved: WS_MAXIMIZE or WS_MINIMIZE when it is so now
     bool raise = false;  // Activate: the program asked for it, so the display brings the window up too

@@ -307,7 +307,8 @@ void ListBoxControl::KeyDown(UINT key)
 
 void ListBoxControl::Char(UINT ch)
 {
-    if (ch < 32 || !HasStrings())
+    // Type-ahead finds items by a typed byte; a character beyond code page 1252 finds none.
+    if (ch < 32 || ch > 0xFF || !HasStrings())
         return;
     const DWORD now = MessageTime();
     if (now - m_typedAt > kTypeAheadMs)

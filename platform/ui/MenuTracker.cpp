@@ -254,7 +254,8 @@ void MenuTracker::Key(UINT key)
 
 void MenuTracker::Char(UINT ch)
 {
-    if (m_levels.empty() || ch < 32)
+    // Access keys are code page 1252 letters; a character beyond it picks nothing.
+    if (m_levels.empty() || ch < 32 || ch > 0xFF)
         return;
     const int deepest = Deepest();
     MenuWindow* window = m_levels[std::size_t(deepest)];

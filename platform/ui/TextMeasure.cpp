@@ -1,6 +1,10 @@
 #include "ui/TextMeasure.h"
 
+#include "base/Utf8.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/DC.h"
+#include "gfx/Font.h"
+#include "gfx/FontFace.h"
 #include "ui/ClientDC.h"
 #include "ui/ControlLook.h"
 
@@ -10,9 +14,35 @@
 
 int TextMeasure::Width(const char* text, int count) const
 {
+    const std::string_view all(text, std::size_t(std::max(count, 0)));
+    const bool utf8 = IsValidUtf8(all);
     int width = 0;
-    for (int i = 0; i < count; ++i)
-        width += Width(text[i]);
+    for (std::size_t i = 0; i < all.size();) {
+        int size = 1;
+        width += CharAt(all, i, utf8, &size);
+        i += std::size_t(size);
+    }
+    return width;
+}
+
+int TextMeasure::CharAt(std::string_view text, std::size_t at, bool utf8, int* size) const
+{
+    const Utf8Char ch = ShownChar(text.substr(at), utf8 && static_cast<unsigned char>(text[at]) >= 0x80);
+    *size = ch.size;
+    if (ch.size == 1)
+        return Width(text[at]);
+    const int byte = UnicodeToCp1252(ch.codePoint);
+    if (byte >= 0)
+        return widths[byte];
+    auto it = m_others.find(ch.codePoint);
+    if (it != m_others.end())
+        return it->second;
+    CFont font;
+    font.CreateFontIndirect(&m_font);
+    const int width = font.Font()->Face().GetCharGlyph(ch.codePoint).advance;
+    // Text from outside may hold any number of characters; only so many are kept.
+    if (m_others.size() < FontFace::MaxKeptGlyphs)
+        m_others.emplace(ch.codePoint, width);
     return width;
 }
 
@@ -28,6 +58,7 @@ const TextMeasure& TextMeasure::For(HFONT font)
     std::unique_ptr<TextMeasure>& slot = cache[key];
     if (!slot) {
         slot = std::make_unique<TextMeasure>();
+        slot->m_font = logFont;
         CClientDC dc(nullptr);
         dc.SelectObject(reinterpret_cast<HGDIOBJ>(font));
         dc.GetCharWidth(0, 255, slot->widths);

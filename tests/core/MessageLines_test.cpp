@@ -1,6 +1,7 @@
 // Typed text split into lines the server relays whole.
 #include "core/MessageLines.h"
 
+#include "base/Utf8.h"
 #include "core/GlobalState.h"
 #include "core/ServerLine.h"
 
@@ -60,6 +61,8 @@ TEST_P(MessageLinesSplit, EveryLineArrivesWholeAndNothingIsLost)
         EXPECT_NE(l.text.GetLength(), 0);
         const std::string head = std::string("PRIVMSG #kestrin :") + (c.ctcp ? std::string("\x01") + c.ctcp + " " : "");
         EXPECT_EQ(l.line.str(), head + l.text.str() + (c.ctcp ? "\x01" : ""));
+        if (IsValidUtf8(c.text))
+            EXPECT_TRUE(IsValidUtf8(l.text.view())) << "no character split: " << l.text.str();
         joined += l.text.str();
     }
     std::string expected = c.text;
@@ -76,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MessageLinesSplit,
     ::testing::Values(SplitCase{"words", Words(120), nullptr},
                       SplitCase{"one_long_word", std::string(900, 'x'), nullptr},
+                      SplitCase{"euro_signs", [] {
+                                    std::string euros;
+                                    for (int i = 0; i < 300; ++i)
+                                        euros += "\xE2\x82\xAC";
+                                    return euros;
+                                }(), nullptr},
                       SplitCase{"action", Words(120), "ACTION"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -86,6 +95,21 @@ TEST(MessageLines, AWordIsNotCutWhenABlankIsNear)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text.str(), std::string(400, 'a'));
     EXPECT_EQ(lines[1].text.str(), std::string(30, 'b'));
+}
+
+TEST(MessageLines, APieceEndsBetweenCharacters)
+{
+    // 510 - 80 for the prefix - 13 for "PRIVMSG bob :" leaves 417 bytes: the euro sign would
+    // take the 417th to 419th.
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string text = std::string(416, 'a') + euro + "bc";
+    const std::vector<MessageLine> lines = MessageLines("PRIVMSG", "bob", text.c_str(), nullptr, kPrefix);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text.str(), std::string(416, 'a'));
+    EXPECT_EQ(lines[1].text.str(), euro + "bc");
+    // Code page 1252 text is cut where the room ends.
+    const std::string cp1252 = std::string(416, 'a') + "\xE9\xE9";
+    EXPECT_EQ(MessageLines("PRIVMSG", "bob", cp1252.c_str(), nullptr, kPrefix)[0].text.str(), std::string(416, 'a') + "\xE9");
 }
 
 TEST(MessageLines, ALineBreakStartsANewLineInsteadOfACommand)

@@ -41,6 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{Long(510), Long(510) + "\r\n", ServerLineCut::none},
                       LineCase{Long(511), Long(510) + "\r\n", ServerLineCut::length},
                       LineCase{Long(600) + "\r\n", Long(510) + "\r\n", ServerLineCut::length},
+                      // A cut never splits a UTF-8 character; code page 1252 bytes are cut where the limit falls.
+                      LineCase{Long(507) + "\xE2\x82\xAC", Long(507) + "\xE2\x82\xAC\r\n", ServerLineCut::none},
+                      LineCase{Long(508) + "\xE2\x82\xAC", Long(508) + "\r\n", ServerLineCut::length},
+                      LineCase{Long(509) + "\xE2\x82\xAC", Long(509) + "\r\n", ServerLineCut::length},
+                      LineCase{Long(509) + "\xC3\xA9", Long(509) + "\r\n", ServerLineCut::length},
+                      LineCase{Long(509) + "\xE9\xE9", Long(509) + "\xE9\r\n", ServerLineCut::length},
                       LineCase{"", "", ServerLineCut::none},
                       LineCase{"\r\nQUIT", "", ServerLineCut::lineBreak}));
 

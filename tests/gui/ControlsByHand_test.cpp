@@ -1,7 +1,8 @@
 // Controls of the kestrin program worked as a user works them, through the X server's input, bare
 // and under a real window manager: combo boxes whose lists drop down (the scripting window's
 // pages, the connect dialog's servers), text dragged over in a channel and copied to the
-// desktop's clipboard, and right clicks where the user menus have no items.
+// desktop's clipboard, right clicks where the user menus have no items, and characters beyond
+// ASCII typed at a channel's input line and carried by the clipboard.
 #include "Framework.h"
 #include "support/HeldRelay.h"
 #include "support/LineClient.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -301,6 +303,85 @@ TEST_P(ChannelByHand, RightClicksWithNoUserMenuItemsOpenNothing)
     Click(300, 300);     // back to the channel, whose input line takes the keys
     typeProbe("typing after a right click on the workspace");
     app.Save(Picture("right-clicks").c_str());
+}
+
+// Characters beyond ASCII typed at the channel's input line (key symbols the X server's keyboard
+// map lacks are put on spare keys) are drawn as one character each, Backspace takes each back
+// whole, and a line of them reaches bob as exactly their UTF-8 bytes.
+TEST_P(ChannelByHand, CharactersBeyondAsciiAreTypedWholeAndLeaveAsUtf8)
+{
+    const RECT input = app.Area(20, 498, 480, 512);
+    // The columns of the input line that hold text; the caret, a column of the line's full
+    // height that blinks, is not counted.
+    auto textColumns = [&](const Surface& s) {
+        int columns = 0;
+        for (int x = input.left; x < input.right; ++x) {
+            int ink = 0;
+            for (int y = input.top; y < input.bottom; ++y)
+                ink += Ink(s, RECT{x, y, x + 1, y + 1});
+            columns += ink > 0 && ink < input.bottom - input.top - 1;
+        }
+        return columns;
+    };
+    ASSERT_EQ(textColumns(app.Screen()), 0);
+    ASSERT_TRUE(XTypeKeysyms(app.Name(), {"e"}));
+    int e = 0;
+    app.WaitForScreen("the typed e", [&](const Surface& s) { return (e = textColumns(s)) > 2; });
+    ASSERT_TRUE(XTypeKeysyms(app.Name(), {"eacute"}));
+    int both = 0;
+    const Surface shown = app.WaitForScreen("the typed e acute", [&](const Surface& s) { return (both = textColumns(s)) > e; });
+    // Its two bytes shown as two characters would take about twice the room.
+    EXPECT_LE(both, 2 * e + 2) << "e acute takes " << both - e << " columns, e " << e;
+    EXPECT_GT(Ink(shown, input), 0);
+    app.Save(Picture("typed-e-acute").c_str());
+
+    Key("BackSpace");
+    Key("BackSpace");
+    app.WaitForScreen("the input line emptied", [&](const Surface& s) { return textColumns(s) == 0; });
+    KeepBob();
+    ASSERT_TRUE(XTypeKeysyms(app.Name(), {"c", "a", "f", "eacute", "space", "udiaeresis", "n", "idiaeresis", "c", "oslash",
+                                          "d", "eacute", "space", "EuroSign", "Return"}));
+    std::string line;
+    ASSERT_TRUE(bob.ReadUntil([](const std::string& l) { return l.find(" PRIVMSG #kestrin :") != std::string::npos; }, &line));
+    EXPECT_EQ(line.substr(line.find(" :") + 2), "caf\xC3\xA9 \xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x82\xAC");
+}
+
+// Text beyond ASCII goes to and comes from the desktop's clipboard as UTF-8: bob's line dragged
+// over is copied as the bytes he sent, and UTF-8 pasted with Ctrl+V into the input line reaches
+// him as it stands.
+TEST_P(ChannelByHand, TheClipboardCarriesUtf8BothWays)
+{
+    const std::string word = "caf\xC3\xA9 \xE2\x82\xAC";
+    const RECT pane = app.Area(20, 130, 480, 480);
+    // The rows of the pane that hold text.
+    auto inkedRows = [&](const Surface& s) {
+        std::vector<int> rows;
+        for (int y = pane.top; y < pane.bottom; ++y)
+            if (Ink(s, RECT{pane.left, y, pane.right, y + 1}) > 0)
+                rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> before = inkedRows(app.Screen());
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :" + word));
+    std::vector<int> after;
+    app.WaitForScreen("bob's line", [&](const Surface& s) { return (after = inkedRows(s)).size() > before.size() && after.back() > before.back() + 4; });
+    // The middle of the new line's ink, from the pane's left edge to past its end.
+    const int y = (std::upper_bound(after.begin(), after.end(), before.back() + 2)[0] + after.back()) / 2;
+    ASSERT_TRUE(XDrag(app.Name(), pane.left + 4, y, pane.left + 400, y));
+    std::string copied;
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return (copied = ReadClipboard(app.Name())).find("<bob>") == 0; }))
+        << "the clipboard holds \"" << copied << "\"";
+    EXPECT_EQ(copied.substr(0, 6 + word.size()), "<bob> " + word);
+
+    KeepBob();
+    WriteClipboard(app.Name(), "na\xC3\xAFve \xCE\xA9");
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(10), [&] { return ReadClipboard(app.Name()) == "na\xC3\xAFve \xCE\xA9"; }));
+    Key("Control_L+v");
+    Key("Return");
+    std::string line;
+    ASSERT_TRUE(bob.ReadUntil([](const std::string& l) { return l.find(" PRIVMSG #kestrin :") != std::string::npos; }, &line));
+    EXPECT_EQ(line.substr(line.find(" :") + 2), "na\xC3\xAFve \xCE\xA9");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ControlsByHand, ::testing::Bool(),

@@ -5,6 +5,7 @@
 #include "ClientSide.h"
 
 #include "core/Utilities.h"
+#include "display/headless/HeadlessDisplay.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
@@ -223,6 +224,76 @@ TEST_F(ChannelWindowServerTest, AHalfopIsListedByHerNickAndHerNickChangeAndQuitS
     }));
     EXPECT_TRUE(Shows("# Quits: caroline (", true));
     EXPECT_TRUE(ListIs({"oann", "zkestrin"}));
+}
+
+// What the window's pane shows, as the screen has it.
+Surface PaneImage(CChanWnd& window)
+{
+    PumpPending();
+    const HWND top = window.GetTopLevelParent()->m_hWnd;
+    RECT frame{}, pane{};
+    ::GetWindowRect(top, &frame);
+    window.GetPane()->GetWindowRect(&pane);
+    const Surface screen = HeadlessDisplay::Active()->Snapshot(top);
+    Surface out(pane.right - pane.left, pane.bottom - pane.top);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x)
+            out.SetPixel(x, y, screen.GetPixel(pane.left - frame.left + x, pane.top - frame.top + y));
+    return out;
+}
+
+bool SameImage(const Surface& a, const Surface& b)
+{
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                return false;
+    return true;
+}
+
+TEST_F(ChannelWindowServerTest, Utf8FromAPeerShowsAsItsCharactersAndTypedTextLeavesAsUtf8)
+{
+    Connect();
+    g_state.userPrefs->SetChannelLogging("#chat", 1);
+    SendIRCLine("JOIN #chat");
+    ASSERT_TRUE(PumpUntil([&] { return Window() != nullptr; }));
+    CChanWnd& window = *Window();
+    LineClient bob;
+    ASSERT_TRUE(bob.Connect(Server().Port()));
+    ASSERT_TRUE(bob.Register("bob"));
+    ASSERT_TRUE(Other(bob, "JOIN #chat", " 366 "));
+    ASSERT_TRUE(Shows("# Joins: bob (", true));
+
+    // Today's peer sends UTF-8, an older one code page 1252: the same characters either way.
+    const std::string utf8 = "caf\xC3\xA9 \xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x82\xAC";
+    const std::string cp1252 = "caf\xE9 \xFCn\xEF" "c\xF8" "d\xE9 \x80";
+    window.GetPane()->Clear();
+    ASSERT_TRUE(bob.Send("PRIVMSG #chat :" + utf8));
+    ASSERT_TRUE(Shows("<bob> " + utf8));
+    const Surface fromUtf8 = PaneImage(window);
+    window.GetPane()->Clear();
+    ASSERT_TRUE(bob.Send("PRIVMSG #chat :" + cp1252));
+    ASSERT_TRUE(Shows("<bob> " + cp1252));
+    const Surface fromCp1252 = PaneImage(window);
+    EXPECT_TRUE(SameImage(fromUtf8, fromCp1252)) << "the UTF-8 line does not show the characters it encodes";
+
+    // Typed at the input line, the same characters reach the other user as UTF-8, byte for byte.
+    window.GetTopLevelParent()->SetForegroundWindow();
+    window.GetInput()->SetFocus();
+    HeadlessDisplay::Active()->Type(utf8.c_str());
+    HeadlessDisplay::Active()->Key(VK_RETURN);
+    ASSERT_TRUE(WhilePumping([&] {
+        return bob.ReadUntil([&](const std::string& l) { return l.size() > utf8.size() && l.find(" PRIVMSG #chat :") != std::string::npos; });
+    }));
+    EXPECT_EQ(bob.Lines().back().substr(bob.Lines().back().find(" :") + 2), utf8);
+    EXPECT_TRUE(Shows("<kestrin> " + utf8));
+
+    // The log holds the bytes as they came and went.
+    window.CloseLog();
+    const std::string log = client->Read("logs/#chat.log");
+    EXPECT_NE(log.find("<bob> " + utf8 + "\r\n"), std::string::npos);
+    EXPECT_NE(log.find("<bob> " + cp1252 + "\r\n"), std::string::npos);
+    EXPECT_NE(log.find("<kestrin> " + utf8 + "\r\n"), std::string::npos);
 }
 
 TEST_F(ChannelWindowServerTest, AReconnectJoinsTheChannelAgain)

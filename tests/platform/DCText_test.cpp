@@ -1,5 +1,5 @@
 // Text through a device context: colours, anti-aliased edges, background modes, extents that
-// match what is drawn, clipping of overhanging glyphs, code page 1252.
+// match what is drawn, clipping of overhanging glyphs, code page 1252 and UTF-8.
 #include "gfx/DC.h"
 #include "support/SurfaceCheck.h"
 
@@ -165,6 +165,68 @@ TEST_F(DCText, CodePage1252CharactersHaveTheirOwnGlyphs)
     image.Fill(image.Bounds(), kWhite);
     dc.TextOut(0, 0, "\x80", 1);  // the euro sign
     EXPECT_GT(CountPixels(image, RGB(0, 0, 0)), 0);
+}
+
+// Each byte on its own, at the widths measured for it: how code page 1252 text must look.
+void DrawBytes(CDC& dc, int x, int y, const std::string& bytes)
+{
+    for (char c : bytes) {
+        dc.TextOut(x, y, &c, 1);
+        x += dc.GetTextExtent(&c, 1).cx;
+    }
+}
+
+TEST_F(DCText, TextThatIsValidUtf8ShowsItsCharactersAndOtherTextItsBytes)
+{
+    struct Case {
+        const char* text;
+        const char* shownAsBytes;  // the same look, byte by byte in code page 1252
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},
+        {"caf\xE9", "caf\xE9"},
+        {"\xC3\xA9 na\xEFve", "\xC3\xA9 na\xEFve"},  // one byte spoils it: all code page 1252
+        {"\xC3\xA9\xC3", "\xC3\xA9\xC3"},            // ends inside a character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        image.Fill(image.Bounds(), kWhite);
+        dc.TextOut(2, 2, c.text, -1);
+        const Surface drawn = image;
+        image.Fill(image.Bounds(), kWhite);
+        DrawBytes(dc, 2, 2, c.shownAsBytes);
+        EXPECT_TRUE(SameImage(drawn, image));
+        EXPECT_EQ(dc.GetTextExtent(c.text, -1).cx, dc.GetTextExtent(c.shownAsBytes, -1).cx);
+    }
+}
+
+TEST_F(DCText, CharactersBeyondCodePage1252HaveTheirOwnGlyphs)
+{
+    const std::string omega = "\xCE\xA9", zhe = "\xD0\x96";  // Greek and Cyrillic
+    const std::string missing = "\xEE\x80\x80";                // a private-use character: no glyph
+    auto look = [&](const std::string& text) {
+        image.Fill(image.Bounds(), kWhite);
+        dc.TextOut(2, 2, text.c_str(), int(text.size()));
+        return image;
+    };
+    const Surface drawnOmega = look(omega), drawnZhe = look(zhe), drawnMissing = look(missing);
+    EXPECT_FALSE(SameImage(drawnOmega, drawnZhe));
+    EXPECT_FALSE(SameImage(drawnOmega, drawnMissing));
+    EXPECT_FALSE(SameImage(drawnZhe, drawnMissing));
+    const RECT ink = InkBounds(drawnOmega, kWhite);
+    EXPECT_LE(ink.right, 2 + dc.GetTextExtent(omega.c_str(), 2).cx + 1);
+    // One character, one advance, whichever way it is measured.
+    const std::string twice = omega + omega;
+    EXPECT_EQ(dc.GetTextExtent(twice.c_str(), 4).cx, 2 * dc.GetTextExtent(omega.c_str(), 2).cx);
+    // Drawn in pieces at the measured widths it looks as drawn at once.
+    const std::string mixed = "A" + omega + "b" + zhe;
+    const Surface whole = look(mixed);
+    image.Fill(image.Bounds(), kWhite);
+    int x = 2;
+    for (const std::string& piece : {std::string("A"), omega, std::string("b"), zhe}) {
+        dc.TextOut(x, 2, piece.c_str(), int(piece.size()));
+        x += dc.GetTextExtent(piece.c_str(), int(piece.size())).cx;
+    }
+    EXPECT_TRUE(SameImage(whole, image));
 }
 
 TEST_F(DCText, DrawingWithoutATargetDoesNothing)

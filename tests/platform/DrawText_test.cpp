@@ -183,6 +183,30 @@ TEST_F(DrawTextTest, EndEllipsisShortensTheLineToFit)
     ExpectSameAsReference();
 }
 
+TEST_F(DrawTextTest, Utf8TextWrapsAndShortensByWholeCharacters)
+{
+    // Cyrillic: each line holds whole characters, the dots follow a whole one.
+    const std::string zhe = "\xD0\x96";
+    std::string eight;
+    for (int i = 0; i < 8; ++i)
+        eight += zhe;
+    const std::string shortened = zhe + zhe + "...";
+    CRect rect(0, 0, Width(shortened.c_str()) + 1, 20);
+    dc.DrawText(eight.c_str(), -1, &rect, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+    reference.TextOut(0, 0, shortened.c_str(), -1);
+    ExpectSameAsReference();
+
+    image.Fill(image.Bounds(), kWhite);
+    expected.Fill(expected.Bounds(), kWhite);
+    const char* word = "\xD0\x96\xD0\xB8\xD0\xB2";
+    const std::string two = std::string(word) + " " + word;
+    CRect narrow(0, 0, Width(word) + 2, 80);
+    dc.DrawText(two.c_str(), -1, &narrow, DT_WORDBREAK);
+    reference.TextOut(0, 0, word, -1);
+    reference.TextOut(0, lineHeight, word, -1);
+    ExpectSameAsReference();
+}
+
 TEST_F(DrawTextTest, ExpandedTabsReachTheNextStop)
 {
     TEXTMETRIC tm;

@@ -5,11 +5,13 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
+#include "ui/ControlLook.h"
 #include "ui/EditBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -148,6 +150,55 @@ TEST(EditBufferTest, UndoTakesBackTheLastStepAndTypingJoinsOneStep)
     }
 }
 
+TEST(EditBufferTest, Utf8TextMovesSelectsAndCutsByWholeCharacters)
+{
+    EditBuffer buffer;
+    buffer.SetText("a\xC3\xA9\xE2\x82\xAC" "b\r\n");  // a, e acute, euro, b, line break
+    ASSERT_TRUE(buffer.Utf8());
+    const int starts[] = {0, 1, 3, 6, 7, 9};
+    for (std::size_t i = 0; i + 1 < std::size(starts); ++i) {
+        EXPECT_EQ(buffer.NextChar(starts[i]), starts[i + 1]);
+        EXPECT_EQ(buffer.PreviousChar(starts[i + 1]), starts[i]);
+    }
+    buffer.SetSel(2, 5);  // inside both characters
+    EXPECT_EQ(buffer.SelStart(), 1);
+    EXPECT_EQ(buffer.SelEnd(), 3);
+    EXPECT_EQ(buffer.WordStart(4), 0) << "no word ends inside a character";
+    EXPECT_EQ(buffer.WordEnd(0), 7);
+
+    // Code page 1252 text is a character a byte.
+    buffer.SetText("caf\xE9\xA9");
+    EXPECT_FALSE(buffer.Utf8());
+    EXPECT_EQ(buffer.NextChar(3), 4);
+    EXPECT_EQ(buffer.PreviousChar(5), 4);
+
+    // The limit never leaves part of a character.
+    struct Cut {
+        int limit;
+        const char* insert;
+        const char* after;
+    } cuts[] = {
+        {4, "\xE2\x82\xAC", "ab"},                     // three bytes, room for two
+        {5, "\xC3\xA9\xE2\x82\xAC", "ab\xC3\xA9"},
+        {7, "\xC3\xA9\xE2\x82\xAC", "ab\xC3\xA9\xE2\x82\xAC"},
+    };
+    for (const Cut& c : cuts) {
+        buffer.SetText("ab");
+        buffer.SetLimit(c.limit);
+        buffer.SetSel(2, 2);
+        buffer.ReplaceSelection(c.insert);
+        EXPECT_EQ(buffer.Text(), c.after) << c.limit;
+    }
+
+    // Wrapping breaks between characters: each is 10 wide, whatever its bytes.
+    buffer.SetLimit(0);
+    buffer.SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    buffer.Layout(true, 25, [](int x, int) { return x + 10; });
+    ASSERT_EQ(buffer.Lines().size(), 3u);
+    EXPECT_EQ(buffer.Lines()[0].end, 4);
+    EXPECT_EQ(buffer.Lines()[1].start, 4);
+}
+
 class EditWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -219,6 +270,47 @@ TEST_F(EditWindowTest, CopyCutAndPasteGoThroughTheClipboard)
     EXPECT_TRUE(from.Undo());
     from.GetWindowText(text);
     EXPECT_EQ(text, "hello ") << "the paste is undone";
+}
+
+TEST_F(EditWindowTest, TypedCharactersGoInAsUtf8AndTheKeysTakeThemWhole)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, RECT{0, 0, 300, 24}, &m_parent, 1));
+    auto text = [&] {
+        CString t;
+        edit.GetWindowText(t);
+        return t.str();
+    };
+    // Below 0x100 a code page 1252 character, above a Unicode code point.
+    for (UINT ch : {UINT('c'), UINT(0xE9), UINT(0x80), UINT(0x416), UINT(0x1F600)})
+        edit.SendMessage(WM_CHAR, ch, 1);
+    EXPECT_EQ(text(), "c\xC3\xA9\xE2\x82\xAC\xD0\x96\xF0\x9F\x98\x80");
+
+    int start = 0, end = 0;
+    edit.SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 8) << "before the last character, not inside it";
+    edit.SendMessage(WM_CHAR, 8, 1);  // Backspace takes the Cyrillic letter
+    EXPECT_EQ(text(), "c\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    edit.SendMessage(WM_KEYDOWN, VK_HOME, 1);
+    edit.SendMessage(WM_KEYDOWN, VK_RIGHT, 1);
+    edit.SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(text(), "c\xE2\x82\xAC\xF0\x9F\x98\x80");
+
+    // The limit counts bytes and refuses a character that does not fit whole.
+    edit.SetLimitText(10);
+    edit.SetSel(-1, 0);
+    edit.SendMessage(WM_KEYDOWN, VK_END, 1);
+    edit.SendMessage(WM_CHAR, 0x20AC, 1);
+    EXPECT_EQ(text(), "c\xE2\x82\xAC\xF0\x9F\x98\x80");
+    edit.SendMessage(WM_CHAR, 0xE9, 1);
+    EXPECT_EQ(text(), "c\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9");
+
+    // A character takes the room of its glyph, whatever its bytes.
+    HFONT font = reinterpret_cast<HFONT>(edit.SendMessage(WM_GETFONT));
+    CClientDC dc(nullptr);
+    dc.SelectObject(reinterpret_cast<HGDIOBJ>(font ? font : Look::GuiFont()));
+    EXPECT_EQ(edit.PosFromChar(4).x - edit.PosFromChar(1).x, dc.GetTextExtent("\xE2\x82\xAC", 3).cx);
 }
 
 TEST_F(EditWindowTest, ASingleLineEditScrollsToKeepTheCaretInSight)

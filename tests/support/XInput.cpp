@@ -39,6 +39,10 @@ struct XCalls {
     KeySym (*symbol)(const char*) = nullptr;
     KeyCode (*code)(Display*, KeySym) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    int (*keycodes)(Display*, int*, int*) = nullptr;
+    KeySym* (*getMapping)(Display*, KeyCode, int, int*) = nullptr;
+    int (*changeMapping)(Display*, int, int, KeySym*, int) = nullptr;
+    int (*release)(void*) = nullptr;
 
     XCalls(const XLibraries& l, Display* display) : libs(l), d(display)
     {
@@ -48,6 +52,10 @@ struct XCalls {
         symbol = libs.From<KeySym(const char*)>(libs.x11, "XStringToKeysym");
         code = libs.From<KeyCode(Display*, KeySym)>(libs.x11, "XKeysymToKeycode");
         sync = libs.From<int(Display*, Bool)>(libs.x11, "XSync");
+        keycodes = libs.From<int(Display*, int*, int*)>(libs.x11, "XDisplayKeycodes");
+        getMapping = libs.From<KeySym*(Display*, KeyCode, int, int*)>(libs.x11, "XGetKeyboardMapping");
+        changeMapping = libs.From<int(Display*, int, int, KeySym*, int)>(libs.x11, "XChangeKeyboardMapping");
+        release = libs.From<int(void*)>(libs.x11, "XFree");
     }
     bool Complete() const { return motion && button && key && symbol && code && sync; }
     // Lets the server and the program see each step apart, as a person's input arrives.
@@ -55,6 +63,22 @@ struct XCalls {
     {
         sync(d, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    // Presses and releases a key, with Shift held when asked; false when there is no Shift key.
+    bool Tap(unsigned keycode, bool shift)
+    {
+        const KeyCode shiftKey = Key("Shift_L");
+        if (shift && shiftKey == 0)
+            return false;
+        if (shift)
+            key(d, shiftKey, True, 0);
+        key(d, keycode, True, 0);
+        Settle(5);
+        key(d, keycode, False, 0);
+        if (shift)
+            key(d, shiftKey, False, 0);
+        Settle(5);
+        return true;
     }
     KeyCode Key(const std::string& name) const
     {
@@ -206,26 +230,63 @@ bool XPressKey(const std::string& display, const char* keysym)
     });
 }
 
+bool XTypeKeysyms(const std::string& display, const std::vector<std::string>& names)
+{
+    return WithDisplay(display, [&](XCalls& x11) {
+        if (!x11.keycodes || !x11.getMapping || !x11.changeMapping || !x11.release)
+            return false;
+        for (const std::string& name : names) {
+            const KeySym wanted = x11.symbol(name.c_str());
+            if (wanted == NoSymbol)
+                return false;
+            int low = 0, high = 0, per = 0;
+            x11.keycodes(x11.d, &low, &high);
+            KeySym* map = x11.getMapping(x11.d, KeyCode(low), high - low + 1, &per);
+            if (!map || per < 1)
+                return false;
+            // The key and level that give the symbol, or else the highest key that gives nothing.
+            int key = 0, spare = 0;
+            bool shift = false;
+            for (int k = low; k <= high && key == 0; ++k) {
+                const KeySym* syms = map + std::ptrdiff_t(k - low) * per;
+                bool empty = true;
+                for (int level = 0; level < per; ++level) {
+                    empty = empty && syms[level] == NoSymbol;
+                    if (syms[level] == wanted && level < 2 && key == 0) {
+                        key = k;
+                        shift = level == 1;
+                    }
+                }
+                if (empty)
+                    spare = k;
+            }
+            x11.release(map);
+            if (key == 0) {
+                if (spare == 0)
+                    return false;
+                KeySym both[2] = {wanted, wanted};
+                x11.changeMapping(x11.d, spare, 2, both, 1);
+                x11.Settle();
+                key = spare;
+            }
+            if (!x11.Tap(unsigned(key), shift))
+                return false;
+        }
+        return true;
+    });
+}
+
 bool XTypeText(const std::string& display, const std::string& text)
 {
     return WithDisplay(display, [&](XCalls& x11) {
-        const KeyCode shiftKey = x11.Key("Shift_L");
         for (char c : text) {
             std::string name;
             bool shift = false;
             if (!CharacterKey(c, &name, &shift))
                 return false;
             const KeyCode k = x11.Key(name);
-            if (k == 0 || (shift && shiftKey == 0))
+            if (k == 0 || !x11.Tap(k, shift))
                 return false;
-            if (shift)
-                x11.key(x11.d, shiftKey, True, 0);
-            x11.key(x11.d, k, True, 0);
-            x11.Settle(5);
-            x11.key(x11.d, k, False, 0);
-            if (shift)
-                x11.key(x11.d, shiftKey, False, 0);
-            x11.Settle(5);
         }
         return true;
     });
@@ -254,6 +315,10 @@ bool XPressKey(const std::string&, const char*)
     return false;
 }
 bool XTypeText(const std::string&, const std::string&)
+{
+    return false;
+}
+bool XTypeKeysyms(const std::string&, const std::vector<std::string>&)
 {
     return false;
 }

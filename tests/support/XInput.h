@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Moves the pointer to the screen point and clicks the left button.
 bool XClickAt(const std::string& display, int x, int y);
@@ -19,3 +20,8 @@ bool XPressKey(const std::string& display, const char* keysym);
 // Types the text as a user would, key by key (ASCII letters, digits, blanks and punctuation;
 // shifted characters are typed with the Shift key held).
 bool XTypeText(const std::string& display, const std::string& text);
+// Presses and releases the keys of key symbols by name, one after the other ("c", "eacute",
+// "EuroSign", "space"). A symbol that the keyboard map lacks (Xvfb's map has few beyond ASCII) is
+// put on a spare key code first, where it stays for the X server's life, so that a program still
+// reading earlier presses finds them as they were typed.
+bool XTypeKeysyms(const std::string& display, const std::vector<std::string>& names);

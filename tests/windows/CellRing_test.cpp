@@ -66,6 +66,42 @@ TEST_F(CellRingTest, TrailingBlanksGoAndABlankLineIsEmpty)
     EXPECT_EQ(All(), "ab\r\n\r\n\r\n");
 }
 
+TEST_F(CellRingTest, AUtf8LineWrapsBetweenCharactersEachTakingItsGlyphsWidth)
+{
+    // Characters beyond a byte: 15 wide in plain text, 25 in bold.
+    m_ring.SetLayout(&m_widths, 100, 30, [](int variant, char32_t) { return variant == 2 ? 25 : 15; });
+    // The euro sign reaches the width: the row ends after its last byte, not inside it.
+    m_ring.Append(CellText("abcdefghi\xE2\x82\xAC" "xyz"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdefghi\xE2\x82\xAC", "+xyz"}));
+    const int euro = m_ring.RowStart(0) + 9;
+    EXPECT_EQ(m_ring.CellWidth(euro), 15);
+    EXPECT_EQ(m_ring.CellWidth(euro + 1), 0);
+    EXPECT_EQ(m_ring.CellWidth(euro + 2), 0);
+    EXPECT_EQ(m_ring.CodePointAt(euro), char32_t(0x20AC));
+    // Part of a character copies all of it.
+    EXPECT_EQ(m_ring.Text(euro + 1, euro + 1), "\xE2\x82\xAC");
+    EXPECT_EQ(m_ring.Text(euro - 1, euro), "i\xE2\x82\xAC");
+
+    // A bold character is measured in the bold font.
+    m_ring.Append(CellText("\x02\xCE\xA9"));
+    EXPECT_EQ(m_ring.CellWidth(m_ring.RowStart(2)), 25);
+
+    // Code page 1252, and a line with one byte that is no UTF-8: a character a cell.
+    m_ring.Append(CellText("caf\xE9"));
+    m_ring.Append(CellText("\xC3\xA9 \xE9"));
+    for (int row : {3, 4})
+        for (int i = m_ring.RowStart(row); i != m_ring.RowStart(row + 1) - 1; ++i) {
+            EXPECT_EQ(m_ring.CellWidth(i), 10) << row;
+            EXPECT_EQ(m_ring.At(i).style & CellUtf8, 0) << row;
+        }
+
+    // Wrapped again at another width, characters stay whole.
+    m_ring.SetLayout(&m_widths, 40, 0, [](int, char32_t) { return 15; });
+    m_ring.Rewrap();
+    EXPECT_EQ(Rows()[0], "abcd");
+    EXPECT_EQ(Rows()[2], "+i\xE2\x82\xAC" "xy");
+}
+
 TEST_F(CellRingTest, RewrappingFollowsANewWidthAndKeepsTheLines)
 {
     m_ring.Append(CellText("one two three four five"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"bold", "Arial", 16, FALSE, TRUE, "Wide WW", "Wide WW"},
                       WidthCase{"italic_serif", "Times New Roman", 14, TRUE, FALSE, "fjord", "fjord"},
                       WidthCase{"code_page_1252", "Arial", 12, FALSE, FALSE, "caf\xe9 \x80 \xa9", "caf\xe9 \x80 \xa9"},
+                      WidthCase{"utf8", "Arial", 12, FALSE, FALSE, "caf\xC3\xA9 \xCE\xA9\xD0\x96 \xE2\x82\xAC", "caf\xC3\xA9 \xCE\xA9\xD0\x96 \xE2\x82\xAC"},
+                      WidthCase{"utf8_bold", "Arial", 16, FALSE, TRUE, "\xD0\x96\xD0\xB8\xD0\xB2", "\xD0\x96\xD0\xB8\xD0\xB2"},
+                      WidthCase{"not_quite_utf8", "Arial", 12, FALSE, FALSE, "\xC3\xA9 \xE9", "\xC3\xA9 \xE9"},
                       WidthCase{"fixed_pitch", "Courier New", 10, FALSE, FALSE, "iiiiMMMM", "iiiiMMMM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -191,6 +195,34 @@ TEST_P(GlyphFontDraw, OnlyTheOversampledFontSmoothsItsEdges)
         EXPECT_GT(levels.size(), 4u);
     else
         EXPECT_EQ(levels, (std::set<int>{0, 255}));
+}
+
+TEST_P(GlyphFontDraw, Utf8TextShowsTheCharactersItEncodes)
+{
+    auto drawn = [&](const char* text) {
+        auto image = std::make_unique<WhiteImage>(160, 40);
+        font.DrawText(*image, 4, 4, CString(text), kBlack, kNone, TRUE);
+        return image;
+    };
+    auto same = [](const RgbImage& a, const RgbImage& b) { return std::memcmp(a.GetBits(), b.GetBits(), std::size_t(a.GetStride()) * std::size_t(a.GetHeight())) == 0; };
+    struct Case {
+        const char* text;
+        const char* looksLike;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},             // UTF-8 as its code page 1252 twin
+        {"\xC3\xA9 \xE9", "\xC3\x83\xC2\xA9 \xC3\xA9"},           // not UTF-8 as a whole: each byte a character
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(same(*drawn(c.text), *drawn(c.looksLike))) << c.text;
+        EXPECT_EQ(font.GetTextWidth(CString(c.text)), font.GetTextWidth(CString(c.looksLike))) << c.text;
+    }
+    // Beyond code page 1252: ink of its own inside its box, unlike a character the font lacks.
+    const auto omega = drawn("\xCE\xA9"), missing = drawn("\xEE\x80\x80");
+    EXPECT_FALSE(same(*omega, *missing));
+    const int width = font.GetCodePointWidth(0x3A9);
+    EXPECT_EQ(width, font.GetTextWidth(CString("\xCE\xA9")));
+    EXPECT_GT(CountNot(*omega, kWhite, RECT{4 - 1, 4, 4 + width + 1, 4 + font.GetHeight()}), 10);
+    EXPECT_EQ(CountNot(*omega, kWhite), CountNot(*omega, kWhite, RECT{4 - 1, 4, 4 + width + 1, 4 + font.GetHeight()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GlyphFontDraw,

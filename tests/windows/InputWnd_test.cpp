@@ -279,6 +279,33 @@ TEST_F(InputWndTest, The451stCharacterBeepsAndAPasteIsCutTo450)
     EXPECT_EQ(Text(), "ab" + std::string(100, 'p') + std::string(348, 'x'));
 }
 
+TEST_F(InputWndTest, TheLimitCountsBytesAndNeverLeavesHalfACharacter)
+{
+    const std::string x447(447, 'x'), euro = "\xE2\x82\xAC";
+    SetText(x447 + "|");
+    Char(0x20AC);  // three bytes: 450, just fits
+    EXPECT_EQ(Text(), x447 + euro);
+    EXPECT_EQ(Beeps(), 0);
+    SetText(std::string(449, 'x') + "|");
+    Char(0xE9);  // two bytes would make 451
+    EXPECT_EQ(Text(), std::string(449, 'x'));
+    EXPECT_EQ(Beeps(), 1);
+
+    // A paste cut at the limit loses the character that would not fit whole.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const std::string paste = "ab" + euro;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, paste.size() + 1);
+    std::memcpy(GlobalLock(block), paste.c_str(), paste.size() + 1);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    SetText(x447 + "|");
+    DialogDriver keys(window->m_hWnd);
+    keys.Key('V', VK_CONTROL);
+    EXPECT_EQ(Text(), x447 + "ab");
+}
+
 TEST_F(InputWndTest, ControlIIsTheUnderlineCode)
 {
     SetText("a|b");

@@ -3,6 +3,7 @@
 #include "Framework.h"
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
+#include "base/Utf8.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "media/NullAudio.h"
 #include "schemes/Scheme.h"
@@ -17,6 +18,7 @@
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
 #include "windows/GlyphFont.h"
+#include "windows/RgbImage.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,73 @@ TEST_F(PaneTest, SelectingForwardsAndBackwardsCopiesTheSameText)
     beyond.x += 300;
     Drag(At(first, 2, 0), beyond);
     EXPECT_EQ(Clipboard(), "rst line here");
+}
+
+TEST_F(PaneTest, Utf8LinesShowTheirCharactersAndOtherLinesCodePage1252)
+{
+    // The pane's first row after it got a line.
+    auto shown = [&](const char* line) {
+        m_pane.Clear();
+        m_pane.AddText(CellText(line));
+        PumpPending();
+        return Screen().Snapshot(m_top.m_hWnd);
+    };
+    struct Case {
+        const char* line;
+        const char* characters;  // UTF-8 for what the line must show
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\xD0\x96", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\xD0\x96"},
+        {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},             // code page 1252 shows its characters
+        {"\xC3\xA9 na\xEFve", "\xC3\x83\xC2\xA9 na\xC3\xAFve"},  // one byte no UTF-8: all of it code page 1252
+    };
+    const Surface blank = shown("");
+    const int height = LineHeight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Surface pane = shown(c.line);
+        // The font draws the characters itself over the pane's own background.
+        RgbImage direct(392, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 392; ++x)
+                direct.Fill(x, y, 1, 1, blank.GetPixel(8 + x, 7 + y));
+        Font()->DrawText(direct, 0, 0, c.characters, int(std::strlen(c.characters)), m_scheme.GetColourMap().GetColour(1),
+                         COLORREF(-1), TRUE);
+        int differ = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 392; ++x)
+                differ += direct.GetPixel(x, y) != pane.GetPixel(8 + x, 7 + y);
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(CountPixels(pane, m_scheme.GetColourMap().GetColour(1), RECT{8, 7, 400, 7 + height}), 10);
+    }
+}
+
+TEST_F(PaneTest, SelectingPartOfAUtf8CharacterCopiesAllOfIt)
+{
+    const std::string line = "x\xC3\xA9y\xE2\x82\xAC" "z and more";
+    m_pane.AddText(CellText(line.c_str()));
+    PumpPending();
+    // The middle of the character whose first byte is at index.
+    auto middle = [&](int index) {
+        const int x = 8 + Font()->GetTextWidth(line.substr(0, std::size_t(index)).c_str()) +
+                      Font()->GetCodePointWidth(DecodeUtf8(std::string_view(line).substr(std::size_t(index))).codePoint) / 2;
+        POINT p{x, 8 - 1 + LineHeight() / 2};
+        m_pane.ClientToScreen(&p);
+        return p;
+    };
+    Drag(middle(1), middle(4));
+    EXPECT_EQ(Clipboard(), "\xC3\xA9y\xE2\x82\xAC");
+    SetClipboard("");
+    Drag(middle(4), middle(1));
+    EXPECT_EQ(Clipboard(), "\xC3\xA9y\xE2\x82\xAC");
+    // Past the end of the row: up to the last character, whole.
+    m_pane.AddText(CellText("ab\xE2\x82\xAC"));
+    PumpPending();
+    POINT start = middle(0), beyond = middle(0);
+    start.y += LineHeight();
+    beyond.y += LineHeight();
+    beyond.x += 300;
+    Drag(start, beyond);
+    EXPECT_EQ(Clipboard(), "ab\xE2\x82\xAC");
 }
 
 TEST_F(PaneTest, ASelectionStaysShownUntilTheNextPressInThePane)

@@ -1,5 +1,6 @@
 #include "display/headless/HeadlessDisplay.h"
 
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/Png.h"
 #include "ui/Activation.h"
 #include "ui/Input.h"
@@ -192,8 +193,13 @@ void HeadlessDisplay::Key(UINT vk)
 
 void HeadlessDisplay::Type(const char* text)
 {
-    for (const char* p = text; p && *p; ++p)
-        PostKey(RawInput::Kind::Char, BYTE(*p));
+    const std::string_view all(text ? text : "");
+    const bool utf8 = IsValidUtf8(all);
+    for (std::size_t at = 0; at < all.size();) {
+        const Utf8Char ch = ShownChar(all.substr(at), utf8);
+        PostKey(RawInput::Kind::Char, UINT(ch.codePoint));
+        at += std::size_t(ch.size);
+    }
 }
 
 void HeadlessDisplay::SwitchAway()

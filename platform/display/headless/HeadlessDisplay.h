@@ -80,8 +80,8 @@ public:
     HICON__* Cursor() const;
 
     // The user's hand: input at points on the screen (buttons 0 left, 1 right, 2 middle), keys
-    // by VK_ code and typed text in code page 1252. It reaches the windows when their thread
-    // next takes messages.
+    // by VK_ code and typed text (read as UTF-8 when it is valid UTF-8, else as code page 1252).
+    // It reaches the windows when their thread next takes messages.
     void MouseMove(POINT screen);
     void MouseDown(POINT screen, int button = 0);
     void MouseUp(POINT screen, int button = 0);

@@ -3,7 +3,7 @@
 #include "display/sdl/SdlDisplay.h"
 
 #include "base/DesktopOpener.h"
-#include "display/sdl/SdlKeys.h"
+#include "gfx/Cp1252Unicode.h"
 #include "gfx/Icon.h"
 
 #include <SDL.h>
@@ -57,7 +57,7 @@ void SdlDisplay::SetCursor(HICON__* cursor)
 bool SdlDisplay::SetClipboardText(const std::string& text)
 {
     bool ok = false;
-    RunAndWait([&] { ok = SDL_SetClipboardText(Utf8FromCp1252(text).c_str()) == 0; });
+    RunAndWait([&] { ok = SDL_SetClipboardText(DesktopUtf8(text).c_str()) == 0; });
     return ok;
 }
 
@@ -69,7 +69,7 @@ std::optional<std::string> SdlDisplay::GetClipboardText()
             return;
         char* utf8 = SDL_GetClipboardText();
         if (utf8) {
-            text = Cp1252FromUtf8(utf8);
+            text = std::string(utf8);
             SDL_free(utf8);
         }
     });

@@ -2,6 +2,7 @@
 
 #include "display/sdl/SdlKeys.h"
 #include "display/sdl/XDesktop.h"
+#include "gfx/Cp1252Unicode.h"
 #include "ui/Input.h"
 
 #include <SDL.h>
@@ -21,28 +22,6 @@ namespace {
 constexpr uint64_t kSettleMs = 500;
 // The longest the display thread waits without looking at its windows.
 constexpr int kIdleMs = 200;
-
-bool ValidUtf8(const std::string& text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-// Window texts are UTF-8 where they are valid UTF-8 and code page 1252 otherwise.
-std::string TitleUtf8(const std::string& text)
-{
-    return ValidUtf8(text) ? text : Utf8FromCp1252(text);
-}
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -281,7 +260,7 @@ void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect, const SurfaceStyle& 
                                        std::max<int>(1, rect.bottom - rect.top), flags);
         if (!window->sdl)
             return;
-        const std::string title = TitleUtf8(style.title);
+        const std::string title = DesktopUtf8(style.title);
         if (m_x) {
             Window* owner = Find(style.owner);
             m_x->Prepare(window->sdl, owner ? owner->sdl : nullptr, style.popup);
@@ -394,7 +373,7 @@ void SdlDisplay::PlaceSurface(HWND hwnd, SurfacePlacement placement)
 
 void SdlDisplay::SetSurfaceTitle(HWND hwnd, const char* title)
 {
-    Run([this, hwnd, title = TitleUtf8(title ? title : "")] {
+    Run([this, hwnd, title = DesktopUtf8(title ? title : "")] {
         Window* window = Find(hwnd);
         if (window && m_x)
             m_x->SetTitle(window->sdl, title);

@@ -168,10 +168,10 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
         break;
     }
     case SDL_TEXTINPUT:
-        for (char c : Cp1252FromUtf8(e.text.text)) {
+        for (char32_t c : TypedCharacters(e.text.text)) {
             RawInput input;
             input.kind = RawInput::Kind::Char;
-            input.key = BYTE(c);
+            input.key = UINT(c);
             PostRawInput(input);
         }
         break;

@@ -67,43 +67,14 @@ UINT VirtualKeyFromSdl(int key)
     }
 }
 
-std::string Cp1252FromUtf8(const char* text)
+std::u32string TypedCharacters(const char* text)
 {
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*p) {
-        char32_t cp = *p;
-        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-        if (cp >= 0x80 && cp < 0xC0) {
-            ++p;  // a stray continuation byte
-            out += '?';
-            continue;
-        }
-        cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
-            cp = (cp << 6) | (*p & 0x3F);
-        const int byte = extra == 0 ? UnicodeToCp1252(cp) : -1;
-        out += byte >= 0 ? char(byte) : '?';
-    }
-    return out;
-}
-
-std::string Utf8FromCp1252(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const char32_t cp = Cp1252ToUnicode(BYTE(c));
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
+    const std::string_view rest(text ? text : "");
+    std::u32string out;
+    for (std::size_t at = 0; at < rest.size();) {
+        const Utf8Char ch = ShownChar(rest.substr(at), true);
+        out += ch.codePoint;
+        at += std::size_t(ch.size);
     }
     return out;
 }

@@ -1,4 +1,4 @@
-// The desktop's keys as virtual-key codes, and typed text as code page 1252 characters.
+// The desktop's keys as virtual-key codes, and typed text as the characters it holds.
 #pragma once
 
 #include "base/Types.h"
@@ -7,6 +7,6 @@
 
 // The VK_ code of an SDL key code; 0 for a key the program has no code for.
 UINT VirtualKeyFromSdl(int sdlKey);
-// The characters of UTF-8 text that code page 1252 has; the others become '?'.
-std::string Cp1252FromUtf8(const char* text);
-std::string Utf8FromCp1252(const std::string& text);
+// The code points of typed text (UTF-8; a byte that is no part of a valid sequence is taken as
+// code page 1252).
+std::u32string TypedCharacters(const char* text);
