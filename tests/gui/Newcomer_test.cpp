@@ -406,7 +406,7 @@ protected:
     uint16_t m_port = 0;
 };
 
-TEST_F(NewcomerGuiTest, DISABLED_ConnectsJoinsAndTalksOnTheLocalNetworkAgainAndUnderAWindowManager)
+TEST_F(NewcomerGuiTest, ConnectsJoinsAndTalksOnTheLocalNetworkAgainAndUnderAWindowManager)
 {
     ASSERT_NO_FATAL_FAILURE(NewcomerRound({"", "first", true}));
     ASSERT_NO_FATAL_FAILURE(NewcomerRound({"again-", "second", false}));

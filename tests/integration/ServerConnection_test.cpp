@@ -261,7 +261,9 @@ TEST_F(IdentTest, TheServerAsksTheResponderAndShowsTheIdentUser)
             return std::any_of(dialog.lines.begin(), dialog.lines.end(), [&](const std::string& l) { return std::regex_match(l, form); });
         };
         if (has(identified)) return;
-        ASSERT_TRUE(has(unidentified));
+        std::string shown;
+        for (const std::string& l : dialog.lines) shown += l + "\n";
+        ASSERT_TRUE(has(unidentified)) << shown;
         ::SendMessage(g_state.networkWnd, UM_ResetSocket, 0, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         PumpPending();

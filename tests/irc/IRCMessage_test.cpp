@@ -199,9 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindTable, ::testing::Values(
              {{"sSysDCCIP", "::1"}, {"iSysDCCPort", "65535"}}},
     KindCase{":n!u@h PRIVMSG me :" CTCP("DCC SEND big.iso 3232235777 5000 3000000000"), 0x50201,
              {{"iSysDCCFilesize", "2147483647"}}},
+    // Port 0 asks us to listen (a passive offer): an offer all the same, which the DCC control refuses
+    // with a note.
+    KindCase{":n!u@h PRIVMSG me :" CTCP("DCC SEND f.txt 3232235777 0 1"), 0x50201, {{"iSysDCCPort", "0"}}},
     // Not offers, and no box: still private CTCP requests.
     KindCase{":n!u@h PRIVMSG me :" CTCP("DCC SEND f.txt 3232235777 70000 1"), 0x30201, {{"sSysType", "DCC"}}},
-    KindCase{":n!u@h PRIVMSG me :" CTCP("DCC SEND f.txt 3232235777 0 1"), 0x30201, {}},
     KindCase{":n!u@h PRIVMSG me :" CTCP("DCC SEND onlyname"), 0x30201, {}},
     KindCase{":n!u@h PRIVMSG me :" CTCP("DCC SEND \"unclosed name 1 2"), 0x30201, {}},
     KindCase{":n!u@h PRIVMSG me :" CTCP("DCC CHATX chat 1 2"), 0x30201, {}},
