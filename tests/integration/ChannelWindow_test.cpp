@@ -7,6 +7,7 @@
 #include "core/Utilities.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/ScriptCommands.h"
 #include "support/PaneLines.h"
 #include "ui/MessageBox.h"
 #include "windows/ChanWnd.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         client = std::make_unique<ClientSide>(false);
         client->Configure(0, "127.0.0.1", Server().Port());
+        // Typed lines go through the command processor, as start-up makes it.
+        commands.emplace();
     }
     void TearDown() override
     {
@@ -41,6 +45,7 @@ protected:
             PumpUntil([] { return g_state.connected == 0; });
         }
         client.reset();
+        commands.reset();
         NgircdTest::TearDown();
     }
 
@@ -95,6 +100,7 @@ protected:
     }
 
     std::unique_ptr<ClientSide> client;
+    std::optional<ScriptCommands> commands;
 };
 
 TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndItsLog)
