@@ -4,6 +4,7 @@
 #include "core/ReportBug.h"
 #include "irc/MessagePrefs.h"
 #include "script/ModuleControl.h"
+#include "script/ScriptContext.h"
 #include "script/SystemVariables.h"
 #include "script/Variable.h"
 #include "windows/CellText.h"
@@ -14,17 +15,24 @@ CommandProcessor* g_commandProcessor = nullptr;
 namespace {
 
 // The value of the script variable a reference names, read by the reference's type letter;
-// false when there is no such variable or it holds no value of that kind.
+// false when there is no such variable or it holds no value of that kind. Names resolve as in a
+// script without module or locals: the system variables, then the installed modules' globals.
 bool LookUpReference(const CString& name, CString& value)
 {
-    // Waits for the script context: the global variables of the installed modules join the
-    // look-up after the system variables, the last module holding the name winning.
-    if (!g_systemVariables)
+    const ScriptContext context(0, nullptr, CString(), nullptr);
+    int place = 0;
+    int index = -1;
+    context.FindVariable(name, place, index);
+    if (index < 0)
         return false;
-    const int n = g_systemVariables->FindIndex(name);
     CVariable* variable = nullptr;
     int access = 0;
-    if (n == 0 || !g_systemVariables->GetVariable(n, &variable, &access) || variable->GetCount() == 0)
+    try {
+        variable = context.GetVariable(place, index, &access);
+    } catch (const CString&) {
+        return false;
+    }
+    if (!variable || variable->GetCount() == 0)
         return false;
     const VariableComponent& component = variable->GetComponent(0);
     switch (name[0]) {

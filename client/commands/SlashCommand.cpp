@@ -154,7 +154,8 @@ int CSlashCommand::ParseArguments(CVariable* words, const CString& channel, cons
                 while (words[j + 1].IsText() && !words[j + 1].GetText().IsEmpty())
                     w += words[++j].GetText();
             }
-            parsed[k] = StringValue(w);
+            // Blanks alone are no text: "/away" followed by blanks comes back, not away with a blank reason.
+            parsed[k] = StringValue(IsBlank(w) ? CString() : w);
             break;
         case argNick:
             if (IsChannelChar(w[0]))

@@ -18,7 +18,7 @@ public:
         argChannel = 0,  // "#", "&" or "+" first; "#" alone or nothing: the caller's channel
         argInteger = 1,
         argWord = 2,
-        argText = 3,     // last: the rest of the line; missing: empty
+        argText = 3,     // last: the rest of the line; missing or blanks alone: empty
         argNick = 4,     // anything but a channel; "$" alone: the caller's nick
     };
     static constexpr int MaxArguments = 15;

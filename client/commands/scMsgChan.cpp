@@ -17,9 +17,10 @@ int C_scMsgChan::Execute(CVariable* words, const CString& channel, const CString
     CString target, text;
     if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    Send("PRIVMSG " + target + " :" + text);
-    CString echo;
-    echo.Format("%s-> \x02%s\x02: %s", MessageColour(0), target, text);
-    CaptureMessage(sink, text, echo);
+    SendMessageText(sink, target, text, [&](const CString& part) {
+        CString echo;
+        echo.Format("%s-> \x02%s\x02: %s", MessageColour(0), target, part);
+        return echo;
+    });
     return 1;
 }

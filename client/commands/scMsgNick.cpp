@@ -18,10 +18,11 @@ int C_scMsgNick::Execute(CVariable* words, const CString& channel, const CString
     CString target, text;
     if (!ParseTargetAndText(words, channel, nick, target, text))
         return 0;
-    Send("PRIVMSG " + target + " :" + text);
-    CString echo;
-    echo.Format("%s-> \x08%s%s%s\x08: %s", MessageColour(0), MessageColour(5), AfterColourCode(target),
-                MessageColour(0), text);
-    CaptureMessage(sink, text, echo);
+    SendMessageText(sink, target, text, [&](const CString& part) {
+        CString echo;
+        echo.Format("%s-> \x08%s%s%s\x08: %s", MessageColour(0), MessageColour(5), AfterColourCode(target),
+                    MessageColour(0), part);
+        return echo;
+    });
     return 1;
 }

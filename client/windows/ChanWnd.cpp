@@ -4,6 +4,7 @@
 #include "base/Utf8.h"
 #include "base/Time.h"
 #include "commands/CommandProcessor.h"
+#include "commands/MessageCapture.h"
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
 #include "core/MainFrm.h"
@@ -66,7 +67,6 @@ constexpr int kButtonsWidth = 100;
 constexpr int kInputHeight = 25;
 constexpr const char* kTimeFormat = "%H:%M on %A %d %B %Y";
 constexpr const char* kNotInFileNames = ":\\/+<>*?";
-constexpr int kLongestLogLine = 511;
 
 void RemoveTimer(HWND window, UINT_PTR id)
 {
@@ -562,7 +562,7 @@ void CChanWnd::RunLine(CString text)
     if (text.IsEmpty())
         return;
     if (text[0] != '/') {
-        SendToChannel(text, nullptr);
+        SayToChannel(text);
         return;
     }
     if (text.GetLength() >= 4 && text.Left(3).CompareNoCase("/me") == 0 &&
@@ -587,6 +587,18 @@ void CChanWnd::RunLine(CString text)
     RunCommand(text);
 }
 
+void CChanWnd::SayToChannel(const CString& text)
+{
+    StartMessageCapture();
+    RunCommand("/msg " + ProtectPercents(m_channel) + " " + text);
+    CString sent;
+    if (!EndMessageCapture(sent))
+        return;
+    const CString sender = OwnAddress().Format();
+    for (const MessageLine& line : MessageLines("PRIVMSG", m_channel, sent))
+        DispatchOwn(sender, line.text, nullptr);
+}
+
 void CChanWnd::SendToChannel(const CString& text, const char* ctcpWord)
 {
     const std::vector<MessageLine> lines = MessageLines("PRIVMSG", m_channel, text, ctcpWord);
@@ -599,17 +611,22 @@ void CChanWnd::SendToChannel(const CString& text, const char* ctcpWord)
     const CString sender = OwnAddress().Format();
     for (const MessageLine& line : lines) {
         SendIRCLine(line.line);
-        if (!g_state.connected || !::IsWindow(g_state.networkWnd))
-            continue;
-        // The user's own line comes back through the subscribers, as the others see it.
-        CIRCMessage own;
-        own.m_sender = sender;
-        own.m_command = "PRIVMSG";
-        own.m_params[0] = m_channel;
-        own.m_text = ctcpWord ? "\x01" + CString(ctcpWord) + (line.text.IsEmpty() ? "" : " ") + line.text + "\x01" : line.text;
-        if (CIRCMessage* message = C_imPRIVMSG::Classify(own))
-            ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(message), 0);
+        DispatchOwn(sender, line.text, ctcpWord);
     }
+}
+
+void CChanWnd::DispatchOwn(const CString& sender, const CString& text, const char* ctcpWord)
+{
+    if (!g_state.connected || !::IsWindow(g_state.networkWnd))
+        return;
+    // The user's own line comes back through the subscribers, as the others see it.
+    CIRCMessage own;
+    own.m_sender = sender;
+    own.m_command = "PRIVMSG";
+    own.m_params[0] = m_channel;
+    own.m_text = ctcpWord ? "\x01" + CString(ctcpWord) + (text.IsEmpty() ? "" : " ") + text + "\x01" : text;
+    if (CIRCMessage* message = C_imPRIVMSG::Classify(own))
+        ::SendMessage(g_state.networkWnd, UM_DispatchMessage, reinterpret_cast<WPARAM>(message), 0);
 }
 
 void CChanWnd::RunCommand(const CString& line)
@@ -618,6 +635,14 @@ void CChanWnd::RunCommand(const CString& line)
         return;
     ob<COutputWnd> sink(m_pane.get());
     g_commandProcessor->ProcessLine(line, m_channel, CString(), &sink);
+}
+
+void CChanWnd::RunChannelCommand(const CString& line)
+{
+    if (!g_commandProcessor)
+        return;
+    ob<COutputWnd> sink(m_pane.get());
+    g_commandProcessor->ProcessLine(line, CString(), CString(), &sink);
 }
 
 // ---- The log -------------------------------------------------------------------------------------
@@ -761,7 +786,7 @@ void CChanWnd::SetTopic()
     CStringRequestDlg dialog("Set topic", "Enter the new topic for the channel. Topics show up in the window title bar.",
                              this, m_topic.c_str());
     if (dialog.DoModal() == IDOK)
-        RunCommand("/topic " + m_channel + " " + dialog.m_answer);
+        RunChannelCommand("/topic " + ProtectPercents(m_channel) + " " + ProtectPercents(dialog.m_answer));
 }
 
 void CChanWnd::SetKey()
@@ -772,7 +797,7 @@ void CChanWnd::SetKey()
                              "Enter the key (password) you'd like to require people to know before they can enter the channel.",
                              this);
     if (dialog.DoModal() == IDOK)
-        RunCommand("/mode " + m_channel + " +k " + dialog.m_answer);
+        RunChannelCommand("/mode " + ProtectPercents(m_channel) + " +k " + ProtectPercents(dialog.m_answer));
 }
 
 void CChanWnd::SetLimit()
@@ -782,22 +807,22 @@ void CChanWnd::SetLimit()
     CStringRequestDlg dialog("Set channel limit",
                              "Enter the maximum number of people that are allowed in the channel at a time.", this);
     if (dialog.DoModal() == IDOK)
-        RunCommand("/mode " + m_channel + " +l " + dialog.m_answer);
+        RunChannelCommand("/mode " + ProtectPercents(m_channel) + " +l " + ProtectPercents(dialog.m_answer));
 }
 
 void CChanWnd::SetMode(const CString& letters, BOOL on, const CString& argument)
 {
     if (!IsOp())
         return;
-    CString line = "/mode " + m_channel + (on ? " +" : " -") + letters;
+    CString line = "/mode " + ProtectPercents(m_channel) + (on ? " +" : " -") + letters;
     if (!argument.IsEmpty())
-        line += " " + argument;
-    RunCommand(line);
+        line += " " + ProtectPercents(argument);
+    RunChannelCommand(line);
 }
 
 void CChanWnd::ShowChanInfo()
 {
-    RunCommand("/ChanInfo " + m_channel);
+    RunChannelCommand("/ChanInfo " + ProtectPercents(m_channel));
 }
 
 LRESULT CChanWnd::OnIsOperator(WPARAM, LPARAM)

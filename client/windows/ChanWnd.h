@@ -100,11 +100,19 @@ private:
     void Show(const CString& line, bool log = true);
     void UpdateTopic(const CString& topic);
     CString SplitQuit(const CString& nick, const CString& text);
-    // Sends text to the channel as messages (or as the CTCP word's requests) and lets every
-    // subscriber see each line sent as the user's own.
+    // Typed text goes to the channel through the command processor's /msg, so that a script's msg
+    // sees it; every subscriber then sees each line sent as the user's own.
+    void SayToChannel(const CString& text);
+    // Sends text to the channel as the CTCP word's requests, each seen as the user's own.
     void SendToChannel(const CString& text, const char* ctcpWord);
-    // A command line for the command processor, output into this window.
+    // The user's own line as the others see it, through the subscribers.
+    void DispatchOwn(const CString& sender, const CString& text, const char* ctcpWord);
+    // A command line for the command processor, output into this window, with this channel as
+    // the context of a typed line.
     void RunCommand(const CString& line);
+    // A line made by the channel's buttons and dialogs: its parts are protected from expansion by
+    // the caller, and it runs without a channel or nick, as those commands do.
+    void RunChannelCommand(const CString& line);
     CString Colour(int slot) const;
 
     CString m_channel;

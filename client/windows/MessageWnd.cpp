@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "commands/CommandProcessor.h"
+#include "commands/MessageCapture.h"
 #include "core/GlobalState.h"
 #include "core/MessageLines.h"
 #include "core/PrivateMessages.h"
@@ -359,15 +360,17 @@ void CMessageWnd::RunLine(CString text)
 
 void CMessageWnd::SendText(const CString& text)
 {
-    const std::vector<MessageLine> lines = MessageLines("PRIVMSG", m_partner.nick, text);
-    if (lines.empty()) {
-        CString note;
-        note.Format("%s! Nothing was sent: the nick leaves no room for text in a line to the server.", C(14));
-        Show(note);
+    if (!g_commandProcessor)
         return;
-    }
-    for (const MessageLine& part : lines) {
-        SendIRCLine(part.line);
+    // Through the command processor's /msg, so that a script's msg sees the line.
+    StartMessageCapture();
+    ob<COutputWnd> sink(m_pane.get());
+    g_commandProcessor->ProcessLine("/msg " + ProtectPercents(m_partner.nick) + " " + text, "", m_partner.nick,
+                                    &sink);
+    CString sent;
+    if (!EndMessageCapture(sent))
+        return;
+    for (const MessageLine& part : MessageLines("PRIVMSG", m_partner.nick, sent)) {
         CString line;
         line.Format("%s<%s\x08%s\x08%s> %s", C(11), C(5), g_state.currentNick, C(11), part.text);
         Show(line);

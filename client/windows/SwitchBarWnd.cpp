@@ -31,6 +31,7 @@ constexpr int kLagWidth = 50;      // the right end that holds the lag
 constexpr int kLagTextWidth = 45;
 constexpr int kMaxButton = 170;
 constexpr int kMinButton = 10;
+constexpr int kArrowWidth = 16;    // each of the two paging arrows
 constexpr int kIconLeft = 5;
 constexpr int kCaptionLeft = 23;
 
@@ -197,6 +198,7 @@ void CSwitchBarWnd::RestoreWindow(CPlumWnd* window)
         return;
     m_buttons[index].hidden = 0;
     m_buttons[index].activity = 0;
+    BringIntoSight(index);
     window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
     if (CMDIFrameWnd* frame = window->GetMDIFrame())
         frame->MDIActivate(window);
@@ -304,34 +306,88 @@ bool CSwitchBarWnd::IsActive(const Button& button) const
 
 // Geometry.
 
-int CSwitchBarWnd::GetButtonWidth() const
+CSwitchBarWnd::Arrangement CSwitchBarWnd::Arrange() const
 {
-    if (m_buttons.empty())
-        return 0;
+    Arrangement a;
+    const int count = GetButtonCount();
+    if (count == 0)
+        return a;
     RECT client{};
     GetClientRect(&client);
-    const int width = (client.right - kLagWidth) / GetButtonCount();
-    return std::clamp(width, kMinButton, kMaxButton);
+    const int room = std::max(0, int(client.right) - kLagWidth);
+    a.width = std::clamp(room / count, kMinButton, kMaxButton);
+    if (a.width * count <= room) {
+        a.shown = count;
+        return a;
+    }
+    // Too many for the bar: as many as fit before the arrows, paged by them.
+    a.arrows = std::max(0, room - 2 * kArrowWidth);
+    a.shown = a.arrows / a.width;
+    a.first = std::clamp(m_first, 0, count - a.shown);
+    return a;
+}
+
+int CSwitchBarWnd::GetButtonWidth() const
+{
+    return Arrange().width;
+}
+
+RECT CSwitchBarWnd::GetButtonRect(int index) const
+{
+    const Arrangement a = Arrange();
+    if (index < a.first || index >= a.first + a.shown)
+        return RECT{};
+    RECT client{};
+    GetClientRect(&client);
+    const int left = (index - a.first) * a.width;
+    return RECT{left, 0, left + a.width, client.bottom};
+}
+
+RECT CSwitchBarWnd::GetArrowRect(int direction) const
+{
+    const Arrangement a = Arrange();
+    if (a.arrows < 0)
+        return RECT{};
+    RECT client{};
+    GetClientRect(&client);
+    const int left = a.arrows + (direction < 0 ? 0 : kArrowWidth);
+    return RECT{left, 0, left + kArrowWidth, client.bottom};
 }
 
 int CSwitchBarWnd::ButtonAt(POINT point) const
 {
-    const int width = GetButtonWidth();
+    const Arrangement a = Arrange();
     RECT client{};
     GetClientRect(&client);
-    if (width == 0 || point.x < 0 || point.y < 0 || point.x >= client.right || point.y >= client.bottom)
+    if (a.width == 0 || point.x < 0 || point.y < 0 || point.x >= client.right || point.y >= client.bottom)
         return -1;
-    const int index = point.x / width;
-    return index < GetButtonCount() ? index : -1;
+    const int slot = point.x / a.width;
+    return slot < a.shown ? a.first + slot : -1;
+}
+
+void CSwitchBarWnd::Page(int direction)
+{
+    const Arrangement a = Arrange();
+    if (a.arrows < 0)
+        return;
+    m_first = std::clamp(a.first + direction * std::max(1, a.shown), 0, GetButtonCount() - a.shown);
+    Invalidate(FALSE);
+}
+
+void CSwitchBarWnd::BringIntoSight(int index)
+{
+    const Arrangement a = Arrange();
+    if (a.arrows < 0 || a.shown == 0 || (index >= a.first && index < a.first + a.shown))
+        return;
+    m_first = index < a.first ? index : index - a.shown + 1;
+    Invalidate(FALSE);
 }
 
 void CSwitchBarWnd::InvalidateButton(int index)
 {
-    const int width = GetButtonWidth();
-    RECT client{};
-    GetClientRect(&client);
-    const RECT r{index * width, 0, (index + 1) * width, client.bottom};
-    InvalidateRect(&r, FALSE);
+    const RECT r = GetButtonRect(index);
+    if (r.right > r.left)
+        InvalidateRect(&r, FALSE);
 }
 
 RECT CSwitchBarWnd::LagArea() const
@@ -398,9 +454,25 @@ void CSwitchBarWnd::DrawButton(CDC* dc, int index, int width, int height)
     RECT caption{kCaptionLeft + shift, shift, width - 5 + shift, height + shift};
     image.DrawText(ShortCaption(title), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
-    dc->BitBlt(index * width, 0, width, height, &image, 0, 0, SRCCOPY);
+    dc->BitBlt(GetButtonRect(index).left, 0, width, height, &image, 0, 0, SRCCOPY);
     image.SelectObject(oldFont);
     image.SelectObject(oldBitmap);
+}
+
+void CSwitchBarWnd::DrawArrow(CDC* dc, const RECT& r, int direction, bool enabled)
+{
+    dc->FillSolidRect(&r, kLightGrey);
+    dc->Draw3dRect(&r, kWhite, kBlack);
+    const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    dc->Draw3dRect(&inner, kLightGrey, kGrey);
+    // A triangle pointing the way it pages, grey when there is nothing more that way.
+    const COLORREF ink = enabled ? kBlack : kGrey;
+    const int middleX = (r.left + r.right) / 2;
+    const int middleY = (r.top + r.bottom) / 2;
+    for (int k = 0; k < 4; ++k) {
+        const int x = direction < 0 ? middleX - 2 + k : middleX + 1 - k;
+        dc->FillSolidRect(x, middleY - k, 1, 2 * k + 1, ink);
+    }
 }
 
 void CSwitchBarWnd::OnPaint()
@@ -408,13 +480,17 @@ void CSwitchBarWnd::OnPaint()
     CPaletteDC dc(this);
     RECT client{};
     GetClientRect(&client);
-    const int width = GetButtonWidth();
+    const Arrangement a = Arrange();
     const int height = client.bottom;
-    for (int i = 0; i < GetButtonCount(); ++i)
-        DrawButton(&dc, i, width, height);
-    const int end = width * GetButtonCount();
+    for (int i = a.first; i < a.first + a.shown; ++i)
+        DrawButton(&dc, i, a.width, height);
+    const int end = a.width * a.shown;
     if (end < client.right)
         dc.FillSolidRect(end, 0, client.right - end, height, kLightGrey);
+    if (a.arrows >= 0) {
+        DrawArrow(&dc, GetArrowRect(-1), -1, a.first > 0);
+        DrawArrow(&dc, GetArrowRect(+1), +1, a.first + a.shown < GetButtonCount());
+    }
 
     const ULONGLONG lag = GetLag() / 1000;
     const int seconds = int(std::min<ULONGLONG>(lag, INT_MAX));
@@ -455,6 +531,13 @@ void CSwitchBarWnd::OnTimer(UINT_PTR id)
 
 void CSwitchBarWnd::OnLButtonDown(UINT, CPoint point)
 {
+    for (const int direction : {-1, +1}) {
+        const RECT arrow = GetArrowRect(direction);
+        if (CRect(arrow).PtInRect(point)) {
+            Page(direction);
+            return;
+        }
+    }
     const int index = ButtonAt(point);
     if (index < 0)
         return;

@@ -2,7 +2,9 @@
 // in the order the windows opened. It replaces minimising: a minimised window is hidden and
 // lives on as its button. A button shows the window's icon and short title, looks pressed for
 // the active window, has a red title for unseen activity, a grey one for a hidden window, and
-// may show a transfer's progress. The bar's right end shows the server lag. The bar also finds
+// may show a transfer's progress. The bar's right end shows the server lag. When the buttons no
+// longer fit at their smallest, two arrows before the lag page through them, so that every
+// window keeps a button within reach and none is drawn over the lag. The bar also finds
 // the open window for a channel, a nick, a script text window or a DCC port.
 #pragma once
 
@@ -61,6 +63,13 @@ public:
     int GetButtonWidth() const;
     // The button under a point of the client area, or -1.
     int ButtonAt(POINT point) const;
+    // The buttons shown: from the first, as many as fit (all of them while they fit).
+    int GetFirstShown() const { return Arrange().first; }
+    int GetShownCount() const { return Arrange().shown; }
+    // A button's place in the client area; empty while it is paged out of sight.
+    RECT GetButtonRect(int index) const;
+    // The arrow that pages back (-1) or on (+1); empty while every button fits.
+    RECT GetArrowRect(int direction) const;
     int GetBarHeight() const { return m_textHeight + 5; }
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
@@ -96,6 +105,19 @@ private:
         LONGLONG maximum = 0;  // 0: no progress bar
     };
 
+    // Where the buttons go at the bar's present width.
+    struct Arrangement {
+        int width = 0;    // of every button
+        int first = 0;    // the first button shown
+        int shown = 0;    // how many are shown
+        int arrows = -1;  // the left edge of the two arrows, -1 while every button fits
+    };
+    Arrangement Arrange() const;
+    // Pages by one bar's worth of buttons (-1 back, +1 on).
+    void Page(int direction);
+    // Pages so that the button is in sight.
+    void BringIntoSight(int index);
+    void DrawArrow(CDC* dc, const RECT& r, int direction, bool enabled);
     // The button's index, or -1 with the inconsistency reported.
     int ButtonOf(const CPlumWnd* window, int line) const;
     // The active window counts only while it shows: a lone hidden window stays the MDI
@@ -114,6 +136,7 @@ private:
     int m_pressed = -1;
     bool m_pressedShown = false;
     int m_chosen = -1;
+    int m_first = 0;  // the first button shown while they do not all fit
 };
 
 extern CSwitchBarWnd* g_switchBar;

@@ -472,8 +472,40 @@ TEST_F(CommandsTest, BadInputSendsNothingTheUserDidNotMean)
     std::string text;
     for (int i = 0; i < 400; ++i)
         text += "w" + std::to_string(i) + " ";
+    // They go out as lines that the server relays whole, split at blanks.
     Run(("/msg #a " + text).c_str());
-    EXPECT_EQ(network.lines, Lines{"PRIVMSG #a :" + text});
+    ASSERT_GT(network.lines.size(), 1u);
+    std::string rejoined;
+    for (const std::string& line : network.lines) {
+        ASSERT_EQ(line.rfind("PRIVMSG #a :", 0), 0u) << line;
+        rejoined += (rejoined.empty() ? "" : " ") + line.substr(12);
+    }
+    EXPECT_EQ(rejoined, text);
+}
+
+// Blanks alone at the end of a line are no text: away with them is back, and a message, notice,
+// kick or part carries no blank text. Text around blanks keeps them.
+TEST_F(CommandsTest, ATextArgumentOfBlanksAloneIsEmpty)
+{
+    const struct {
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        {"/away  ", "AWAY"},
+        {"/away    ", "AWAY"},
+        {"/msg #a   ", "PRIVMSG #a :"},
+        {"/msg bob  ", "PRIVMSG bob :"},
+        {"/notice #a   ", "NOTICE #a :"},
+        {"/notice bob  ", "NOTICE bob :"},
+        {"/kick #a bob   ", "KICK #a bob :"},
+        {"/part #a  ", "PART #a :"},
+        {"/away  x ", "AWAY : x "},
+        {"/msg #a  hi  ", "PRIVMSG #a : hi  "},
+    };
+    for (const auto& c : cases) {
+        Run(c.typed, "#a");
+        EXPECT_EQ(network.lines, Lines{c.sent}) << '"' << c.typed << '"';
+    }
 }
 
 TEST_F(CommandsTest, TheMessageCaptureTakesTheTextInsteadOfTheEcho)

@@ -11,6 +11,7 @@
 #include "schemes/Scheme.h"
 #include "support/ChildProcess.h"
 #include "support/Pump.h"
+#include "support/ScriptCommands.h"
 #include "support/ScriptedServer.h"
 #include "support/SurfaceCheck.h"
 #include "support/TempConfig.h"
@@ -41,6 +42,8 @@ void ShowAndCheck(const std::string& xDisplay, const std::string& pngPath)
     prefs->m_Username = "kuser";
     g_state.currentNick = "kestrin";
     auto network = std::make_unique<CNetworkControl>();
+    // Typed lines go through the command processor, as start-up makes it.
+    ScriptCommands commands;
     ScriptedServer server;
     ::SendMessage(g_state.networkWnd, UM_Connect, server.Port(), reinterpret_cast<LPARAM>(new CString("127.0.0.1")));
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("NICK kestrin"); }));

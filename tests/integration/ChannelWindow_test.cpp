@@ -8,6 +8,7 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/ScriptCommands.h"
 #include "support/PaneLines.h"
 #include "ui/MessageBox.h"
 #include "windows/ChanWnd.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,19 @@ namespace {
 
 class ChannelWindowServerTest : public ClientServerTest {
 protected:
+    void SetUp() override
+    {
+        ClientServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Typed lines go through the command processor, as start-up makes it.
+        commands.emplace();
+    }
+    void TearDown() override
+    {
+        ClientServerTest::TearDown();
+        commands.reset();
+    }
+
     void Connect()
     {
         WatchedConnectDlg dialog;
@@ -93,6 +108,8 @@ protected:
             return other.ReadUntil([&](const std::string& l) { return l.find(until) != std::string::npos; });
         });
     }
+
+    std::optional<ScriptCommands> commands;
 };
 
 TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndItsLog)

@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/ScriptCommands.h"
 #include "support/PaneLines.h"
 #include "windows/InputWnd.h"
 #include "windows/MessageWnd.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,13 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         client = std::make_unique<ClientSide>(false);
         client->Configure(0, "127.0.0.1", Server().Port());
+        // Typed lines go through the command processor, as start-up makes it.
+        commands.emplace();
     }
     void TearDown() override
     {
         client.reset();
+        commands.reset();
         NgircdTest::TearDown();
     }
 
@@ -62,6 +67,7 @@ protected:
     }
 
     std::unique_ptr<ClientSide> client;
+    std::optional<ScriptCommands> commands;
 };
 
 TEST_F(PrivateChatTest, AConversationBothWaysFollowsThePartnersNickChange)

@@ -16,6 +16,7 @@
 #include "script/SystemVariables.h"
 #include "support/ButtonBarProbe.h"
 #include "support/PaneLines.h"
+#include "support/ScriptCommands.h"
 #include "support/ScriptedServer.h"
 #include "support/TempDir.h"
 #include "ui/MDIFrameWnd.h"
@@ -79,6 +80,8 @@ protected:
 
     TempDir m_folder;
     HWND m_window = nullptr;
+    // Typed lines go through the command processor, as start-up makes it.
+    ScriptCommands m_commands;
 
 private:
     CMDIFrameWnd* m_frame = nullptr;
@@ -198,6 +201,9 @@ TEST_F(ChanWndTest, TheLogGrowsAtItsEndAndHoldsThePaneLinesAsPlainText)
     ASSERT_TRUE(window.IsLogging());
     Receive(":op!o@example.org JOIN :#kest/rin");
     Receive(":op!o@example.org PRIVMSG #kest/rin :\x02" "bold\x02 and \x03" "04red");
+    // A line longer than any server line would carry, as a topic of the most a server allows.
+    const std::string topic(600, 't');
+    Receive((":op!o@example.org TOPIC #kest/rin :" + topic).c_str());
     window.CloseLog();
     const std::string log = Read("logs/#kestrin.log");
     ASSERT_EQ(log.rfind("earlier session\r\n", 0), 0u) << "the old log is kept";
@@ -205,6 +211,7 @@ TEST_F(ChanWndTest, TheLogGrowsAtItsEndAndHoldsThePaneLinesAsPlainText)
     for (const std::string& line : Lines(window)) fromPane += line + "\r\n";
     EXPECT_EQ(log, "earlier session\r\n" + fromPane);
     EXPECT_NE(log.find("<op> bold and red\r\n"), std::string::npos);
+    EXPECT_NE(log.find(topic + "\r\n"), std::string::npos) << "the topic line is whole";
 }
 
 TEST_F(ChanWndTest, TheLogKeepsTheBytesReceivedAndCutsLongLinesBetweenCharacters)
@@ -269,16 +276,30 @@ TEST_F(ChanWndTest, TypedLinesGoToTheChannelAndComeBackAsTheUsersOwn)
         EXPECT_EQ(l.find("meow"), std::string::npos) << "a command is no message";
     }
     const auto lines = Lines(window);
-    const std::vector<std::string> own(lines.end() - 5, lines.end());
+    const std::vector<std::string> own(lines.end() - 6, lines.end());
     EXPECT_EQ(own[0], "<kestrin> hello 1 2 3");
     EXPECT_EQ(own[1], "* kestrin waves");
     EXPECT_EQ(own[2], "* kestrin's back");
-    EXPECT_EQ(own[3], "<kestrin> " + first);
-    EXPECT_EQ(own[4], "<kestrin> " + second);
+    EXPECT_EQ(own[3], "! Couldn't find a meow command.");
+    EXPECT_EQ(own[4], "<kestrin> " + first);
+    EXPECT_EQ(own[5], "<kestrin> " + second);
 
     // Closed by hand while connected: the channel is left.
     window.SendMessage(WM_CLOSE);
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PART #kestrin"); }));
+}
+
+// A channel's name is never expanded on its way into a command line; what the user typed is.
+TEST_F(ChanWndTest, AChannelNameWithPercentSignsReachesTheServerAsItIs)
+{
+    ScriptedServer server;
+    ASSERT_EQ(Connect("127.0.0.1", server.Port()), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Socket().IsConnected(); }));
+    g_state.connected = 1;
+    CChanWnd& window = *Open("#50%%sN%");
+    window.RunLine("up 100%% on %sC%");
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG #50%%sN% :up 100% on #50%%sN%"); }));
+    EXPECT_EQ(Last(window), "<kestrin> up 100% on #50%%sN%");
 }
 
 // A line typed with the command character runs through the command processor with this
@@ -286,11 +307,6 @@ TEST_F(ChanWndTest, TypedLinesGoToTheChannelAndComeBackAsTheUsersOwn)
 // chosen nick ("$").
 TEST_F(ChanWndTest, SlashLinesAndTheDoubleClickRunAsCommandsInTheChannelsContext)
 {
-    g_systemVariables = new SystemVariables;
-    g_commandProcessor = new CommandProcessor;
-    auto* group = new CommandGroup;
-    AddBuiltInCommands(*group);
-    g_commandProcessor->InsertGroup(group, 0);
 
     ScriptedServer server;
     ASSERT_EQ(Connect("127.0.0.1", server.Port()), 0);
@@ -333,10 +349,6 @@ TEST_F(ChanWndTest, SlashLinesAndTheDoubleClickRunAsCommandsInTheChannelsContext
     ASSERT_TRUE(PumpUntil([&] { return server.HasLine("MODE #kestrin -o bob"); }));
 
     window.DestroyWindow();
-    delete g_commandProcessor;
-    g_commandProcessor = nullptr;
-    delete g_systemVariables;
-    g_systemVariables = nullptr;
 }
 
 }  // namespace

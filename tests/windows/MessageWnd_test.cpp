@@ -13,6 +13,7 @@
 #include "irc/imConnect.h"
 #include "irc/imDisconnect.h"
 #include "support/PaneLines.h"
+#include "support/ScriptCommands.h"
 #include "support/TempDir.h"
 #include "support/WaveImage.h"
 #include "windows/ChanWnd.h"
@@ -74,6 +75,8 @@ protected:
         return names;
     }
 
+    // Typed lines go through the command processor, as start-up makes it.
+    ScriptCommands commands;
     TempDir sounds;
     CMessageWnd* window = nullptr;
 };
@@ -269,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"action_on_the_nick", "/me's back", {"PRIVMSG bob :\x01" "ACTION 's back\x01"}, {"* kestrin's back"}},
         TypedCase{"muck_action", ":grins", {"PRIVMSG bob :\x01" "ACTION grins\x01"}, {"* kestrin grins"}},
         TypedCase{"muck_quote", "\":-) hi", {"PRIVMSG bob ::-) hi"}, {"<kestrin> :-) hi"}},
-        TypedCase{"a_command_is_not_an_action", "/meow", {}, {}},
+        TypedCase{"a_command_is_not_an_action", "/meow", {}, {"! Couldn't find a meow command."}},
         TypedCase{"sound", "/sound ding.wav", {"PRIVMSG bob :\x01SOUND ding.wav\x01"}, {"- kestrin plays ding.wav"}},
         TypedCase{"sound_with_words", "/sound ding.wav hear this", {"PRIVMSG bob :\x01SOUND ding.wav hear this\x01"},
                   {"* kestrin hear this"}},
@@ -303,11 +306,6 @@ TEST_F(MessageWndTest, ALineTooLongForTheServerIsSentInPartsThatArriveWhole)
 // as its nick ("$"); /query opens a window of its own for a nick that has none.
 TEST_F(MessageWndTest, SlashLinesRunAsCommandsWithThePartnerAsTheirNick)
 {
-    g_systemVariables = new SystemVariables;
-    g_commandProcessor = new CommandProcessor;
-    auto* group = new CommandGroup;
-    AddBuiltInCommands(*group);
-    g_commandProcessor->InsertGroup(group, 0);
     g_openPrivateWindow = &CMessageWnd::Open;
 
     Type("/notice $ psst");
@@ -321,10 +319,6 @@ TEST_F(MessageWndTest, SlashLinesRunAsCommandsWithThePartnerAsTheirNick)
     EXPECT_EQ(PaneLines(*carol->GetPane()).back(), "<kestrin> hello carol");
 
     g_openPrivateWindow = nullptr;
-    delete g_commandProcessor;
-    g_commandProcessor = nullptr;
-    delete g_systemVariables;
-    g_systemVariables = nullptr;
 }
 
 }  // namespace

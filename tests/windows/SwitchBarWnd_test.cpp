@@ -227,6 +227,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonWidths,
                                            WidthCase{"none", 0, 400, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three hundred windows: far more buttons than fit at their smallest. None is drawn over the lag,
+// which shows as it does with one window.
+TEST_F(SwitchBarTest, ButtonsThatNoLongerFitAreNeverDrawnOverTheLag)
+{
+    for (int i = 0; i < 300; ++i)
+        ASSERT_NE(Open(("sender" + std::to_string(i)).c_str(), "CMessageWnd", PLUMWND_HIDDEN), nullptr);
+    const Surface shot = Shot();
+    const CRect lag = LagRect();
+    EXPECT_EQ(Count(shot, lag, RGB(255, 255, 255)), 0) << "a button's white edge in the lag";
+    EXPECT_EQ(Count(shot, lag, RGB(128, 128, 128)), 0) << "a button's grey edge in the lag";
+    EXPECT_GT(Count(shot, lag, RGB(0, 0, 0)), 5) << "the lag's text";
+}
+
+// The arrows before the lag page through the buttons: every window has its turn in sight, and a
+// click on its button reaches it; paging back leads to the first again.
+TEST_F(SwitchBarTest, TheArrowsPageThroughEveryButtonAndAClickReachesItsWindow)
+{
+    // As private windows open: behind their buttons.
+    std::vector<Doc*> docs;
+    for (int i = 0; i < 300; ++i) {
+        docs.push_back(Open(("sender" + std::to_string(i)).c_str(), "CMessageWnd"));
+        ASSERT_NE(docs.back(), nullptr);
+        bar->MinimizeWindow(docs.back());
+    }
+    RECT client;
+    bar->GetClientRect(&client);
+    const RECT back = bar->GetArrowRect(-1), on = bar->GetArrowRect(+1);
+    ASSERT_GT(on.right, on.left) << "no arrows";
+    EXPECT_LE(back.right, on.left);
+    EXPECT_LE(on.right, client.right - 50) << "the arrows reach into the lag";
+    auto click = [&](const RECT& r) {
+        CPoint p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        bar->ClientToScreen(&p);
+        Screen().Click(p);
+        PumpPending();
+    };
+
+    std::vector<int> seen(300, 0);
+    int pages = 0;
+    for (int before = -1; bar->GetFirstShown() != before && pages < 300; ++pages) {
+        before = bar->GetFirstShown();
+        ASSERT_GT(bar->GetShownCount(), 0);
+        for (int i = bar->GetFirstShown(); i < bar->GetFirstShown() + bar->GetShownCount(); ++i) {
+            const RECT r = bar->GetButtonRect(i);
+            EXPECT_GT(r.right, r.left);
+            EXPECT_LE(r.right, back.left) << "button " << i << " under the arrows";
+            EXPECT_EQ(bar->ButtonAt(POINT{(r.left + r.right) / 2, 2}), i);
+            ++seen[std::size_t(i)];
+        }
+        click(on);
+    }
+    EXPECT_GT(pages, 1);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_GT(seen[std::size_t(i)], 0) << "button " << i << " never in sight";
+
+    // The last window, out of sight at first, comes back with a click on its button.
+    const int last = bar->GetFirstShown() + bar->GetShownCount() - 1;
+    EXPECT_EQ(last, 299);
+    const RECT r = bar->GetButtonRect(last);
+    click(r);
+    EXPECT_TRUE(docs.back()->IsWindowVisible());
+    EXPECT_EQ(Active(), docs.back());
+
+    for (int i = 0; i < 300 && bar->GetFirstShown() > 0; ++i)
+        click(back);
+    EXPECT_EQ(bar->GetFirstShown(), 0);
+    // Restored from elsewhere (its system menu), a window's button comes into sight.
+    bar->RestoreWindow(docs[250]);
+    const RECT shown = bar->GetButtonRect(250);
+    EXPECT_GT(shown.right, shown.left);
+}
+
 TEST_F(SwitchBarTest, ClicksOnABarWithoutButtonsDoNothing)
 {
     CPoint p(20, bar->GetBarHeight() / 2);
