@@ -1,7 +1,6 @@
 #include "windows/ChanWnd.h"
 
 #include "base/FileSystem.h"
-#include "base/Utf8.h"
 #include "base/Time.h"
 #include "commands/CommandProcessor.h"
 #include "commands/MessageCapture.h"
@@ -725,8 +724,6 @@ void CChanWnd::WriteLogCells(const CellText& cells)
         }
         plain += char(cell.ch);
     }
-    // Cut between characters, so that the log holds no broken one.
-    plain.resize(Utf8Prefix(plain, kLongestLogLine));
     WriteLogLine(CString(std::move(plain)));
 }
 

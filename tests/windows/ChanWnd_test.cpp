@@ -214,7 +214,7 @@ TEST_F(ChanWndTest, TheLogGrowsAtItsEndAndHoldsThePaneLinesAsPlainText)
     EXPECT_NE(log.find(topic + "\r\n"), std::string::npos) << "the topic line is whole";
 }
 
-TEST_F(ChanWndTest, TheLogKeepsTheBytesReceivedAndCutsLongLinesBetweenCharacters)
+TEST_F(ChanWndTest, TheLogKeepsTheBytesReceivedWholeLinesAndCharacters)
 {
     std::filesystem::create_directory(std::filesystem::path(m_folder.Path()) / "logs");
     CChanWnd& window = *Open();
@@ -222,13 +222,13 @@ TEST_F(ChanWndTest, TheLogKeepsTheBytesReceivedAndCutsLongLinesBetweenCharacters
     const std::string euro = "\xE2\x82\xAC";
     Receive((":op!o@example.org PRIVMSG #kestrin :caf\xC3\xA9 " + euro).c_str());
     Receive(":op!o@example.org PRIVMSG #kestrin :caf\xE9");
-    // "<op> " and 505 letters make 510 bytes: the euro sign would end past the 511 kept.
+    // "<op> " and 505 letters make 510 bytes: a cut there would split the euro sign.
     Receive((":op!o@example.org PRIVMSG #kestrin :" + std::string(505, 'a') + euro + "tail").c_str());
     window.CloseLog();
     const std::string log = Read("logs/#kestrin.log");
     EXPECT_NE(log.find("\r\n<op> caf\xC3\xA9 " + euro + "\r\n"), std::string::npos);
     EXPECT_NE(log.find("\r\n<op> caf\xE9\r\n"), std::string::npos);
-    EXPECT_NE(log.find("\r\n<op> " + std::string(505, 'a') + "\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\n<op> " + std::string(505, 'a') + euro + "tail\r\n"), std::string::npos);
 }
 
 TEST_F(ChanWndTest, SavingTheContentsWritesTheWholeHistory)
