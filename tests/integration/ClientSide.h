@@ -210,6 +210,8 @@ private:
 // server before it is taken down, so that nothing arrives while it goes.
 class ClientServerTest : public NgircdTest {
 protected:
+    using NgircdTest::NgircdTest;
+
     void SetUp() override
     {
         NgircdTest::SetUp();

@@ -94,34 +94,16 @@ NgircdServer::Options WithAnOperator()
     return options;
 }
 
-class KicksAndKillsTest : public NgircdTest {
+class KicksAndKillsTest : public ClientServerTest {
 protected:
-    KicksAndKillsTest() : NgircdTest(WithAnOperator()) {}
+    KicksAndKillsTest() : ClientServerTest(WithAnOperator()) {}
 
-    void SetUp() override
-    {
-        NgircdTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        client = std::make_unique<ClientSide>(false);
-        client->Configure(0, "127.0.0.1", Server().Port());
-    }
-    void TearDown() override
-    {
-        if (client && g_state.connected) {
-            SendIRCLine("QUIT");
-            PumpUntil([] { return g_state.connected == 0; });
-        }
-        client.reset();
-        NgircdTest::TearDown();
-    }
     void Connect()
     {
         WatchedConnectDlg dialog;
         ASSERT_EQ(client->ConnectThroughTheDialog(dialog), 0);
         ASSERT_EQ(g_state.connected, 1);
     }
-
-    std::unique_ptr<ClientSide> client;
 };
 
 TEST_F(KicksAndKillsTest, AnOperatorsKillBringsTheKillBoxOnce)

@@ -30,28 +30,26 @@
 
 namespace {
 
-class TypedLinesTest : public NgircdTest {
+class TypedLinesTest : public ClientServerTest {
 protected:
     void SetUp() override
     {
-        NgircdTest::SetUp();
+        ClientServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        client = std::make_unique<ClientSide>(false);
-        client->Configure(0, "127.0.0.1", Server().Port());
         commands.emplace();
         modules = std::make_unique<ModuleControl>();
         module = modules->CreateModule("Typed.KestrinModule");
     }
     void TearDown() override
     {
+        // The client leaves first; its modules go before it, the commands after.
         if (client && g_state.connected) {
             SendIRCLine("QUIT");
             PumpUntil([] { return g_state.connected == 0; });
         }
         modules.reset();
-        client.reset();
+        ClientServerTest::TearDown();
         commands.reset();
-        NgircdTest::TearDown();
     }
 
     void Define(const char* name, const char* source, const std::vector<const char*>& locals)
@@ -105,7 +103,6 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    std::unique_ptr<ClientSide> client;
     std::optional<ScriptCommands> commands;
     std::unique_ptr<ModuleControl> modules;
     ScriptModule* module = nullptr;

@@ -30,7 +30,9 @@ bool SameRect(const RECT& a, const RECT& b)
 
 DWORD PlacementBits(SurfacePlacement placement)
 {
-    return placement == SurfacePlacement::Maximized ? WS_MAXIMIZE : placement == SurfacePlacement::Minimized ? WS_MINIMIZE : 0;
+    if (placement == SurfacePlacement::Maximized)
+        return WS_MAXIMIZE;
+    return placement == SurfacePlacement::Minimized ? DWORD(WS_MINIMIZE) : 0;
 }
 
 }  // namespace
