@@ -71,12 +71,9 @@ int CDCCQueryWnd::OnCreate(LPCREATESTRUCT cs)
         m_dialog->SetAcceptText("Overwrite");
         m_existing = CDCCControl::Existing::Overwrite;
     }
-    CRect window, client, dialog;
-    GetWindowRect(&window);
-    GetClientRect(&client);
+    CRect dialog;
     m_dialog->GetWindowRect(&dialog);
-    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + dialog.Width(),
-                 window.Height() - client.Height() + dialog.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeClientTo(dialog.Width(), dialog.Height());
     return 0;
 }
 

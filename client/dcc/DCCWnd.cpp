@@ -71,11 +71,7 @@ int CDCCWnd::OnCreate(LPCREATESTRUCT cs)
     const int scroll = GetSystemMetrics(SM_CYHSCROLL);
     const int width = 2 * m_columnWidth;
     const int height = 4 * m_lineHeight + 10 + scroll;
-    CRect window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + width, window.Height() - client.Height() + height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeClientTo(width, height);
     m_progress = std::make_unique<CProgressCtrl>();
     const int top = 4 * m_lineHeight + 10;
     if (!m_progress->Create(WS_CHILD | WS_VISIBLE, RECT{0, top, width + 1, top + 1 + scroll}, this, ProgressId))

@@ -25,11 +25,8 @@ int CGenericDlgWindow::OnCreate(LPCREATESTRUCT cs)
     if (m_dialog == nullptr || !m_dialog->Create(m_templateId, this))
         return 0;
     // The frame keeps its thickness; the client becomes the dialog's size.
-    CRect window, client, dialog;
-    GetWindowRect(&window);
-    GetClientRect(&client);
+    CRect dialog;
     m_dialog->GetWindowRect(&dialog);
-    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + dialog.Width(),
-                 window.Height() - client.Height() + dialog.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeClientTo(dialog.Width(), dialog.Height());
     return 0;
 }

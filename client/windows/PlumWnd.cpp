@@ -191,6 +191,15 @@ void CPlumWnd::InvertOutline()
         dc.InvertRect(&side);
 }
 
+void CPlumWnd::SizeClientTo(int width, int height)
+{
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + width, window.Height() - client.Height() + height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CPlumWnd::KeepInsideClient()
 {
     CMDIFrameWnd* frame = GetMDIFrame();

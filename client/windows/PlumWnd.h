@@ -30,6 +30,8 @@ public:
     // Moves the window back inside the main frame far enough to be caught with the mouse:
     // 70 pixels at the left, 42 at the right, 60 below the top, 34 above the bottom.
     void KeepInsideClient();
+    // Sizes the window so that its client area is width x height, its frame kept as it is.
+    void SizeClientTo(int width, int height);
 
     // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
     // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules
