@@ -2,6 +2,7 @@
 
 #include "commands/CommandGroup.h"
 #include "core/ReportBug.h"
+#include "dcc/SCControl.h"
 #include "irc/MessagePrefs.h"
 #include "script/ModuleControl.h"
 #include "script/ScriptContext.h"
@@ -96,8 +97,9 @@ void CommandProcessor::Dispatch(const CString& word, CVariable* args, const CStr
         if (modules->CallFunction(word, args, channel, nick, sink, result))
             return;
     }
-    // Waits for the SC plug-ins: when the plug-in list exists, a plug-in that owns the word
-    // runs it and ends the search. Until then there is no list, which is skipped.
+    // When the plug-in list exists, a plug-in that owns the word runs it and ends the search.
+    if (g_scControl && g_scControl->CallCommand(word, args, result))
+        return;
     for (const auto& group : m_groups) {
         if (group->Execute(word, args, channel, nick, sink, result))
             return;
@@ -114,7 +116,9 @@ BOOL CommandProcessor::IsCommand(const CString& word) const
     ModuleControl* modules = ModuleControl::Current();
     if (modules && modules->HasFunction(word))
         return TRUE;
-    // Waits for the SC plug-ins: a plug-in command of this name, asked before the tables.
+    // A plug-in command of this name, asked before the tables.
+    if (g_scControl && g_scControl->HasCommand(word))
+        return TRUE;
     for (const auto& group : m_groups) {
         if (group->Has(word))
             return TRUE;

@@ -12,6 +12,7 @@
 #include "core/UpdateCheck.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dcc/SCControl.h"
 #include "gfx/DC.h"
 #include "gfx/Palette.h"
 #include "irc/IRCMessage.h"
@@ -230,7 +231,8 @@ void CMainFrame::StartupAfterSplashCloses()
         (new CNotifyWindow)->Create();
     if (g_state.userPrefs && g_state.userPrefs->GetModules())
         g_state.userPrefs->GetModules()->RunInitFunctions();
-    // Waits for the plug-ins: call "Startup" of every installed SC plug-in, then over the DCC control's plug-in list.
+    if (g_scControl)
+        g_scControl->StartAll();
     // At most once a week; the request runs on a thread of its own.
     StartWebInfoCheck();
     SetForegroundWindow();
@@ -314,7 +316,9 @@ void CMainFrame::SavePosition()
 
 void CMainFrame::OnDestroy()
 {
-    // Waits for the plug-ins: destroy the SC plug-in list (it closes their windows, saves the list and unloads them) and delete it.
+    // The plug-ins' windows close, the list is saved and the libraries unloaded, while the frame is whole.
+    if (g_scControl)
+        g_scControl->Destroy();
     SavePosition();
     CMDIFrameWnd::OnDestroy();
     ::SendMessage(g_state.networkWnd, UM_RemoveWindowRequests, reinterpret_cast<WPARAM>(this), 0);

@@ -4,6 +4,7 @@
 #include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "dcc/DCCControl.h"
+#include "dcc/SCControl.h"
 #include "schemes/SoundSystem.h"
 #include "script/ModuleControl.h"
 #include "script/ReactionList.h"
@@ -132,11 +133,15 @@ CUserPrefs::CUserPrefs()
     m_runSecurity = std::make_unique<RunSecurity>();
     g_soundSystem = new CSoundSystem;
     // and the SC plug-in list.
+    m_sc = std::make_unique<CSCControl>();
 }
 
 CUserPrefs::~CUserPrefs()
 {
     Save();
+    // The plug-ins go first, while everything their windows and exports may reach is still there
+    // (the main frame has normally unloaded them already).
+    m_sc.reset();
     // Deleted in this order: the three run-time objects, the four user menus,
     for (auto& menu : m_menus)
         menu.reset();
@@ -264,6 +269,8 @@ void CUserPrefs::Save()
     m_dcc->Save();
     // and the SC plug-in list (when it exists). Lists with a
     // changed flag write only when it is set.
+    if (m_sc)
+        m_sc->Save();
 }
 
 void CUserPrefs::ResetModules()

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CDCCControl;
+class CSCControl;
 class ModuleControl;
 class RunSecurity;
 class ReactionList;
@@ -59,6 +60,8 @@ public:
     Idiots* GetIdiots() { return m_idiots.get(); }
     // The DCC file-type rules and policies (g_dccControl).
     CDCCControl* GetDCCControl() { return m_dcc.get(); }
+    // The SC plug-ins (g_scControl; the main frame unloads them as it goes).
+    CSCControl* GetSCControl() { return m_sc.get(); }
 
     // "Nicknames": nickname 1 is the user's own (empty on a first run), 2 and 3
     // the alternatives, each with its NickServ password.
@@ -111,4 +114,5 @@ private:
     std::unique_ptr<Idiots> m_idiots;
     std::unique_ptr<ChannelSettings> m_channels;
     std::unique_ptr<RunSecurity> m_runSecurity;
+    std::unique_ptr<CSCControl> m_sc;
 };

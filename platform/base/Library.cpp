@@ -128,6 +128,38 @@ BOOL FreeLibrary(HMODULE module)
     return TRUE;
 }
 
+BOOL GetModuleHandleEx(DWORD flags, LPCTSTR address, HMODULE* module)
+{
+    if (module) *module = nullptr;
+    if (!module || !address ||
+        flags != (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    // RTLD_NOLOAD gives the library's own handle without loading anything; its extra
+    // reference is dropped at once.
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!library) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    dlclose(library);
+    std::lock_guard<std::mutex> guard(g_lock);
+    for (auto& [id, loaded] : g_modules) {
+        if (loaded.library == library) {
+            *module = ToHandle(id);
+            return TRUE;
+        }
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return FALSE;
+}
+
 DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size)
 {
     std::string path;

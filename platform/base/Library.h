@@ -20,6 +20,14 @@ HMODULE LoadLibrary(LPCTSTR path);
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 
+// The loaded library whose code or data holds address (a plug-in finding its own module
+// whatever its file is called); the count of loads is left as it is. Only
+// GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT is
+// offered. FALSE with ERROR_MOD_NOT_FOUND when the address lies in no library loaded here.
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
+BOOL GetModuleHandleEx(DWORD flags, LPCTSTR address, HMODULE* module);
+
 // Path of the running executable (module nullptr) or of a loaded library, cut
 // to fit size - 1 characters and terminated; returns the length copied (size
 // with ERROR_INSUFFICIENT_BUFFER when cut), 0 on failure.

@@ -109,3 +109,27 @@ TEST(Library, ModuleFileNameOfTheProgramAndItsTruncation)
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(std::string(small), want.substr(0, 7));
 }
+
+TEST(Library, ALibraryFindsItsOwnHandleFromAnAddressInIt)
+{
+    constexpr DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    const Dl_info info = PlatformLibrary();
+    ASSERT_NE(info.dli_fname, nullptr);
+    HMODULE found = nullptr;
+    const auto inside = reinterpret_cast<LPCTSTR>(&MapPath);
+    // Not loaded through LoadLibrary: no handle to give.
+    EXPECT_FALSE(GetModuleHandleEx(flags, inside, &found));
+    EXPECT_EQ(found, nullptr);
+
+    HMODULE loaded = LoadLibrary(info.dli_fname);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(GetModuleHandleEx(flags, inside, &found));
+    EXPECT_EQ(found, loaded);
+    int onTheStack = 0;
+    EXPECT_FALSE(GetModuleHandleEx(flags, reinterpret_cast<LPCTSTR>(&onTheStack), &found));
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    EXPECT_FALSE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inside, &found));
+    // The count was left alone: one free releases it.
+    EXPECT_TRUE(FreeLibrary(loaded));
+    EXPECT_FALSE(GetModuleHandleEx(flags, inside, &found));
+}

@@ -1,0 +1,65 @@
+// CPlugIn: what the two kinds of plug-in library have in common: the library itself, the
+// texts and picture its Init gave, its settings section, and the windows it had the host make,
+// which go before the library does.
+#pragma once
+
+#include "base/Library.h"
+#include "base/String.h"
+#include "ui/WindowApi.h"
+#include "windows/RawBitmap.h"
+
+#include <vector>
+
+class CPlugIn {
+public:
+    CPlugIn(const CPlugIn&) = delete;
+    CPlugIn& operator=(const CPlugIn&) = delete;
+
+    const CString& GetName() const { return m_name; }
+    const CString& GetAuthor() const { return m_author; }
+    const CString& GetCopyright() const { return m_copyright; }
+    const CString& GetPath() const { return m_path; }
+    const RawBitmap* GetPicture() const { return &m_picture; }
+    HMODULE GetModule() const { return m_module; }
+
+    // The optional exports; a library without one is simply not called.
+    void Startup();
+    void Setup();
+    // The Event export: a graphics window's handle for SC plug-ins, a transfer handle for DCC ones.
+    void SendEvent(void* first, int code, int x, int y);
+
+    // Settings in the section "Plug-in " + name.
+    int GetProfileInt(const char* key, int defaultValue) const;
+    void WriteProfileInt(const char* key, int value) const;
+    // Writes nothing at all when size is 0 or less.
+    void GetProfileString(const char* key, char* buffer, intptr_t size) const;
+    void WriteProfileString(const char* key, const char* value) const;
+
+    // A window made for this plug-in; it is destroyed before the library is freed.
+    void AddWindow(HWND window);
+    void RemoveWindow(HWND window);
+
+protected:
+    // Loads the library; on failure throws "Failed to load plug-in <path>" and the loader's reason.
+    explicit CPlugIn(const CString& path);
+    // Destroys what windows remain, then frees the library.
+    virtual ~CPlugIn();
+
+    FARPROC Export(const char* name) const;
+    // Throws "Plug-in <path> is not compatible with this version of Kestrin" and why, after
+    // freeing the library (the destructor of a half-made object does not run).
+    [[noreturn]] void Refuse(const CString& why);
+    // Copies a text field of the information block; an unterminated one is refused.
+    CString Field(const char* field, std::size_t size, const char* what);
+    void CloseWindows();
+
+    HMODULE m_module = nullptr;
+    CString m_name;
+    CString m_path;
+    RawBitmap m_picture;
+    CString m_author;
+    CString m_copyright;
+
+private:
+    std::vector<HWND> m_windows;
+};
