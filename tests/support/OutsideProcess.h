@@ -28,6 +28,8 @@ public:
     // Success when the program exited by itself with the code within the time; a program still
     // running then is killed and reported.
     ::testing::AssertionResult ExitsWith(int code, int seconds);
+    // The process's id (-1 before Start).
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

@@ -226,6 +226,30 @@ SdlDisplay::Window* SdlDisplay::Find(HWND hwnd)
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
+RECT SdlDisplay::InReach(Window& window, const RECT& rect)
+{
+    if (!window.decorated || !m_x)
+        return rect;
+    if (!m_frameAsked) {
+        // A manager that does not tell is asked once: its frame is taken as none.
+        m_frameAsked = true;
+        if (!m_x->FrameExtents(window.sdl, &m_frameLeft, &m_frameTop))
+            m_frameLeft = m_frameTop = 0;
+    }
+    // The window's rectangle is inside the manager's frame: a place at the work area's edge
+    // would put the title bar, by which the user moves the window, off the screen.
+    const SDL_Point corner{int(rect.left), int(rect.top)};
+    int index = SDL_GetPointDisplayIndex(&corner);
+    SDL_Rect work;
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &work) != 0 || work.w <= 0 || work.h <= 0)
+        return rect;
+    // Only a place at the very edge moves; one far outside is the program's own business (a
+    // window kept out of sight).
+    const auto nudge = [](LONG at, int edge, int frame) { return at >= edge && at < edge + frame ? LONG(edge + frame - at) : LONG(0); };
+    const LONG dx = nudge(rect.left, work.x, m_frameLeft), dy = nudge(rect.top, work.y, m_frameTop);
+    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
 void SdlDisplay::PresentWindow(HWND, Window& window)
 {
     window.dirty = false;
@@ -249,6 +273,7 @@ void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect, const SurfaceStyle& 
         window->rect = window->reported = rect;
         window->sizable = style.sizable;
         window->popup = style.popup;
+        window->decorated = style.caption && m_managed;
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!(style.caption && m_managed))
             flags |= SDL_WINDOW_BORDERLESS;
@@ -296,7 +321,9 @@ void SdlDisplay::MoveSurface(HWND hwnd, const RECT& rect)
         // A manager places the windows it maximises; the program's idea of the place follows.
         if (m_managed && window->placement != SurfacePlacement::Normal)
             return;
-        m_x->Place(window->sdl, rect.left, rect.top, width, height, !window->sizable);
+        // Where the title bar would be out of reach, the program follows the place the desktop reports.
+        const RECT reachable = InReach(*window, rect);
+        m_x->Place(window->sdl, reachable.left, reachable.top, width, height, !window->sizable);
         window->placeSettleBy = SDL_GetTicks64() + kSettleMs;
     });
 }

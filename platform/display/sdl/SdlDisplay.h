@@ -73,6 +73,7 @@ private:
         std::shared_ptr<const Surface> image;
         bool dirty = false;  // the image is not on the screen yet
         bool popup = false;  // a menu or drop list: never takes the keyboard focus
+        bool decorated = false;  // a window manager draws its caption outside it
     };
 
     SdlDisplay() = default;
@@ -87,6 +88,7 @@ private:
     void FocusKeyboard(HWND hwnd);
     void PresentWindow(HWND hwnd, Window& window);
     Window* Find(HWND hwnd);
+    RECT InReach(Window& window, const RECT& rect);
 
     std::thread m_thread;
     RECT m_screen{0, 0, 1024, 768};
@@ -114,6 +116,9 @@ private:
     // focusSettleBy, focus reports for other windows are echoes of earlier requests.
     HWND m_keyboard = nullptr;
     uint64_t m_focusSettleBy = 0;
+    // The manager's frame round a decorated window, once asked (all its frames are alike).
+    bool m_frameAsked = false;
+    int m_frameLeft = 0, m_frameTop = 0;
     // The pointer's place on the screen as the latest X event of the pointer gave it.
     bool m_rootKnown = false;
     POINT m_root{};

@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -198,6 +200,56 @@ void XDesktop::Place(SDL_Window* window, int x, int y, int width, int height, bo
         }
     }
     XMoveResizeWindow(d, id, x, y, unsigned(width), unsigned(height));
+}
+
+namespace {
+
+bool ReadFrameExtents(Display* d, Window id, int* left, int* top)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, id, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+        const auto* extents = reinterpret_cast<const unsigned long*>(data);
+        *left = int(extents[0]);
+        *top = int(extents[2]);
+        found = true;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+}  // namespace
+
+bool XDesktop::FrameExtents(SDL_Window* window, int* left, int* top)
+{
+    Display* d = X(m_display);
+    const Window id = IdOf(window);
+    if (!id || !m_manager)
+        return false;
+    if (ReadFrameExtents(d, id, left, top))
+        return true;
+    // Before the window shows, the manager tells what its frame will be when asked.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = id;
+    e.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    // A manager that does not answer costs this once: the display remembers what it learnt.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    do {
+        XSync(d, False);
+        if (ReadFrameExtents(d, id, left, top))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 void XDesktop::SetTitle(SDL_Window* window, const std::string& utf8)

@@ -39,6 +39,9 @@ public:
     // Puts the window at x, y (its own top-left, not its frame's) with that size; a window the
     // user may not size keeps the new size as its only one.
     void Place(SDL_Window* window, int x, int y, int width, int height, bool fixedSize);
+    // The widths of the frame a window manager puts round the window (_NET_FRAME_EXTENTS, asked
+    // of the manager before the window first shows); false when the manager does not tell.
+    bool FrameExtents(SDL_Window* window, int* left, int* top);
     // WM_NAME and _NET_WM_NAME; the text is UTF-8.
     void SetTitle(SDL_Window* window, const std::string& utf8);
     // The window is a modal box (or no longer one) for the window manager.
