@@ -24,6 +24,7 @@
 #include "irc/imServerNumeric.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
+#include "ui/ListItems.h"
 #include "script/UserMenu.h"
 #include "windows/DoubleClickCommand.h"
 #include "windows/GlobalPalette.h"
@@ -100,32 +101,43 @@ std::string CNamesList::Folded(const CString& nick)
 
 int CNamesList::AddItem(const CString& item)
 {
-    m_folded.insert(Folded(NickOf(item)));
+    m_items[Folded(NickOf(item))] = item;
     return AddString(item);
 }
 
 void CNamesList::RemoveItem(int index)
 {
-    m_folded.erase(Folded(GetNickAt(index)));
+    m_items.erase(Folded(GetNickAt(index)));
     DeleteString(UINT(index));
 }
 
 void CNamesList::RemoveAllItems()
 {
-    m_folded.clear();
+    m_items.clear();
     ResetContent();
 }
 
 int CNamesList::FindNick(const CString& nick) const
 {
-    if (!m_hWnd || !m_folded.contains(Folded(nick)))
+    const auto known = m_items.find(Folded(nick));
+    if (!m_hWnd || known == m_items.end())
         return -1;
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (GetNickAt(i).CompareNoCase(nick) == 0)
-            return i;
+    // The list box keeps its items in its own order: the first that does not sort before ours.
+    const std::string& item = known->second.str();
+    int low = 0, high = GetCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        CString text;
+        GetText(middle, text);
+        if (ListItems::Compare(text.str(), item) < 0)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return -1;
+    CString found;
+    if (low < GetCount())
+        GetText(low, found);
+    return found == known->second ? low : -1;
 }
 
 void CNamesList::AddNick(const CString& nick, BOOL op, BOOL voice)
