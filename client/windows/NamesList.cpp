@@ -24,7 +24,6 @@
 #include "irc/imServerNumeric.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
-#include "ui/ListItems.h"
 #include "script/UserMenu.h"
 #include "windows/DoubleClickCommand.h"
 #include "windows/GlobalPalette.h"
@@ -122,22 +121,8 @@ int CNamesList::FindNick(const CString& nick) const
     const auto known = m_items.find(Folded(nick));
     if (!m_hWnd || known == m_items.end())
         return -1;
-    // The list box keeps its items in its own order: the first that does not sort before ours.
-    const std::string& item = known->second.str();
-    int low = 0, high = GetCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        CString text;
-        GetText(middle, text);
-        if (ListItems::Compare(text.str(), item) < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    CString found;
-    if (low < GetCount())
-        GetText(low, found);
-    return found == known->second ? low : -1;
+    // The items are in the list box's order: it finds one by halving them.
+    return FindStringExact(-1, known->second);
 }
 
 void CNamesList::AddNick(const CString& nick, BOOL op, BOOL voice)
@@ -158,15 +143,14 @@ void CNamesList::RemoveNick(const CString& nick)
 void CNamesList::GetNickModes(const CString& nick, BOOL& op, BOOL& voice) const
 {
     op = voice = FALSE;
-    const int index = FindNick(nick);
-    if (index < 0) {
+    const auto known = m_items.find(Folded(nick));
+    if (!m_hWnd || known == m_items.end()) {
         ReportBug("NamesList", 206);
         return;
     }
-    CString item;
-    GetText(index, item);
-    op = item[0] == 'O' || item[0] == 'o';
-    voice = item[0] == 'O' || item[0] == 'v';
+    const char rank = known->second[0];
+    op = rank == 'O' || rank == 'o';
+    voice = rank == 'O' || rank == 'v';
 }
 
 void CNamesList::SetNickModes(const CString& nick, BOOL op, BOOL voice)
