@@ -26,10 +26,11 @@
 #include <thread>
 
 // Sends the block as many times as asked, as fast as the socket takes it, and reads (and
-// drops) whatever the client sends.
+// drops) whatever the client sends. A prologue (a channel's NAMES, say) goes first, once.
 class FakeServer {
 public:
-    explicit FakeServer(std::string block) : m_block(std::move(block))
+    explicit FakeServer(std::string block, std::string prologue = {})
+        : m_block(std::move(block)), m_prologue(std::move(prologue))
     {
         m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -68,6 +69,7 @@ private:
     void Run()
     {
         const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        SendAll(client, m_prologue);
         char drain[4096];
         for (;;) {
             int blocks;
@@ -80,19 +82,24 @@ private:
             }
             while (recv(client, drain, sizeof drain, MSG_DONTWAIT) > 0) {
             }
-            for (int b = 0; b < blocks; ++b) {
-                std::size_t sent = 0;
-                while (sent < m_block.size()) {
-                    const ssize_t put = send(client, m_block.data() + sent, m_block.size() - sent, MSG_NOSIGNAL);
-                    if (put <= 0) break;
-                    sent += std::size_t(put);
-                }
-            }
+            for (int b = 0; b < blocks; ++b)
+                SendAll(client, m_block);
         }
         close(client);
     }
 
+    static void SendAll(int client, const std::string& data)
+    {
+        std::size_t sent = 0;
+        while (sent < data.size()) {
+            const ssize_t put = send(client, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (put <= 0) break;
+            sent += std::size_t(put);
+        }
+    }
+
     std::string m_block;
+    std::string m_prologue;
     int m_listener = -1;
     uint16_t m_port = 0;
     std::mutex m_mutex;

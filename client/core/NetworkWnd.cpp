@@ -18,6 +18,8 @@
 #include "core/Utilities.h"
 #include "net/Sockets.h"
 #include "ui/MessageLoop.h"
+#include "ui/WinApp.h"
+#include "ui/Redraw.h"
 
 namespace {
 
@@ -255,6 +257,10 @@ LRESULT CNetworkWnd::OnReceivedLines(WPARAM wParam, LPARAM lParam)
         for (CString& line : *lines)
             m_received.push_back(std::move(line));
         HandleQueuedLines();
+        // While the server keeps sending, the queue is never empty and paints would wait for
+        // the flood to end: what this batch changed is shown now, once for all its lines.
+        if (CWnd* frame = AfxGetMainWnd())
+            ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     return 0;
 }

@@ -100,32 +100,29 @@ std::string CNamesList::Folded(const CString& nick)
 
 int CNamesList::AddItem(const CString& item)
 {
-    m_folded.insert(Folded(NickOf(item)));
+    m_items[Folded(NickOf(item))] = item;
     return AddString(item);
 }
 
 void CNamesList::RemoveItem(int index)
 {
-    m_folded.erase(Folded(GetNickAt(index)));
+    m_items.erase(Folded(GetNickAt(index)));
     DeleteString(UINT(index));
 }
 
 void CNamesList::RemoveAllItems()
 {
-    m_folded.clear();
+    m_items.clear();
     ResetContent();
 }
 
 int CNamesList::FindNick(const CString& nick) const
 {
-    if (!m_hWnd || !m_folded.contains(Folded(nick)))
+    const auto known = m_items.find(Folded(nick));
+    if (!m_hWnd || known == m_items.end())
         return -1;
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (GetNickAt(i).CompareNoCase(nick) == 0)
-            return i;
-    }
-    return -1;
+    // The items are in the list box's order: it finds one by halving them.
+    return FindStringExact(-1, known->second);
 }
 
 void CNamesList::AddNick(const CString& nick, BOOL op, BOOL voice)
@@ -146,15 +143,14 @@ void CNamesList::RemoveNick(const CString& nick)
 void CNamesList::GetNickModes(const CString& nick, BOOL& op, BOOL& voice) const
 {
     op = voice = FALSE;
-    const int index = FindNick(nick);
-    if (index < 0) {
+    const auto known = m_items.find(Folded(nick));
+    if (!m_hWnd || known == m_items.end()) {
         ReportBug("NamesList", 206);
         return;
     }
-    CString item;
-    GetText(index, item);
-    op = item[0] == 'O' || item[0] == 'o';
-    voice = item[0] == 'O' || item[0] == 'v';
+    const char rank = known->second[0];
+    op = rank == 'O' || rank == 'o';
+    voice = rank == 'O' || rank == 'v';
 }
 
 void CNamesList::SetNickModes(const CString& nick, BOOL op, BOOL voice)

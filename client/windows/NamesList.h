@@ -10,7 +10,7 @@
 #include "ui/ListBox.h"
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class CIRCMessage;
@@ -65,9 +65,10 @@ private:
     static std::string Folded(const CString& nick);
 
     CString m_channel;
-    // The nicks in the list, folded as FindNick compares them: a nick that is not there is
-    // answered without reading every item, which a NAMES reply of thousands asks for each name.
-    std::unordered_set<std::string> m_folded;
+    // Each nick in the list, folded as FindNick compares them, with its item: a nick is found by
+    // halving the sorted items, never by reading them all, which a channel of thousands asks for
+    // every join, part and nick change.
+    std::unordered_map<std::string, CString> m_items;
     int m_namesRequest = 0;
     int m_endRequest = 0;
     int m_namesReplyRequest = 0;

@@ -221,6 +221,8 @@ int ListBoxControl::Add(const char* text, uintptr_t data, int index, bool sorted
             }
         }
     }
+    if (!sorted)
+        m_inOrder = false;
     index = m_items.Insert(index, std::move(item));
     if (m_sel >= index)
         ++m_sel;
@@ -256,6 +258,7 @@ void ListBoxControl::Reset()
         }
     }
     m_items.Clear();
+    m_inOrder = true;
     m_sel = -1;
     m_caret = 0;
     m_top = 0;
@@ -426,8 +429,13 @@ LRESULT ListBoxControl::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         return LB_ERR;  // single selection only
     case LB_FINDSTRING:
         return m_items.FindPrefix(int(wParam), reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "");
-    case LB_FINDSTRINGEXACT:
-        return m_items.FindExact(int(wParam), reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "");
+    case LB_FINDSTRINGEXACT: {
+        const char* text = reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "";
+        // A sorted list of thousands (a channel's nick list) answers without reading them all.
+        if (int(wParam) < 0 && m_inOrder && (Style() & LBS_SORT) && HasStrings())
+            return m_items.FindExactInOrder(text);
+        return m_items.FindExact(int(wParam), text);
+    }
     case LB_SELECTSTRING: {
         const int found = m_items.FindPrefix(int(wParam), reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "");
         if (found >= 0)

@@ -48,6 +48,8 @@ private:
     void DrawItemText(CDC& dc, const std::string& text, const RECT& r);
 
     ListItems m_items;
+    // Every item went in by the sorted rule (a sorted list's InsertString places as told).
+    bool m_inOrder = true;
     int m_sel = -1;
     int m_caret = 0;
     int m_top = 0;

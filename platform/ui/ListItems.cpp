@@ -74,3 +74,19 @@ int ListItems::FindExact(int startAfter, const std::string& text) const
 {
     return Find(startAfter, [&](const std::string& t) { return t.size() == text.size() && CompareNoCase(t, text, text.size()) == 0; });
 }
+
+int ListItems::FindExactInOrder(const std::string& text) const
+{
+    // Compare orders first without regard to case and then by length, so every item equal to
+    // the text in those terms stands together, the first of them where this search ends.
+    auto before = [](const Item& item, const std::string& t) {
+        const std::size_t common = std::min(item.text.size(), t.size());
+        if (int c = CompareNoCase(item.text, t, common))
+            return c < 0;
+        return item.text.size() < t.size();
+    };
+    const auto it = std::lower_bound(m_items.begin(), m_items.end(), text, before);
+    if (it == m_items.end() || it->text.size() != text.size() || CompareNoCase(it->text, text, text.size()) != 0)
+        return -1;
+    return int(it - m_items.begin());
+}

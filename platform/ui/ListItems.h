@@ -31,6 +31,8 @@ public:
     // with prefix, or equals text, without regard to case; -1 when there is none.
     int FindPrefix(int startAfter, const std::string& prefix) const;
     int FindExact(int startAfter, const std::string& text) const;
+    // FindExact from the top for items in the list's order: a halving search.
+    int FindExactInOrder(const std::string& text) const;
 
     // The list's order: without regard to case first, then byte by byte.
     static int Compare(const std::string& a, const std::string& b);

@@ -231,6 +231,12 @@ void ThreadQueue::AddPaint(HWND hwnd)
         Wake();
 }
 
+std::vector<HWND> ThreadQueue::PendingPaints() const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_paint.begin(), m_paint.end()};
+}
+
 bool ThreadQueue::PostInput(const RawInput& input)
 {
     {

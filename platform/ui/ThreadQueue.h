@@ -63,6 +63,8 @@ public:
     void ServeSends();
     // The next raw input event; a mouse move followed by another one is skipped.
     bool PopInput(RawInput& input);
+    // The windows of this thread waiting for a WM_PAINT, in the order they asked.
+    std::vector<HWND> PendingPaints() const;
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);

@@ -9,6 +9,7 @@
 #include "ui/Delivery.h"
 #include "ui/MessageLoop.h"
 #include "ui/NonClient.h"
+#include "ui/Redraw.h"
 #include "ui/ThreadQueue.h"
 #include "ui/WindowInternal.h"
 #include "ui/Wnd.h"
@@ -842,5 +843,27 @@ BOOL UpdateWindow(HWND hwnd)
         return FALSE;
     if (paint)
         SendMessage(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, LPCRECT, HRGN, UINT flags)
+{
+    if (!IsWindow(hwnd))
+        return FALSE;
+    if (!(flags & RDW_UPDATENOW))
+        return TRUE;
+    UpdateWindow(hwnd);
+    if (flags & RDW_ALLCHILDREN) {
+        // Only the windows that wait for a paint are looked at: a frame of many windows with
+        // one changed line costs that line's window.
+        for (HWND waiting : ThreadQueue::Current().PendingPaints()) {
+            HWND up = waiting;
+            while (up && up != hwnd && (GetWindowStyle(up) & WS_CHILD))
+                up = GetParent(up);
+            if (up == hwnd && waiting != hwnd)
+                UpdateWindow(waiting);
+        }
+    }
+    PresentDirtyWindows();
     return TRUE;
 }

@@ -636,3 +636,52 @@ TEST_F(NetworkControlTest, HandlingReceivedLinesLeavesTheProgramsQuitToTheMainLo
 }
 
 }  // namespace
+
+// A window in the main frame that every received line changes: it counts its paints.
+class LineMeter : public CWnd {
+public:
+    explicit LineMeter(CWnd& frame)
+    {
+        CreateEx(0, nullptr, "meter", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, frame.m_hWnd, 0);
+        g_networkControl->AddRequest(new IRCNotifyRequest(0, m_hWnd, 0, 0));
+    }
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            ++paints;
+        if (message != UM_IrcNotify)
+            return CWnd::WindowProc(message, wParam, lParam);
+        Invalidate(FALSE);
+        return IRCNotifyList::DeliverNext(reinterpret_cast<IRCNotifyDelivery*>(lParam), reinterpret_cast<CIRCMessage*>(wParam));
+    }
+};
+
+TEST_F(NetworkControlTest, EachBatchOfReceivedLinesIsPaintedOnceWhileMoreWait)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Kestrin", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    App().m_pMainWnd = &frame;
+    LineMeter meter(frame);
+    PumpPending();
+    const int before = meter.paints;
+    // Three batches queued at once, as a flood leaves them: the queue is never empty between
+    // them, and the lines of each are shown before the next is handled.
+    for (int batch = 0; batch < 3; ++batch) {
+        auto* lines = new std::vector<CString>;
+        for (int i = 0; i < 50; ++i) lines->push_back(CString(":a!u@h PRIVMSG #c :line ") + std::to_string(i).c_str());
+        Window().PostMessage(CNetworkWnd::UM_ReceivedLines, reinterpret_cast<WPARAM>(lines));
+    }
+    MSG msg;
+    for (int batch = 1; batch <= 3; ++batch) {
+        ASSERT_TRUE(::PeekMessage(&msg, Window().GetSafeHwnd(), CNetworkWnd::UM_ReceivedLines,
+                                  CNetworkWnd::UM_ReceivedLines, PM_REMOVE));
+        ::DispatchMessage(&msg);
+        EXPECT_EQ(meter.paints - before, batch) << "after batch " << batch;
+    }
+    App().m_pMainWnd = nullptr;
+    meter.DestroyWindow();
+    frame.DestroyWindow();
+}

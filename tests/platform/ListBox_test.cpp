@@ -85,6 +85,40 @@ TEST_F(ListBoxTest, SearchFindsPrefixesWithoutRegardToCaseFromTheItemAfterTheSta
     EXPECT_EQ(list.GetCurSel(), 3);
 }
 
+// A sorted list finds an exact text from the top by halving its items (a nick list of
+// thousands asks for every join and part): the same first match as reading them in order, also
+// for texts that differ only in case or length, and once InsertString has put an item out of
+// order.
+TEST_F(ListBoxTest, ExactSearchInASortedListFindsWhatReadingInOrderFinds)
+{
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_SORT | LBS_HASSTRINGS, RECT{0, 0, 200, 200}, &m_parent, 1));
+    std::vector<std::string> items{"ab", "AB", "abc", "Ab1", "ab-", "b", "B ", "zz", "\xC9t\xE9", "a"};
+    for (int i = 0; i < 300; ++i)
+        items.push_back("n" + std::to_string(i * 37 % 1000));
+    std::mt19937 shuffle(11);
+    std::shuffle(items.begin(), items.end(), shuffle);
+    for (const std::string& item : items)
+        list.AddString(item.c_str());
+    const std::vector<CString> shown = Items(list);
+    auto firstMatch = [&](const std::string& text) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].CompareNoCase(text.c_str()) == 0)
+                return int(i);
+        return -1;
+    };
+    std::vector<std::string> asked{"", "A", "aB", "abc ", "ab", "b", "b ", "ZZ", "\xE9T\xC9", "n", "n999", "N370", "zzz", "Ab1"};
+    for (int i = 0; i < 1000; i += 13)
+        asked.push_back("N" + std::to_string(i));
+    for (const std::string& text : asked)
+        EXPECT_EQ(list.FindStringExact(-1, text.c_str()), firstMatch(text)) << text;
+
+    // Out of order: every item is still found.
+    list.InsertString(0, "zzz");
+    EXPECT_EQ(list.FindStringExact(-1, "ZZZ"), 0);
+    EXPECT_EQ(list.FindStringExact(-1, "b"), firstMatch("b") + 1);
+}
+
 TEST_F(ListBoxTest, DeletingItemsKeepsTheSelectionOnTheSameItem)
 {
     CListBox list;

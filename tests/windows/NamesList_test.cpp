@@ -15,6 +15,9 @@
 #include "support/ScriptedServer.h"
 #include "windows/GlyphFont.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +222,140 @@ TEST_F(NamesListTest, ASchemeWithAnotherFontHeightGivesTheEntriesTheirNewHeight)
     list.reset();
     delete g_schemeManager;
     g_schemeManager = nullptr;
+}
+
+// Churn: each case starts from a NAMES reply and ends with the list in rank then name order,
+// every nick once, whatever case the lines give it.
+struct ChurnCase {
+    const char* name;
+    std::vector<std::string> names;
+    std::vector<std::string> lines;
+    Items entries;
+};
+
+void PrintTo(const ChurnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NamesChurnTest : public NamesListTest, public ::testing::WithParamInterface<ChurnCase> {};
+
+TEST_P(NamesChurnTest, TheListKeepsItsOrderAndCount)
+{
+    Names(GetParam().names);
+    for (const std::string& line : GetParam().lines) Line(line);
+    EXPECT_EQ(Entries(), GetParam().entries);
+    EXPECT_EQ(list->GetCount(), int(GetParam().entries.size()));
+    // Every entry is found where it stands, under any case.
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CString upper = list->GetNickAt(i);
+        upper.MakeUpper();
+        EXPECT_EQ(list->FindNick(upper), i) << upper.str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NamesChurnTest,
+    ::testing::Values(
+        ChurnCase{"ANickChangeOfCaseOnlyKeepsTheRank", {"@Bob", "al", "+cy"}, {":Bob!b@h NICK :bob"}, {"obob", "vcy", "zal"}},
+        ChurnCase{"ARenamedVoiceMovesWithinItsRank", {"+zed", "+mia", "al"}, {":zed!z@h NICK :aaron"}, {"vaaron", "vmia", "zal"}},
+        ChurnCase{"RenamedThenLeftUnderTheNewNick",
+                  {"@op", "bea", "cal", "dan"},
+                  {":cal!c@h NICK :wcal", ":wcal!c@h PART #kestrin :bye", ":cal!c@h JOIN #kestrin"},
+                  {"oop", "zbea", "zcal", "zdan"}},
+        ChurnCase{"AJoinUnderAnotherCaseIsNoSecondEntry", {"bea", "Cal"}, {":CAL!c@h JOIN #kestrin"}, {"zbea", "zCal"}},
+        ChurnCase{"ModesMoveBetweenRanksAndBack",
+                  {"ann", "bob", "cat"},
+                  {":op!o@h MODE #kestrin +ov cat bob", ":op!o@h MODE #kestrin +v cat", ":op!o@h MODE #kestrin -o cat",
+                   ":op!o@h MODE #kestrin +o ann"},
+                  {"oann", "vbob", "vcat"}},
+        ChurnCase{"KicksQuitsAndPartsOfTheFirstAndLast",
+                  {"@aa", "@zz", "mm", "+bb", "yy"},
+                  {":aa!a@h KICK #kestrin zz :out", ":yy!y@h QUIT :gone", ":aa!a@h PART #kestrin", ":bb!b@h NICK :zzz"},
+                  {"vzzz", "zmm"}}),
+    [](const ::testing::TestParamInfo<ChurnCase>& info) { return std::string(info.param.name); });
+
+// Thousands of changes in a channel of hundreds, checked against a plain model of the channel:
+// operators, then voiced people, then the rest, each by name without regard to case.
+TEST_F(NamesListTest, ALongChurnEndsAsAModelOfTheChannelSays)
+{
+    struct Member {
+        std::string nick;
+        bool op = false, voice = false;
+    };
+    std::map<std::string, Member> model;  // by lower-case nick
+    auto lower = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    auto nickOf = [](unsigned n) {
+        std::string nick = "n";
+        for (int i = 0; i < 3; ++i, n /= 26) nick += char((i == 1 ? 'A' : 'a') + n % 26);
+        return nick;
+    };
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < 400; ++i) {
+        const std::string nick = nickOf(i * 7);
+        const bool op = i % 10 == 0, voice = i % 7 == 0;
+        model[lower(nick)] = Member{nick, op, voice};
+        names.push_back(std::string(op ? "@" : "") + (voice ? "+" : "") + nick);
+    }
+    Names(names);
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 17576u; };
+    for (int step = 0; step < 3000; ++step) {
+        const std::string someone = nickOf(next());
+        const auto here = model.find(lower(someone));
+        switch (step % 5) {
+        case 0:  // joins under the case the server gives
+            Line(":" + someone + "!u@h JOIN #kestrin");
+            if (here == model.end()) model[lower(someone)] = Member{someone};
+            break;
+        case 1:  // parts
+            Line(":" + someone + "!u@h PART #kestrin");
+            if (here != model.end()) model.erase(here);
+            break;
+        case 2: {  // takes a new nick, perhaps one that differs only in case
+            const std::string to = step % 3 ? nickOf(next()) : lower(someone);
+            // A server renames no one to a nick that someone else has.
+            if (lower(to) != lower(someone) && model.contains(lower(to)))
+                break;
+            Line(":" + someone + "!u@h NICK :" + to);
+            if (here != model.end()) {
+                Member moved = here->second;
+                moved.nick = to;
+                model.erase(here);
+                model[lower(to)] = moved;
+            }
+            break;
+        }
+        case 3:  // is given or loses operator or voice
+            if (here != model.end()) {
+                const bool on = step % 2, op = step % 3 == 0;
+                Line(std::string(":op!o@h MODE #kestrin ") + (on ? "+" : "-") + (op ? "o " : "v ") + here->second.nick);
+                (op ? here->second.op : here->second.voice) = on;
+            }
+            break;
+        default:  // quits
+            Line(":" + someone + "!u@h QUIT :gone");
+            if (here != model.end()) model.erase(here);
+            break;
+        }
+    }
+    std::vector<const Member*> order;
+    for (const auto& [key, member] : model) order.push_back(&member);
+    std::stable_sort(order.begin(), order.end(), [](const Member* a, const Member* b) {
+        const int ra = a->op ? 0 : a->voice ? 1 : 2, rb = b->op ? 0 : b->voice ? 1 : 2;
+        return ra < rb;
+    });
+    Items expected;
+    for (const Member* m : order) expected.push_back(std::string(1, m->op ? (m->voice ? 'O' : 'o') : m->voice ? 'v' : 'z') + m->nick);
+    EXPECT_EQ(Entries(), expected);
+    ASSERT_EQ(list->GetCount(), int(model.size()));
+    for (const auto& [key, member] : model) {
+        EXPECT_EQ(bool(list->IsOp(member.nick.c_str())), member.op) << member.nick;
+        EXPECT_EQ(bool(list->IsVoiced(member.nick.c_str())), member.voice) << member.nick;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,447 @@
+// The kestrin program itself on an X server of its own (Xvfb, 1280 x 1024), as a user meets it:
+//   - ExecToPaintedFrame: from exec to the main frame's first picture on the X screen (the
+//     frame's window mapped and its workspace grey in it), then SIGTERM to exit; the median of
+//     ten runs. Aim: 100 ms to the painted frame.
+//   - TwentyChannelsInAMaximisedFrame: connected through the connect dialog (worked by the X
+//     test extension) to a fake server that joins it to 20 channels, the frame maximised; the
+//     process's resident and proportional memory before any line, with every channel's history
+//     full, and after as much again (aim: 40 MB, flat); then a flood into the shown channel
+//     until the client has answered a PING after it and the last line's red is on the screen.
+// Run from anywhere: build/rel/bench/RealClient_bench
+#include "gfx/SysColors.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+constexpr int kFrameWidth = 900, kFrameHeight = 700;
+
+bool WaitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done)
+{
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+// An X server of its own, on the display number it picks.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        std::size_t got = 0;
+        pollfd p{fds[0], POLLIN, 0};
+        while (got < sizeof number - 1 && poll(&p, 1, 10000) > 0) {
+            const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
+            if (n <= 0 || std::strchr(number, '\n'))
+                break;
+            got += std::size_t(n);
+        }
+        close(fds[0]);
+        if (number[0])
+            m_name = ":" + std::string(number, std::strcspn(number, "\n"));
+        m_x = m_name.empty() ? nullptr : XOpenDisplay(m_name.c_str());
+    }
+    ~Xvfb()
+    {
+        if (m_x)
+            XCloseDisplay(m_x);
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Display* X() const { return m_x; }
+    const std::string& Name() const { return m_name; }
+
+    // The program's mapped top-level window of that size (any size when 0), with its place.
+    std::optional<XWindowAttributes> TopWindow(int width, int height, Window* id = nullptr) const
+    {
+        Window root = DefaultRootWindow(m_x), parent, *children = nullptr;
+        unsigned count = 0;
+        std::optional<XWindowAttributes> found;
+        if (!XQueryTree(m_x, root, &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = count; i-- > 0 && !found;) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(m_x, children[i], &a) && a.map_state == IsViewable && !a.override_redirect &&
+                (width == 0 || (a.width == width && a.height == height))) {
+                found = a;
+                if (id)
+                    *id = children[i];
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // How many pixels of the screen's area have that colour.
+    int Count(int left, int top, int width, int height, COLORREF colour) const
+    {
+        XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long want = (unsigned long)(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += (XGetPixel(image, x, y) & 0xFFFFFF) == want;
+        XDestroyImage(image);
+        return n;
+    }
+    void Click(int x, int y, int clicks = 1) const
+    {
+        XTestFakeMotionEvent(m_x, -1, x, y, 0);
+        for (int i = 0; i < clicks; ++i) {
+            XTestFakeButtonEvent(m_x, 1, True, 0);
+            XTestFakeButtonEvent(m_x, 1, False, 0);
+        }
+        XSync(m_x, False);
+    }
+    void Key(KeySym key) const
+    {
+        const KeyCode code = XKeysymToKeycode(m_x, key);
+        XTestFakeKeyEvent(m_x, code, True, 0);
+        XTestFakeKeyEvent(m_x, code, False, 0);
+        XSync(m_x, False);
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+    Display* m_x = nullptr;
+};
+
+// The program in a fresh home and settings folder over a returning user's settings.
+class Program {
+public:
+    Program(const Xvfb& x, const std::string& more)
+    {
+        m_home = (std::filesystem::temp_directory_path() / "kestrin-real-XXXXXX").string();
+        if (!mkdtemp(m_home.data()))
+            return;
+        std::filesystem::create_directories(m_home + "/config");
+        char positions[256];
+        std::snprintf(positions, sizeof positions,
+                      "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Positions]\n\"Left\"=dword:%08x\n\"Top\"=dword:%08x\n"
+                      "\"Width\"=dword:%08x\n\"Height\"=dword:%08x\n\n", 20u, 20u, unsigned(kFrameWidth), unsigned(kFrameHeight));
+        std::ofstream(m_home + "/config/HKEY_CURRENT_USER.reg")
+            << "Windows Registry Editor Version 5.00\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Nicknames]\n\"Name1\"=\"bencher\"\n\n"
+            << positions
+            << "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Never check for updates\"=dword:00000001\n"
+               "\"Last Web check\"=dword:" << std::hex << unsigned(std::time(nullptr)) << std::dec << "\n\n"
+            << "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\One-shot information]\n\"61234\"=dword:00000001\n"
+               "\"61221\"=dword:00000001\n\n"
+            << more;
+        started = Clock::now();
+        m_pid = fork();
+        if (m_pid == 0) {
+            for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                                    "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "WAYLAND_DISPLAY"})
+                unsetenv(xdg);
+            setenv("HOME", m_home.c_str(), 1);
+            setenv("KESTRIN_HOME", m_home.c_str(), 1);
+            setenv("KESTRIN_CONFIG_DIR", (m_home + "/config").c_str(), 1);
+            setenv("KESTRIN_DISPLAY", "sdl", 1);
+            setenv("KESTRIN_AUDIO", "null", 1);
+            setenv("DISPLAY", x.Name().c_str(), 1);
+            execl(KESTRIN_PROGRAM, "kestrin", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Program()
+    {
+        End();
+        std::filesystem::remove_all(m_home);
+    }
+    // SIGTERM, and the time the program took to exit.
+    double End()
+    {
+        if (m_pid <= 0)
+            return 0;
+        const auto start = Clock::now();
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    // "Rss" or "Pss" of the whole process, in MB.
+    double MemoryMB(const char* field) const
+    {
+        std::ifstream rollup("/proc/" + std::to_string(m_pid) + "/smaps_rollup");
+        for (std::string line; std::getline(rollup, line);)
+            if (line.rfind(std::string(field) + ":", 0) == 0)
+                return std::stod(line.substr(std::strlen(field) + 1)) / 1024.0;
+        return 0;
+    }
+
+    Clock::time_point started;
+
+private:
+    std::string m_home;
+    pid_t m_pid = -1;
+};
+
+// The frame on the screen, painted: mapped at its size with the workspace's grey in it.
+bool FramePainted(const Xvfb& x, int width, int height, XWindowAttributes* frame = nullptr)
+{
+    const std::optional<XWindowAttributes> a = x.TopWindow(width, height);
+    if (!a)
+        return false;
+    if (frame)
+        *frame = *a;
+    return x.Count(a->x + width / 2 - 10, a->y + height / 2 - 10, 20, 20, GetSysColor(COLOR_APPWORKSPACE)) == 400;
+}
+
+void BM_ExecToPaintedFrame(benchmark::State& state)
+{
+    Xvfb x;
+    if (!x.X()) {
+        state.SkipWithError("Xvfb (Debian package \"xvfb\") did not start");
+        return;
+    }
+    std::vector<double> painted, exits;
+    for (auto _ : state) {
+        Program program(x, "");
+        if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight); })) {
+            state.SkipWithError("the frame did not show");
+            return;
+        }
+        painted.push_back(std::chrono::duration<double, std::milli>(Clock::now() - program.started).count());
+        exits.push_back(program.End());
+        // The next run starts on an empty screen.
+        WaitUntil(std::chrono::seconds(10), [&] { return !x.TopWindow(kFrameWidth, kFrameHeight); });
+    }
+    std::sort(painted.begin(), painted.end());
+    std::sort(exits.begin(), exits.end());
+    state.counters["median ms to painted frame"] = painted[painted.size() / 2];
+    state.counters["median ms SIGTERM to exit"] = exits[exits.size() / 2];
+    state.counters["target ms"] = 100;
+}
+
+BENCHMARK(BM_ExecToPaintedFrame)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A server on loopback that speaks only when told to; it reads what the client says.
+class Server {
+public:
+    Server()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 1);
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~Server()
+    {
+        if (m_client >= 0)
+            close(m_client);
+        close(m_listener);
+    }
+    bool Accept()
+    {
+        pollfd p{m_listener, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0)
+            return false;
+        m_client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        return m_client >= 0;
+    }
+    // Sends everything, reading meanwhile so that neither side stalls.
+    void Send(const std::string& data)
+    {
+        std::size_t sent = 0;
+        while (sent < data.size()) {
+            pollfd p{m_client, POLLIN | POLLOUT, 0};
+            if (poll(&p, 1, 30000) <= 0)
+                return;
+            if (p.revents & POLLIN)
+                Read();
+            if (p.revents & POLLOUT) {
+                const ssize_t put = send(m_client, data.data() + sent, std::min<std::size_t>(data.size() - sent, 262144),
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (put > 0)
+                    sent += std::size_t(put);
+            }
+        }
+    }
+    bool WaitFor(const std::string& text, int seconds = 120)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        while (m_heard.find(text) == std::string::npos) {
+            if (Clock::now() > deadline)
+                return false;
+            pollfd p{m_client, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0 && !Read())
+                return false;
+        }
+        m_heard.erase(0, m_heard.find(text) + text.size());
+        return true;
+    }
+    // Every line before a PING has been handled once the client answers it.
+    bool Sync()
+    {
+        const std::string token = "sync" + std::to_string(++m_token);
+        Send("PING :" + token + "\r\n");
+        return WaitFor(token);
+    }
+
+    uint16_t port = 0;
+
+private:
+    bool Read()
+    {
+        char buffer[65536];
+        const ssize_t got = recv(m_client, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0)
+            m_heard.append(buffer, std::size_t(got));
+        return got != 0;
+    }
+
+    int m_listener = -1, m_client = -1, m_token = 0;
+    std::string m_heard;
+};
+
+std::string Flood(const std::string& channel, int count)
+{
+    std::string block;
+    for (int i = 0; i < count; ++i)
+        block += ":flooder" + std::to_string(i % 7) + "!f@flood.example PRIVMSG " + channel + " :line " + std::to_string(i) +
+                 " of the flood, with some words to wrap and paint\r\n";
+    return block;
+}
+
+void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
+{
+    Xvfb x;
+    if (!x.X()) {
+        state.SkipWithError("Xvfb (Debian package \"xvfb\") did not start");
+        return;
+    }
+    Server server;
+    char more[256];
+    std::snprintf(more, sizeof more,
+                  "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=dword:%08x\n\n",
+                  unsigned(server.port));
+    for (auto _ : state) {
+        Program program(x, more);
+        XWindowAttributes frame{};
+        if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
+            state.SkipWithError("the frame did not show");
+            return;
+        }
+        // The button bar's connect button, then the connect dialog's default button.
+        x.Click(frame.x + 24, frame.y + 40);
+        if (!WaitUntil(std::chrono::seconds(20), [&] {
+                const std::optional<XWindowAttributes> top = x.TopWindow(0, 0);
+                return top && top->width != kFrameWidth;
+            })) {
+            state.SkipWithError("the connect dialog did not open");
+            return;
+        }
+        // The dialog takes the keyboard once it is active.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        x.Key(XK_Return);
+        if (!server.Accept() || !server.WaitFor("USER")) {
+            state.SkipWithError("the client did not connect");
+            return;
+        }
+        std::string welcome = ":flood.example 001 bencher :Welcome\r\n:flood.example 376 bencher :End of MOTD\r\n";
+        std::vector<std::string> channels;
+        for (int c = 1; c < 20; ++c)
+            channels.push_back("#chan" + std::to_string(c));
+        channels.push_back("#chan0");  // joined last: the window on show
+        for (const std::string& c : channels)
+            welcome += ":bencher!b@local JOIN " + c + "\r\n:flood.example 366 bencher " + c + " :End\r\n";
+        server.Send(welcome);
+        server.Sync();
+        // Maximised as a user does it: a double click on the caption.
+        x.Click(frame.x + kFrameWidth / 2, frame.y + 10, 2);
+        if (!WaitUntil(std::chrono::seconds(10), [&] {
+                const std::optional<XWindowAttributes> top = x.TopWindow(0, 0);
+                return top && top->width >= kScreenWidth;
+            })) {
+            state.SkipWithError("the frame was not maximised");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        server.Sync();
+        state.counters["RSS MB, 20 windows"] = program.MemoryMB("Rss");
+        state.counters["PSS MB, 20 windows"] = program.MemoryMB("Pss");
+        std::string fill;
+        for (const std::string& c : channels)
+            fill += Flood(c, 2000);
+        server.Send(fill);
+        server.Sync();
+        state.counters["RSS MB, full"] = program.MemoryMB("Rss");
+        state.counters["PSS MB, full"] = program.MemoryMB("Pss");
+        server.Send(fill);
+        server.Sync();
+        state.counters["RSS MB, as much again"] = program.MemoryMB("Rss");
+        state.counters["target MB"] = 40;
+
+        // The flood into the shown channel; its last line is on a red ground.
+        const int lines = 100000;
+        const auto start = Clock::now();
+        server.Send(Flood("#chan0", lines - 1) + ":flooder!f@flood.example PRIVMSG #chan0 :\x03" "04,04the last line of the flood\r\n");
+        server.Sync();
+        const bool red = WaitUntil(std::chrono::seconds(10), [&] { return x.Count(0, 0, kScreenWidth, kScreenHeight, RGB(255, 0, 0)) > 50; });
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!red)
+            state.SkipWithError("the flood's last line is not on the screen");
+        state.counters["flood lines/s, real frame"] = lines / seconds;
+    }
+}
+
+BENCHMARK(BM_TwentyChannelsInAMaximisedFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
