@@ -1,4 +1,5 @@
 // kestrin-payload OUTPUT PROGRAM [NAME SUB-FOLDER FILE]...
+// (SUB-FOLDER "-" for the installation folder itself)
 // Writes OUTPUT: the setup PROGRAM with the files appended as its payload. A name or
 // sub-folder the setup program would refuse, or a directory it could not read, fails the
 // build here rather than on the user's machine.
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
             std::cerr << "kestrin-payload: cannot read " << argv[i + 2] << "\n";
             return 1;
         }
-        if (!writer.Add({argv[i], argv[i + 1], data})) {
+        const std::string folder = std::string(argv[i + 1]) == "-" ? "" : argv[i + 1];
+        if (!writer.Add({argv[i], folder, data})) {
             std::cerr << "kestrin-payload: " << writer.Error() << "\n";
             return 1;
         }
