@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   clang libclang-rt-14-dev
   ngircd anope xvfb libx11-dev libxtst6 openbox xclip x11-utils tmux irssi weechat-headless weechat-plugins
-  python3 xdg-utils
+  python3 xdg-utils desktop-file-utils
 )
 
 # Held packages count as installed; removed or half-installed ones do not. With

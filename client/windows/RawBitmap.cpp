@@ -5,6 +5,7 @@
 #include "base/String.h"
 #include "core/ReportBug.h"
 #include "gfx/DC.h"
+#include "gfx/RunLength.h"
 
 #include <algorithm>
 #include <array>
@@ -94,32 +95,6 @@ struct ResourceBytes {
     }
     uint16_t U16(std::size_t offset) const { return uint16_t(data[offset] | data[offset + 1] << 8); }
 };
-
-// The program's run-length code, bottom row first: 255, count, value is a run, any other byte
-// one pixel. False when the data overruns the image or ends before it is full.
-bool DecodeRuns(const ResourceBytes& in, std::size_t offset, BYTE* out, std::size_t total)
-{
-    std::size_t p = 0, i = offset;
-    while (p < total) {
-        if (i >= in.size)
-            return false;
-        const BYTE b = in.data[i++];
-        if (b != 255) {
-            out[p++] = b;
-            continue;
-        }
-        if (!in.Has(i, 2))
-            return false;
-        const std::size_t count = in.data[i];
-        const BYTE value = in.data[i + 1];
-        i += 2;
-        if (count > total - p)
-            return false;
-        std::memset(out + p, value, count);
-        p += count;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -214,7 +189,7 @@ BOOL RawBitmap::LoadResource(LPCTSTR name, BOOL shaded)
             return FALSE;
         }
         std::memcpy(bottomUp.get(), in.data + offset, total);
-    } else if (!DecodeRuns(in, offset, bottomUp.get(), total)) {
+    } else if (offset > in.size || !DecodeRunLength(in.data + offset, in.size - offset, bottomUp.get(), total, false)) {
         ReportBug("RawBitmap", __LINE__);
         return FALSE;
     }

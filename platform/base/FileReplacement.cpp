@@ -89,20 +89,42 @@ BOOL FileReplacement::BeginNative(const std::string& nativePath, unsigned mode)
     if (nativePath.empty())
         return Fail(ENOENT);
     const std::size_t slash = nativePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
-    const std::string fileName = nativePath.substr(slash == std::string::npos ? 0 : slash + 1);
+    m_folder = slash == std::string::npos ? std::string(".") : FolderOf(nativePath);
+    return Create(AT_FDCWD, nativePath.substr(slash == std::string::npos ? 0 : slash + 1), mode, TRUE);
+}
+
+BOOL FileReplacement::BeginAt(int folderFd, const std::string& fileName, unsigned mode, BOOL keepMode)
+{
+    Abandon();
+    m_target = fileName;
+    m_folder.clear();
+    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName == "." || fileName == "..")
+        return Fail(EINVAL);
+    return Create(folderFd, fileName, mode, keepMode);
+}
+
+BOOL FileReplacement::Create(int folderFd, const std::string& fileName, unsigned mode, BOOL keepMode)
+{
     if (fileName.empty())
         return Fail(EISDIR);
+    m_folderFd = folderFd;
+    m_fileName = fileName;
+    // Names are taken in the folder; a path given whole keeps its folder part.
+    const std::string folder = folderFd == AT_FDCWD && m_folder != "." ? m_folder + "/" : std::string();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string temp = folder + TemporaryName(fileName);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = openat(folderFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             // A file that exists keeps its permissions: one the user made private stays so.
             struct stat target;
-            if (stat(nativePath.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+            if (keepMode && fstatat(folderFd, (folder + fileName).c_str(), &target,
+                                    folderFd == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(target.st_mode))
                 fchmod(fd, target.st_mode & 07777);
+            else if (!keepMode)
+                fchmod(fd, mode & 07777);
             m_fd = fd;
             m_temp = temp;
+            m_fileName = folder + fileName;
             m_errno = 0;
             return TRUE;
         }
@@ -140,17 +162,18 @@ BOOL FileReplacement::Commit()
     if (close(m_fd) != 0 && !e)
         e = errno;
     m_fd = -1;
-    if (!e && rename(m_temp.c_str(), m_target.c_str()) != 0)
+    if (!e && renameat(m_folderFd, m_temp.c_str(), m_folderFd, m_fileName.c_str()) != 0)
         e = errno;
     if (e) {
-        unlink(m_temp.c_str());
+        unlinkat(m_folderFd, m_temp.c_str(), 0);
         m_temp.clear();
         return Fail(e);
     }
     m_temp.clear();
     // The rename itself must reach the disk, or a crash could bring back the old file.
-    const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
+    if (m_folderFd != AT_FDCWD)
+        fsync(m_folderFd);
+    else if (const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         fsync(folder);
         close(folder);
     }
@@ -164,7 +187,7 @@ void FileReplacement::Abandon()
         close(m_fd);
     m_fd = -1;
     if (!m_temp.empty())
-        unlink(m_temp.c_str());
+        unlinkat(m_folderFd, m_temp.c_str(), 0);
     m_temp.clear();
 }
 
@@ -184,11 +207,25 @@ BOOL FileReplacement::Replace(LPCTSTR path, const void* data, std::size_t size)
 int FileReplacement::RemoveLeftovers(const std::string& nativePath)
 {
     const std::size_t slash = nativePath.rfind('/');
-    const std::string folder = FolderOf(nativePath);
-    const std::string prefix = TemporaryPrefix(nativePath.substr(slash == std::string::npos ? 0 : slash + 1));
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    const int folder = open(FolderOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return 0;
+    const int removed = RemoveLeftoversAt(folder, nativePath.substr(slash == std::string::npos ? 0 : slash + 1));
+    close(folder);
+    return removed;
+}
+
+int FileReplacement::RemoveLeftoversAt(int folderFd, const std::string& fileName)
+{
+    const std::string prefix = TemporaryPrefix(fileName);
+    // The listing gets a descriptor of its own; the caller's stays open and where it was.
+    const int listed = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            close(listed);
+        return 0;
+    }
     int removed = 0;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;

@@ -26,6 +26,11 @@ public:
     BOOL Begin(LPCTSTR path, unsigned mode = 0666);
     // The same for a path of the system, used as it is.
     BOOL BeginNative(const std::string& nativePath, unsigned mode = 0666);
+    // The same for a plain name in the open folder folderFd (which must stay open until
+    // Commit or Abandon); nothing on the way follows a symbolic link, and a link of that
+    // name is replaced, never written through. keepMode FALSE: the new file gets mode even
+    // where one exists.
+    BOOL BeginAt(int folderFd, const std::string& fileName, unsigned mode, BOOL keepMode = TRUE);
     BOOL Write(const void* data, std::size_t size);
     // Puts the new contents in place; FALSE leaves the old file as it was.
     BOOL Commit();
@@ -43,12 +48,18 @@ public:
     // for a caller that knows no writer of that file is running (one that holds
     // the lock all its writers take).
     static int RemoveLeftovers(const std::string& nativePath);
+    // The same for a plain name in the open folder folderFd.
+    static int RemoveLeftoversAt(int folderFd, const std::string& fileName);
 
 private:
+    BOOL Create(int folderFd, const std::string& fileName, unsigned mode, BOOL keepMode);
     BOOL Fail(int errnoValue);
 
-    std::string m_target;
-    std::string m_temp;
+    std::string m_target;    // as given, for messages
+    std::string m_fileName;  // the target's name in the folder
+    std::string m_temp;      // the temporary file's name in the folder
+    int m_folderFd = -1;     // the folder, AT_FDCWD for a path given whole
+    std::string m_folder;    // the folder's path when it was given as one
     int m_fd = -1;
     int m_errno = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,3 +176,51 @@ TEST_F(FileReplacementTest, TheNewFileHasTheModeAsked)
 }
 
 }  // namespace
+
+// In an open folder: a symbolic link of the target's name is replaced, never written through, a
+// name with a separator is refused, and keepMode FALSE gives the mode asked over the old file's.
+TEST_F(FileReplacementTest, InAnOpenFolderALinkIsReplacedAndNeverFollowed)
+{
+    dir.MakeFolder("into");
+    dir.Write("outside", "theirs");
+    ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "into/kestrin").c_str()), 0);
+    dir.Write("into/notes", "old");
+    ASSERT_EQ(chmod((dir / "into/notes").c_str(), 0600), 0);
+    const int folder = open((dir / "into").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+
+    FileReplacement file;
+    ASSERT_TRUE(file.BeginAt(folder, "kestrin", 0755, FALSE));
+    ASSERT_TRUE(file.Write("program", 7));
+    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(file.BeginAt(folder, "notes", 0644, FALSE));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Commit());
+    for (const char* bad : {"", ".", "..", "a/b", "../outside"}) EXPECT_FALSE(file.BeginAt(folder, bad, 0644)) << bad;
+    close(folder);
+
+    EXPECT_EQ(dir.Read("outside"), "theirs");
+    EXPECT_EQ(dir.Read("into/kestrin"), "program");
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "into/kestrin").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    ASSERT_EQ(stat((dir / "into/notes").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(dir.List("into"), (std::vector<std::string>{"kestrin", "notes"}));
+}
+
+TEST_F(FileReplacementTest, LeftoversInAnOpenFolderGoAndTheFolderStaysUsable)
+{
+    dir.MakeFolder("into");
+    dir.Write("into/.kestrin.Ab3xYz", "half");
+    dir.Write("into/.kestrin.Ab3xY", "someone's");
+    const int folder = open((dir / "into").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(FileReplacement::RemoveLeftoversAt(folder, "kestrin"), 1);
+    EXPECT_EQ(FileReplacement::RemoveLeftoversAt(folder, "kestrin"), 0);
+    FileReplacement file;
+    EXPECT_TRUE(file.BeginAt(folder, "kestrin", 0644) && file.Write("x", 1) && file.Commit());
+    close(folder);
+    EXPECT_EQ(dir.List("into"), (std::vector<std::string>{".kestrin.Ab3xY", "kestrin"}));
+}
