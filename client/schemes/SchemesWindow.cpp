@@ -149,13 +149,21 @@ void CSchemesWindow::EndModal()
     if (!m_modal)
         ReportBug(__FILE__, __LINE__);
     m_modal = false;
+    // The wait ran out while the dialog was open: apply once the page is done with the copy.
+    if (m_applyDue)
+        PostMessage(WM_TIMER, ApplyTimer, 0);
 }
 
 void CSchemesWindow::OnTimer(UINT_PTR id)
 {
     // A page's dialog may hold on to the copy; the timer stays until it closes.
-    if (id != ApplyTimer || m_modal)
+    if (id != ApplyTimer)
         return;
+    if (m_modal) {
+        m_applyDue = true;
+        return;
+    }
+    m_applyDue = false;
     if (g_timer)
         g_timer->RemoveWindowTimer(m_hWnd, ApplyTimer);
     if (g_schemeManager && m_scheme)

@@ -62,6 +62,8 @@ private:
     CString m_title;
     CScheme* m_scheme = nullptr;
     bool m_modal = false;
+    // The timer fired while a page's dialog was open.
+    bool m_applyDue = false;
     CSchemePageIntro m_intro;
     CSchemePageUsage m_usage;
     CSchemePageText m_text;
