@@ -4,7 +4,9 @@
 // a click on its tab and photographed. The copy is saved at once, narrowed to the channel, and saved
 // again when the program ends. The other user is a real second client of the real ngircd.
 #include "Framework.h"
+#include "schemes/BitmapFiles.h"
 #include "schemes/Scheme.h"
+#include "schemes/SchemeImage.h"
 #include "support/NgircdServer.h"
 #include "support/PeerClient.h"
 #include "support/TempDir.h"
@@ -78,6 +80,15 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     ASSERT_TRUE(bob.Connect(irc.Port(), "bob"));
     ASSERT_TRUE(bob.Join("#test"));
     TempDir files;
+    {
+        // An 8 x 8 bitmap, red all over: blue, green, red a pixel, rows of 24 bytes.
+        BitmapSpec red;
+        red.width = 8;
+        red.height = 8;
+        for (int i = 0; i < 64; ++i)
+            red.rows += std::string("\0\0\xff", 3);
+        files.Write("red.bmp", BitmapFile(red));
+    }
     const std::string schemePath = files / "edited.KestrinScheme";
     KestrinOnX kestrin;
     ASSERT_TRUE(kestrin.Start(manager, KestrinOnX::Settings(More(irc.Port()))));
@@ -108,19 +119,21 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
                                        workspace.left + kChannel.right, workspace.top + kChannel.bottom}) > 20000;
     });
     ASSERT_TRUE(XTypeText(kestrin.Name(), "/SchemeEdit #test"));
+    const Surface typed = kestrin.Screen();
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
     ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Edit scheme"); }))
         << "/SchemeEdit on a channel under the scheme of all channels asks first";
-    const Surface typed = kestrin.Screen();
-    const Surface asked = kestrin.WaitForScreen("the Edit scheme dialog", [&](const Surface& s) {
-        return Changed(typed, s, workspace) > 20000;
-    });
+    // Under load a dialog's window may be mapped a while before it paints and takes keys.
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(60), [&] { return Changed(typed, kestrin.Screen(), workspace) > 20000; }))
+        << "the Edit scheme dialog did not paint";
+    const Surface asked = kestrin.Screen();
     kestrin.Save((shots + "EditDialog.png").c_str());
     // The new copy is what the dialog proposes: Return takes it.
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
     ASSERT_TRUE(
         KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Save New Scheme As"); }));
-    kestrin.WaitForScreen("the save dialog", [&](const Surface& s) { return Changed(asked, s, workspace) > 20000; });
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(60), [&] { return Changed(asked, kestrin.Screen(), workspace) > 20000; }))
+        << "the save dialog did not paint";
     ASSERT_TRUE(XTypeText(kestrin.Name(), schemePath));
     kestrin.Save((shots + "SaveAs.png").c_str());
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
@@ -143,6 +156,54 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
         shown = kestrin.WaitForScreen(page, [&](const Surface& s) { return Changed(last, s, workspace) > 2000; });
         ASSERT_FALSE(HasFailure()) << page;
         kestrin.Save((shots + page + ".png").c_str());
+        if (std::string(page) == "Text") {
+            // A click on a colour of the right-hand column opens the colour chooser; Escape leaves it.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 446, client.y + 274));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Colour"); }))
+                << "no colour chooser from the swatch";
+            kestrin.WaitForScreen("the colour chooser", [&](const Surface& s) { return Changed(shown, s, workspace) > 20000; });
+            kestrin.Save((shots + "Colour.png").c_str());
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Escape"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !WindowTitled(kestrin, "Colour"); }));
+        }
+        if (std::string(page) == "Graphics") {
+            // "Add..." offers its menu under the button; its first line adds an image, selected.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 65, client.y + 430));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !kestrin.Popups().empty(); }))
+                << "no menu from Add...";
+            const XTopWindow menu = kestrin.Popups().front();
+            ASSERT_TRUE(XClickAt(kestrin.Name(), menu.x + 20, menu.y + 10));
+            const Surface added = kestrin.WaitForScreen("the image added", [&](const Surface& s) {
+                return Changed(shown, s, workspace) > 2000 && kestrin.Popups().empty();
+            });
+            kestrin.Save((shots + "GraphicsImage.png").c_str());
+
+            // "Open..." beside the preview: the import dialog; the first of its Open buttons has the
+            // keyboard, and a red bitmap chosen there fills the preview. Escape closes the dialog.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 417, client.y + 267));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return WindowTitled(kestrin, "Open scheme image"); }));
+            const Surface import = kestrin.WaitForScreen("the import dialog", [&](const Surface& s) {
+                return Changed(added, s, workspace) > 20000;
+            });
+            kestrin.Save("gui-SchemeImageImport.png");
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "space"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return WindowTitled(kestrin, "Open solid bitmap"); }));
+            kestrin.WaitForScreen("the file dialog", [&](const Surface& s) { return Changed(import, s, workspace) > 20000; });
+            ASSERT_TRUE(XTypeText(kestrin.Name(), files / "red.bmp"));
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return !WindowTitled(kestrin, "Open solid bitmap"); }));
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Escape"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return !WindowTitled(kestrin, "Open scheme image"); }));
+            const RECT preview{client.x + 190, client.y + 260, client.x + 360, client.y + 405};
+            shown = kestrin.WaitForScreen("the picture in the preview", [&](const Surface& s) {
+                return CountNear(s, RGB(255, 0, 0), 10, preview) > 20000;
+            });
+            kestrin.Save((shots + "GraphicsPicture.png").c_str());
+        }
     }
 
     // Ending the program closes the editor, which saves the copy: it serves #test alone.
@@ -150,6 +211,12 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     CScheme saved(schemePath.c_str());
     EXPECT_EQ(saved.GetUsage().GetMode(), CSchemeUsage::Channels);
     EXPECT_EQ(saved.GetUsage().GetModeText(), "#test ");
+    // With the picture imported, in the draw order.
+    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 1);
+    const auto* image = dynamic_cast<const CSchemeImage*>(saved.GetDrawOrder().GetItem(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 8);
+    EXPECT_EQ(image->GetImage().GetBits()[3], 0xff) << "red";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SchemeEditorGuiTest, ::testing::Values(false),
