@@ -8,10 +8,8 @@
 #include "schemes/Scheme.h"
 #include "schemes/SchemeManager.h"
 #include "ui/Cursor.h"
-#include "ui/MDIFrameWnd.h"
 #include "ui/WinApp.h"
 #include "windows/ChildPlacement.h"
-#include "windows/SwitchBarWnd.h"
 
 #include <initializer_list>
 
@@ -60,13 +58,7 @@ BOOL CSchemesWindow::Create()
 CSchemesWindow* CSchemesWindow::Open(int slot)
 {
     if (CSchemesWindow* window = g_schemesWindow) {
-        if (g_switchBar)
-            g_switchBar->RestoreWindow(window);
-        else if (CMDIFrameWnd* frame = window->GetMDIFrame()) {
-            window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
-            frame->MDIActivate(window);
-        }
-        window->SetFocus();
+        window->BringForward();
         return window;
     }
     // The built-in scheme (slot 0) is never edited, and a slot of no scheme opens nothing.
@@ -106,18 +98,9 @@ int CSchemesWindow::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    POINT at{10, 10};
-    if (g_state.userPrefs) {
-        const RECT stored = g_state.userPrefs->GetChannelPosition(PositionName);
-        RECT area{};
-        if (CWnd* main = AfxGetMainWnd())
-            main->GetClientRect(&area);
-        if (stored.left >= area.left && stored.left < area.right && stored.top >= area.top && stored.top < area.bottom)
-            at = POINT{stored.left, stored.top};
-    }
+    MoveToStoredCorner(PositionName);
     CRect sheet;
     m_sheet.GetWindowRect(&sheet);
-    SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SizeClientTo(sheet.Width(), sheet.Height());
     return 0;
 }
