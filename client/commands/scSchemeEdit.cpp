@@ -1,5 +1,8 @@
 #include "commands/scSchemeEdit.h"
 
+#include "schemes/SchemeManager.h"
+#include "script/Variable.h"
+
 C_scSchemeEdit::C_scSchemeEdit()
     : CSlashCommand("SchemeEdit", {argWord}, "This command edits the scheme attached to the given channel, "
                     "message or built-in window (built-in windows must be specified with a ~ e.g. "
@@ -7,9 +10,13 @@ C_scSchemeEdit::C_scSchemeEdit()
 {
 }
 
-int C_scSchemeEdit::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
+int C_scSchemeEdit::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*,
                             CVariable*)
 {
-    // Waits for the scheme editor.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[1];
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    if (g_schemeManager)
+        g_schemeManager->EditScheme(parsed[0].GetString());
+    return 1;
 }

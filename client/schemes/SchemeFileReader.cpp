@@ -13,9 +13,8 @@ namespace {
 
 constexpr char kMagic[] = "Scheme file 1.0";
 constexpr std::size_t kHeaderSize = 24;
-constexpr std::size_t kEntryHeader = 68;
-// No scheme comes near these; larger sizes are damage or a trap.
-constexpr std::uint64_t kMaxBody = 256u << 20;
+constexpr std::size_t kEntryHeader = SchemeFileReader::EntryHeader;
+constexpr std::uint64_t kMaxBody = SchemeFileReader::MaxBody;
 constexpr std::uint64_t kMaxRatio = 1032;  // deflate expands at most this much
 
 [[noreturn]] void Fail(const char* reason)

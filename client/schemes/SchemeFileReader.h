@@ -6,10 +6,17 @@
 #include "base/String.h"
 #include "base/Types.h"
 
+#include <cstdint>
 #include <vector>
 
 class SchemeFileReader {
 public:
+    // The largest body (entries unpacked) a scheme file may hold; no scheme
+    // comes near it, so a larger size is damage or a trap.
+    static constexpr std::uint64_t MaxBody = 256u << 20;
+    // What each entry adds to the body besides its data.
+    static constexpr std::uint64_t EntryHeader = 68;
+
     // Throws the reason as a CString when the file cannot be read or is not a
     // sound scheme file: every size is checked against the bytes there are.
     explicit SchemeFileReader(LPCTSTR path);

@@ -3,6 +3,9 @@
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
 #include "schemes/Scheme.h"
+#include "schemes/SchemeEditDialog.h"
+#include "schemes/SchemesWindow.h"
+#include "ui/FileDialog.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
@@ -318,4 +321,59 @@ void CSchemeManager::RecheckAllPanes()
     // A pane may go away while another repaints; the list is walked by index.
     for (std::size_t i = 0; i < m_panes.size(); ++i)
         m_panes[i]->CheckScheme();
+}
+
+void CSchemeManager::EditScheme(const CString& windowName)
+{
+    // One editor at a time.
+    if (g_schemesWindow) {
+        CSchemesWindow::Open(g_schemesWindow->GetSlot());
+        return;
+    }
+    int slot = GetCount() - 1;
+    while (slot > 0 && !m_entries[slot].scheme->GetUsage().MatchesName(windowName))
+        --slot;
+    if (slot == 0 && !m_entries[0].scheme->GetUsage().MatchesName(windowName)) {
+        ReportBug(__FILE__, __LINE__);
+        return;
+    }
+    int choice = CSchemeEditDialog::Existing;
+    const int mode = m_entries[slot].scheme->GetUsage().GetMode();
+    if (mode == CSchemeUsage::AllChannels || mode == CSchemeUsage::AllPrivate) {
+        CSchemeEditDialog dialog(AfxGetMainWnd());
+        if (dialog.DoModal() != IDOK)
+            return;
+        choice = dialog.m_choice;
+    }
+    if (choice == CSchemeEditDialog::Existing && slot == 0) {
+        Warn("The built-in default scheme cannot be changed. To change how this window looks, make a new copy of "
+             "it or start from a blank scheme.");
+        return;
+    }
+    if (choice != CSchemeEditDialog::Existing) {
+        CFileDialog dialog(FALSE, "KestrinScheme", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                           "Kestrin schemes (*.KestrinScheme)|*.KestrinScheme||", AfxGetMainWnd());
+        dialog.m_ofn.lpstrTitle = "Save New Scheme As";
+        if (dialog.DoModal() != IDOK)
+            return;
+        CString path = dialog.GetPathName();
+        // Some dialogs cut a long default extension to three letters.
+        const CString shortExtension = CString(kExtension).Left(4);
+        if (path.GetLength() >= 4 && path.Right(4).CompareNoCase(shortExtension) == 0)
+            path += CString(kExtension).Mid(4);
+        const BOOL made = choice == CSchemeEditDialog::Blank ? CreateNew(path) : SaveCopyAs(slot, path);
+        if (!made)
+            return;
+        slot = GetCount() - 1;
+        // The new scheme serves this window only.
+        CSchemeUsage& usage = m_entries[slot].scheme->GetUsage();
+        if (windowName.Left(1) == "#")
+            usage.SetMode(CSchemeUsage::Channels, windowName);
+        else if (windowName.Left(1) == "~")
+            usage.SetMode(CSchemeUsage::BuiltIns, windowName.Mid(1));
+        else
+            usage.SetMode(CSchemeUsage::PrivateChats, windowName);
+        RecheckAllPanes();
+    }
+    CSchemesWindow::Open(slot);
 }

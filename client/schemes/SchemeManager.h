@@ -73,6 +73,13 @@ public:
     void EndEdit(int slot, CScheme* scheme);
     BOOL IsEditing() const { return m_editing; }
 
+    // Opens the scheme editor on the scheme of a window named "#channel",
+    // "~ClassWord" or by a nick. A scheme that serves all channels or all
+    // private chats is first copied (or replaced by a blank one) for this
+    // window where the user wants that. An editor already open comes
+    // forward instead.
+    void EditScheme(const CString& windowName);
+
 private:
     void Load();
     bool CheckSlot(int slot) const;

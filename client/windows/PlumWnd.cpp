@@ -9,6 +9,7 @@
 #include "ui/MDIFrameWnd.h"
 #include "ui/Menu.h"
 #include "ui/Timers.h"
+#include "ui/WinApp.h"
 #include "ui/WindowDC.h"
 #include "windows/SwitchBarWnd.h"
 
@@ -198,6 +199,31 @@ void CPlumWnd::SizeClientTo(int width, int height)
     GetClientRect(&client);
     SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + width, window.Height() - client.Height() + height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CPlumWnd::BringForward()
+{
+    if (g_switchBar)
+        g_switchBar->RestoreWindow(this);
+    else if (CMDIFrameWnd* frame = GetMDIFrame()) {
+        ShowWindow(IsIconic() ? SW_RESTORE : SW_SHOW);
+        frame->MDIActivate(this);
+    }
+    SetFocus();
+}
+
+void CPlumWnd::MoveToStoredCorner(const char* positionName)
+{
+    POINT at{10, 10};
+    if (g_state.userPrefs) {
+        const RECT stored = g_state.userPrefs->GetChannelPosition(positionName);
+        RECT area{};
+        if (CWnd* main = AfxGetMainWnd())
+            main->GetClientRect(&area);
+        if (stored.left >= area.left && stored.left < area.right && stored.top >= area.top && stored.top < area.bottom)
+            at = POINT{stored.left, stored.top};
+    }
+    SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPlumWnd::KeepInsideClient()

@@ -32,6 +32,11 @@ public:
     void KeepInsideClient();
     // Sizes the window so that its client area is width x height, its frame kept as it is.
     void SizeClientTo(int width, int height);
+    // Shows the window, restored, as the active one: what its switch-bar button does.
+    void BringForward();
+    // Moves the window to the top-left corner kept under positionName among the window
+    // positions, or to (10, 10) when that corner lies outside the main window's client area.
+    void MoveToStoredCorner(const char* positionName);
 
     // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
     // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules

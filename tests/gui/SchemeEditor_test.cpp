@@ -1,0 +1,225 @@
+// The scheme editor in the kestrin program on a real X server, by pointer and keys only: a
+// joined channel, "/SchemeEdit #test" typed in its input line, the "Edit scheme" dialog's new
+// copy, the new file named in "Save New Scheme As", and each page of the editor turned to with
+// a click on its tab and photographed. The copy is saved at once, narrowed to the channel, and saved
+// again when the program ends. The other user is a real second client of the real ngircd.
+#include "Framework.h"
+#include "schemes/BitmapFiles.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeImage.h"
+#include "support/NgircdServer.h"
+#include "support/PeerClient.h"
+#include "support/TempDir.h"
+#include "support/XInput.h"
+#include "tests/gui/KestrinOnX.h"
+#include "ui/NonClient.h"
+#include "windows/ControlBarWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const RECT kCommandLine{20, 420, 520, 460};
+const RECT kChannel{20, 20, 620, 300};
+
+std::string Place(int index, const char* name, const RECT& r)
+{
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%08i", index);
+    const std::string p = prefix;
+    return "\"" + p + "Name\"=\"" + name + "\"\n\"" + p + "Password\"=\"\"\n\"" + p + "Logging\"=" + KestrinOnX::Dword(0) +
+           "\n\"" + p + "PositionLeft\"=" + KestrinOnX::Dword(r.left) + "\n\"" + p + "PositionTop\"=" +
+           KestrinOnX::Dword(r.top) + "\n\"" + p + "PositionRight\"=" + KestrinOnX::Dword(r.right) + "\n\"" + p +
+           "PositionBottom\"=" + KestrinOnX::Dword(r.bottom) + "\n";
+}
+
+std::string More(uint16_t port)
+{
+    return "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=" +
+           KestrinOnX::Dword(port) + "\n\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Channels]\n\"Count\"=" +
+           KestrinOnX::Dword(2) + "\n" + Place(0, "~CommandLine", kCommandLine) + Place(1, "#test", kChannel) +
+           "\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Hide MOTDs\"=" + KestrinOnX::Dword(1) + "\n";
+}
+
+bool WindowTitled(const KestrinOnX& kestrin, const char* title)
+{
+    for (const XTopWindow& w : XProgramWindows(kestrin.Name(), "kestrin"))
+        if (w.mapped && w.title == title)
+            return true;
+    return false;
+}
+
+// Pixels that differ between two pictures of the screen inside an area.
+int Changed(const Surface& a, const Surface& b, const RECT& area)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return count;
+}
+
+class SchemeEditorGuiTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
+{
+    const bool manager = GetParam();
+    if (const std::string missing = KestrinOnX::Missing(manager); !missing.empty())
+        GTEST_SKIP() << missing << "; gui test skipped";
+    if (!NgircdServer::Available())
+        GTEST_SKIP() << "ngircd is not installed (Debian package \"ngircd\"); gui test skipped";
+    if (!PeerClient::Available())
+        GTEST_SKIP() << "the second client is not installed (Debian packages \"" << PeerClient::Packages()
+                     << "\"); gui test skipped";
+    NgircdServer irc;
+    ASSERT_TRUE(irc.Start());
+    PeerClient bob;
+    ASSERT_TRUE(bob.Connect(irc.Port(), "bob"));
+    ASSERT_TRUE(bob.Join("#test"));
+    TempDir files;
+    {
+        // An 8 x 8 bitmap, red all over: blue, green, red a pixel, rows of 24 bytes.
+        BitmapSpec red;
+        red.width = 8;
+        red.height = 8;
+        for (int i = 0; i < 64; ++i)
+            red.rows += std::string("\0\0\xff", 3);
+        files.Write("red.bmp", BitmapFile(red));
+    }
+    const std::string schemePath = files / "edited.KestrinScheme";
+    KestrinOnX kestrin;
+    ASSERT_TRUE(kestrin.Start(manager, KestrinOnX::Settings(More(irc.Port()))));
+    const std::string shots = std::string("gui-SchemeEditor-") + (manager ? "UnderOpenbox-" : "");
+
+    const FrameLayout frame = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, KestrinOnX::kWidth, KestrinOnX::kHeight);
+    const POINT client = kestrin.Frame(frame.client.left, frame.client.top);
+    const int clientWidth = frame.client.right - frame.client.left;
+    const int clientHeight = frame.client.bottom - frame.client.top;
+    const RECT workspace{client.x + 4, client.y + CControlBarWnd::Height + 4, client.x + clientWidth - 4,
+                         client.y + clientHeight - 4};
+
+    // Connect, then the command line from the control bar's text pane, and /join there.
+    ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 20, client.y + 17)) << "the X test extension (libXtst) is missing";
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Connect"); }));
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return !WindowTitled(kestrin, "Connect"); }));
+    ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + clientWidth - 200, client.y + 20));
+    const Surface before = kestrin.Screen();
+    kestrin.WaitForScreen("the command line", [&](const Surface& s) { return Changed(before, s, workspace) > 1000; });
+    ASSERT_TRUE(XTypeText(kestrin.Name(), "/join #test"));
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    ASSERT_TRUE(bob.WaitForJoin("#test", "guitest"));
+
+    // /SchemeEdit typed in the channel's own input line, which has the keyboard once it opens.
+    const Surface joined = kestrin.WaitForScreen("the channel window", [&](const Surface& s) {
+        return Changed(before, s, RECT{workspace.left + kChannel.left, workspace.top + kChannel.top,
+                                       workspace.left + kChannel.right, workspace.top + kChannel.bottom}) > 20000;
+    });
+    ASSERT_TRUE(XTypeText(kestrin.Name(), "/SchemeEdit #test"));
+    const Surface typed = kestrin.Screen();
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Edit scheme"); }))
+        << "/SchemeEdit on a channel under the scheme of all channels asks first";
+    // Under load a dialog's window may be mapped a while before it paints and takes keys.
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(60), [&] { return Changed(typed, kestrin.Screen(), workspace) > 20000; }))
+        << "the Edit scheme dialog did not paint";
+    const Surface asked = kestrin.Screen();
+    kestrin.Save((shots + "EditDialog.png").c_str());
+    // The new copy is what the dialog proposes: Return takes it.
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    ASSERT_TRUE(
+        KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Save New Scheme As"); }));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(60), [&] { return Changed(asked, kestrin.Screen(), workspace) > 20000; }))
+        << "the save dialog did not paint";
+    ASSERT_TRUE(XTypeText(kestrin.Name(), schemePath));
+    kestrin.Save((shots + "SaveAs.png").c_str());
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return std::filesystem::exists(schemePath); }))
+        << "the copy was not saved where it was named";
+
+    // The editor, on its first page at (10, 10) of the document area; a click on each tab turns to its page.
+    Surface shown = kestrin.WaitForScreen("the scheme editor", [&](const Surface& s) {
+        return Changed(joined, s, workspace) > 40000;
+    });
+    ASSERT_FALSE(HasFailure());
+    kestrin.Save((shots + "Intro.png").c_str());
+    const struct {
+        const char* page;
+        int x;
+    } tabs[] = {{"Usage", 75}, {"Text", 118}, {"Graphics", 166}, {"Sounds", 222}};
+    for (const auto& [page, x] : tabs) {
+        ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + x, client.y + 90));
+        const Surface last = shown;
+        shown = kestrin.WaitForScreen(page, [&](const Surface& s) { return Changed(last, s, workspace) > 2000; });
+        ASSERT_FALSE(HasFailure()) << page;
+        kestrin.Save((shots + page + ".png").c_str());
+        if (std::string(page) == "Text") {
+            // A click on a colour of the right-hand column opens the colour chooser; Escape leaves it.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 446, client.y + 274));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Colour"); }))
+                << "no colour chooser from the swatch";
+            kestrin.WaitForScreen("the colour chooser", [&](const Surface& s) { return Changed(shown, s, workspace) > 20000; });
+            kestrin.Save((shots + "Colour.png").c_str());
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Escape"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !WindowTitled(kestrin, "Colour"); }));
+        }
+        if (std::string(page) == "Graphics") {
+            // "Add..." offers its menu under the button; its first line adds an image, selected.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 65, client.y + 430));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !kestrin.Popups().empty(); }))
+                << "no menu from Add...";
+            const XTopWindow menu = kestrin.Popups().front();
+            ASSERT_TRUE(XClickAt(kestrin.Name(), menu.x + 20, menu.y + 10));
+            const Surface added = kestrin.WaitForScreen("the image added", [&](const Surface& s) {
+                return Changed(shown, s, workspace) > 2000 && kestrin.Popups().empty();
+            });
+            kestrin.Save((shots + "GraphicsImage.png").c_str());
+
+            // "Open..." beside the preview: the import dialog; the first of its Open buttons has the
+            // keyboard, and a red bitmap chosen there fills the preview. Escape closes the dialog.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 417, client.y + 267));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return WindowTitled(kestrin, "Open scheme image"); }));
+            const Surface import = kestrin.WaitForScreen("the import dialog", [&](const Surface& s) {
+                return Changed(added, s, workspace) > 20000;
+            });
+            kestrin.Save("gui-SchemeImageImport.png");
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "space"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return WindowTitled(kestrin, "Open solid bitmap"); }));
+            kestrin.WaitForScreen("the file dialog", [&](const Surface& s) { return Changed(import, s, workspace) > 20000; });
+            ASSERT_TRUE(XTypeText(kestrin.Name(), files / "red.bmp"));
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return !WindowTitled(kestrin, "Open solid bitmap"); }));
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Escape"));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
+                                              [&] { return !WindowTitled(kestrin, "Open scheme image"); }));
+            const RECT preview{client.x + 190, client.y + 260, client.x + 360, client.y + 405};
+            shown = kestrin.WaitForScreen("the picture in the preview", [&](const Surface& s) {
+                return CountNear(s, RGB(255, 0, 0), 10, preview) > 20000;
+            });
+            kestrin.Save((shots + "GraphicsPicture.png").c_str());
+        }
+    }
+
+    // Ending the program closes the editor, which saves the copy: it serves #test alone.
+    ASSERT_TRUE(kestrin.Quit());
+    CScheme saved(schemePath.c_str());
+    EXPECT_EQ(saved.GetUsage().GetMode(), CSchemeUsage::Channels);
+    EXPECT_EQ(saved.GetUsage().GetModeText(), "#test ");
+    // With the picture imported, in the draw order.
+    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 1);
+    const auto* image = dynamic_cast<const CSchemeImage*>(saved.GetDrawOrder().GetItem(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 8);
+    EXPECT_EQ(image->GetImage().GetBits()[3], 0xff) << "red";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SchemeEditorGuiTest, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Bare"; });
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The scheme editor window in a real MDI frame with the test clock: one at a
+// time, applies 3 s after the last change but never while a page's dialog is
+// open, saves when it closes, and its pages' dialogs close as asked.
+#include "schemes/SchemesWindow.h"
+
+#include "Framework.h"
+#include "base/Clock.h"
+#include "core/GlobalState.h"
+#include "core/Timer.h"
+#include "core/UserPrefs.h"
+#include "core/Utilities.h"
+#include "schemes/BitmapFiles.h"
+#include "schemes/OpenSchemeImageDialog.h"
+#include "schemes/Scheme.h"
+#include "schemes/SchemeEditDialog.h"
+#include "schemes/SchemeImage.h"
+#include "schemes/SchemeManager.h"
+#include "support/HeadlessBoxes.h"
+#include "support/HeadlessDialogs.h"
+#include "support/Pump.h"
+#include "support/TempConfig.h"
+#include "support/TempDir.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kUsageChannelBox = 1193;
+constexpr int kSpecificChannels = 1247;
+
+class SchemesWindowTest : public ::testing::Test {
+protected:
+    SchemesWindowTest()
+    {
+        ClockForTests::Freeze(100000);
+        m_home.MakeCurrent();
+        m_savedFolder = g_programFolder;
+        g_programFolder = CString(m_home.Path().c_str()) + "\\";
+        m_app.SetRegistryKey("Orvanne");
+        m_prefs = std::make_unique<CUserPrefs>();
+        g_state.userPrefs = m_prefs.get();
+        g_timer = &m_timer;
+        m_manager = std::make_unique<CSchemeManager>();
+        g_schemeManager = m_manager.get();
+        m_frame = new CMDIFrameWnd;
+        EXPECT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 760}));
+        m_frameHwnd = m_frame->m_hWnd;
+        m_app.m_pMainWnd = m_frame;
+    }
+    ~SchemesWindowTest() override
+    {
+        if (IsWindow(m_frameHwnd))
+            DestroyWindow(m_frameHwnd);
+        PumpPending();
+        m_app.m_pMainWnd = nullptr;
+        g_schemeManager = nullptr;
+        m_manager.reset();
+        g_timer = nullptr;
+        g_state.userPrefs = nullptr;
+        m_prefs.reset();
+        g_programFolder = m_savedFolder;
+        ClockForTests::Release();
+    }
+
+    // A scheme for every channel, installed in slot 1, and the editor open on it.
+    CSchemesWindow& OpenInstalled(int page)
+    {
+        EXPECT_TRUE(m_manager->CreateNew((m_home / "mine.KestrinScheme").c_str()));
+        CSchemesWindow* window = CSchemesWindow::Open(1);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(window->GetSheet().SetActivePage(page));
+        PumpPending();
+        return *window;
+    }
+    static DialogDriver Page() { return DialogDriver(g_schemesWindow->GetSheet().GetActivePage()->m_hWnd); }
+    void Wait(int milliseconds)
+    {
+        ClockForTests::Advance(ULONGLONG(milliseconds));
+        m_timer.Tick();
+        PumpPending();
+    }
+    CString InstalledChannels() const { return m_manager->GetScheme(1)->GetUsage().GetModeText(); }
+    CString SavedChannels() const
+    {
+        CScheme saved((m_home / "mine.KestrinScheme").c_str());
+        return saved.GetUsage().GetMode() == CSchemeUsage::Channels ? saved.GetUsage().GetModeText() : CString();
+    }
+
+    TempConfig m_config;
+    TempDir m_home;
+    CString m_savedFolder;
+    CWinApp m_app{"Kestrin"};
+    std::unique_ptr<CUserPrefs> m_prefs;
+    Timer m_timer;
+    std::unique_ptr<CSchemeManager> m_manager;
+    CMDIFrameWnd* m_frame = nullptr;
+    HWND m_frameHwnd = nullptr;
+    HeadlessBoxes m_boxes;
+    HeadlessDialogs m_dialogs;
+};
+
+TEST_F(SchemesWindowTest, OneEditorWithFivePagesTitledAfterTheScheme)
+{
+    CSchemesWindow& window = OpenInstalled(CSchemesWindow::IntroPage);
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(title, "mine - Scheme settings");
+    std::vector<std::string> tabs;
+    for (int i = 0; i < window.GetSheet().GetPageCount(); ++i)
+        tabs.emplace_back(window.GetSheet().GetPage(i)->GetTabTitle().c_str());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Intro", "Usage", "Text", "Graphics", "Sounds"}));
+    EXPECT_EQ(window.GetIcon(FALSE), ::LoadIcon(nullptr, MAKEINTRESOURCE(192)));
+    EXPECT_TRUE(m_manager->IsEditing());
+
+    // /SchemeEdit while the editor is open brings it forward: no dialog, no second editor.
+    m_manager->EditScheme("#elsewhere");
+    EXPECT_EQ(g_schemesWindow, &window);
+    EXPECT_TRUE(m_dialogs.Dialogs().empty());
+    EXPECT_EQ(m_manager->GetCount(), 2);
+}
+
+TEST_F(SchemesWindowTest, AppliesThreeSecondsAfterTheLastChangeAndSavesOnClose)
+{
+    OpenInstalled(CSchemesWindow::UsagePage);
+    Page().Click(kSpecificChannels);
+    Page().SetText(kUsageChannelBox, "#a");
+    Wait(2000);
+    Page().SetText(kUsageChannelBox, "#a #b");
+    Wait(2000);
+    // Typing went on: 3 seconds have not passed since the last change.
+    EXPECT_EQ(m_manager->GetScheme(1)->GetUsage().GetMode(), CSchemeUsage::AllChannels);
+    Wait(1100);
+    EXPECT_EQ(InstalledChannels(), "#a #b ");
+    // The editor goes on with a fresh copy of what is installed.
+    EXPECT_NE(g_schemesWindow->GetScheme(), m_manager->GetScheme(1));
+    EXPECT_TRUE(SavedChannels().IsEmpty()) << "applying does not save";
+
+    // A change right before closing is saved without waiting.
+    Page().SetText(kUsageChannelBox, "#c");
+    g_schemesWindow->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(g_schemesWindow, nullptr);
+    EXPECT_FALSE(m_manager->IsEditing());
+    EXPECT_EQ(InstalledChannels(), "#c ");
+    EXPECT_EQ(SavedChannels(), "#c ");
+}
+
+TEST_F(SchemesWindowTest, NothingIsAppliedWhileAPageDialogIsOpenAndAtTheFirstTickAfter)
+{
+    OpenInstalled(CSchemesWindow::GraphicsPage);
+    m_dialogs.ExpectMenuItem("Image");
+    Page().Click(CSchemePageGraphics::AddButton);
+    ASSERT_EQ(m_dialogs.Menus().size(), 1u);
+    CScheme* before = g_schemesWindow->GetScheme();
+    bool appliedWhileOpen = true;
+    m_dialogs.ExpectDialog(COpenSchemeImageDialog::IDD, [&](DialogDriver& d) {
+        Wait(5000);
+        appliedWhileOpen = g_schemesWindow->GetScheme() != before || m_manager->GetScheme(1)->GetItemCount() != 0;
+        d.Click(IDOK);
+    });
+    Page().Click(CSchemePageGraphics::OpenImage);
+    EXPECT_FALSE(appliedWhileOpen);
+    Wait(50);
+    EXPECT_EQ(m_manager->GetScheme(1)->GetItemCount(), 1);
+}
+
+TEST_F(SchemesWindowTest, ImageImportEscapeOnlyClosesAndLoadedPicturesStay)
+{
+    m_home.Write("solid.bmp", [] {
+        BitmapSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        return BitmapFile(spec);
+    }());
+    OpenInstalled(CSchemesWindow::GraphicsPage);
+    m_dialogs.ExpectMenuItem("Image");
+    Page().Click(CSchemePageGraphics::AddButton);
+    m_dialogs.ExpectDialog("Open scheme image", [&](DialogDriver& d) {
+        m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
+        d.Click(COpenSchemeImageDialog::OpenSolid);
+        EXPECT_EQ(d.Text(COpenSchemeImageDialog::WidthBox), "3");
+        // Esc opens no file dialog (none is expected) and closes the dialog.
+        d.Key(VK_ESCAPE);
+    });
+    Page().Click(CSchemePageGraphics::OpenImage);
+    ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_dialogs.FileDialogs()[0].title, "Open solid bitmap");
+    EXPECT_EQ(m_dialogs.Pending(), 0u);
+    const auto* image = g_schemesWindow->GetScheme()->GetItemOf<CSchemeImage>(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 3);
+}
+
+TEST_F(SchemesWindowTest, TheBuiltInSchemeIsNeverEditedInPlace)
+{
+    m_dialogs.ExpectDialog(CSchemeEditDialog::IDD, [](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1223), BST_CHECKED) << "a new copy is proposed";
+        d.Click(1225);
+        d.Click(IDOK);
+    });
+    m_boxes.ExpectBox(IDOK);
+    m_manager->EditScheme("#kestrin");
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(m_boxes.Shown()[0].text.Find("built-in default scheme cannot be changed"), -1);
+    EXPECT_EQ(g_schemesWindow, nullptr);
+    EXPECT_FALSE(m_manager->IsEditing());
+    // Nor is a slot that holds no installed scheme opened.
+    m_boxes.ExpectBox(IDOK);
+    m_boxes.ExpectBox(IDOK);
+    EXPECT_EQ(CSchemesWindow::Open(0), nullptr);
+    EXPECT_EQ(CSchemesWindow::Open(-1), nullptr);
+    EXPECT_FALSE(m_manager->IsEditing());
+}
+
+TEST_F(SchemesWindowTest, ACopyForOneChannelIsSavedAndEdited)
+{
+    m_dialogs.ExpectDialog(CSchemeEditDialog::IDD, [](DialogDriver& d) { d.Click(IDOK); });
+    m_dialogs.ExpectFileDialog((m_home / "for-kestrin.KestrinScheme").c_str());
+    m_manager->EditScheme("#kestrin");
+    ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_dialogs.FileDialogs()[0].title, "Save New Scheme As");
+    EXPECT_FALSE(m_dialogs.FileDialogs()[0].open);
+    ASSERT_EQ(m_manager->GetCount(), 2);
+    ASSERT_NE(g_schemesWindow, nullptr);
+    EXPECT_EQ(g_schemesWindow->GetSlot(), 1);
+    EXPECT_EQ(m_manager->GetScheme(1)->GetUsage().GetMode(), CSchemeUsage::Channels);
+    EXPECT_EQ(g_schemesWindow->GetScheme()->GetUsage().GetModeText(), "#kestrin ");
+}
+
+TEST_F(SchemesWindowTest, AFailedSaveNamesThePath)
+{
+    OpenInstalled(CSchemesWindow::IntroPage);
+    // The scheme's folder turns into a file: nothing can be written there.
+    const std::string path = m_home / "mine.KestrinScheme";
+    std::remove(path.c_str());
+    m_home.MakeFolder("mine.KestrinScheme");
+    m_boxes.ExpectBox(IDOK);
+    g_schemesWindow->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    const CString text = m_boxes.Shown()[0].text;
+    EXPECT_NE(text.Find("mine.KestrinScheme"), -1) << text.c_str();
+    EXPECT_NE(text.Find("Problem saving scheme file"), -1) << text.c_str();
+}
+
+}  // namespace
