@@ -1,5 +1,7 @@
 #include "core/MainFrm.h"
 
+#include "dialogs/Favourites.h"
+
 #include "base/Clock.h"
 #include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
@@ -12,6 +14,7 @@
 #include "core/UpdateCheck.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dialogs/Favourites.h"
 #include "gfx/DC.h"
 #include "gfx/Palette.h"
 #include "irc/IRCMessage.h"
@@ -225,7 +228,8 @@ void CMainFrame::StartupAfterSplashCloses()
     if (app && app->GetProfileInt("Positions", "Maximised", 0) != 0)
         ShowWindow(SW_SHOWMAXIMIZED);
 
-    // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
+    if (g_state.userPrefs)
+        g_state.userPrefs->GetFavourites()->AutoJoin();
     if (g_state.userPrefs && g_state.userPrefs->m_ShowNotifyPeople && !g_notifyWindow)
         (new CNotifyWindow)->Create();
     if (g_state.userPrefs && g_state.userPrefs->GetModules())
