@@ -130,7 +130,7 @@ BOOL CPlumwickApp::InitInstance()
     g_scriptGrammar = new ScriptGrammar;
     CLoaderWindow::SetStatus("Loading help channels...");
     // A category file that fails is named in a box; the page shows what was read.
-    g_majorChannels = new CMajorChannels(GetProgramFolder() + "/MajorChannels.dat");
+    g_majorChannels = new CMajorChannels(g_programFolder + "MajorChannels.dat");
     g_majorChannels->ReportError();
     CLoaderWindow::SetStatus("Kestrin v1.51 coming right up...");
 
