@@ -129,9 +129,11 @@ BOOL CPlumwickApp::InitInstance()
     // (The recent senders are a static list, empty from the start.)
     g_scriptGrammar = new ScriptGrammar;
     CLoaderWindow::SetStatus("Loading help channels...");
-    // A category file that fails is named in a box; the page shows what was read.
+    // A damaged category file is named in a box; the page shows what was read. One that is not
+    // there at all is said by the page that needs it.
     g_majorChannels = new CMajorChannels(g_programFolder + "MajorChannels.dat");
-    g_majorChannels->ReportError();
+    if (!g_majorChannels->IsMissing())
+        g_majorChannels->ReportError();
     CLoaderWindow::SetStatus("Kestrin v1.51 coming right up...");
 
     g_scriptFiles = new ScriptFiles;

@@ -46,6 +46,7 @@ CMajorChannels::CMajorChannels(const CString& path)
         CFile file;
         CFileException error;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
+            m_missing = error.m_cause == CFileException::fileNotFound;
             m_error = CString(kReadError) + "\n\n" + path;
             return;
         }

@@ -33,6 +33,8 @@ public:
     const CString& GetError() const { return m_error; }
     // Shows GetError, if any, in the "Channel category error" box owned by the main window.
     void ReportError() const;
+    // Whether the file was not there at all (as in a program folder that is being built up).
+    BOOL IsMissing() const { return m_missing; }
 
     int GetCategoryCount() const;
     CString GetCategoryName(int category) const;
@@ -66,6 +68,7 @@ private:
     std::vector<RawBitmap> m_icons;
     RawBitmap m_blank;
     CString m_error;
+    BOOL m_missing = FALSE;
 };
 
 extern CMajorChannels* g_majorChannels;

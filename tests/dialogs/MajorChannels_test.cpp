@@ -159,6 +159,9 @@ TEST(MajorChannels, AMissingFileIsAReadErrorWithItsPathAndTheBoxSaysSo)
     const CMajorChannels channels(CString((dir / "MajorChannels.dat").c_str()));
     EXPECT_EQ(channels.GetError(), CString("Error reading category file\n\n") + (dir / "MajorChannels.dat").c_str());
     EXPECT_EQ(channels.GetCategoryCount(), 0);
+    EXPECT_TRUE(channels.IsMissing());
+    dir.Write("Damaged.dat", "{");
+    EXPECT_FALSE(CMajorChannels(CString((dir / "Damaged.dat").c_str())).IsMissing());
 
     HeadlessBoxes boxes;
     boxes.ExpectBox(IDOK);
