@@ -49,13 +49,7 @@ BOOL CPrefsWindow::Create()
 void CPrefsWindow::Open()
 {
     if (CPrefsWindow* window = g_prefsWindow) {
-        if (g_switchBar)
-            g_switchBar->RestoreWindow(window);
-        else if (CMDIFrameWnd* frame = window->GetMDIFrame()) {
-            window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
-            frame->MDIActivate(window);
-        }
-        window->SetFocus();
+        BringForward(*window);
         return;
     }
     auto* window = new CPrefsWindow;
@@ -78,21 +72,7 @@ int CPrefsWindow::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    POINT at{10, 10};
-    if (g_state.userPrefs) {
-        const RECT stored = g_state.userPrefs->GetChannelPosition(PositionName);
-        RECT area{};
-        if (CWnd* main = AfxGetMainWnd())
-            main->GetClientRect(&area);
-        if (stored.left >= area.left && stored.left < area.right && stored.top >= area.top && stored.top < area.bottom)
-            at = POINT{stored.left, stored.top};
-    }
-    CRect window, client, sheet;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    m_sheet.GetWindowRect(&sheet);
-    MoveWindow(at.x, at.y, window.Width() - client.Width() + sheet.Width(),
-               window.Height() - client.Height() + sheet.Height());
+    PlaceAroundSheet(*this, m_sheet, PositionName);
     return 0;
 }
 

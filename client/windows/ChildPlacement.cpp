@@ -1,6 +1,13 @@
 #include "windows/ChildPlacement.h"
 
+#include "core/GlobalState.h"
+#include "core/UserPrefs.h"
+#include "gfx/Rect.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "windows/PlumWnd.h"
+#include "windows/SwitchBarWnd.h"
 
 namespace {
 
@@ -40,4 +47,34 @@ void MoveExactly(CWnd& window, const RECT& rect)
     const RECT corrected{2 * rect.left - actual.left, 2 * rect.top - actual.top, 2 * rect.right - actual.right,
                          2 * rect.bottom - actual.bottom};
     window.MoveWindow(&corrected, FALSE);
+}
+
+void BringForward(CPlumWnd& window)
+{
+    if (g_switchBar)
+        g_switchBar->RestoreWindow(&window);
+    else if (CMDIFrameWnd* frame = window.GetMDIFrame()) {
+        window.ShowWindow(window.IsIconic() ? SW_RESTORE : SW_SHOW);
+        frame->MDIActivate(&window);
+    }
+    window.SetFocus();
+}
+
+void PlaceAroundSheet(CWnd& window, CWnd& sheet, const char* positionName)
+{
+    POINT at{10, 10};
+    if (g_state.userPrefs) {
+        const RECT stored = g_state.userPrefs->GetChannelPosition(positionName);
+        RECT area{};
+        if (CWnd* main = AfxGetMainWnd())
+            main->GetClientRect(&area);
+        if (stored.left >= area.left && stored.left < area.right && stored.top >= area.top && stored.top < area.bottom)
+            at = POINT{stored.left, stored.top};
+    }
+    CRect frame, client, sheetRect;
+    window.GetWindowRect(&frame);
+    window.GetClientRect(&client);
+    sheet.GetWindowRect(&sheetRect);
+    window.MoveWindow(at.x, at.y, frame.Width() - client.Width() + sheetRect.Width(),
+                      frame.Height() - client.Height() + sheetRect.Height());
 }

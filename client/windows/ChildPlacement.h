@@ -3,6 +3,7 @@
 
 #include "base/Types.h"
 
+class CPlumWnd;
 class CWnd;
 
 // A saved rectangle fitted into an MDI client of width x height: one whose left (top) edge lies
@@ -16,3 +17,12 @@ RECT RectInParent(const CWnd& window);
 // Moves a child window so that its frame lies exactly on rect (the parent's client coordinates):
 // where the frame lands away from what was asked, it is moved on by the difference.
 void MoveExactly(CWnd& window, const RECT& rect);
+
+// Brings an open document window forward as its button on the switch bar would: restored,
+// active and focused.
+void BringForward(CPlumWnd& window);
+
+// Sizes a window whose client holds a sheet (already at 0, 0) to fit it exactly, and places it
+// where the settings last saw it under positionName, or at (10, 10) when that point lies outside
+// the main window's client area.
+void PlaceAroundSheet(CWnd& window, CWnd& sheet, const char* positionName);

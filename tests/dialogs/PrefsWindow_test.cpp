@@ -97,6 +97,16 @@ protected:
     CString m_savedFolder;
 };
 
+// The add-server dialog answered with "Mine", irc.mine.example and its first port.
+void ExpectAddServer(HeadlessDialogs& dialogs)
+{
+    dialogs.ExpectDialog("Add server", [](DialogDriver& d) {
+        d.SetText(1075, "Mine");
+        d.SetText(1196, "irc.mine.example");
+        d.Click(IDOK);
+    });
+}
+
 TEST_F(PrefsWindowTest, OpensOnceWithItsPagesInTheirOrder)
 {
     CPrefsWindow::Open();
@@ -211,11 +221,7 @@ TEST_F(PrefsWindowTest, AMissingServerListIsSaidAndAddingThenFailsWithoutMakingO
     DialogDriver servers = OpenOn(ServersPage);
     EXPECT_TRUE(servers.Items(CPrefsServers::kList).empty());
     HeadlessDialogs dialogs;
-    dialogs.ExpectDialog("Add server", [](DialogDriver& d) {
-        d.SetText(1075, "Mine");
-        d.SetText(1196, "irc.mine.example");
-        d.Click(IDOK);
-    });
+    ExpectAddServer(dialogs);
     servers.Click(CPrefsServers::kAdd);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].caption, "Server list file error");
@@ -229,11 +235,7 @@ TEST_F(PrefsWindowTest, AnAddedServerIsListedAndWrittenAsALine)
 {
     DialogDriver servers = OpenOn(ServersPage);
     HeadlessDialogs dialogs;
-    dialogs.ExpectDialog("Add server", [](DialogDriver& d) {
-        d.SetText(1075, "Mine");
-        d.SetText(1196, "irc.mine.example");
-        d.Click(IDOK);
-    });
+    ExpectAddServer(dialogs);
     servers.Click(CPrefsServers::kAdd);
     EXPECT_EQ(servers.Items(CPrefsServers::kList).back(), "Mine\tirc.mine.example:7000");
     EXPECT_EQ(m_folder.Read("Servers.List").substr(73), "Mine/irc.mine.example:7000\r\n");
