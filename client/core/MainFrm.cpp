@@ -1,5 +1,7 @@
 #include "core/MainFrm.h"
 
+#include "dialogs/Favourites.h"
+
 #include "base/Clock.h"
 #include "commands/CommandProcessor.h"
 #include "core/GlobalState.h"
@@ -13,6 +15,7 @@
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
 #include "dcc/SCControl.h"
+#include "dialogs/Favourites.h"
 #include "gfx/DC.h"
 #include "gfx/Palette.h"
 #include "irc/IRCMessage.h"
@@ -226,7 +229,8 @@ void CMainFrame::StartupAfterSplashCloses()
     if (app && app->GetProfileInt("Positions", "Maximised", 0) != 0)
         ShowWindow(SW_SHOWMAXIMIZED);
 
-    // Waits for the favourites: g_state.userPrefs->GetFavourites()->AutoJoin();
+    if (g_state.userPrefs)
+        g_state.userPrefs->GetFavourites()->AutoJoin();
     if (g_state.userPrefs && g_state.userPrefs->m_ShowNotifyPeople && !g_notifyWindow)
         (new CNotifyWindow)->Create();
     if (g_state.userPrefs && g_state.userPrefs->GetModules())

@@ -18,6 +18,7 @@
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dialogs/MajorChannels.h"
 #include "gfx/Palette.h"
 #include "net/Sockets.h"
 #include "schemes/SchemeManager.h"
@@ -128,7 +129,11 @@ BOOL CPlumwickApp::InitInstance()
     // (The recent senders are a static list, empty from the start.)
     g_scriptGrammar = new ScriptGrammar;
     CLoaderWindow::SetStatus("Loading help channels...");
-    // Waits for the join window's category file: the major channels.
+    // A damaged category file is named in a box; the page shows what was read. One that is not
+    // there at all is said by the page that needs it.
+    g_majorChannels = new CMajorChannels(g_programFolder + "MajorChannels.dat");
+    if (!g_majorChannels->IsMissing())
+        g_majorChannels->ReportError();
     CLoaderWindow::SetStatus("Kestrin v1.51 coming right up...");
 
     g_scriptFiles = new ScriptFiles;
@@ -170,7 +175,7 @@ int CPlumwickApp::ExitInstance()
         Delete(g_commandProcessor);
         Delete(g_systemVariables);
         Delete(g_scriptGrammar);
-        // Waits for the join window's category file: the major channels.
+        Delete(g_majorChannels);
         Delete(g_scriptFiles);
         Delete(g_motdList);
         Delete(g_interClientListener);

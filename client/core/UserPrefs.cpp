@@ -1,10 +1,13 @@
 #include "core/UserPrefs.h"
 
+#include "core/FriendLevel.h"
 #include "core/MachineId.h"
 #include "core/Notify.h"
 #include "core/ReportBug.h"
 #include "dcc/DCCControl.h"
 #include "dcc/SCControl.h"
+#include "dialogs/Favourites.h"
+#include "dialogs/Friends.h"
 #include "schemes/SoundSystem.h"
 #include "script/ModuleControl.h"
 #include "script/ReactionList.h"
@@ -108,6 +111,14 @@ CString DefaultUsername()
     return id;
 }
 
+// The friends that answer the core's friend-level lookup.
+CFriends* g_friends = nullptr;
+
+int LookUpFriend(const CString& address)
+{
+    return g_friends ? g_friends->FindLevel(address) : 0;
+}
+
 }  // namespace
 
 CUserPrefs::CUserPrefs()
@@ -128,6 +139,10 @@ CUserPrefs::CUserPrefs()
     m_dcc = std::make_unique<CDCCControl>();
     m_idiots = std::make_unique<Idiots>();
     // the friends, the favourites,
+    m_friends = std::make_unique<CFriends>();
+    g_friends = m_friends.get();
+    SetFriendLevelLookup(&LookUpFriend);
+    m_favourites = std::make_unique<CFavourites>();
     m_channels = std::make_unique<ChannelSettings>();
     // the run-security list,
     m_runSecurity = std::make_unique<RunSecurity>();
@@ -152,6 +167,10 @@ CUserPrefs::~CUserPrefs()
     m_dcc.reset();
     m_idiots.reset();
     // the friends, the favourites,
+    SetFriendLevelLookup(nullptr);
+    g_friends = nullptr;
+    m_friends.reset();
+    m_favourites.reset();
     m_channels.reset();
     delete g_soundSystem;
     g_soundSystem = nullptr;
@@ -263,6 +282,8 @@ void CUserPrefs::Save()
     g_notify->Save();
     m_idiots->Save();
     // the friends, the favourites,
+    m_friends->Save();
+    m_favourites->Save();
     m_channels->Save();
     g_soundSystem->Save();
     m_runSecurity->Save();

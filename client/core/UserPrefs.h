@@ -15,6 +15,8 @@
 
 class CDCCControl;
 class CSCControl;
+class CFavourites;
+class CFriends;
 class ModuleControl;
 class RunSecurity;
 class ReactionList;
@@ -58,6 +60,10 @@ public:
 
     // The ignore list ("Idiots").
     Idiots* GetIdiots() { return m_idiots.get(); }
+    // The favourite channels ("Favourites") and the friends ("Friends"); the friends answer the
+    // core's friend-level lookup while the preferences live.
+    CFavourites* GetFavourites() { return m_favourites.get(); }
+    CFriends* GetFriends() { return m_friends.get(); }
     // The DCC file-type rules and policies (g_dccControl).
     CDCCControl* GetDCCControl() { return m_dcc.get(); }
     // The SC plug-ins (g_scControl; the main frame unloads them as it goes).
@@ -112,6 +118,8 @@ private:
     std::unique_ptr<ReactionList> m_reactions;
     std::unique_ptr<CDCCControl> m_dcc;
     std::unique_ptr<Idiots> m_idiots;
+    std::unique_ptr<CFriends> m_friends;
+    std::unique_ptr<CFavourites> m_favourites;
     std::unique_ptr<ChannelSettings> m_channels;
     std::unique_ptr<RunSecurity> m_runSecurity;
     std::unique_ptr<CSCControl> m_sc;

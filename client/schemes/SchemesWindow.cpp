@@ -98,10 +98,7 @@ int CSchemesWindow::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    MoveToStoredCorner(PositionName);
-    CRect sheet;
-    m_sheet.GetWindowRect(&sheet);
-    SizeClientTo(sheet.Width(), sheet.Height());
+    PlaceAroundSheet(m_sheet, PositionName);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "core/Timer.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dialogs/Favourites.h"
 #include "dialogs/StringRequestDlg.h"
 #include "irc/ColourCodes.h"
 #include "irc/IRCNotifyList.h"
@@ -462,6 +463,11 @@ void CChanWnd::UpdateTopic(const CString& topic)
     title.Format("%s - %s", m_channel, CString(std::move(plain)));
     SetWindowText(title);
     m_topic = topic;
+    // A favourite channel's list shows the last topic seen.
+    if (CFavourites* favourites = g_state.userPrefs ? g_state.userPrefs->GetFavourites() : nullptr) {
+        if (const int index = favourites->Find(m_channel); index >= 0)
+            favourites->SetTopic(index, topic);
+    }
 }
 
 BOOL CChanWnd::IsSplitQuit(const CString& text)

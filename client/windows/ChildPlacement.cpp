@@ -1,6 +1,13 @@
 #include "windows/ChildPlacement.h"
 
+#include "core/GlobalState.h"
+#include "core/UserPrefs.h"
+#include "gfx/Rect.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "windows/PlumWnd.h"
+#include "windows/SwitchBarWnd.h"
 
 namespace {
 

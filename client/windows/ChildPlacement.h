@@ -3,6 +3,7 @@
 
 #include "base/Types.h"
 
+class CPlumWnd;
 class CWnd;
 
 // A saved rectangle fitted into an MDI client of width x height: one whose left (top) edge lies

@@ -4,6 +4,7 @@
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
+#include "dialogs/PrefsWindow.h"
 #include "script/ScriptWindow.h"
 #include "script/UserMenu.h"
 #include "ui/DialogTemplate.h"
@@ -142,7 +143,7 @@ void CControlBarWnd::Act(char code)
         // Join window: bring the open CJoinWindow forward (restored and focused), else create one and call its Create.
         break;
     case Preferences:
-        // Preferences window: bring the open CPrefsWindow forward (restored and focused), else create one and call its Create.
+        CPrefsWindow::Open();
         break;
     case Scripting:
         CScriptWindow::Open();

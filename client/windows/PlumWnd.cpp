@@ -226,6 +226,14 @@ void CPlumWnd::MoveToStoredCorner(const char* positionName)
     SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CPlumWnd::PlaceAroundSheet(CWnd& sheet, const char* positionName)
+{
+    MoveToStoredCorner(positionName);
+    CRect sheetRect;
+    sheet.GetWindowRect(&sheetRect);
+    SizeClientTo(sheetRect.Width(), sheetRect.Height());
+}
+
 void CPlumWnd::KeepInsideClient()
 {
     CMDIFrameWnd* frame = GetMDIFrame();

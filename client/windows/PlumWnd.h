@@ -37,6 +37,9 @@ public:
     // Moves the window to the top-left corner kept under positionName among the window
     // positions, or to (10, 10) when that corner lies outside the main window's client area.
     void MoveToStoredCorner(const char* positionName);
+    // For a window whose client holds a property sheet at 0, 0: sized to fit the sheet exactly and
+    // moved to its stored corner.
+    void PlaceAroundSheet(CWnd& sheet, const char* positionName);
 
     // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
     // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules

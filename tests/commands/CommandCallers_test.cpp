@@ -3,8 +3,10 @@
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "core/FriendLevel.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
+#include "dialogs/Friends.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeCommand.h"
 #include "script/SystemVariables.h"
@@ -83,6 +85,40 @@ protected:
     std::unique_ptr<CUserPrefs> m_prefs;
     FakeNetworkWindow network;
 };
+
+// Keeps the plain text of every line written to it.
+class LineSink : public COutputBuffer {
+public:
+    void Write(CellText line) override { lines.push_back(std::string(line.GetPlainText())); }
+    std::vector<std::string> lines;
+};
+
+TEST_F(CommandCallersTest, FriendFillsTheListThatTheFriendLevelLookupAsks)
+{
+    m_prefs = std::make_unique<CUserPrefs>();
+    g_state.userPrefs = m_prefs.get();
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"/Friend bob 5", "- bob (bob!*@*) added to friend list (in Prefs window)."},
+        {"/Friend *!carol@*.example.net", "- *!carol@*.example.net (*!carol@*.example.net) added to friend list (in Prefs window)."},
+        {"/Friend dave -3", "- dave (dave!*@*) added to friend list (in Prefs window)."},
+        {"/Friend bob@host!x", "! bob@host!x is not a valid mask."},
+    };
+    for (const auto& c : cases) {
+        LineSink sink;
+        g_commandProcessor->ProcessLine(c.line, "", "", &sink);
+        EXPECT_EQ(sink.lines, std::vector<std::string>{c.shown}) << c.line;
+    }
+    CFriends& friends = *m_prefs->GetFriends();
+    ASSERT_EQ(friends.GetCount(), 3);
+    EXPECT_EQ(friends.GetNickname(1), "*");
+    EXPECT_EQ(friends.GetLevel(2), 1);  // below 1 counts as 1
+    EXPECT_EQ(FriendLevel("bob!b@anywhere"), 5);
+    EXPECT_EQ(FriendLevel("x!carol@dsl.example.net"), 1);
+    EXPECT_EQ(FriendLevel("eve!e@host"), 0);
+}
 
 TEST_F(CommandCallersTest, AMenuItemLineRunsWithItsTargetsFilledIn)
 {

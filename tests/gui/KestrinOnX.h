@@ -165,6 +165,8 @@ public:
     const std::string& Name() const { return m_x.Name(); }
     // The program's process, by whose id its windows are found with all that is known of them.
     int Pid() const { return int(m_program.Pid()); }
+    // The program folder and HOME, before or while the program runs.
+    const TempDir& Home() const { return m_home; }
 
     // A point of the frame, counted from its top-left corner as the program draws its own frame,
     // on the screen (under a window manager, whose frame lies outside the window, the points of

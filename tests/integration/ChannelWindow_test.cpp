@@ -201,6 +201,23 @@ TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndI
     EXPECT_TRUE(NoSurplusPart());
 }
 
+TEST_F(ChannelWindowServerTest, AnAutoJoinFavouriteIsJoinedAtTheNextStart)
+{
+    // Started again over favourites an earlier run saved: one to join at start, one not.
+    client.reset();
+    client = std::make_unique<ClientSide>(false, [](CWinApp& app) {
+        app.WriteProfileInt("Favourites", "Count", 2);
+        app.WriteProfileString("Favourites", "00000000Channel", "#chat");
+        app.WriteProfileInt("Favourites", "00000000AutoJoin", 1);
+        app.WriteProfileString("Favourites", "00000001Channel", "#quiet");
+    });
+    client->Configure(0, "127.0.0.1", Server().Port());
+    ASSERT_NE(Window(), nullptr) << "the start-up step opens the favourite";
+    EXPECT_EQ(client->ChannelWindow("#quiet"), nullptr);
+    Connect();
+    ASSERT_TRUE(ListIs({"okestrin"}));
+}
+
 TEST_F(ChannelWindowServerTest, LeavingAChannelSendsOnePart)
 {
     Connect();

@@ -94,10 +94,13 @@ protected:
 // the program starts it. The user is an expert who has seen the welcome: no tips come up.
 class ClientSide {
 public:
-    explicit ClientSide(bool logging)
+    // settings: writes what an earlier run left, before the preferences are read.
+    explicit ClientSide(bool logging, const std::function<void(CWinApp&)>& settings = {})
     {
         m_folder.MakeCurrent();
         m_app.SetRegistryKey("Orvanne");
+        if (settings)
+            settings(m_app);
         m_app.WriteProfileInt("Misc", "Logging", logging ? 1 : 0);
         // Connecting starts no update check here: it has tests of its own.
         m_app.WriteProfileInt("Misc", "Never check for updates", 1);

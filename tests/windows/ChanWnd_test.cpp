@@ -9,6 +9,7 @@
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
 #include "core/UserPrefs.h"
+#include "dialogs/Favourites.h"
 #include "core/NetworkTestBed.h"
 #include "irc/imConnect.h"
 #include "schemes/Scheme.h"
@@ -136,6 +137,18 @@ TEST_F(ChanWndTest, EachKindOfChannelTrafficShowsItsLine)
     // A time in range is shown as a date.
     Receive(":irc.test 329 kestrin #kestrin 0");
     EXPECT_NE(Last(window).find(" 1970"), std::string::npos) << Last(window);
+}
+
+TEST_F(ChanWndTest, AFavouriteChannelsListKeepsTheLastTopicSeen)
+{
+    CFavourites& favourites = *g_state.userPrefs->GetFavourites();
+    favourites.Add("#other");
+    favourites.Add("#KESTRIN");
+    Open("#kestrin");
+    Receive(":irc.test 332 kestrin #kestrin :First topic");
+    Receive(":op!o@example.org TOPIC #kestrin :Second topic");
+    EXPECT_EQ(favourites.GetTopic(1), "Second topic");
+    EXPECT_EQ(favourites.GetTopic(0), "< not yet updated >");
 }
 
 TEST_F(ChanWndTest, SplitQuitsAreRecognisedByTheirTwoServerNames)

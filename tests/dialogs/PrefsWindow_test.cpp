@@ -1,0 +1,245 @@
+// The preferences window over fresh settings: the pages work through their controls, and what
+// they set is there again after the window closes and the preferences are built anew from the
+// same config folder.
+#include "Framework.h"
+#include "base/RegistryStore.h"
+#include "core/GlobalState.h"
+#include "core/Notify.h"
+#include "core/UserPrefs.h"
+#include "core/Utilities.h"
+#include "dialogs/PrefsMisc.h"
+#include "dialogs/PrefsServers.h"
+#include "dialogs/PrefsWindow.h"
+#include "dialogs/PrefsYourInfo.h"
+#include "support/HeadlessBoxes.h"
+#include "support/HeadlessDialogs.h"
+#include "support/Pump.h"
+#include "support/TempConfig.h"
+#include "support/TempDir.h"
+#include "windows/OneShotDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+enum Page { IntroPage, NicksPage, ServersPage, YourInfoPage, MiscPage };
+
+class PrefsWindowTest : public ::testing::Test {
+protected:
+    PrefsWindowTest()
+    {
+        m_savedFolder = g_programFolder;
+        g_programFolder = CString(m_folder.Path().c_str()) + "/";
+        m_folder.Write("Servers.List", "Local/127.0.0.1:7000\r\nNo port/irc.example.net\r\nTwo/irc.two.example:6697\r\n");
+        m_app.SetRegistryKey("Orvanne");
+        m_app.WriteProfileInt(COneShotDialog::kSection, "61225", 1);
+        MakePrefs();
+        m_frame = new CMDIFrameWnd;
+        EXPECT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 760}));
+        m_frameHwnd = m_frame->m_hWnd;
+        m_app.m_pMainWnd = m_frame;
+    }
+    ~PrefsWindowTest() override
+    {
+        if (IsWindow(m_frameHwnd))
+            DestroyWindow(m_frameHwnd);
+        PumpPending();
+        m_app.m_pMainWnd = nullptr;
+        DropPrefs();
+        g_programFolder = m_savedFolder;
+    }
+
+    void MakePrefs()
+    {
+        m_prefs = std::make_unique<CUserPrefs>();
+        g_state.userPrefs = m_prefs.get();
+    }
+    void DropPrefs()
+    {
+        g_state.userPrefs = nullptr;
+        m_prefs.reset();
+    }
+    // The client torn down and built again from the same config folder.
+    void NextRun()
+    {
+        DropPrefs();
+        ASSERT_TRUE(RegistryStore::FlushAll());
+        RegistryStore::ResetForTests();
+        MakePrefs();
+    }
+
+    // The window open on a page, as the control bar's button opens it.
+    DialogDriver OpenOn(Page page)
+    {
+        CPrefsWindow::Open();
+        EXPECT_NE(g_prefsWindow, nullptr);
+        g_prefsWindow->GetSheet().SetActivePage(page);
+        PumpPending();
+        return DialogDriver(g_prefsWindow->GetSheet().GetActivePage()->m_hWnd);
+    }
+    void Close()
+    {
+        g_prefsWindow->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(g_prefsWindow, nullptr);
+    }
+
+    TempDir m_folder;
+    TempConfig m_config;
+    CWinApp m_app{"Kestrin"};
+    std::unique_ptr<CUserPrefs> m_prefs;
+    CMDIFrameWnd* m_frame = nullptr;
+    HWND m_frameHwnd = nullptr;
+    CString m_savedFolder;
+};
+
+// The add-server dialog answered with "Mine", irc.mine.example and its first port.
+void ExpectAddServer(HeadlessDialogs& dialogs)
+{
+    dialogs.ExpectDialog("Add server", [](DialogDriver& d) {
+        d.SetText(1075, "Mine");
+        d.SetText(1196, "irc.mine.example");
+        d.Click(IDOK);
+    });
+}
+
+TEST_F(PrefsWindowTest, OpensOnceWithItsPagesInTheirOrder)
+{
+    CPrefsWindow::Open();
+    CPrefsWindow* first = g_prefsWindow;
+    ASSERT_NE(first, nullptr);
+    CPrefsWindow::Open();
+    EXPECT_EQ(g_prefsWindow, first);
+    CString title;
+    first->GetWindowText(title);
+    EXPECT_EQ(title, "Preferences");
+    CPropertySheet& sheet = first->GetSheet();
+    std::vector<std::string> tabs;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        tabs.emplace_back(sheet.GetPage(i)->GetTabTitle().c_str());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Intro", "Nicks", "Servers", "Your info", "Misc."}));
+    Close();
+}
+
+TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
+{
+    {
+        DialogDriver servers = OpenOn(ServersPage);
+        EXPECT_EQ(servers.Items(CPrefsServers::kList).size(), 3u);
+        EXPECT_FALSE(servers.Enabled(CPrefsServers::kCopy1)) << "nothing selected";
+        servers.Select(CPrefsServers::kList, 1);
+        EXPECT_FALSE(servers.Enabled(CPrefsServers::kCopy1)) << "a row without a port cannot be copied";
+        servers.Select(CPrefsServers::kList, 0);
+        ASSERT_TRUE(servers.Enabled(CPrefsServers::kCopy1));
+        servers.Click(CPrefsServers::kCopy1);
+        EXPECT_EQ(servers.Text(CPrefsServers::kServer1), "127.0.0.1");
+        EXPECT_EQ(servers.Text(CPrefsServers::kServer1 + 1), "7000");
+        servers.SetText(CPrefsServers::kServer1 + 2, "irc.second.example");
+        servers.SetText(CPrefsServers::kServer1 + 3, "6697");
+    }
+    {
+        DialogDriver info = OpenOn(YourInfoPage);
+        info.SetText(CPrefsYourInfo::kTagline, "Hello there");
+        info.SetText(CPrefsYourInfo::kUsername, "kest");
+    }
+    {
+        DialogDriver misc = OpenOn(MiscPage);
+        misc.SetText(CPrefsMisc::kDoubleClick, "/whois %sN%");
+        misc.SetCheck(1239, 1);
+        misc.SetCheck(CPrefsMisc::kSkipXRated, 0);
+        HeadlessDialogs dialogs;
+        dialogs.ExpectDialog("Add nick to notify list", [](DialogDriver& d) {
+            d.SetText(1161, "carol");
+            d.Click(IDOK);
+        });
+        misc.Click(CPrefsMisc::kAdd);
+        EXPECT_EQ(misc.Items(CPrefsMisc::kNotifyList), std::vector<CString>{"carol"});
+        EXPECT_TRUE(misc.Enabled(CPrefsMisc::kDelete));
+        // Typed last, on the page shown when the window closes.
+        misc.SetText(CPrefsMisc::kDoubleClick, "/query %sN%!");
+    }
+    Close();
+    NextRun();
+
+    EXPECT_EQ(m_prefs->m_Server[0], "127.0.0.1");
+    EXPECT_EQ(m_prefs->m_Port[0], 7000u);
+    EXPECT_EQ(m_prefs->m_Server[1], "irc.second.example");
+    EXPECT_EQ(m_prefs->m_Port[1], 6697u);
+    EXPECT_EQ(m_prefs->m_Tagline, "Hello there");
+    EXPECT_EQ(m_prefs->m_Username, "kest");
+    EXPECT_EQ(m_prefs->m_DoubleClickCommand, "/query %sN%!");
+    EXPECT_EQ(m_prefs->m_HideMOTDs, 1);
+    EXPECT_EQ(m_prefs->m_SkipXRatedChannels, 0);
+    ASSERT_NE(g_notify, nullptr);
+    EXPECT_GE(g_notify->FindNick("carol"), 0);
+
+    // The pages show them again.
+    DialogDriver servers = OpenOn(ServersPage);
+    EXPECT_EQ(servers.Text(CPrefsServers::kServer1 + 2), "irc.second.example");
+    DialogDriver misc = OpenOn(MiscPage);
+    EXPECT_EQ(misc.Checked(1239), 1);
+    EXPECT_EQ(misc.Items(CPrefsMisc::kNotifyList), std::vector<CString>{"carol"});
+    Close();
+}
+
+TEST_F(PrefsWindowTest, ClosingWithAValueItsCheckRefusesKeepsTheOldOneAndTheRest)
+{
+    m_prefs->m_Port[2] = 6667;
+    DialogDriver servers = OpenOn(ServersPage);
+    servers.SetText(CPrefsServers::kServer1 + 4, "irc.three.example");
+    servers.SetText(CPrefsServers::kPort3, "70000");
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    Close();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Please enter a number between 0 and 65535.");
+    NextRun();
+    EXPECT_EQ(m_prefs->m_Port[2], 6667u);
+    EXPECT_EQ(m_prefs->m_Server[2], "irc.three.example");
+}
+
+TEST_F(PrefsWindowTest, TheUsernameTakesEightCharactersAtMost)
+{
+    DialogDriver info = OpenOn(YourInfoPage);
+    info.SetText(CPrefsYourInfo::kUsername, "ninechars");
+    EXPECT_EQ(info.Text(CPrefsYourInfo::kUsername), "ninechar");
+    Close();
+    NextRun();
+    EXPECT_EQ(m_prefs->m_Username, "ninechar");
+}
+
+TEST_F(PrefsWindowTest, AMissingServerListIsSaidAndAddingThenFailsWithoutMakingOne)
+{
+    std::remove((m_folder / "Servers.List").c_str());
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDOK);
+    boxes.ExpectBox(IDOK);
+    DialogDriver servers = OpenOn(ServersPage);
+    EXPECT_TRUE(servers.Items(CPrefsServers::kList).empty());
+    HeadlessDialogs dialogs;
+    ExpectAddServer(dialogs);
+    servers.Click(CPrefsServers::kAdd);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Server list file error");
+    EXPECT_EQ(boxes.Shown()[0].text.Left(56), "There was a problem reading the Servers.List file. This ");
+    EXPECT_EQ(boxes.Shown()[1].text.Left(51), "There was a problem writing the Servers.List file. ");
+    EXPECT_FALSE(m_folder.Exists("Servers.List"));
+    Close();
+}
+
+TEST_F(PrefsWindowTest, AnAddedServerIsListedAndWrittenAsALine)
+{
+    DialogDriver servers = OpenOn(ServersPage);
+    HeadlessDialogs dialogs;
+    ExpectAddServer(dialogs);
+    servers.Click(CPrefsServers::kAdd);
+    EXPECT_EQ(servers.Items(CPrefsServers::kList).back(), "Mine\tirc.mine.example:7000");
+    EXPECT_EQ(m_folder.Read("Servers.List").substr(73), "Mine/irc.mine.example:7000\r\n");
+    Close();
+}
+
+}  // namespace

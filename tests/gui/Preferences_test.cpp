@@ -1,0 +1,125 @@
+// The preferences window of the kestrin program as a user reaches it: the control bar's button,
+// the pages' tabs and controls worked through the X server's input, and what was set there
+// found again by the next run over the settings the program saved.
+#include "Framework.h"
+#include "support/XInput.h"
+#include "tests/gui/KestrinOnX.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+
+int Ink(const Surface& shot, const RECT& area)
+{
+    return CountNear(shot, RGB(0, 0, 0), 60, area);
+}
+
+class PreferencesOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = KestrinOnX::Missing(false); !missing.empty())
+            GTEST_SKIP() << missing << "; gui test skipped";
+    }
+    static void Click(KestrinOnX& app, int x, int y)
+    {
+        const POINT p = app.Frame(x, y);
+        ASSERT_TRUE(XClickAt(app.Name(), p.x, p.y)) << "the X test extension (libXtst) is missing";
+    }
+    // The known servers as shipped, in the program folder.
+    static void ShipServerList(KestrinOnX& app)
+    {
+        std::ifstream shipped(std::string(KESTRIN_PROGRAM_DIR) + "/Servers.List", std::ios::binary);
+        app.Home().Write("Servers.List", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    }
+};
+
+// Points of the frame: the window opens at (10, 10) of the workspace with its sheet's pages.
+constexpr POINT kPrefsButton{105, 40};
+constexpr POINT kServersTab{125, 112}, kYourInfoTab{184, 112}, kMiscTab{234, 112};
+constexpr POINT kFirstKnownServer{80, 164}, kCopyToMain{278, 166};
+constexpr POINT kSecondServer{380, 214}, kSecondPort{497, 214};
+constexpr POINT kTagline{330, 146}, kNeverShowMotds{40, 378};
+constexpr POINT kCloseBox{537, 86};
+
+TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
+{
+    std::string saved;
+    std::vector<std::pair<std::string, std::string>> programFiles;
+    {
+        KestrinOnX app;
+        ShipServerList(app);
+        ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61225})));
+        const RECT mainServer = app.Area(300, 158, 460, 173);
+        const RECT secondServer = app.Area(300, 206, 460, 222);
+        Click(app, kPrefsButton.x, kPrefsButton.y);
+        app.WaitForScreen("the preferences window", [&](const Surface& s) { return Ink(s, app.Area(20, 100, 400, 120)) > 100; });
+        app.Save("gui-Prefs-Intro.png");
+
+        Click(app, kServersTab.x, kServersTab.y);
+        app.WaitForScreen("the servers page's known servers", [&](const Surface& s) {
+            return Ink(s, app.Area(36, 156, 250, 172)) > 40;
+        });
+        Click(app, kFirstKnownServer.x, kFirstKnownServer.y);
+        Click(app, kCopyToMain.x, kCopyToMain.y);
+        app.WaitForScreen("the local network copied into the main slot", [&](const Surface& s) { return Ink(s, mainServer) > 40; });
+        Click(app, kSecondServer.x, kSecondServer.y);
+        ASSERT_TRUE(XTypeText(app.Name(), "irc.second.example"));
+        Click(app, kSecondPort.x, kSecondPort.y);
+        ASSERT_TRUE(XTypeText(app.Name(), "6697"));
+        app.WaitForScreen("the second server typed", [&](const Surface& s) { return Ink(s, secondServer) > 60; });
+        app.Save("gui-Prefs-Servers.png");
+
+        Click(app, kYourInfoTab.x, kYourInfoTab.y);
+        app.WaitForScreen("the your info page", [&](const Surface& s) { return CountNear(s, kWhite, 0, app.Area(140, 138, 520, 152)) > 2000; });
+        Click(app, kTagline.x, kTagline.y);
+        ASSERT_TRUE(XTypeText(app.Name(), "Hello there"));
+        app.WaitForScreen("the tagline typed", [&](const Surface& s) { return Ink(s, app.Area(132, 138, 300, 152)) > 40; });
+        app.Save("gui-Prefs-YourInfo.png");
+
+        Click(app, kMiscTab.x, kMiscTab.y);
+        const RECT box = app.Area(34, 372, 46, 384);
+        const Surface misc = app.WaitForScreen("the misc page", [&](const Surface& s) { return CountNear(s, kWhite, 0, box) > 40; });
+        const int unticked = Ink(misc, box);
+        Click(app, kNeverShowMotds.x, kNeverShowMotds.y);
+        app.WaitForScreen("\"Never show MOTDs\" ticked", [&](const Surface& s) { return Ink(s, box) > unticked + 8; });
+        app.Save("gui-Prefs-Misc.png");
+
+        Click(app, kCloseBox.x, kCloseBox.y);
+        app.WaitForScreen("the window closed", [&](const Surface& s) {
+            return CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, app.Area(20, 100, 500, 400)) > 100000;
+        });
+        ASSERT_TRUE(app.Quit());
+        saved = app.SavedSettings();
+        // The program folder as it left it (its own module among them).
+        for (const std::string& name : app.Home().List())
+            if (std::filesystem::is_regular_file(app.Home() / name))
+                programFiles.emplace_back(name, app.Home().Read(name));
+    }
+    for (const char* value : {"\"Server1\"=\"127.0.0.1\"", "\"Port1\"=dword:00001b58", "\"Server2\"=\"irc.second.example\"",
+                              "\"Port2\"=dword:00001a29", "\"Tagline\"=\"Hello there\"", "\"Hide MOTDs\"=dword:00000001",
+                              "~Prefs"})
+        EXPECT_NE(saved.find(value), std::string::npos) << value << " not in\n" << saved;
+
+    // The next run, over the settings the program saved, shows them on the page again.
+    KestrinOnX again;
+    for (const auto& [name, contents] : programFiles)
+        again.Home().Write(name, contents);
+    ASSERT_TRUE(again.Start(false, saved));
+    Click(again, kPrefsButton.x, kPrefsButton.y);
+    again.WaitForScreen("the preferences window", [&](const Surface& s) { return Ink(s, again.Area(20, 100, 400, 120)) > 100; });
+    Click(again, kServersTab.x, kServersTab.y);
+    again.WaitForScreen("the saved servers", [&](const Surface& s) {
+        return Ink(s, again.Area(300, 158, 460, 173)) > 40 && Ink(s, again.Area(300, 206, 460, 222)) > 60;
+    });
+}
+
+}  // namespace
