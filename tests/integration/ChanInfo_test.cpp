@@ -1,0 +1,183 @@
+// The channel-information window against a real network: ngircd with anope's services. Each
+// test connects under a nick of its own and works in a channel of its own.
+#include "commands/BuiltInCommands.h"
+#include "commands/CommandGroup.h"
+#include "commands/CommandProcessor.h"
+#include "dialogs/ChanInfoBans.h"
+#include "dialogs/ChanInfoMain.h"
+#include "dialogs/ChanInfoWindow.h"
+#include "dialogs/UnregisteredChannelDlg.h"
+#include "support/ServicesNetwork.h"
+#include "ClientSide.h"
+#include "windows/ChanWnd.h"
+#include "windows/OutputBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+
+class ChanInfoTest : public ServicesTest {
+protected:
+    void Connect(const char* nick)
+    {
+        client = std::make_unique<ClientSide>(false);
+        client->Configure(0, "127.0.0.1", Port());
+        g_state.userPrefs->m_Nickname[0] = nick;
+        // The local network's services: bots addressed by nick, answering from their host.
+        AfxGetApp()->WriteProfileString("Services", "Host", "");
+        AfxGetApp()->WriteProfileString("Services", "SenderHost", AnopeServices::kHost);
+        AfxGetApp()->WriteProfileString("Services", "IdentifyDomain", "127.0.0.1");
+        g_commandProcessor = new CommandProcessor;
+        auto* group = new CommandGroup;
+        AddBuiltInCommands(*group);
+        g_commandProcessor->InsertGroup(group, 0);
+        WatchedConnectDlg dialog;
+        ASSERT_EQ(client->ConnectThroughTheDialog(dialog), 0);
+        ASSERT_EQ(g_state.connected, 1);
+        ASSERT_TRUE(PumpUntil([] { return g_state.servicesUp != 0; })) << "services never seen up through the notify poll";
+    }
+    void TearDown() override
+    {
+        // Closed while connected: leaving the network takes the services down for an open page.
+        for (const char* channel : {"#cifree", "#ciowned"})
+            if (CChanInfoWindow* window = CChanInfoWindow::Find(channel)) Close(window);
+        if (client && g_state.connected) {
+            SendIRCLine("QUIT");
+            PumpUntil([] { return g_state.connected == 0; });
+        }
+        delete g_commandProcessor;
+        g_commandProcessor = nullptr;
+        client.reset();
+        ServicesTest::TearDown();
+    }
+
+    void Type(const CString& line)
+    {
+        COutputBuffer nowhere;
+        g_commandProcessor->ProcessLine(line, "", "", &nowhere);
+    }
+
+    void JoinAsOperator(const char* channel)
+    {
+        Type(CString("/join ") + channel);
+        ASSERT_TRUE(PumpUntil([&] {
+            CChanWnd* window = client->ChannelWindow(channel);
+            return window && window->IsOp();
+        })) << "not an operator of " << channel;
+    }
+
+    // Registers the connected nick with NickServ; anope waits a moment after the connection.
+    void RegisterNick(const char* password)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            client->notes.clear();
+            Type(CString("/ns REGISTER ") + password);
+            ASSERT_TRUE(PumpUntil([&] { return client->HasNote("registered") || client->HasNote("must have been using"); }));
+            if (client->HasNote("registered")) return;
+            // Asked again once the delay has passed: a short pump, no answer expected.
+            PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        }
+        FAIL() << "NickServ did not register the nick";
+    }
+
+    CChanInfoWindow* OpenInfo(const char* channel)
+    {
+        Type(CString("/ChanInfo ") + channel);
+        CChanInfoWindow* window = CChanInfoWindow::Find(channel);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    static void Close(CChanInfoWindow* window)
+    {
+        const HWND hwnd = window->m_hWnd;
+        window->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+    }
+
+    std::unique_ptr<ClientSide> client;
+};
+
+TEST_F(ChanInfoTest, UnregisteredChannelOffersRegistrationAndAnUnknownNickIsTold)
+{
+    Connect("cinoreg");
+    JoinAsOperator("#cifree");
+    CChanInfoWindow* window = OpenInfo("#cifree");
+    ASSERT_NE(window, nullptr);
+    CString title;
+    window->GetWindowText(title);
+    EXPECT_EQ(title, CString("#cifree: Information"));
+    ASSERT_NE(window->MainPage(), nullptr) << "services were up: the ChanServ page belongs";
+    ASSERT_NE(window->BanPage(), nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kMakeFounder) == "Register..."; }))
+        << page.Text(CChanInfoMain::kDescription).str();
+    EXPECT_EQ(page.Text(CChanInfoMain::kDescription), CString("(Channel unregistered)"));
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString(""));
+    EXPECT_TRUE(page.Enabled(CChanInfoMain::kMakeFounder));
+    // ChanServ answered ACC (which anope lacks) before INFO: the page took it and asked STATUS.
+    EXPECT_FALSE(client->HasNote("Unknown command")) << "the ACC answer reached the main window";
+
+    // An operator may register; anope wants the nick logged in first.
+    bool registerEnabled = false, passwordEnabled = true;
+    client->dialogs.ExpectDialog("Unregistered channel", [&](DialogDriver& d) {
+        registerEnabled = d.Enabled(CUnregisteredChannelDlg::kRegister);
+        passwordEnabled = d.Enabled(CUnregisteredChannelDlg::kPassword);
+        d.SetText(CUnregisteredChannelDlg::kDescription, "just a test");
+        d.Click(CUnregisteredChannelDlg::kRegister);
+        EXPECT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); })) << "ChanServ's answer showed no box";
+    });
+    client->boxes.ExpectBox(IDOK);
+    page.Click(CChanInfoMain::kMakeFounder);
+    ASSERT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); }));
+    EXPECT_TRUE(registerEnabled);
+    EXPECT_FALSE(passwordEnabled) << "anope's REGISTER takes no channel password";
+    const auto boxes = client->boxes.Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Nickname not registered");
+}
+
+TEST_F(ChanInfoTest, FounderRegistersThroughTheDialogAndThenSeesFounderLevelAndTheInfo)
+{
+    Connect("cifounder");
+    RegisterNick("founder-secret");
+    JoinAsOperator("#ciowned");
+    CChanInfoWindow* window = OpenInfo("#ciowned");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MainPage(), nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kMakeFounder) == "Register..."; }));
+
+    client->dialogs.ExpectDialog("Unregistered channel", [&](DialogDriver& d) {
+        d.SetText(CUnregisteredChannelDlg::kDescription, "owned by a test");
+        d.Click(CUnregisteredChannelDlg::kRegister);
+        EXPECT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); })) << "ChanServ's answer showed no box";
+    });
+    client->boxes.ExpectBox(IDOK);
+    page.Click(CChanInfoMain::kMakeFounder);
+    ASSERT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); }));
+    auto boxes = client->boxes.Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Channel registered");
+    Close(window);
+
+    window = OpenInfo("#ciowned");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MainPage(), nullptr);
+    DialogDriver main(window->MainPage()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return main.Text(CChanInfoMain::kLevel) == "Founder,ID"; }))
+        << main.Text(CChanInfoMain::kLevel).str();
+    EXPECT_EQ(window->AccessLevel(), 5);
+    // INFO has no end line in anope's words: the quiet spell ends it and the founder may edit.
+    ASSERT_TRUE(PumpUntil([&] { return main.Enabled(CChanInfoMain::kChangePassword) && main.Enabled(CChanInfoMain::kIdent); },
+                          std::chrono::seconds(15)));
+    EXPECT_EQ(main.Text(CChanInfoMain::kFounder), CString("cifounder"));
+    EXPECT_EQ(main.Text(CChanInfoMain::kDescription), CString("owned by a test"));
+    EXPECT_FALSE(main.Text(CChanInfoMain::kRegistered).IsEmpty());
+    EXPECT_TRUE(main.Enabled(CChanInfoMain::kApply));
+    EXPECT_FALSE(client->HasNote("Founder:")) << "an INFO line reached the main window";
+    EXPECT_TRUE(client->boxes.Unexpected().empty());
+}
