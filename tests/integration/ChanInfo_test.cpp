@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         // Closed while connected: leaving the network takes the services down for an open page.
-        for (const char* channel : {"#cifree", "#ciowned"})
+        for (const char* channel : {"#cifree", "#ciowned", "#cibans"})
             if (CChanInfoWindow* window = CChanInfoWindow::Find(channel)) Close(window);
         if (client && g_state.connected) {
             SendIRCLine("QUIT");
@@ -180,4 +180,64 @@ TEST_F(ChanInfoTest, FounderRegistersThroughTheDialogAndThenSeesFounderLevelAndT
     EXPECT_TRUE(main.Enabled(CChanInfoMain::kApply));
     EXPECT_FALSE(client->HasNote("Founder:")) << "an INFO line reached the main window";
     EXPECT_TRUE(client->boxes.Unexpected().empty());
+}
+
+TEST_F(ChanInfoTest, BanPageListsAddsAndClearsTheServersBans)
+{
+    Connect("cibanner");
+    JoinAsOperator("#cibans");
+    Type("/mode #cibans +bbbb one!*@* two!*@* three!*@* four!*@*");
+    // The bans of the page, once the server's list has ended (Clear list comes back with it).
+    auto bansShown = [&](CChanInfoWindow* window, size_t count) {
+        window->Sheet().SetActivePage(window->BanPage());
+        DialogDriver bans(window->BanPage()->m_hWnd);
+        std::vector<CString> items;
+        EXPECT_TRUE(PumpUntil([&] {
+            items = bans.Items(CChanInfoBans::kList);
+            return bans.Enabled(CChanInfoBans::kAdd) && items.size() == count;
+        })) << items.size();
+        return items;
+    };
+    CChanInfoWindow* window = OpenInfo("#cibans");
+    ASSERT_NE(window, nullptr);
+    std::vector<CString> items = bansShown(window, 4);
+    ASSERT_EQ(items.size(), 4u);
+    // Mask, tab, the setter as the server names it.
+    EXPECT_EQ(items[0].Left(9), CString("four!*@*\t")) << items[0].str();
+    EXPECT_NE(items[0].Find("cibanner"), -1) << items[0].str();
+    EXPECT_FALSE(client->HasNote("one!*@*")) << "the list reached the main window as well";
+
+    DialogDriver bans(window->BanPage()->m_hWnd);
+    // A mask without its three parts is refused before anything is sent.
+    client->dialogs.ExpectDialog("Add mask to ban list", [](DialogDriver& d) {
+        d.SetText(1161, "justanick");
+        d.Click(IDOK);
+    });
+    client->boxes.ExpectBox(IDOK);
+    bans.Click(CChanInfoBans::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Bad mask");
+    client->dialogs.ExpectDialog("Add mask to ban list", [](DialogDriver& d) {
+        d.SetText(1161, "five!*@*");
+        d.Click(IDOK);
+    });
+    bans.Click(CChanInfoBans::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return bans.Items(CChanInfoBans::kList).size() == 5; }));
+    EXPECT_EQ(bans.Items(CChanInfoBans::kList)[0], CString("five!*@*\t(addition not verified)"));
+    Close(window);
+
+    // Five bans are cleared by a line of three and one of two; reopened, the list is empty.
+    window = OpenInfo("#cibans");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(bansShown(window, 5).size(), 5u);
+    DialogDriver again(window->BanPage()->m_hWnd);
+    ASSERT_TRUE(again.Enabled(CChanInfoBans::kClear));
+    client->boxes.ExpectBox(IDOK);
+    again.Click(CChanInfoBans::kClear);
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 2; }));
+    EXPECT_EQ(client->boxes.Shown()[1].caption, "All bans cleared");
+    Close(window);
+    window = OpenInfo("#cibans");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(bansShown(window, 0).empty());
 }
