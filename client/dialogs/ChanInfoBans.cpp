@@ -145,7 +145,7 @@ LRESULT CChanInfoBans::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     } else {
         ReportBug(__FILE__, __LINE__);
     }
-    reply->m_handled = 1;
+    IRCNotifyList::EndDelivery(cursor, message);
     return 0;
 }
 

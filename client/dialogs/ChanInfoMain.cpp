@@ -256,7 +256,7 @@ LRESULT CChanInfoMain::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     }
     if (!TakeNotice(message->m_text))
         return IRCNotifyList::DeliverNext(cursor, message);
-    message->m_handled = 1;
+    IRCNotifyList::EndDelivery(cursor, message);
     return 0;
 }
 

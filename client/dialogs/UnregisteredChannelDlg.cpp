@@ -107,7 +107,7 @@ LRESULT CUnregisteredChannelDlg::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     }
     if (!TakeNotice(message->m_text))
         return IRCNotifyList::DeliverNext(cursor, message);
-    message->m_handled = 1;
+    IRCNotifyList::EndDelivery(cursor, message);
     return 0;
 }
 

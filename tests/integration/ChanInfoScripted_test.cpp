@@ -48,10 +48,15 @@ protected:
     }
     void TearDown() override
     {
-        if (CChanInfoWindow* window = CChanInfoWindow::Find("#c")) window->DestroyWindow();
+        if (CChanInfoWindow* window = CChanInfoWindow::Find("#c")) {
+            const HWND hwnd = window->m_hWnd;
+            window->SendMessage(WM_CLOSE);
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+        }
+        server.Close();
+        PumpUntil([] { return g_state.connected == 0; });
         delete g_commandProcessor;
         g_commandProcessor = nullptr;
-        server.Close();
         client.reset();
     }
 

@@ -1,62 +1,23 @@
 // The channel-information window against a real network: ngircd with anope's services. Each
 // test connects under a nick of its own and works in a channel of its own.
-#include "commands/BuiltInCommands.h"
-#include "commands/CommandGroup.h"
-#include "commands/CommandProcessor.h"
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
 #include "dialogs/ChanInfoWindow.h"
 #include "dialogs/UnregisteredChannelDlg.h"
-#include "support/ServicesNetwork.h"
-#include "ClientSide.h"
+#include "ServicesClient.h"
 #include "windows/ChanWnd.h"
-#include "windows/OutputBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-
-class ChanInfoTest : public ServicesTest {
+class ChanInfoTest : public ServicesClientTest {
 protected:
-    void Connect(const char* nick)
+    void CloseWindows() override
     {
-        client = std::make_unique<ClientSide>(false);
-        client->Configure(0, "127.0.0.1", Port());
-        g_state.userPrefs->m_Nickname[0] = nick;
-        // The local network's services: bots addressed by nick, answering from their host.
-        AfxGetApp()->WriteProfileString("Services", "Host", "");
-        AfxGetApp()->WriteProfileString("Services", "SenderHost", AnopeServices::kHost);
-        AfxGetApp()->WriteProfileString("Services", "IdentifyDomain", "127.0.0.1");
-        g_commandProcessor = new CommandProcessor;
-        auto* group = new CommandGroup;
-        AddBuiltInCommands(*group);
-        g_commandProcessor->InsertGroup(group, 0);
-        WatchedConnectDlg dialog;
-        ASSERT_EQ(client->ConnectThroughTheDialog(dialog), 0);
-        ASSERT_EQ(g_state.connected, 1);
-        ASSERT_TRUE(PumpUntil([] { return g_state.servicesUp != 0; })) << "services never seen up through the notify poll";
-    }
-    void TearDown() override
-    {
-        // Closed while connected: leaving the network takes the services down for an open page.
         for (const char* channel : {"#cifree", "#ciowned", "#cibans"})
             if (CChanInfoWindow* window = CChanInfoWindow::Find(channel)) Close(window);
-        if (client && g_state.connected) {
-            SendIRCLine("QUIT");
-            PumpUntil([] { return g_state.connected == 0; });
-        }
-        delete g_commandProcessor;
-        g_commandProcessor = nullptr;
-        client.reset();
-        ServicesTest::TearDown();
-    }
-
-    void Type(const CString& line)
-    {
-        COutputBuffer nowhere;
-        g_commandProcessor->ProcessLine(line, "", "", &nowhere);
     }
 
     void JoinAsOperator(const char* channel)
@@ -77,8 +38,10 @@ protected:
             Type(CString("/ns REGISTER ") + password);
             ASSERT_TRUE(PumpUntil([&] { return client->HasNote("registered") || client->HasNote("must have been using"); }));
             if (client->HasNote("registered")) return;
-            // Asked again once the delay has passed: a short pump, no answer expected.
-            PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+            // A round trip to NickServ before the next try, so the tries do not flood it.
+            client->notes.clear();
+            Type("/ns HELP");
+            ASSERT_TRUE(PumpUntil([&] { return client->HasNote("NickServ"); }));
         }
         FAIL() << "NickServ did not register the nick";
     }
@@ -98,7 +61,6 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
     }
 
-    std::unique_ptr<ClientSide> client;
 };
 
 TEST_F(ChanInfoTest, UnregisteredChannelOffersRegistrationAndAnUnknownNickIsTold)
