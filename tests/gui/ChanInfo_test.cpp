@@ -70,7 +70,10 @@ TEST(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
     ServicesNetwork network;
     ASSERT_TRUE(network.Start());
     KestrinOnX kestrin;
-    ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(More(network.server->Port()))));
+    // The tip about notices was seen before: ChanServ's words that go on to the main window
+    // would show it over the page.
+    constexpr int kNoticeTip = 61231;
+    ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(More(network.server->Port()), {kNoticeTip})));
     const std::string& x = kestrin.Name();
 
     const FrameLayout frame = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, KestrinOnX::kWidth, KestrinOnX::kHeight);
@@ -95,21 +98,16 @@ TEST(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
     ASSERT_TRUE(XTypeText(x, "/ChanInfo #guiinfo"));
     ASSERT_TRUE(XPressKey(x, "Return"));
 
-    // The new window is the active one; then ChanServ's answer writes into its page: the
-    // unregistered channel's description and the founder button's new label add dark text.
-    RECT caption{};
-    int before = 0;
-    kestrin.WaitForScreen("the channel-information window", [&](const Surface& s) {
-        caption = ActiveCaptionBox(s, workspace, commandLine, 500);
+    // The new window is the active one. ChanServ's answer writes "(Channel unregistered)" into
+    // the description, whose row then holds more dark text than the empty "Registered:" row of
+    // the same width above it.
+    kestrin.WaitForScreen("the channel-information window with ChanServ's answer", [&](const Surface& s) {
+        const RECT caption = ActiveCaptionBox(s, workspace, commandLine, 500);
         if (caption.right <= caption.left) return false;
-        before = CountNear(s, RGB(0, 0, 0), 60, RECT{caption.left, caption.bottom + 2, caption.right, caption.bottom + 300});
-        return before > 0;
+        const RECT registered{caption.left + 95, caption.bottom + 37, caption.left + 380, caption.bottom + 59};
+        const RECT description{caption.left + 95, caption.bottom + 111, caption.left + 380, caption.bottom + 133};
+        return CountNear(s, RGB(0, 0, 0), 60, description) > CountNear(s, RGB(0, 0, 0), 60, registered) + 150;
     });
-    ASSERT_FALSE(HasFailure());
-    const RECT page{caption.left, caption.bottom + 2, caption.right, caption.bottom + 300};
-    kestrin.WaitForScreen("ChanServ's answer on the page", [&](const Surface& s) {
-        return CountNear(s, RGB(0, 0, 0), 60, page) > before + 150;
-    });
-    ASSERT_FALSE(HasFailure());
     kestrin.Save("gui-ChanInfo-Main.png");
+    ASSERT_FALSE(HasFailure());
 }
