@@ -5,6 +5,7 @@
 #include "core/CurrentOutput.h"
 #include "core/GlobalState.h"
 #include "core/IRCClientSocket.h"
+#include "core/ServicesHost.h"
 #include "irc/IRCMessage.h"
 #include "irc/IRCNotifyRequest.h"
 #include "irc/MessagePrefs.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr UINT UM_FreeRetired = WM_APP + 0x101;
 // Goes on with the queue of received lines from whatever loop runs next.
 constexpr UINT UM_ResumeLines = WM_APP + 0x102;
-
-// The network whose servers run the services the notify list identifies to.
-constexpr const char* IdentifyDomain = ".dal.net";
 
 void Note(const char* format)
 {
@@ -97,7 +95,8 @@ LRESULT CNetworkWnd::OnConnectRequest(WPARAM wParam, LPARAM lParam)
 
 LRESULT CNetworkWnd::Connect(UINT port, const CString& server)
 {
-    g_state.identify = EndsWithNoCase(server, IdentifyDomain) ? 1 : 0;
+    const CString domain = ServicesIdentifyDomain();
+    g_state.identify = !domain.IsEmpty() && EndsWithNoCase(server, domain) ? 1 : 0;
     g_state.currentNick = RegistrationNick();
     if (CUserPrefs* prefs = g_state.userPrefs)
         g_state.userName = prefs->m_Username;

@@ -111,4 +111,8 @@ TEST(ServerLinksGuiTest, LinksTypedShowTheTreeAndChangeToSelectedServerOpensConn
     ASSERT_TRUE(XPressKey(x, "space"));
     EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return ConnectDialogShows(x); }))
         << "Change to selected server opened no connect dialog";
+    // The box is in front and has the keys: Escape closes it.
+    ASSERT_TRUE(XPressKey(x, "Escape"));
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !ConnectDialogShows(x); }))
+        << "Escape did not close the connect dialog";
 }

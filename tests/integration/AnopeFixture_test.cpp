@@ -56,3 +56,14 @@ TEST_F(AnopeFixtureTest, ServicesServerShowsInTheLinks)
         return LineClient::Command("364")(line) && Contains(line, AnopeServices::kServerName);
     }));
 }
+
+TEST_F(AnopeFixtureTest, IsonSeesTheBots)
+{
+    LineClient client;
+    ASSERT_TRUE(client.Connect(Port()));
+    ASSERT_TRUE(client.Register("isoner"));
+    ASSERT_TRUE(client.Send("ISON :NickServ ChanServ nobodyhere"));
+    std::string reply;
+    ASSERT_TRUE(client.ReadUntil(LineClient::Command("303"), &reply));
+    EXPECT_TRUE(Contains(reply, "NickServ")) << reply;
+}

@@ -1,11 +1,6 @@
 // The server-links window against a real network: ngircd with anope's server linked to it.
-#include "commands/BuiltInCommands.h"
-#include "commands/CommandGroup.h"
-#include "commands/CommandProcessor.h"
 #include "dialogs/LinksDialog.h"
-#include "support/ServicesNetwork.h"
-#include "ClientSide.h"
-#include "windows/OutputBuffer.h"
+#include "ServicesClient.h"
 
 #include <gtest/gtest.h>
 
@@ -27,38 +22,13 @@ void Walk(const CTreeCtrl& tree, HTREEITEM item, int depth, std::vector<std::pai
 
 }  // namespace
 
-class ServerLinksTest : public ServicesTest {
+class ServerLinksTest : public ServicesClientTest {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
+        ServicesClientTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        client = std::make_unique<ClientSide>(false);
-        client->Configure(0, "127.0.0.1", Port());
-        g_commandProcessor = new CommandProcessor;
-        auto* group = new CommandGroup;
-        AddBuiltInCommands(*group);
-        g_commandProcessor->InsertGroup(group, 0);
-        WatchedConnectDlg dialog;
-        ASSERT_EQ(client->ConnectThroughTheDialog(dialog), 0);
-        ASSERT_EQ(g_state.connected, 1);
-    }
-    void TearDown() override
-    {
-        if (client && g_state.connected) {
-            SendIRCLine("QUIT");
-            PumpUntil([] { return g_state.connected == 0; });
-        }
-        delete g_commandProcessor;
-        g_commandProcessor = nullptr;
-        client.reset();
-        ServicesTest::TearDown();
-    }
-
-    void Type(const char* line)
-    {
-        COutputBuffer nowhere;
-        g_commandProcessor->ProcessLine(line, "", "", &nowhere);
+        Connect();
     }
 
     // The open dialog's tree once it has been built.
@@ -75,7 +45,6 @@ protected:
         return items;
     }
 
-    std::unique_ptr<ClientSide> client;
 };
 
 TEST_F(ServerLinksTest, LinksTwiceShowsEachServerOnceUnderTheLocalOne)

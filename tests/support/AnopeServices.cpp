@@ -62,9 +62,9 @@ std::string AnopeServices::NgircdLinkBlock()
 {
     return std::string("[Server]\n\tName = ") + kServerName + "\n\tMyPassword = " + kLinkPassword +
            "\n\tPeerPassword = " + kLinkPassword +
-           "\n\tPassive = yes\n"
-           // The services' bots may take these nicks without a user's collision.
-           "\tServiceMask = *Serv,Global\n";
+           // No ServiceMask: ngircd leaves services out of ISON, and the client sees its
+           // services come up only through the ISON of its notify poll.
+           "\n\tPassive = yes\n";
 }
 
 std::string AnopeServices::Log() const

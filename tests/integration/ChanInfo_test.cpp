@@ -1,0 +1,205 @@
+// The channel-information window against a real network: ngircd with anope's services. Each
+// test connects under a nick of its own and works in a channel of its own.
+#include "dialogs/ChanInfoBans.h"
+#include "dialogs/ChanInfoMain.h"
+#include "dialogs/ChanInfoWindow.h"
+#include "dialogs/UnregisteredChannelDlg.h"
+#include "ServicesClient.h"
+#include "windows/ChanWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class ChanInfoTest : public ServicesClientTest {
+protected:
+    void CloseWindows() override
+    {
+        for (const char* channel : {"#cifree", "#ciowned", "#cibans"})
+            if (CChanInfoWindow* window = CChanInfoWindow::Find(channel)) Close(window);
+    }
+
+    void JoinAsOperator(const char* channel)
+    {
+        Type(CString("/join ") + channel);
+        ASSERT_TRUE(PumpUntil([&] {
+            CChanWnd* window = client->ChannelWindow(channel);
+            return window && window->IsOp();
+        })) << "not an operator of " << channel;
+    }
+
+    // Registers the connected nick with NickServ; anope waits a moment after the connection.
+    void RegisterNick(const char* password)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            client->notes.clear();
+            Type(CString("/ns REGISTER ") + password);
+            ASSERT_TRUE(PumpUntil([&] { return client->HasNote("registered") || client->HasNote("must have been using"); }));
+            if (client->HasNote("registered")) return;
+            // A round trip to NickServ before the next try, so the tries do not flood it.
+            client->notes.clear();
+            Type("/ns HELP");
+            ASSERT_TRUE(PumpUntil([&] { return client->HasNote("NickServ"); }));
+        }
+        FAIL() << "NickServ did not register the nick";
+    }
+
+    CChanInfoWindow* OpenInfo(const char* channel)
+    {
+        Type(CString("/ChanInfo ") + channel);
+        CChanInfoWindow* window = CChanInfoWindow::Find(channel);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    static void Close(CChanInfoWindow* window)
+    {
+        const HWND hwnd = window->m_hWnd;
+        window->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+    }
+
+};
+
+TEST_F(ChanInfoTest, UnregisteredChannelOffersRegistrationAndAnUnknownNickIsTold)
+{
+    Connect("cinoreg");
+    JoinAsOperator("#cifree");
+    CChanInfoWindow* window = OpenInfo("#cifree");
+    ASSERT_NE(window, nullptr);
+    CString title;
+    window->GetWindowText(title);
+    EXPECT_EQ(title, CString("#cifree: Information"));
+    ASSERT_NE(window->MainPage(), nullptr) << "services were up: the ChanServ page belongs";
+    ASSERT_NE(window->BanPage(), nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kMakeFounder) == "Register..."; }))
+        << page.Text(CChanInfoMain::kDescription).str();
+    EXPECT_EQ(page.Text(CChanInfoMain::kDescription), CString("(Channel unregistered)"));
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString(""));
+    EXPECT_TRUE(page.Enabled(CChanInfoMain::kMakeFounder));
+    // ChanServ answered ACC (which anope lacks) before INFO: the page took it and asked STATUS.
+    EXPECT_FALSE(client->HasNote("Unknown command")) << "the ACC answer reached the main window";
+
+    // An operator may register; anope wants the nick logged in first.
+    bool registerEnabled = false, passwordEnabled = true;
+    client->dialogs.ExpectDialog("Unregistered channel", [&](DialogDriver& d) {
+        registerEnabled = d.Enabled(CUnregisteredChannelDlg::kRegister);
+        passwordEnabled = d.Enabled(CUnregisteredChannelDlg::kPassword);
+        d.SetText(CUnregisteredChannelDlg::kDescription, "just a test");
+        d.Click(CUnregisteredChannelDlg::kRegister);
+        EXPECT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); })) << "ChanServ's answer showed no box";
+    });
+    client->boxes.ExpectBox(IDOK);
+    page.Click(CChanInfoMain::kMakeFounder);
+    ASSERT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); }));
+    EXPECT_TRUE(registerEnabled);
+    EXPECT_FALSE(passwordEnabled) << "anope's REGISTER takes no channel password";
+    const auto boxes = client->boxes.Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Nickname not registered");
+}
+
+TEST_F(ChanInfoTest, FounderRegistersThroughTheDialogAndThenSeesFounderLevelAndTheInfo)
+{
+    Connect("cifounder");
+    RegisterNick("founder-secret");
+    JoinAsOperator("#ciowned");
+    CChanInfoWindow* window = OpenInfo("#ciowned");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MainPage(), nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kMakeFounder) == "Register..."; }));
+
+    client->dialogs.ExpectDialog("Unregistered channel", [&](DialogDriver& d) {
+        d.SetText(CUnregisteredChannelDlg::kDescription, "owned by a test");
+        d.Click(CUnregisteredChannelDlg::kRegister);
+        EXPECT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); })) << "ChanServ's answer showed no box";
+    });
+    client->boxes.ExpectBox(IDOK);
+    page.Click(CChanInfoMain::kMakeFounder);
+    ASSERT_TRUE(PumpUntil([&] { return !client->boxes.Shown().empty(); }));
+    auto boxes = client->boxes.Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Channel registered");
+    Close(window);
+
+    window = OpenInfo("#ciowned");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MainPage(), nullptr);
+    DialogDriver main(window->MainPage()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([&] { return main.Text(CChanInfoMain::kLevel) == "Founder,ID"; }))
+        << main.Text(CChanInfoMain::kLevel).str();
+    EXPECT_EQ(window->AccessLevel(), 5);
+    // INFO has no end line in anope's words: the quiet spell ends it and the founder may edit.
+    ASSERT_TRUE(PumpUntil([&] { return main.Enabled(CChanInfoMain::kChangePassword) && main.Enabled(CChanInfoMain::kIdent); },
+                          std::chrono::seconds(15)));
+    EXPECT_EQ(main.Text(CChanInfoMain::kFounder), CString("cifounder"));
+    EXPECT_EQ(main.Text(CChanInfoMain::kDescription), CString("owned by a test"));
+    EXPECT_FALSE(main.Text(CChanInfoMain::kRegistered).IsEmpty());
+    EXPECT_TRUE(main.Enabled(CChanInfoMain::kApply));
+    EXPECT_FALSE(client->HasNote("Founder:")) << "an INFO line reached the main window";
+    EXPECT_TRUE(client->boxes.Unexpected().empty());
+}
+
+TEST_F(ChanInfoTest, BanPageListsAddsAndClearsTheServersBans)
+{
+    Connect("cibanner");
+    JoinAsOperator("#cibans");
+    Type("/mode #cibans +bbbb one!*@* two!*@* three!*@* four!*@*");
+    // The bans of the page, once the server's list has ended (Clear list comes back with it).
+    auto bansShown = [&](CChanInfoWindow* window, size_t count) {
+        window->Sheet().SetActivePage(window->BanPage());
+        DialogDriver bans(window->BanPage()->m_hWnd);
+        std::vector<CString> items;
+        EXPECT_TRUE(PumpUntil([&] {
+            items = bans.Items(CChanInfoBans::kList);
+            return bans.Enabled(CChanInfoBans::kAdd) && items.size() == count;
+        })) << items.size();
+        return items;
+    };
+    CChanInfoWindow* window = OpenInfo("#cibans");
+    ASSERT_NE(window, nullptr);
+    std::vector<CString> items = bansShown(window, 4);
+    ASSERT_EQ(items.size(), 4u);
+    // Mask, tab, the setter as the server names it.
+    EXPECT_EQ(items[0].Left(9), CString("four!*@*\t")) << items[0].str();
+    EXPECT_NE(items[0].Find("cibanner"), -1) << items[0].str();
+    EXPECT_FALSE(client->HasNote("one!*@*")) << "the list reached the main window as well";
+
+    DialogDriver bans(window->BanPage()->m_hWnd);
+    // A mask without its three parts is refused before anything is sent.
+    client->dialogs.ExpectDialog("Add mask to ban list", [](DialogDriver& d) {
+        d.SetText(1161, "justanick");
+        d.Click(IDOK);
+    });
+    client->boxes.ExpectBox(IDOK);
+    bans.Click(CChanInfoBans::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Bad mask");
+    client->dialogs.ExpectDialog("Add mask to ban list", [](DialogDriver& d) {
+        d.SetText(1161, "five!*@*");
+        d.Click(IDOK);
+    });
+    bans.Click(CChanInfoBans::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return bans.Items(CChanInfoBans::kList).size() == 5; }));
+    EXPECT_EQ(bans.Items(CChanInfoBans::kList)[0], CString("five!*@*\t(addition not verified)"));
+    Close(window);
+
+    // Five bans are cleared by a line of three and one of two; reopened, the list is empty.
+    window = OpenInfo("#cibans");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(bansShown(window, 5).size(), 5u);
+    DialogDriver again(window->BanPage()->m_hWnd);
+    ASSERT_TRUE(again.Enabled(CChanInfoBans::kClear));
+    client->boxes.ExpectBox(IDOK);
+    again.Click(CChanInfoBans::kClear);
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 2; }));
+    EXPECT_EQ(client->boxes.Shown()[1].caption, "All bans cleared");
+    Close(window);
+    window = OpenInfo("#cibans");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(bansShown(window, 0).empty());
+}
