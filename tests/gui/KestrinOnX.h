@@ -163,6 +163,8 @@ public:
     }
 
     const std::string& Name() const { return m_x.Name(); }
+    // The program's folder (its KESTRIN_HOME), where it keeps what it receives.
+    const TempDir& Home() const { return m_home; }
 
     // A point of the frame, counted from its top-left corner as the program draws its own frame,
     // on the screen (under a window manager, whose frame lies outside the window, the points of

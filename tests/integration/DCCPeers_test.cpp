@@ -17,6 +17,7 @@
 #include "dcc/DCCWnd.h"
 #include "script/SystemVariables.h"
 #include "support/LineClient.h"
+#include "support/OutsideProcess.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
 #include "support/PeerClient.h"
@@ -353,6 +354,67 @@ TEST_F(DCCPeersTest, HostileOffersThroughTheServerAreRefusedAndChangeNothing)
     EXPECT_EQ(downloads.List("in"), std::vector<std::string>{"keep.txt"});
     EXPECT_EQ(downloads.Read("in/keep.txt"), "precious");
     EXPECT_EQ(downloads.Read("outside.txt"), "also precious");
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+// A small telnet host in a program of its own: it asks to echo (IAC WILL ECHO), greets, asks for a
+// login and says on its stdout, in hex, each line it gets until one holds "quit".
+const char* const kTelnetHost = R"(
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(1)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+print("ready", flush=True)
+c, _ = s.accept()
+c.sendall(b"\xff\xfb\x01Welcome to the host\r\nlogin: \r\n")
+got = b""
+while True:
+    data = c.recv(4096)
+    if not data:
+        break
+    got += data
+    while b"\n" in got:
+        line, got = got.split(b"\n", 1)
+        line = line.rstrip(b"\r")
+        print("got " + line.hex(), flush=True)
+        c.sendall(b"Hello, " + line.lstrip(b"\xff\xfe\x01") + b"\r\n")
+        if b"quit" in line:
+            c.close()
+            sys.exit(0)
+)";
+
+TEST_F(DCCPeersTest, TelnetTalksToAHostThatAsksToEcho)
+{
+    OutsideProcess host;
+    ASSERT_TRUE(host.Start("/usr/bin/python3", {"-c", kTelnetHost, offered / "port"}, {}));
+    ASSERT_TRUE(host.WaitForLine("ready", 20));
+    const std::string port = offered.Read("port");
+    Run("/telnet 127.0.0.1 " + port);
+    ASSERT_EQ(Windows<CDCCChatWnd>().size(), 1u);
+    CDCCChatWnd& window = *Windows<CDCCChatWnd>().front();
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(title.str(), "127.0.0.1 " + port + " - Telnet");
+    const auto shows = [&](const std::string& line) {
+        return PumpUntil([&] {
+            const std::vector<std::string> lines = PaneLines(*window.GetPane());
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        }, std::chrono::seconds(20));
+    };
+    EXPECT_TRUE(shows("<127.0.0.1> login:")) << ::testing::PrintToString(PaneLines(*window.GetPane()));
+    EXPECT_TRUE(shows("<127.0.0.1> Welcome to the host"));
+    window.GetInput()->SetWindowText("guest");
+    window.GetInput()->SendMessage(WM_CHAR, '\r', 1);
+    // The host's wish to echo is refused (IAC DONT ECHO) before the first line.
+    EXPECT_TRUE(WhilePumping([&] { return host.WaitForLine("got fffe01" "6775657374", 20); }, std::chrono::seconds(25)));
+    EXPECT_TRUE(shows("<127.0.0.1> Hello, guest"));
+    // A "/me" goes to a host as typed, not as an action.
+    window.GetInput()->SetWindowText("/me quit");
+    window.GetInput()->SendMessage(WM_CHAR, '\r', 1);
+    EXPECT_TRUE(WhilePumping([&] { return host.WaitForLine("got " "2f6d652071756974", 20); }, std::chrono::seconds(25)));
+    EXPECT_TRUE(PumpUntil([&] { return !window.IsConnected(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(host.ExitsWith(0, 20));
     EXPECT_TRUE(client->boxes.Shown().empty());
 }
 

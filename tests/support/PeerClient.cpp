@@ -206,10 +206,39 @@ std::string PeerClient::Downloads() const
     return m_home ? *m_home / "downloads" : std::string();
 }
 
+::testing::AssertionResult PeerClient::Pause()
+{
+    if (!SignalClient(SIGSTOP))
+        return ::testing::AssertionFailure() << "the peer " << m_nick << " could not be stopped";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PeerClient::Continue()
+{
+    if (!SignalClient(SIGCONT))
+        return ::testing::AssertionFailure() << "the peer " << m_nick << " could not be continued";
+    return ::testing::AssertionSuccess();
+}
+
+bool PeerClient::SignalClient(int signal) const
+{
+    if (m_client <= 0)
+        return false;
+    // The pane runs the client under timeout: the client is its child.
+    const std::string task = std::to_string(m_client);
+    std::istringstream children(ReadFile("/proc/" + task + "/task/" + task + "/children"));
+    bool any = false;
+    for (pid_t child; children >> child;)
+        any = kill(child, signal) == 0 || any;
+    return any;
+}
+
 void PeerClient::Stop()
 {
     if (!m_home)
         return;
+    // A paused client could not end.
+    SignalClient(SIGCONT);
     Tmux({"kill-server"});
     for (pid_t* pid : {&m_client, &m_server}) {
         if (*pid > 0 && !WaitUntilGone(*pid, kStopLimit)) {

@@ -62,6 +62,11 @@ public:
     // at once.
     std::string Downloads() const;
 
+    // Stops the client's process where it is (SIGSTOP), as a peer that hangs; Continue lets it
+    // go on. Its connections stay open and their data waits in the kernel's buffers.
+    ::testing::AssertionResult Pause();
+    ::testing::AssertionResult Continue();
+
     // Ends the client and its tmux server and removes the home folder.
     void Stop();
 
@@ -81,6 +86,8 @@ private:
     // The line its status log shows once the server has registered the client.
     static constexpr const char* kRegistered = "kestrin-peer: registered";
 
+    // Sends the signal to the client program; false when it reached none.
+    bool SignalClient(int signal) const;
     // Types a command line into the client.
     ::testing::AssertionResult Send(const std::string& line);
     // Runs tmux with this client's server; its stdout goes to `output` when given.
