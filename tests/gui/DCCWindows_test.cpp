@@ -179,7 +179,17 @@ TEST_F(DCCWindowsGuiTest, TheOfferWindowResumesAndTheFileArrives)
             if (w.title == "For your information...") return true;
         return false;
     })) << "no tip about the offer";
-    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    // A key that reaches the tip before it has the focus is lost: pressed again while it stays.
+    const auto tipGone = [&] {
+        for (const XTopWindow& w : XProgramWindows(kestrin.Name(), "kestrin"))
+            if (w.title == "For your information...") return false;
+        return true;
+    };
+    for (int press = 0; press < 6 && !tipGone(); ++press) {
+        ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+        KestrinOnX::WaitUntil(std::chrono::seconds(10), tipGone);
+    }
+    ASSERT_TRUE(tipGone()) << "the tip about the offer stayed";
     const RECT switchBar{kestrin.Frame(24, KestrinOnX::kHeight - 22).x, kestrin.Frame(0, KestrinOnX::kHeight - 22).y,
                          kestrin.Frame(KestrinOnX::kWidth - 100, 0).x, kestrin.Frame(0, KestrinOnX::kHeight - 6).y};
     kestrin.WaitForScreen("the offer's button on the switch bar",
@@ -207,11 +217,14 @@ TEST_F(DCCWindowsGuiTest, TheOfferWindowResumesAndTheFileArrives)
             }
         return to - from;
     };
+    // The answer travels through the server and the peer, which a busy machine slows.
     kestrin.WaitForScreen("\"Resume\" on the accept button", [&](const Surface& s) {
         const int width = inkWidth(s);
         return width > 25 && width < 60;
-    });
-    ASSERT_FALSE(HasFailure());
+    }, std::chrono::seconds(90));
+    if (HasFailure())
+        kestrin.Save("gui-DCCOffer-failed.png");
+    ASSERT_FALSE(HasFailure()) << "the peer's log:\n" << bob.Log("");
     kestrin.Save("gui-DCCOffer.png");
 
     // A click takes it: our bytes stay and the rest arrives.
@@ -229,18 +242,19 @@ TEST_F(DCCWindowsGuiTest, OurSendShowsItsBarAndRateMidWayAndArrives)
     std::filesystem::resize_file((std::ofstream(offered / "disk.img", std::ios::binary), offered / "disk.img"), size);
     Type("/dcc send bob " + offered / "disk.img");
     ASSERT_FALSE(HasFailure());
-    // Held once it has taken a part: the transfer stands mid-way.
+    // Held once it has taken a part (a 32nd of the file: a stretch of the bar): the transfer
+    // stands mid-way.
     const std::string copy = bob.Downloads() + "/disk.img";
     const auto received = [&] {
         std::error_code error;
         const uintmax_t n = std::filesystem::file_size(copy, error);
         return error ? uintmax_t(0) : n;
     };
-    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return received() > 0; })) << "the peer took nothing";
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(120), [&] { return received() >= size / 32; }))
+        << "the peer took only " << received() << " bytes";
     ASSERT_TRUE(bob.Pause());
     ASSERT_LT(received(), size) << "the transfer ended before it could be held";
-    // The transfer window, active, with its bar partly filled in dark blue and, once a second has
-    // passed, the time left at the rate measured as its fourth line.
+    // The transfer window, active, with its bar partly filled in dark blue.
     RECT caption{};
     int left = 0;
     kestrin.WaitForScreen("the transfer window with a partly filled bar", [&](const Surface& s) {
@@ -250,18 +264,40 @@ TEST_F(DCCWindowsGuiTest, OurSendShowsItsBarAndRateMidWayAndArrives)
         left = WindowLeft(s, caption, workspace);
         const RECT body{left, caption.bottom, caption.right, std::min<LONG>(caption.bottom + 100, workspace.bottom)};
         return CountNear(s, RGB(0, 0, 128), 30, body) > 20;
-    });
+    }, std::chrono::seconds(60));
     if (HasFailure())
-        kestrin.Save("gui-DCCTransfer.png");
+        kestrin.Save("gui-DCCTransfer-failed.png");
     ASSERT_FALSE(HasFailure());
+    // The fourth line: the time left at the rate, in black and longer than a word. The rate is
+    // measured over spans of seconds, and a peer held through a whole span is "Stalled" (red): so
+    // the peer is let go for a few more MiB every other second until the rate shows, the
+    // transfer moving in steps as a slow line's would.
     const RECT fourthLine{left, caption.bottom + 47, left + 150, caption.bottom + 58};
-    // The fourth line: the time left at the rate, in black, or (the peer held too long) "Stalled" in red.
-    kestrin.WaitForScreen("the rate", [&](const Surface& s) {
-        return CountNear(s, RGB(0, 0, 0), 60, fourthLine) > 30 || CountNear(s, RGB(255, 0, 0), 60, fourthLine) > 20;
-    });
+    const auto rateShown = [&](const Surface& s) {
+        if (CountNear(s, RGB(255, 0, 0), 60, fourthLine) > 0)
+            return false;
+        int right = fourthLine.left;
+        for (int x = fourthLine.left; x < fourthLine.right; ++x)
+            if (CountNear(s, RGB(0, 0, 0), 60, RECT{x, fourthLine.top, x + 1, fourthLine.bottom}) > 0)
+                right = x + 1;
+        return CountNear(s, RGB(0, 0, 0), 60, fourthLine) > 30 && right - fourthLine.left > 90;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        shown = KestrinOnX::WaitUntil(std::chrono::seconds(2), [&] { return rateShown(kestrin.Screen()); });
+        if (!shown) {
+            const uintmax_t before = received();
+            ASSERT_TRUE(bob.Continue());
+            KestrinOnX::WaitUntil(std::chrono::seconds(5), [&] { return received() >= before + (2 << 20); });
+            ASSERT_TRUE(bob.Pause());
+            ASSERT_LT(received(), size) << "the transfer ended before its rate showed";
+        }
+    }
     kestrin.Save("gui-DCCTransfer.png");
+    ASSERT_TRUE(shown) << "no rate in the transfer window's fourth line";
     ASSERT_TRUE(bob.Continue());
-    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(120), [&] { return received() == size; }));
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(300), [&] { return received() == size; }));
 }
 
 TEST_F(DCCWindowsGuiTest, AChatTypedForOpensItsWindowAndCarriesLinesBothWays)

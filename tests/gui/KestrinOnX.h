@@ -190,15 +190,16 @@ public:
         return done();
     }
 
-    // The screen once `ready` holds for it; the test fails (naming `what`) after 20 s.
-    Surface WaitForScreen(const char* what, const std::function<bool(const Surface&)>& ready) const
+    // The screen once `ready` holds for it; the test fails (naming `what`) after `limit`.
+    Surface WaitForScreen(const char* what, const std::function<bool(const Surface&)>& ready,
+                          std::chrono::seconds limit = std::chrono::seconds(20)) const
     {
         Surface shot;
-        if (!WaitUntil(std::chrono::seconds(20), [&] {
+        if (!WaitUntil(limit, [&] {
                 shot = Screen();
                 return !shot.IsEmpty() && ready(shot);
             }))
-            ADD_FAILURE() << "reaper: " << what << " did not show on the X screen within 20 s";
+            ADD_FAILURE() << "reaper: " << what << " did not show on the X screen within " << limit.count() << " s";
         return shot;
     }
 
