@@ -1,5 +1,5 @@
-// Direct connections with a real second client (irssi under tmux) over a real ngircd: files both
-// ways byte-exact, taken at once and through the offer window, a resume that the peer accepts,
+// Direct connections with a real second client (irssi under tmux, and weechat) over a real
+// ngircd: files both ways byte-exact, taken at once and through the offer window, a resume that the peer accepts,
 // and a DCC chat with lines and actions both ways. Then hostile offers from a raw client through
 // the same server: each is refused with a note, and nothing in the folder changes.
 #include "ClientSide.h"
@@ -90,6 +90,7 @@ protected:
     void TearDown() override
     {
         peer.Stop();
+        weechat.Stop();
         if (client) {
             delete g_commandProcessor;
             g_commandProcessor = nullptr;
@@ -125,9 +126,10 @@ protected:
     }
 
     // Waits until the peer's copy of a file is as long as expected and reads it.
-    std::string PeerCopy(const std::string& name, std::size_t size)
+    std::string PeerCopy(const std::string& name, std::size_t size) { return PeerCopy(peer, name, size); }
+    std::string PeerCopy(const PeerClient& receiver, const std::string& name, std::size_t size)
     {
-        const std::string path = peer.Downloads() + "/" + name;
+        const std::string path = receiver.Downloads() + "/" + name;
         PumpUntil([&] {
             std::error_code error;
             return std::filesystem::file_size(path, error) == size && !error;
@@ -151,8 +153,12 @@ protected:
         return false;
     }
 
+    // Skips the test without weechat.
+    bool WeechatMissing() const { return !PeerClient::Available(PeerClient::Kind::Weechat); }
+
     std::unique_ptr<ClientSide> client;
     PeerClient peer;
+    PeerClient weechat{PeerClient::Kind::Weechat};
     TempDir downloads;
     TempDir offered;
 };
@@ -165,6 +171,19 @@ TEST_F(DCCPeersTest, AFileFromThePeerArrivesByteExactWhenTakenAtOnce)
     ASSERT_TRUE(peer.Command("/dcc send kestrin " + offered / "photo.jpg"));
     EXPECT_EQ(Finished(), "Completed OK");
     EXPECT_TRUE(downloads.Read("in/photo.jpg") == bytes);
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+TEST_F(DCCPeersTest, AFileFromWeechatArrivesByteExact)
+{
+    if (WeechatMissing())
+        GTEST_SKIP() << "weechat is not installed (" << PeerClient::Packages(PeerClient::Kind::Weechat) << ")";
+    ASSERT_TRUE(weechat.Connect(Server().Port(), "carol"));
+    const std::string bytes = Pattern(5 * 1024 * 1024 + 77, 6);
+    offered.Write("song.flac", bytes);
+    ASSERT_TRUE(weechat.Command("/dcc send kestrin " + offered / "song.flac"));
+    EXPECT_EQ(Finished(), "Completed OK");
+    EXPECT_TRUE(downloads.Read("in/song.flac") == bytes);
     EXPECT_TRUE(client->boxes.Shown().empty());
 }
 
@@ -229,6 +248,19 @@ TEST_F(DCCPeersTest, OurSendArrivesAtThePeerByteExact)
     offered.Write("report.pdf", bytes);
     Run("/dcc send bob " + offered / "report.pdf");
     EXPECT_TRUE(PeerCopy("report.pdf", bytes.size()) == bytes);
+    EXPECT_EQ(Finished(), "Completed OK");
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+TEST_F(DCCPeersTest, OurSendArrivesAtWeechatByteExact)
+{
+    if (WeechatMissing())
+        GTEST_SKIP() << "weechat is not installed (" << PeerClient::Packages(PeerClient::Kind::Weechat) << ")";
+    ASSERT_TRUE(weechat.Connect(Server().Port(), "carol"));
+    const std::string bytes = Pattern(4 * 1024 * 1024 + 9, 7);
+    offered.Write("slides.odp", bytes);
+    Run("/dcc send carol " + offered / "slides.odp");
+    EXPECT_TRUE(PeerCopy(weechat, "slides.odp", bytes.size()) == bytes) << "weechat's log:\n" << weechat.Log("");
     EXPECT_EQ(Finished(), "Completed OK");
     EXPECT_TRUE(client->boxes.Shown().empty());
 }

@@ -509,6 +509,7 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
         "/set fifo.file.path " + home + "/fifo;/set logger.file.path " + home + "/logs;/set logger.file.flush_delay 0;"
         "/set xfer.file.download_path " + home + "/downloads;/set xfer.file.auto_accept_files on;"
         "/set xfer.file.auto_accept_chats on;/set xfer.file.auto_rename off;/set xfer.file.auto_resume off;"
+        "/set xfer.file.use_nick_in_filename off;"
         "/server add peer 127.0.0.1/" + std::to_string(port) + " -notls;/set irc.server.peer.nicks " + m_nick +
         ";/set irc.server.peer.username peer;/set irc.server.peer.realname \"Kestrin test peer\";"
         "/set irc.server.peer.command \"/print -core " + kRegistered + "\";/connect peer";
