@@ -6,7 +6,8 @@
 //
 // Everything is real: ngircd on loopback carries the offers, Kestrin's main frame and DCC control
 // are the program's own, the peers run as in the integration tests. A leg whose programs are
-// missing is skipped with the reason.
+// missing is skipped with the reason. The files live in memory (/dev/shm, where there is one):
+// a shared machine's disk would be measured instead of the transfers.
 #include "ClientSide.h"
 
 #include "commands/BuiltInCommands.h"
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +294,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (std::filesystem::is_directory("/dev/shm"))
+        setenv("TMPDIR", "/dev/shm", 1);
     benchmark::RunSpecifiedBenchmarks();
     World::End();
     benchmark::Shutdown();
