@@ -86,6 +86,24 @@ bool ProcessGone(pid_t pid)
     return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
 }
 
+// This process's environment with `own` in front and the variables `keep` turns down left out.
+std::vector<std::string> Environment(std::vector<std::string> own, const std::function<bool(const std::string&)>& keep)
+{
+    for (char** entry = environ; *entry; ++entry)
+        if (keep(*entry))
+            own.push_back(*entry);
+    return own;
+}
+
+// The null-ended pointer list that execve takes, into the strings.
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 bool WaitUntilGone(pid_t pid, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -409,18 +427,12 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
     words.insert(words.end(), arguments.begin(), arguments.end());
     // The client's home is its HOME too, and holds the server's socket; a test run inside tmux
     // must not reach the tmux it runs in.
-    std::vector<std::string> variables{"HOME=" + m_home->Path(), "TMUX_TMPDIR=" + m_home->Path()};
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
-        const std::string name = variable.substr(0, variable.find('='));
-        if (name != "HOME" && name != "TMUX_TMPDIR" && name != "TMUX" && name != "TMUX_PANE")
-            variables.push_back(variable);
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& word : words) argv.push_back(word.data());
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    std::vector<std::string> variables =
+        Environment({"HOME=" + m_home->Path(), "TMUX_TMPDIR=" + m_home->Path()}, [](const std::string& variable) {
+            const std::string name = variable.substr(0, variable.find('='));
+            return name != "HOME" && name != "TMUX_TMPDIR" && name != "TMUX" && name != "TMUX_PANE";
+        });
+    std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -514,17 +526,10 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
         ";/set irc.server.peer.username peer;/set irc.server.peer.realname \"Kestrin test peer\";"
         "/set irc.server.peer.command \"/print -core " + kRegistered + "\";/connect peer";
     std::vector<std::string> words{timeout, std::to_string(kLifetimeSeconds), weechat, "--dir", home, "-r", commands};
-    std::vector<std::string> variables{"HOME=" + home};
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
-        if (variable.rfind("HOME=", 0) != 0 && variable.rfind("XDG_", 0) != 0)
-            variables.push_back(variable);
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& word : words) argv.push_back(word.data());
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    std::vector<std::string> variables = Environment({"HOME=" + home}, [](const std::string& variable) {
+        return variable.rfind("HOME=", 0) != 0 && variable.rfind("XDG_", 0) != 0;
+    });
+    std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
     const std::string output = *m_home / "output.log";
     const pid_t child = fork();
     if (child == 0) {
