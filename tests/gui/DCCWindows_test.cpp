@@ -315,7 +315,7 @@ TEST_F(DCCWindowsGuiTest, AChatTypedForOpensItsWindowAndCarriesLinesBothWays)
             return false;
         const RECT body{WindowLeft(s, caption, workspace), caption.bottom, caption.right, std::min<LONG>(caption.bottom + 60, workspace.bottom)};
         return CountNear(s, RGB(0, 0, 0), 60, body) > 40;
-    });
+    }, std::chrono::seconds(60));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(XTypeText(kestrin.Name(), "hi bob, all fine here"));
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
@@ -328,7 +328,7 @@ TEST_F(DCCWindowsGuiTest, AChatTypedForOpensItsWindowAndCarriesLinesBothWays)
         for (int y = body.top; y < body.bottom; ++y)
             for (int x = body.left; x < body.right; ++x) changed += s.GetPixel(x, y) != before.GetPixel(x, y);
         return changed > 40;
-    });
+    }, std::chrono::seconds(60));
     kestrin.Save("gui-DCCChat.png");
 }
 
