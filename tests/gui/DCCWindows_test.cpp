@@ -316,6 +316,8 @@ TEST_F(DCCWindowsGuiTest, AChatTypedForOpensItsWindowAndCarriesLinesBothWays)
         const RECT body{WindowLeft(s, caption, workspace), caption.bottom, caption.right, std::min<LONG>(caption.bottom + 60, workspace.bottom)};
         return CountNear(s, RGB(0, 0, 0), 60, body) > 40;
     }, std::chrono::seconds(60));
+    if (HasFailure())
+        kestrin.Save("gui-DCCChat-failed.png");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(XTypeText(kestrin.Name(), "hi bob, all fine here"));
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
