@@ -65,27 +65,42 @@ void CDCCReadSocket::OnConnect(int errorCode)
 
 void CDCCReadSocket::OnReceive(int)
 {
-    const int got = Receive(m_buffer.get(), BlockSize);
-    if (got == SOCKET_ERROR) {
-        const int error = GetLastError();
-        if (error == WSAEWOULDBLOCK)
+    // What the socket holds is read in one turn (a bounded number of blocks, so that the rest of
+    // the program keeps its turn) and acknowledged once: a pass of the loop per block would
+    // make the loop's round trips, not the connection, the limit.
+    bool consumed = false;
+    for (int block = 0; block < BlocksPerTurn; ++block) {
+        const int got = Receive(m_buffer.get(), BlockSize);
+        if (got == SOCKET_ERROR) {
+            const int error = GetLastError();
+            if (error == WSAEWOULDBLOCK)
+                break;
+            if (consumed && !m_finished)
+                Acknowledge();
+            if (IsPeerGone(error))
+                OnClose(error);
+            else if (!m_finished)
+                Fail(ReasonText(ReadFailed));
             return;
-        if (IsPeerGone(error))
-            OnClose(error);
-        else if (!m_finished)
-            Fail(ReasonText(ReadFailed));
-        return;
+        }
+        if (got == 0) {
+            if (consumed && !m_finished)
+                Acknowledge();
+            OnClose(0);
+            return;
+        }
+        // After the end, what still comes is read and dropped until the peer closes.
+        if (m_finished)
+            continue;
+        const UINT keep = UINT(std::min<ULONGLONG>(ULONGLONG(got), m_total - m_received));
+        m_received += keep;
+        if (keep > 0 && !Consume(m_buffer.get(), keep))
+            return;
+        consumed = true;
+        if (m_received >= m_total)
+            break;
     }
-    if (got == 0) {
-        OnClose(0);
-        return;
-    }
-    // After the end, what still comes is read and dropped until the peer closes.
-    if (m_finished)
-        return;
-    const UINT keep = UINT(std::min<ULONGLONG>(ULONGLONG(got), m_total - m_received));
-    m_received += keep;
-    if (keep > 0 && !Consume(m_buffer.get(), keep))
+    if (!consumed || m_finished)
         return;
     Acknowledge();
     if (m_finished)

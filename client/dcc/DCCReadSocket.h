@@ -18,6 +18,8 @@ class CDCCReadSocket : public CAsyncSocket {
 public:
     // One read takes at most this much.
     static constexpr int BlockSize = 256 * 1024;
+    // The most blocks one notification reads.
+    static constexpr int BlocksPerTurn = 16;
 
     // The reasons a transfer fails, and their texts.
     enum Reason { ClosedByPeer = 0, ReadFailed = 1, AckFailed = 2, ConnectFailed = 3 };

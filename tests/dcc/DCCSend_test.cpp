@@ -86,6 +86,9 @@ TEST_F(DCCSendTest, TheOffersOwnPeerMayResumeItBeforeConnecting)
     EXPECT_FALSE(ServerGot("DCC ACCEPT"));
     Receive((":BOB!b@h PRIVMSG kestrin :\x01" "DCC RESUME song.ogg " + p + " 120000\x01").c_str());
     ASSERT_TRUE(PumpUntil([&] { return ServerGot("PRIVMSG BOB :\x01" "DCC ACCEPT song.ogg " + p + " 120000\x01"); }));
+    // The server has the lines in order: none of the earlier ones was accepted.
+    EXPECT_FALSE(ServerGot("PRIVMSG eve"));
+    EXPECT_FALSE(ServerGot(" 1000\x01"));
     DccReceiverPeer peer(port, {size, 120000});
     CDCCWnd* window = OnlyWindow<CDCCWnd>();
     ASSERT_NE(window, nullptr);

@@ -165,7 +165,8 @@ public:
     const std::string& Name() const { return m_x.Name(); }
     // The program's process, by whose id its windows are found with all that is known of them.
     int Pid() const { return int(m_program.Pid()); }
-    // The program folder and HOME, before or while the program runs.
+    // The program's folder and HOME (its KESTRIN_HOME), before or while the program runs; it keeps
+    // what it receives there.
     const TempDir& Home() const { return m_home; }
 
     // A point of the frame, counted from its top-left corner as the program draws its own frame,
@@ -192,15 +193,16 @@ public:
         return done();
     }
 
-    // The screen once `ready` holds for it; the test fails (naming `what`) after 20 s.
-    Surface WaitForScreen(const char* what, const std::function<bool(const Surface&)>& ready) const
+    // The screen once `ready` holds for it; the test fails (naming `what`) after `limit`.
+    Surface WaitForScreen(const char* what, const std::function<bool(const Surface&)>& ready,
+                          std::chrono::seconds limit = std::chrono::seconds(20)) const
     {
         Surface shot;
-        if (!WaitUntil(std::chrono::seconds(20), [&] {
+        if (!WaitUntil(limit, [&] {
                 shot = Screen();
                 return !shot.IsEmpty() && ready(shot);
             }))
-            ADD_FAILURE() << "reaper: " << what << " did not show on the X screen within 20 s";
+            ADD_FAILURE() << "reaper: " << what << " did not show on the X screen within " << limit.count() << " s";
         return shot;
     }
 

@@ -1,5 +1,5 @@
-// Direct connections with a real second client (irssi under tmux) over a real ngircd: files both
-// ways byte-exact, taken at once and through the offer window, a resume that the peer accepts,
+// Direct connections with a real second client (irssi under tmux, and weechat) over a real
+// ngircd: files both ways byte-exact, taken at once and through the offer window, a resume that the peer accepts,
 // and a DCC chat with lines and actions both ways. Then hostile offers from a raw client through
 // the same server: each is refused with a note, and nothing in the folder changes.
 #include "ClientSide.h"
@@ -17,6 +17,7 @@
 #include "dcc/DCCWnd.h"
 #include "script/SystemVariables.h"
 #include "support/LineClient.h"
+#include "support/OutsideProcess.h"
 #include "support/NgircdTest.h"
 #include "support/PaneLines.h"
 #include "support/PeerClient.h"
@@ -89,6 +90,7 @@ protected:
     void TearDown() override
     {
         peer.Stop();
+        weechat.Stop();
         if (client) {
             delete g_commandProcessor;
             g_commandProcessor = nullptr;
@@ -124,9 +126,10 @@ protected:
     }
 
     // Waits until the peer's copy of a file is as long as expected and reads it.
-    std::string PeerCopy(const std::string& name, std::size_t size)
+    std::string PeerCopy(const std::string& name, std::size_t size) { return PeerCopy(peer, name, size); }
+    std::string PeerCopy(const PeerClient& receiver, const std::string& name, std::size_t size)
     {
-        const std::string path = peer.Downloads() + "/" + name;
+        const std::string path = receiver.Downloads() + "/" + name;
         PumpUntil([&] {
             std::error_code error;
             return std::filesystem::file_size(path, error) == size && !error;
@@ -150,8 +153,12 @@ protected:
         return false;
     }
 
+    // Skips the test without weechat.
+    bool WeechatMissing() const { return !PeerClient::Available(PeerClient::Kind::Weechat); }
+
     std::unique_ptr<ClientSide> client;
     PeerClient peer;
+    PeerClient weechat{PeerClient::Kind::Weechat};
     TempDir downloads;
     TempDir offered;
 };
@@ -164,6 +171,19 @@ TEST_F(DCCPeersTest, AFileFromThePeerArrivesByteExactWhenTakenAtOnce)
     ASSERT_TRUE(peer.Command("/dcc send kestrin " + offered / "photo.jpg"));
     EXPECT_EQ(Finished(), "Completed OK");
     EXPECT_TRUE(downloads.Read("in/photo.jpg") == bytes);
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+TEST_F(DCCPeersTest, AFileFromWeechatArrivesByteExact)
+{
+    if (WeechatMissing())
+        GTEST_SKIP() << "weechat is not installed (" << PeerClient::Packages(PeerClient::Kind::Weechat) << ")";
+    ASSERT_TRUE(weechat.Connect(Server().Port(), "carol"));
+    const std::string bytes = Pattern(5 * 1024 * 1024 + 77, 6);
+    offered.Write("song.flac", bytes);
+    ASSERT_TRUE(weechat.Command("/dcc send kestrin " + offered / "song.flac"));
+    EXPECT_EQ(Finished(), "Completed OK");
+    EXPECT_TRUE(downloads.Read("in/song.flac") == bytes);
     EXPECT_TRUE(client->boxes.Shown().empty());
 }
 
@@ -228,6 +248,19 @@ TEST_F(DCCPeersTest, OurSendArrivesAtThePeerByteExact)
     offered.Write("report.pdf", bytes);
     Run("/dcc send bob " + offered / "report.pdf");
     EXPECT_TRUE(PeerCopy("report.pdf", bytes.size()) == bytes);
+    EXPECT_EQ(Finished(), "Completed OK");
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+TEST_F(DCCPeersTest, OurSendArrivesAtWeechatByteExact)
+{
+    if (WeechatMissing())
+        GTEST_SKIP() << "weechat is not installed (" << PeerClient::Packages(PeerClient::Kind::Weechat) << ")";
+    ASSERT_TRUE(weechat.Connect(Server().Port(), "carol"));
+    const std::string bytes = Pattern(4 * 1024 * 1024 + 9, 7);
+    offered.Write("slides.odp", bytes);
+    Run("/dcc send carol " + offered / "slides.odp");
+    EXPECT_TRUE(PeerCopy(weechat, "slides.odp", bytes.size()) == bytes) << "weechat's log:\n" << weechat.Log("");
     EXPECT_EQ(Finished(), "Completed OK");
     EXPECT_TRUE(client->boxes.Shown().empty());
 }
@@ -353,6 +386,67 @@ TEST_F(DCCPeersTest, HostileOffersThroughTheServerAreRefusedAndChangeNothing)
     EXPECT_EQ(downloads.List("in"), std::vector<std::string>{"keep.txt"});
     EXPECT_EQ(downloads.Read("in/keep.txt"), "precious");
     EXPECT_EQ(downloads.Read("outside.txt"), "also precious");
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+// A small telnet host in a program of its own: it asks to echo (IAC WILL ECHO), greets, asks for a
+// login and says on its stdout, in hex, each line it gets until one holds "quit".
+const char* const kTelnetHost = R"(
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(1)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+print("ready", flush=True)
+c, _ = s.accept()
+c.sendall(b"\xff\xfb\x01Welcome to the host\r\nlogin: \r\n")
+got = b""
+while True:
+    data = c.recv(4096)
+    if not data:
+        break
+    got += data
+    while b"\n" in got:
+        line, got = got.split(b"\n", 1)
+        line = line.rstrip(b"\r")
+        print("got " + line.hex(), flush=True)
+        c.sendall(b"Hello, " + line.lstrip(b"\xff\xfe\x01") + b"\r\n")
+        if b"quit" in line:
+            c.close()
+            sys.exit(0)
+)";
+
+TEST_F(DCCPeersTest, TelnetTalksToAHostThatAsksToEcho)
+{
+    OutsideProcess host;
+    ASSERT_TRUE(host.Start("/usr/bin/python3", {"-c", kTelnetHost, offered / "port"}, {}));
+    ASSERT_TRUE(host.WaitForLine("ready", 20));
+    const std::string port = offered.Read("port");
+    Run("/telnet 127.0.0.1 " + port);
+    ASSERT_EQ(Windows<CDCCChatWnd>().size(), 1u);
+    CDCCChatWnd& window = *Windows<CDCCChatWnd>().front();
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(title.str(), "127.0.0.1 " + port + " - Telnet");
+    const auto shows = [&](const std::string& line) {
+        return PumpUntil([&] {
+            const std::vector<std::string> lines = PaneLines(*window.GetPane());
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        }, std::chrono::seconds(20));
+    };
+    EXPECT_TRUE(shows("<127.0.0.1> login:")) << ::testing::PrintToString(PaneLines(*window.GetPane()));
+    EXPECT_TRUE(shows("<127.0.0.1> Welcome to the host"));
+    window.GetInput()->SetWindowText("guest");
+    window.GetInput()->SendMessage(WM_CHAR, '\r', 1);
+    // The host's wish to echo is refused (IAC DONT ECHO) before the first line.
+    EXPECT_TRUE(WhilePumping([&] { return host.WaitForLine("got fffe01" "6775657374", 20); }, std::chrono::seconds(25)));
+    EXPECT_TRUE(shows("<127.0.0.1> Hello, guest"));
+    // A "/me" goes to a host as typed, not as an action.
+    window.GetInput()->SetWindowText("/me quit");
+    window.GetInput()->SendMessage(WM_CHAR, '\r', 1);
+    EXPECT_TRUE(WhilePumping([&] { return host.WaitForLine("got " "2f6d652071756974", 20); }, std::chrono::seconds(25)));
+    EXPECT_TRUE(PumpUntil([&] { return !window.IsConnected(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(host.ExitsWith(0, 20));
     EXPECT_TRUE(client->boxes.Shown().empty());
 }
 

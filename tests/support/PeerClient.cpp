@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -85,6 +86,24 @@ bool ProcessGone(pid_t pid)
     return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
 }
 
+// This process's environment with `own` in front and the variables `keep` turns down left out.
+std::vector<std::string> Environment(std::vector<std::string> own, const std::function<bool(const std::string&)>& keep)
+{
+    for (char** entry = environ; *entry; ++entry)
+        if (keep(*entry))
+            own.push_back(*entry);
+    return own;
+}
+
+// The null-ended pointer list that execve takes, into the strings.
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 bool WaitUntilGone(pid_t pid, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -110,6 +129,8 @@ bool PeerClient::Available(Kind kind)
     switch (kind) {
     case Kind::Irssi:
         return !FindProgram("tmux").empty() && !FindProgram("irssi").empty();
+    case Kind::Weechat:
+        return !FindProgram("weechat-headless").empty() && !FindProgram("timeout").empty();
     }
     return false;
 }
@@ -119,6 +140,8 @@ const char* PeerClient::Packages(Kind kind)
     switch (kind) {
     case Kind::Irssi:
         return "tmux irssi";
+    case Kind::Weechat:
+        return "weechat-headless weechat-plugins";
     }
     return "";
 }
@@ -133,15 +156,24 @@ const char* PeerClient::Packages(Kind kind)
     m_nick = nick;
     m_socket = "kestrin-" + std::filesystem::path(m_home->Path()).filename().string();
     WriteConfiguration(port);
-    if (auto started = Tmux({"new-session", "-d", "-s", kSession, "-x", "160", "-y", "50", StartCommand()}); !started)
-        return started;
-    std::string pids;
-    if (auto shown = Tmux({"display-message", "-p", "-t", kSession, "#{pid} #{pane_pid}"}, &pids); !shown)
-        return shown;
-    std::istringstream(pids) >> m_server >> m_client;
-    if (m_server <= 0 || m_client <= 0)
-        return ::testing::AssertionFailure() << "tmux did not tell its processes: " << pids;
-    return WaitForLog("", [](const std::string& line) { return line.find(kRegistered) != std::string::npos; },
+    if (m_kind == Kind::Weechat) {
+        if (auto started = StartDetached(port); !started)
+            return started;
+    } else {
+        if (auto started = Tmux({"new-session", "-d", "-s", kSession, "-x", "160", "-y", "50", StartCommand()}); !started)
+            return started;
+        std::string pids;
+        if (auto shown = Tmux({"display-message", "-p", "-t", kSession, "#{pid} #{pane_pid}"}, &pids); !shown)
+            return shown;
+        std::istringstream(pids) >> m_server >> m_client;
+        if (m_server <= 0 || m_client <= 0)
+            return ::testing::AssertionFailure() << "tmux did not tell its processes: " << pids;
+    }
+    // The line that ends in the mark (weechat also logs the setting that holds it).
+    const std::string mark = kRegistered;
+    return WaitForLog("", [&](const std::string& line) {
+        return line.size() >= mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0;
+    },
                       kRegisterLimit, "the server's registration of " + nick);
 }
 
@@ -170,7 +202,9 @@ const char* PeerClient::Packages(Kind kind)
 {
     if (text.find_first_of("\r\n") != std::string::npos)
         return ::testing::AssertionFailure() << "a line of talk holds a line break: " << text;
-    if (auto sent = Send("/msg " + nick + " " + text); !sent)
+    // weechat shows a private line in a buffer of its own (and so logs it) only through /query.
+    const char* command = m_kind == Kind::Weechat && !IsChannel(nick) ? "/query " : "/msg ";
+    if (auto sent = Send(command + nick + " " + text); !sent)
         return sent;
     // The client shows its own line once it has sent it.
     return WaitForLog(nick,
@@ -206,10 +240,51 @@ std::string PeerClient::Downloads() const
     return m_home ? *m_home / "downloads" : std::string();
 }
 
+::testing::AssertionResult PeerClient::Pause()
+{
+    if (!SignalClient(SIGSTOP))
+        return ::testing::AssertionFailure() << "the peer " << m_nick << " could not be stopped";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PeerClient::Continue()
+{
+    if (!SignalClient(SIGCONT))
+        return ::testing::AssertionFailure() << "the peer " << m_nick << " could not be continued";
+    return ::testing::AssertionSuccess();
+}
+
+bool PeerClient::SignalClient(int signal) const
+{
+    if (m_client <= 0)
+        return false;
+    // The pane runs the client under timeout: the client is its child.
+    const std::string task = std::to_string(m_client);
+    std::istringstream children(ReadFile("/proc/" + task + "/task/" + task + "/children"));
+    bool any = false;
+    for (pid_t child; children >> child;)
+        any = kill(child, signal) == 0 || any;
+    return any;
+}
+
 void PeerClient::Stop()
 {
     if (!m_home)
         return;
+    // A paused client could not end.
+    SignalClient(SIGCONT);
+    if (m_kind == Kind::Weechat) {
+        // Asked to quit; made to when it does not.
+        if (!WriteFifo("*/quit") || !WaitUntilGone(m_client, kStopLimit)) {
+            SignalClient(SIGKILL);
+            kill(m_client, SIGKILL);
+        }
+        if (m_client > 0)
+            waitpid(m_client, nullptr, 0);
+        m_client = -1;
+        m_home.reset();
+        return;
+    }
     Tmux({"kill-server"});
     for (pid_t* pid : {&m_client, &m_server}) {
         if (*pid > 0 && !WaitUntilGone(*pid, kStopLimit)) {
@@ -251,6 +326,11 @@ void PeerClient::WriteConfiguration(uint16_t port) const
         m_home->MakeFolder("downloads");
         return;
     }
+    case Kind::Weechat:
+        // Set by the commands it starts with.
+        m_home->MakeFolder("logs");
+        m_home->MakeFolder("downloads");
+        return;
     }
 }
 
@@ -261,6 +341,9 @@ std::string PeerClient::StartCommand() const
         // In the terminal's foreground, so that the client reads the keys tmux types.
         return "exec timeout --foreground " + std::to_string(kLifetimeSeconds) + " " +
                ShellQuoted(FindProgram("irssi")) + " --home=" + ShellQuoted(m_home->Path());
+    case Kind::Weechat:
+        // Started without a terminal (StartDetached).
+        break;
     }
     return {};
 }
@@ -271,6 +354,10 @@ std::string PeerClient::LogPath(const std::string& where) const
     case Kind::Irssi:
         // The client names the files of its windows in lower case.
         return where.empty() ? *m_home / "status.log" : *m_home / ("logs/" + Lower(where) + ".log");
+    case Kind::Weechat:
+        // A file per buffer, named after it in lower case; the status log is the core buffer's.
+        return where.empty() ? *m_home / "logs/core.weechat.weechatlog"
+                             : *m_home / ("logs/irc.peer." + Lower(where) + ".weechatlog");
     }
     return {};
 }
@@ -288,6 +375,17 @@ bool PeerClient::ReadSaid(const std::string& line, std::string& sender, std::str
         text = match[2];
         return true;
     }
+    case Kind::Weechat: {
+        // "2026-01-02 12:34:56<tab>@alice<tab>text"; joins, parts, notes and actions have a
+        // prefix of marks ("-->", "--", " *"), not a nick.
+        static const std::regex said(R"(^[0-9-]+ [0-9:]+\t[@%+~&]?([^\t -][^\t]*)\t(.*)$)");
+        std::smatch match;
+        if (!std::regex_match(line, match, said) || std::string(match[1]).find_first_of("<>=*") != std::string::npos)
+            return false;
+        sender = match[1];
+        text = match[2];
+        return true;
+    }
     }
     return false;
 }
@@ -299,6 +397,10 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
         // "12:34 -!- alice [~alice@127.0.0.1] has joined #talk"
         return Lower(line).find(" -!- " + Lower(nick) + " [") != std::string::npos &&
                line.find("] has joined ") != std::string::npos;
+    case Kind::Weechat:
+        // "...<tab>--><tab>alice (~alice@127.0.0.1) has joined #talk"
+        return Lower(line).find("\t-->\t" + Lower(nick) + " (") != std::string::npos &&
+               line.find(") has joined ") != std::string::npos;
     }
     return false;
 }
@@ -307,6 +409,8 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
 {
     if (!m_home)
         return ::testing::AssertionFailure() << "the peer is not connected";
+    if (m_kind == Kind::Weechat)
+        return WriteFifo("irc.server.peer *" + line);
     std::string keys = line;
     // tmux reads a ";" that ends an argument as the end of its command.
     if (!keys.empty() && keys.back() == ';')
@@ -323,18 +427,12 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
     words.insert(words.end(), arguments.begin(), arguments.end());
     // The client's home is its HOME too, and holds the server's socket; a test run inside tmux
     // must not reach the tmux it runs in.
-    std::vector<std::string> variables{"HOME=" + m_home->Path(), "TMUX_TMPDIR=" + m_home->Path()};
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
-        const std::string name = variable.substr(0, variable.find('='));
-        if (name != "HOME" && name != "TMUX_TMPDIR" && name != "TMUX" && name != "TMUX_PANE")
-            variables.push_back(variable);
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& word : words) argv.push_back(word.data());
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    std::vector<std::string> variables =
+        Environment({"HOME=" + m_home->Path(), "TMUX_TMPDIR=" + m_home->Path()}, [](const std::string& variable) {
+            const std::string name = variable.substr(0, variable.find('='));
+            return name != "HOME" && name != "TMUX_TMPDIR" && name != "TMUX" && name != "TMUX_PANE";
+        });
+    std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -411,4 +509,60 @@ bool PeerClient::ReadJoined(const std::string& line, const std::string& nick) co
     if (!where.empty())
         failure << "\n--- its log of " << where << " ---\n" << Log(where);
     return failure << "\n--- its log of everything ---\n" << Log("");
+}
+
+::testing::AssertionResult PeerClient::StartDetached(uint16_t port)
+{
+    static const std::string timeout = FindProgram("timeout"), weechat = FindProgram("weechat-headless");
+    const std::string home = m_home->Path();
+    // One server whose command after registration marks the core buffer's log; every buffer
+    // logged as lines come; every offered file and chat taken at once.
+    const std::string commands =
+        "/set fifo.file.path " + home + "/fifo;/set logger.file.path " + home + "/logs;/set logger.file.flush_delay 0;"
+        "/set xfer.file.download_path " + home + "/downloads;/set xfer.file.auto_accept_files on;"
+        "/set xfer.file.auto_accept_chats on;/set xfer.file.auto_rename off;/set xfer.file.auto_resume off;"
+        "/set xfer.file.use_nick_in_filename off;"
+        "/server add peer 127.0.0.1/" + std::to_string(port) + " -notls;/set irc.server.peer.nicks " + m_nick +
+        ";/set irc.server.peer.username peer;/set irc.server.peer.realname \"Kestrin test peer\";"
+        "/set irc.server.peer.command \"/print -core " + kRegistered + "\";/connect peer";
+    std::vector<std::string> words{timeout, std::to_string(kLifetimeSeconds), weechat, "--dir", home, "-r", commands};
+    std::vector<std::string> variables = Environment({"HOME=" + home}, [](const std::string& variable) {
+        return variable.rfind("HOME=", 0) != 0 && variable.rfind("XDG_", 0) != 0;
+    });
+    std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
+    const std::string output = *m_home / "output.log";
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only async-signal-safe calls from here: the test process may have other threads.
+        setsid();
+        const int null = open("/dev/null", O_RDONLY);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(null, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        close_range(3, ~0U, 0);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return ::testing::AssertionFailure() << "fork failed";
+    m_client = child;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PeerClient::WriteFifo(const std::string& line) const
+{
+    if (!m_home)
+        return ::testing::AssertionFailure() << "the peer is not connected";
+    const std::string path = *m_home / "fifo";
+    // Without a reader (the client not yet, or no longer, there) the open fails at once.
+    const int fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0)
+        return ::testing::AssertionFailure() << "weechat's FIFO " << path << " is not open: " << std::strerror(errno);
+    const std::string text = line + "\n";
+    const ssize_t n = write(fifo, text.data(), text.size());
+    close(fifo);
+    if (n != ssize_t(text.size()))
+        return ::testing::AssertionFailure() << "the line did not go whole into weechat's FIFO";
+    return ::testing::AssertionSuccess();
 }

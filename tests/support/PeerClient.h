@@ -1,12 +1,12 @@
-// A real second IRC client for tests: irssi in a detached tmux session on a tmux server of its own
-// ("tmux -L"), with a home folder of its own for its configuration and its logs. It connects to
-// a loopback port under a nick, joins channels, says lines in them, sends private messages, and
-// waits (bounded) until a text has reached it in a channel or from a nick, as its own logs show.
-// Its tmux server, the client and the home folder go with the PeerClient.
+// A real second IRC client for tests, with a home folder of its own for its configuration and its
+// logs: irssi in a detached tmux session on a tmux server of its own ("tmux -L"), or
+// weechat-headless run detached, its commands written to its FIFO. It connects to a loopback port
+// under a nick, joins channels, says lines in them, sends private messages, and waits (bounded)
+// until a text has reached it in a channel or from a nick, as its own logs show. Its processes
+// and the home folder go with the PeerClient.
 //
 // Each Kind says how its program is configured and started, how a command reaches it and how its
-// logs read, so that another program (weechat-headless, driven through its FIFO) can stand behind
-// the same calls.
+// logs read, so that both programs stand behind the same calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ class TempDir;
 
 class PeerClient {
 public:
-    enum class Kind { Irssi };
+    enum class Kind { Irssi, Weechat };
 
     explicit PeerClient(Kind kind = Kind::Irssi);
     ~PeerClient();
@@ -53,7 +53,8 @@ public:
     ::testing::AssertionResult WaitForMessage(const std::string& where, const std::string& text,
                                               std::chrono::seconds limit = std::chrono::seconds(30)) const;
 
-    // Types a command line into the client, as its user would (e.g. "/dcc send kestrin /tmp/f").
+    // Types a command line into the client, as its user would (e.g. "/dcc send kestrin /tmp/f");
+    // weechat takes it in the server's buffer.
     ::testing::AssertionResult Command(const std::string& line) { return Send(line); }
     // Waits until a line of the status log or of the log of `where` holds the text.
     ::testing::AssertionResult WaitForLogText(const std::string& where, const std::string& text,
@@ -61,6 +62,11 @@ public:
     // The folder that files offered to the client go to; it takes every offer and every chat
     // at once.
     std::string Downloads() const;
+
+    // Stops the client's process where it is (SIGSTOP), as a peer that hangs; Continue lets it
+    // go on. Its connections stay open and their data waits in the kernel's buffers.
+    ::testing::AssertionResult Pause();
+    ::testing::AssertionResult Continue();
 
     // Ends the client and its tmux server and removes the home folder.
     void Stop();
@@ -81,6 +87,13 @@ private:
     // The line its status log shows once the server has registered the client.
     static constexpr const char* kRegistered = "kestrin-peer: registered";
 
+    // Starts weechat-headless as a child of this process; its pid goes to m_client.
+    ::testing::AssertionResult StartDetached(uint16_t port);
+    // Writes a line to weechat's FIFO.
+    ::testing::AssertionResult WriteFifo(const std::string& line) const;
+
+    // Sends the signal to the client program; false when it reached none.
+    bool SignalClient(int signal) const;
     // Types a command line into the client.
     ::testing::AssertionResult Send(const std::string& line);
     // Runs tmux with this client's server; its stdout goes to `output` when given.
