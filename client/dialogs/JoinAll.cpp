@@ -189,16 +189,6 @@ LRESULT CJoinAll::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-CString CJoinAll::Selected()
-{
-    const int row = m_list.GetCurSel();
-    if (row < 0)
-        return CString();
-    CString text;
-    m_list.GetText(row, text);
-    return CJoinWindow::RowChannel(text);
-}
-
 void CJoinAll::UpdateButtons()
 {
     const BOOL selected = m_list.GetCurSel() >= 0;
@@ -213,18 +203,17 @@ void CJoinAll::OnSelChange()
 
 void CJoinAll::OnAdd()
 {
-    if (const CString channel = Selected(); !channel.IsEmpty())
+    if (const CString channel = CJoinWindow::SelectedChannel(m_list); !channel.IsEmpty())
         CJoinWindow::AddToFavourites(*this, channel);
 }
 
 void CJoinAll::OnWho()
 {
-    if (const CString channel = Selected(); !channel.IsEmpty() && g_joinWindow)
-        g_joinWindow->ShowNames(channel);
+    CJoinWindow::AskWho(CJoinWindow::SelectedChannel(m_list));
 }
 
 void CJoinAll::OnJoin()
 {
-    if (const CString channel = Selected(); !channel.IsEmpty())
+    if (const CString channel = CJoinWindow::SelectedChannel(m_list); !channel.IsEmpty())
         CJoinWindow::Join(channel);
 }

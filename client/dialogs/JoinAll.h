@@ -52,7 +52,6 @@ protected:
 private:
     void RemoveRequests();
     void UpdateButtons();
-    CString Selected();
 
     CHelpButton m_help;
     CTabListBox m_list;

@@ -86,16 +86,6 @@ void CJoinFavourites::UpdateButtons()
         GetDlgItem(id)->EnableWindow(selected);
 }
 
-CString CJoinFavourites::Selected()
-{
-    const int row = m_list.GetCurSel();
-    if (row < 0)
-        return CString();
-    CString text;
-    m_list.GetText(row, text);
-    return CJoinWindow::RowChannel(text);
-}
-
 void CJoinFavourites::OnSelChange()
 {
     UpdateButtons();
@@ -138,12 +128,11 @@ void CJoinFavourites::OnToggle()
 
 void CJoinFavourites::OnWho()
 {
-    if (const CString channel = Selected(); !channel.IsEmpty() && g_joinWindow)
-        g_joinWindow->ShowNames(channel);
+    CJoinWindow::AskWho(CJoinWindow::SelectedChannel(m_list));
 }
 
 void CJoinFavourites::OnJoin()
 {
-    if (const CString channel = Selected(); !channel.IsEmpty())
+    if (const CString channel = CJoinWindow::SelectedChannel(m_list); !channel.IsEmpty())
         CJoinWindow::Join(channel);
 }

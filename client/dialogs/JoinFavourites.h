@@ -33,8 +33,6 @@ protected:
 private:
     void Refill();
     void UpdateButtons();
-    // The selected row's channel; empty for none.
-    CString Selected();
 
     CHelpButton m_help;
     CTabListBox m_list;

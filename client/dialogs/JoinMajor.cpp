@@ -138,8 +138,7 @@ void CJoinMajor::OnAdd()
 
 void CJoinMajor::OnWho()
 {
-    if (const CString channel = Selected(); !channel.IsEmpty() && g_joinWindow)
-        g_joinWindow->ShowNames(channel);
+    CJoinWindow::AskWho(Selected());
 }
 
 void CJoinMajor::OnJoin()

@@ -98,6 +98,5 @@ void CJoinSpecific::OnWho()
 {
     if (!UpdateData(TRUE))
         return;
-    if (g_joinWindow)
-        g_joinWindow->ShowNames(m_channel);
+    CJoinWindow::AskWho(m_channel);
 }

@@ -71,6 +71,22 @@ CString CJoinWindow::RowChannel(const CString& row)
     return tab < 0 ? row : row.Left(tab);
 }
 
+CString CJoinWindow::SelectedChannel(CListBox& list)
+{
+    const int row = list.GetCurSel();
+    if (row < 0)
+        return CString();
+    CString text;
+    list.GetText(row, text);
+    return RowChannel(text);
+}
+
+void CJoinWindow::AskWho(const CString& channel)
+{
+    if (!channel.IsEmpty() && g_joinWindow)
+        g_joinWindow->ShowNames(channel);
+}
+
 void CJoinWindow::AddToFavourites(CWnd& owner, const CString& channel)
 {
     CFavourites* favourites = g_state.userPrefs ? g_state.userPrefs->GetFavourites() : nullptr;

@@ -9,6 +9,7 @@
 #include "dialogs/JoinFavourites.h"
 #include "dialogs/JoinMajor.h"
 #include "dialogs/JoinSpecific.h"
+#include "ui/ListBox.h"
 #include "ui/PropertySheet.h"
 #include "windows/PlumWnd.h"
 
@@ -35,6 +36,10 @@ public:
 
     // The channel of a tab-separated list row: the text before the first tab.
     static CString RowChannel(const CString& row);
+    // The channel of the list's selected row; empty when none is selected.
+    static CString SelectedChannel(CListBox& list);
+    // ShowNames of the open join window, for a channel that is not empty.
+    static void AskWho(const CString& channel);
     // Adds the channel to the favourites and says where to find it.
     static void AddToFavourites(CWnd& owner, const CString& channel);
     // "JOIN " and the channel to the server.
