@@ -4,6 +4,7 @@
 #include "core/GlobalState.h"
 #include "core/ReportBug.h"
 #include "core/UserPrefs.h"
+#include "dialogs/JoinWindow.h"
 #include "dialogs/PrefsWindow.h"
 #include "script/ScriptWindow.h"
 #include "script/UserMenu.h"
@@ -140,7 +141,7 @@ void CControlBarWnd::Act(char code)
         break;
     }
     case Join:
-        // Join window: bring the open CJoinWindow forward (restored and focused), else create one and call its Create.
+        CJoinWindow::Open();
         break;
     case Preferences:
         CPrefsWindow::Open();
