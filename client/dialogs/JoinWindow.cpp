@@ -55,7 +55,7 @@ BOOL CJoinWindow::Create()
 void CJoinWindow::Open()
 {
     if (CJoinWindow* window = g_joinWindow) {
-        BringForward(*window);
+        window->BringForward();
         return;
     }
     auto* window = new CJoinWindow;
@@ -114,7 +114,7 @@ int CJoinWindow::OnCreate(LPCREATESTRUCT cs)
     if (!m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
         return -1;
     m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PlaceAroundSheet(*this, m_sheet, PositionName);
+    PlaceAroundSheet(m_sheet, PositionName);
     return 0;
 }
 
