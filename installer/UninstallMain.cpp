@@ -1,6 +1,7 @@
 // kestrin-uninstall: removes an installation of Kestrin. The uninstall entry names it with
 // the folder, the settings and the menu entry as its arguments; run with none, it takes them
 // from that entry.
+#include "Desktop.h"
 #include "Uninstall.h"
 
 #include "ui/MessageBox.h"
@@ -11,16 +12,6 @@
 #include <string>
 
 namespace {
-
-bool HasDesktop()
-{
-    for (const char* name : {"KESTRIN_DISPLAY", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
 
 class CUninstallApp : public CWinApp {
 public:
@@ -66,11 +57,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (!HasDesktop()) {
-        std::fprintf(stderr, "kestrin-uninstall needs a graphical desktop: DISPLAY is not set. Run it from your "
-                             "desktop session.\n");
+    if (!HasDesktop("kestrin-uninstall"))
         return 1;
-    }
     // The entry's arguments are one text that may hold blanks (the folder's); the shell split it.
     std::string arguments;
     for (int i = 1; i < argc; ++i)
