@@ -1,5 +1,6 @@
 // kestrin-setup: the setup program. Its payload, Kestrin's files, is appended to its own file.
 #include "Background.h"
+#include "Desktop.h"
 #include "PayloadDirectory.h"
 #include "SetupWnd.h"
 
@@ -17,16 +18,6 @@
 #endif
 
 namespace {
-
-bool HasDesktop()
-{
-    for (const char* name : {"KESTRIN_DISPLAY", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
 
 class CSetupApp : public CWinApp {
 public:
@@ -82,11 +73,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (!HasDesktop()) {
-        std::fprintf(stderr, "kestrin-setup needs a graphical desktop: DISPLAY is not set. Run it from your "
-                             "desktop session.\n");
+    if (!HasDesktop("kestrin-setup"))
         return 1;
-    }
     CSetupApp app;
     return AfxWinMain(argc, argv);
 }

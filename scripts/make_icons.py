@@ -6,6 +6,7 @@
                                     and the program's own icon 128 in both sizes
   installer/resources/Setup.ico     the setup window's icon (resource 101), both sizes
   client/windows/resources/Link.cur the pointer over a link in a text pane (cursor 188)
+  installer/resources/kestrin.png   the program's icon at 48 x 48 for the desktop's menu (hicolor)
 
 Every picture is built here from a few filled shapes (polygons, discs, rounded boxes) in one
 small palette, drawn in the manner of the classic desktop: solid colours, dark outlines and a
@@ -17,6 +18,7 @@ one-bit transparency mask. Run it again after a change and commit its output:
 import math
 import os
 import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ICONS = os.path.join(ROOT, "client", "windows", "resources", "icons")
@@ -356,6 +358,24 @@ def write_icon(path, pictures, hot_spot=None):
         f.write(out)
 
 
+def write_png(path, picture):
+    """An 8-bit RGBA PNG; undrawn pixels are transparent."""
+    raw = bytearray()
+    for row in picture.pixels():
+        raw.append(0)  # no filter
+        for px in row:
+            raw += bytes(px + (255,)) if px is not None else bytes(4)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    size = picture.size
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    out += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 # Each kind of window: (large icon id, small icon id, drawing).
 WINDOWS = [
     (168, 159, channel),
@@ -376,6 +396,7 @@ def main():
         write_icon(os.path.join(ICONS, "%d.ico" % large), [draw(32)])
         write_icon(os.path.join(ICONS, "%d.ico" % small), [draw(16)])
     write_icon(os.path.join(SETUP, "Setup.ico"), [setup(32), setup(16)])
+    write_png(os.path.join(SETUP, "kestrin.png"), program(48))
     write_icon(os.path.join(os.path.dirname(ICONS), "Link.cur"), [link_cursor()], hot_spot=(1, 1))
 
 

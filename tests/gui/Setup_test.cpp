@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,11 +77,7 @@ protected:
     void Start(const std::string& installer)
     {
         ASSERT_TRUE(setup.Start(installer, {},
-                                {{"HOME", home.Path()}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""},
-                                 {"XDG_DATA_DIRS", ""}, {"XDG_CONFIG_DIRS", ""}, {"KESTRIN_CONFIG_DIR", ""},
-                                 {"KESTRIN_HOME", ""}, {"KESTRIN_DISPLAY", "sdl"}, {"KESTRIN_AUDIO", "null"},
-                                 {"DISPLAY", x.Name()}, {"WAYLAND_DISPLAY", ""},
-                                 {"LSAN_OPTIONS", "suppressions=" + (home / "leaks.supp") + ":print_suppressions=0"}}));
+                                Session()));
         // The setup window: the one shown window, its client area centred in it.
         ASSERT_TRUE(WaitFor([&] { return Shown(x.Name()).size() == 1; })) << "the setup window did not appear";
         const XTopWindow w = Shown(x.Name()).front();
@@ -100,11 +97,14 @@ protected:
     {
         XTopWindow& found = m_box;
         const bool shown = WaitFor([&] {
-            for (const XTopWindow& w : Shown(x.Name()))
-                if (w.id != window && w.id != other) {
-                    found = w;
-                    const Surface s = Screen();
-                    return !s.IsEmpty() && s.GetPixel(w.x + 6, w.y + w.height - 6) == GetSysColor(COLOR_BTNFACE);
+            // The topmost window that looks like a box: a program may keep other windows mapped.
+            const std::vector<XTopWindow> shown = Shown(x.Name());
+            const Surface s = Screen();
+            for (auto w = shown.rbegin(); w != shown.rend(); ++w)
+                if (w->id != window && w->id != other && !s.IsEmpty() &&
+                    s.GetPixel(w->x + 6, w->y + w->height - 6) == GetSysColor(COLOR_BTNFACE)) {
+                    found = *w;
+                    return true;
                 }
             return false;
         });
@@ -113,6 +113,31 @@ protected:
     }
 
     Surface Screen() { return FromScreenshot(GrabXScreen(x.Name())); }
+    // The environment of a fresh desktop session: nothing of the build, no XDG variables.
+    std::map<std::string, std::string> Session()
+    {
+        return {{"HOME", home.Path()}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_DIRS", ""},
+                {"XDG_CONFIG_DIRS", ""}, {"KESTRIN_CONFIG_DIR", ""}, {"KESTRIN_HOME", ""}, {"LD_LIBRARY_PATH", ""},
+                {"KESTRIN_DISPLAY", "sdl"}, {"KESTRIN_AUDIO", "null"}, {"DISPLAY", x.Name()}, {"WAYLAND_DISPLAY", ""},
+                {"LSAN_OPTIONS", "suppressions=" + (home / "leaks.supp") + ":print_suppressions=0"}};
+    }
+    std::string Titles()
+    {
+        std::string titles;
+        for (const XTopWindow& w : XProgramWindows(x.Name(), "kestrin"))
+            if (w.mapped)
+                titles += " \"" + w.title + "\"";
+        return titles;
+    }
+    bool WaitForTitle(const std::string& title, int seconds = 60)
+    {
+        return WaitFor([&] {
+            for (const XTopWindow& w : XProgramWindows(x.Name(), "kestrin"))
+                if (w.mapped && w.title == title)
+                    return true;
+            return false;
+        }, seconds);
+    }
     // The last box's Yes (left of the middle) or No (right of it), by the pointer.
     bool Answer(bool yes)
     {
@@ -158,6 +183,61 @@ TEST_F(SetupGuiTest, InstallsIntoTheHomeFolderThroughTheWindow)
     const std::string machine = ReadFile(home / ".config/kestrin/HKEY_LOCAL_MACHINE.reg");
     EXPECT_NE(machine.find("Plumwick 1.0"), std::string::npos) << machine;
     EXPECT_NE(machine.find(folder + "/kestrin-uninstall " + folder + ","), std::string::npos) << machine;
+}
+
+// From the installed folder alone: Kestrin starts with the imported settings and its first
+// window, SIGTERM ends it with 0; the uninstaller's box, answered with Return (No is its
+// default), removes Kestrin and keeps the user's files and settings.
+TEST_F(SetupGuiTest, TheInstalledKestrinRunsAndTheUninstallerRemovesIt)
+{
+    Start(KESTRIN_SETUP);
+    ASSERT_TRUE(XClickAt(x.Name(), left + 337, top + 207));  // "Go"
+    unsigned long menuBox = 0, doneBox = 0;
+    ASSERT_TRUE(WaitForBox(menuBox));
+    ASSERT_TRUE(XPressKey(x.Name(), "Return"));  // menu entry: Yes
+    ASSERT_TRUE(WaitForBox(doneBox, menuBox));
+    ASSERT_TRUE(Answer(false));
+    ASSERT_TRUE(setup.ExitsWith(0, 30));
+
+    const std::string folder = home / ".local/share/kestrin";
+    const std::string icon = home / ".local/share/icons/hicolor/48x48/apps/kestrin.png";
+    EXPECT_EQ(ReadFile(icon), ReadFile(KESTRIN_ICON));
+    EXPECT_NE(ReadFile(home / ".local/share/applications/kestrin.desktop").find("\nIcon=kestrin\n"), std::string::npos);
+    const bool fractal = std::filesystem::exists(folder + "/Plug-ins/fractal.so");
+    const std::string settings = ReadFile(home / ".config/kestrin/HKEY_CURRENT_USER.reg");
+    if (fractal)
+        EXPECT_NE(settings.find("Plug-ins\\\\fractal.so"), std::string::npos) << settings;
+
+    {
+        OutsideProcess kestrin;
+        // Started in its folder as the menu entry starts it.
+        ASSERT_TRUE(kestrin.Start("/bin/sh", {"-c", "cd \"$0\" && exec ./kestrin", folder}, Session()));
+        ASSERT_TRUE(WaitForTitle("Kestrin")) << "Kestrin's main window did not open:" << Titles();
+        const std::string titles = Titles();
+        if (fractal)
+            EXPECT_EQ(titles.find("lug-in"), std::string::npos) << "the packed plug-in did not load:" << titles;
+        std::cout << "windows of the installed Kestrin:" << titles << std::endl;
+        Save(Screen(), "gui-Setup-Installed-Kestrin.png");
+        kestrin.Signal(SIGTERM);
+        ASSERT_TRUE(kestrin.ExitsWith(0, 30)) << titles;
+    }
+
+    home.Write(".local/share/kestrin/Logs/mine.log", "the user's log");
+    OutsideProcess uninstall;
+    ASSERT_TRUE(uninstall.Start(folder + "/kestrin-uninstall", {}, Session()));
+    unsigned long box = 0;
+    const bool asked = WaitForBox(box);
+    Save(Screen(), "gui-Uninstall-Question.png");
+    ASSERT_TRUE(asked) << "no question from the uninstaller:" << Titles();
+    ASSERT_TRUE(XPressKey(x.Name(), "Return"));  // the default: No
+    ASSERT_TRUE(uninstall.ExitsWith(0, 30));
+    for (const std::string& gone : {folder + "/kestrin", folder + "/libkestrin-platform.so",
+                                    folder + "/kestrin-uninstall", folder + "/Installed.list", icon,
+                                    home / ".local/share/applications/kestrin.desktop", folder + "/Plug-ins"})
+        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+    EXPECT_EQ(ReadFile(folder + "/Logs/mine.log"), "the user's log");
+    EXPECT_EQ(ReadFile(home / ".config/kestrin/HKEY_LOCAL_MACHINE.reg").find("Plumwick 1.0"), std::string::npos);
+    EXPECT_NE(ReadFile(home / ".config/kestrin/HKEY_CURRENT_USER.reg").find("Orvanne"), std::string::npos);
 }
 
 TEST_F(SetupGuiTest, ADamagedFileStopsAtTheRetryBoxMidWay)
