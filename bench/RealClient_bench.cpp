@@ -3,12 +3,14 @@
 //     frame's window mapped and its workspace grey in it), then SIGTERM to exit; the median of
 //     ten runs. Aim: 100 ms to the painted frame.
 //   - TwentyChannelsInAMaximisedFrame: connected through the connect dialog (worked by the X
-//     test extension) to a fake server that joins it to 20 channels, the frame maximised; the
+//     test extension) to a fake server that joins it to 20 channels, the frame maximised by its
+//     maximise box; the
 //     process's resident and proportional memory before any line, with every channel's history
 //     full, and after as much again (aim: 40 MB, flat); then a flood into the shown channel
 //     until the client has answered a PING after it and the last line's red is on the screen.
 // Run from anywhere: build/rel/bench/RealClient_bench
 #include "gfx/SysColors.h"
+#include "ui/NonClient.h"
 
 #include <benchmark/benchmark.h>
 
@@ -395,7 +397,9 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
             state.SkipWithError("the client did not connect");
             return;
         }
-        std::string welcome = ":flood.example 001 bencher :Welcome\r\n:flood.example 376 bencher :End of MOTD\r\n";
+        // The connect dialog closes at 004; until then it keeps the frame's clicks.
+        std::string welcome = ":flood.example 001 bencher :Welcome\r\n:flood.example 004 bencher flood.example bench o o\r\n"
+                              ":flood.example 376 bencher :End of MOTD\r\n";
         std::vector<std::string> channels;
         for (int c = 1; c < 20; ++c)
             channels.push_back("#chan" + std::to_string(c));
@@ -404,8 +408,9 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
             welcome += ":bencher!b@local JOIN " + c + "\r\n:flood.example 366 bencher " + c + " :End\r\n";
         server.Send(welcome);
         server.Sync();
-        // Maximised as a user does it: a double click on the caption.
-        x.Click(frame.x + kFrameWidth / 2, frame.y + 10, 2);
+        // Maximised as a user does it where no window manager runs: the frame's own maximise box.
+        const RECT box = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, kFrameWidth, kFrameHeight).maxButton;
+        x.Click(frame.x + (box.left + box.right) / 2, frame.y + (box.top + box.bottom) / 2);
         if (!WaitUntil(std::chrono::seconds(10), [&] {
                 const std::optional<XWindowAttributes> top = x.TopWindow(0, 0);
                 return top && top->width >= kScreenWidth;

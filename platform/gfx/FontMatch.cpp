@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -94,17 +95,45 @@ int SnapFaceSize(const FaceSubstitute& face, int characterHeight)
     return best;
 }
 
+namespace {
+
+// The library's configuration is released at exit, so that leak checks see nothing of it.
+void ReleaseAtExit()
+{
+    static const bool registered = [] { return std::atexit(FcFini) == 0; }();
+    (void)registered;
+}
+
+struct Matches {
+    std::mutex mutex;
+    std::map<std::tuple<std::string, bool, bool>, FontFile> cache;
+};
+
+Matches& TheMatches()
+{
+    static Matches matches;
+    ReleaseAtExit();
+    return matches;
+}
+
+}  // namespace
+
 FontFile MatchFontFile(const std::string& family, bool bold, bool italic)
 {
-    static std::mutex mutex;
-    static std::map<std::tuple<std::string, bool, bool>, FontFile> cache;
-    std::lock_guard lock(mutex);
-    // The library's configuration is released at exit, so that leak checks see nothing of it.
-    static const bool releaseAtExit = [] { return std::atexit(FcFini) == 0; }();
-    (void)releaseAtExit;
+    Matches& matches = TheMatches();
+    std::lock_guard lock(matches.mutex);
+    auto& cache = matches.cache;
     auto key = std::make_tuple(Lower(family.c_str()), bold, italic);
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.emplace(key, Lookup(family, bold, italic)).first;
     return it->second;
+}
+
+void PrepareFontMatching()
+{
+    // Made first, taken down last: an exit during the warm-up waits for it before the cache
+    // and the configuration go.
+    TheMatches();
+    static std::jthread warmUp([] { MatchFontFile("Liberation Sans", false, false); });
 }

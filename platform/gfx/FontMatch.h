@@ -30,3 +30,7 @@ struct FontFile {
 
 // The file for a family and style through fontconfig; results are cached. Thread-safe.
 FontFile MatchFontFile(const std::string& family, bool bold, bool italic);
+
+// Reads fontconfig's configuration and caches on a thread of its own, so that the first text
+// drawn does not wait for them (they take tens of milliseconds). Safe to call more than once.
+void PrepareFontMatching();

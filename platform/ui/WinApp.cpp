@@ -4,6 +4,7 @@
 #include "base/RegistryStore.h"
 #include "base/Thread.h"
 #include "display/Display.h"
+#include "gfx/FontMatch.h"
 #include "ui/FdWatch.h"
 #include "ui/QuitRequests.h"
 #include "ui/ShellExecute.h"
@@ -170,6 +171,8 @@ int AfxWinMain(int argc, char** argv)
         fprintf(stderr, "kestrin: no application object\n");
         return 1;
     }
+    // Ready by the time the first window draws its text.
+    PrepareFontMatching();
     app->SetUpNames(argc > 0 ? argv[0] : nullptr);
     app->m_nThreadID = GetCurrentThreadId();
     SetCurrentThreadObject(app);

@@ -7,6 +7,7 @@
 #include "support/LineClient.h"
 #include "support/NgircdServer.h"
 #include "support/XInput.h"
+#include "support/XTopWindows.h"
 #include "tests/gui/KestrinOnX.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,28 @@ namespace {
 
 // The bar holds (892 - 50 - 32) / 10 = 81 buttons at their smallest: these are more.
 constexpr int kSenders = 100;
-// The bar in the frame: its client area starts inside the frame's 4-pixel border, and its right
-// end holds the lag (50 pixels) with the two 16-pixel arrows before it.
-constexpr int kBarLeft = 4, kBarRight = KestrinOnX::kWidth - 4, kBarY = 686;
-constexpr int kLagLeft = kBarRight - 50;
-constexpr int kNextArrow = kLagLeft - 16;
-constexpr int kBackArrow = kNextArrow - 16;
 constexpr int kButton = 10;  // the smallest button
-constexpr int kSlots = (kBackArrow - kBarLeft) / kButton;
+
+// The bar along the bottom of the frame's client area, in the frame's points: its right end holds
+// the lag (50 pixels) with the two 16-pixel arrows before it. A window manager draws the frame's
+// border outside the window, which leaves the client area the window's whole size.
+struct Bar {
+    explicit Bar(bool managed)
+    {
+        const FrameLayout own = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, KestrinOnX::kWidth, KestrinOnX::kHeight);
+        const RECT client = managed ? RECT{own.client.left, own.client.top, own.client.left + KestrinOnX::kWidth,
+                                           own.client.top + KestrinOnX::kHeight}
+                                    : own.client;
+        left = client.left;
+        right = client.right;
+        y = client.bottom - 10;
+        lagLeft = right - 50;
+        nextArrow = lagLeft - 16;
+        backArrow = nextArrow - 16;
+        slots = (backArrow - left) / kButton;
+    }
+    int left, right, y, lagLeft, nextArrow, backArrow, slots;
+};
 
 class ManyWindows : public ::testing::TestWithParam<bool> {
 protected:
@@ -47,13 +62,13 @@ protected:
     // An arrow's triangle: black while there is more that way, grey at the end.
     bool MoreThatWay(const Surface& s, int arrowLeft) const
     {
-        return CountNear(s, RGB(0, 0, 0), 0, app.Area(arrowLeft + 5, kBarY - 3, arrowLeft + 11, kBarY + 4)) > 3;
+        return CountNear(s, RGB(0, 0, 0), 0, app.Area(arrowLeft + 5, bar.y - 3, arrowLeft + 11, bar.y + 4)) > 3;
     }
     // Pages with the arrow until there is no more that way; false when it never gets there.
     bool PageToTheEnd(int arrowLeft)
     {
         for (int page = 0; page < 3 && MoreThatWay(app.Screen(), arrowLeft); ++page) {
-            Click(arrowLeft + 8, kBarY);
+            Click(arrowLeft + 8, bar.y);
             KestrinOnX::WaitUntil(std::chrono::seconds(5), [&] { return !MoreThatWay(app.Screen(), arrowLeft); });
         }
         return !MoreThatWay(app.Screen(), arrowLeft);
@@ -62,7 +77,7 @@ protected:
     // must receive it.
     void TalkTo(int slot, int sender)
     {
-        Click(kBarLeft + slot * kButton + kButton / 2, kBarY);
+        Click(bar.left + slot * kButton + kButton / 2, bar.y);
         const std::string nick = "p" + std::to_string(sender);
         app.WaitForScreen((nick + "'s window").c_str(),
                           [&](const Surface& s) { return CountNear(s, RGB(0, 0, 0), 60, app.Area(40, 100, 600, 400)) > 100; });
@@ -77,11 +92,10 @@ protected:
     NgircdServer irc{NgircdServer::Options{.pingTimeoutSeconds = 120}};
     std::vector<std::unique_ptr<LineClient>> senders;
     KestrinOnX app;
+    const Bar bar{GetParam()};
 };
 
-// Disabled: the windows open, the arrows show and the lag stays clear, but a click on the paging-on
-// arrow has not yet been seen to grey it (the end is not reached within three pages).
-TEST_P(ManyWindows, DISABLED_EverySendersWindowIsReachedFromTheSwitchBar)
+TEST_P(ManyWindows, EverySendersWindowIsReachedFromTheSwitchBar)
 {
     char more[512];
     std::snprintf(more, sizeof more,
@@ -89,9 +103,17 @@ TEST_P(ManyWindows, DISABLED_EverySendersWindowIsReachedFromTheSwitchBar)
                   "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\MOTDs]\n\"Count\"=dword:00000001\n"
                   "\"00000000Server\"=\"%s\"\n\"00000000FirstLine\"=\"- %s\"\n",
                   unsigned(irc.Port()), NgircdServer::kServerName, NgircdServer::kMotdText);
-    ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(more, {61221})));
+    // The CTCP that tells when every window is open would otherwise bring up its one-shot note,
+    // whose box takes the frame's clicks.
+    ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(more, {61221, 61237})));
     Click(24, 40);  // the bar's connect button
-    app.WaitForScreen("the connect dialog", [&](const Surface& s) { return CountNear(s, RGB(0, 0, 0), 60, app.Area(322, 262, 530, 276)) > 30; });
+    // Return once the dialog has the keyboard: on a busy machine it is drawn a moment before.
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
+        for (const XTopWindow& w : XProgramWindows(app.Name(), "kestrin"))
+            if (w.title == "Connect" && XFocusedWindow(app.Name()) == w.id)
+                return true;
+        return false;
+    })) << "the connect dialog did not come up with the keyboard";
     ASSERT_TRUE(XPressKey(app.Name(), "Return"));
     // Each sender a connection of its own, as many people are: one connection renaming itself
     // would be one person to the client.
@@ -116,19 +138,19 @@ TEST_P(ManyWindows, DISABLED_EverySendersWindowIsReachedFromTheSwitchBar)
     ASSERT_TRUE(last.Send("PRIVMSG guitest :\x01VERSION\x01"));
     ASSERT_TRUE(last.ReadUntil([](const std::string& l) { return l.find("NOTICE p99 :\x01VERSION") != std::string::npos; }));
 
-    const Surface full = app.WaitForScreen("the bar's arrows", [&](const Surface& s) { return MoreThatWay(s, kNextArrow); });
-    EXPECT_FALSE(MoreThatWay(full, kBackArrow)) << "the first page has nothing before it";
+    const Surface full = app.WaitForScreen("the bar's arrows", [&](const Surface& s) { return MoreThatWay(s, bar.nextArrow); });
+    EXPECT_FALSE(MoreThatWay(full, bar.backArrow)) << "the first page has nothing before it";
     // The lag keeps its place: no button's light or dark edge in it.
-    const RECT lag = app.Area(kLagLeft + 5, kBarY - 7, kBarRight, kBarY + 8);
+    const RECT lag = app.Area(bar.lagLeft + 5, bar.y - 7, bar.right, bar.y + 8);
     EXPECT_EQ(CountNear(full, RGB(255, 255, 255), 0, lag), 0);
     EXPECT_EQ(CountNear(full, RGB(128, 128, 128), 0, lag), 0);
 
     // The last page ends with the last sender's button just before the arrows.
-    ASSERT_TRUE(PageToTheEnd(kNextArrow)) << "the arrow never reached the end";
-    EXPECT_TRUE(MoreThatWay(app.Screen(), kBackArrow));
-    TalkTo(kSlots - 1, kSenders - 1);
+    ASSERT_TRUE(PageToTheEnd(bar.nextArrow)) << "the arrow never reached the end";
+    EXPECT_TRUE(MoreThatWay(app.Screen(), bar.backArrow));
+    TalkTo(bar.slots - 1, kSenders - 1);
     // And back to the first page, whose first button is the first sender's.
-    ASSERT_TRUE(PageToTheEnd(kBackArrow)) << "the arrow never came back to the start";
+    ASSERT_TRUE(PageToTheEnd(bar.backArrow)) << "the arrow never came back to the start";
     TalkTo(0, 0);
     app.Save(GetParam() ? "gui-ManyWindows-wm.png" : "gui-ManyWindows-bare.png");
 }
