@@ -1,5 +1,6 @@
 #include "dialogs/NickInfoWindow.h"
 
+#include "dialogs/NickInfoNickserv.h"
 #include "dialogs/NickInfoUserinfo.h"
 #include "dialogs/NickInfoWhois.h"
 #include "gfx/Rect.h"
@@ -48,10 +49,12 @@ int CNickInfoWindow::OnCreate(LPCREATESTRUCT cs)
     SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(kSmallIcon)), FALSE);
     SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(kLargeIcon)), TRUE);
     m_whois = std::make_unique<CNickInfoWhois>(m_nick);
+    m_nickserv = std::make_unique<CNickInfoNickserv>(m_nick);
     m_more = std::make_unique<CNickInfoUserinfo>(m_nick);
     m_sheet.AddPage(m_whois.get());
+    m_sheet.AddPage(m_nickserv.get());
     m_sheet.AddPage(m_more.get());
-    m_sheet.SetActivePage(m_firstPage == kMorePage ? 1 : 0);
+    m_sheet.SetActivePage(m_firstPage);
     if (!m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
         return -1;
     m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,5 +1,5 @@
 // CNickInfoWindow: "nick: Information", a small document window for one nickname with the
-// server's WHOIS answer (CNickInfoWhois) and the personal details another Kestrin client sends
+// server's WHOIS answer (CNickInfoWhois), its NickServ registration (CNickInfoNickserv) and the personal details another Kestrin client sends
 // about its user (CNickInfoUserinfo). /NickInfo opens it on the WHOIS page.
 #pragma once
 
@@ -10,11 +10,12 @@
 #include <memory>
 
 class CNickInfoWhois;
+class CNickInfoNickserv;
 class CNickInfoUserinfo;
 
 class CNickInfoWindow : public CPlumWnd {
 public:
-    enum : int { kWhoisPage = 0, kMorePage = 1 };
+    enum : int { kWhoisPage = 0, kNickServPage = 1, kMorePage = 2 };
 
     CNickInfoWindow(const CString& nick, int firstPage);
     ~CNickInfoWindow() override;
@@ -28,6 +29,7 @@ public:
 
     const CString& Nick() const { return m_nick; }
     CNickInfoWhois* WhoisPage() const { return m_whois.get(); }
+    CNickInfoNickserv* NickServPage() const { return m_nickserv.get(); }
     CNickInfoUserinfo* MorePage() const { return m_more.get(); }
     CPropertySheet& Sheet() { return m_sheet; }
 
@@ -39,6 +41,7 @@ protected:
 private:
     CPropertySheet m_sheet;
     std::unique_ptr<CNickInfoWhois> m_whois;
+    std::unique_ptr<CNickInfoNickserv> m_nickserv;
     std::unique_ptr<CNickInfoUserinfo> m_more;
     CString m_nick;
     int m_firstPage;

@@ -1,6 +1,6 @@
 // The nick-information window as a user reaches it on a real X server: "/NickInfo nick" typed
-// into the command line opens the WHOIS page filled from the server's answer; a click on the
-// "More" tab shows the page of personal details. Bare display.
+// into the command line opens the WHOIS page filled from the server's answer; clicks on the
+// "NickServ" and "More" tabs show NickServ's page and the page of personal details. Bare display.
 #include "tests/gui/ServicesOnX.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +37,25 @@ TEST(NickInfoGuiTest, NickInfoTypedShowsTheWhoisAnswerAndTheMoreTab)
     });
     ASSERT_FALSE(HasFailure());
     kestrin.Save("gui-NickInfo-Whois.png");
+    // The WHOIS page's address row, whose text the NickServ page does not have there.
+    const RECT addressRow{caption.left + 95, caption.bottom + 45, caption.left + 380, caption.bottom + 60};
+    int whoisDark = 0;
+    kestrin.WaitForScreen("the WHOIS page still", [&](const Surface& s) {
+        whoisDark = CountNear(s, RGB(0, 0, 0), 60, addressRow);
+        return true;
+    });
 
-    // The second tab: the More page's description box brings a scroll bar where the WHOIS
+    // The second tab: NickServ calls its own nick unregistered; the address text is gone.
+    ASSERT_TRUE(XClickAt(x, caption.left + 80, caption.bottom + 18));
+    kestrin.WaitForScreen("the NickServ page", [&](const Surface& s) {
+        return CountNear(s, RGB(0, 0, 0), 60, addressRow) < whoisDark - 60;
+    });
+    kestrin.Save("gui-NickInfo-NickServ.png");
+    ASSERT_FALSE(HasFailure());
+
+    // The third tab: the More page's description box brings a scroll bar where the WHOIS
     // page has only the page's gray.
-    ASSERT_TRUE(XClickAt(x, caption.left + 120, caption.bottom + 18));
+    ASSERT_TRUE(XClickAt(x, caption.left + 170, caption.bottom + 18));
     kestrin.WaitForScreen("the More page", [&](const Surface& s) {
         const RECT scrollBar{caption.left + 362, caption.bottom + 140, caption.left + 380, caption.bottom + 240};
         return CountNear(s, RGB(0, 0, 0), 60, scrollBar) > 60;
