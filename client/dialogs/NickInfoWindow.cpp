@@ -3,7 +3,6 @@
 #include "dialogs/NickInfoNickserv.h"
 #include "dialogs/NickInfoUserinfo.h"
 #include "dialogs/NickInfoWhois.h"
-#include "gfx/Rect.h"
 #include "ui/Cursor.h"
 #include "ui/WinApp.h"
 
@@ -55,11 +54,5 @@ int CNickInfoWindow::OnCreate(LPCREATESTRUCT cs)
     m_sheet.AddPage(m_nickserv.get());
     m_sheet.AddPage(m_more.get());
     m_sheet.SetActivePage(m_firstPage);
-    if (!m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
-        return -1;
-    m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CRect sheet;
-    m_sheet.GetWindowRect(&sheet);
-    SizeClientTo(sheet.Width(), sheet.Height());
-    return 0;
+    return HoldSheet(m_sheet) ? 0 : -1;
 }

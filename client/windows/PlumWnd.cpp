@@ -8,6 +8,7 @@
 #include "ui/ControlMessageMap.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/Menu.h"
+#include "ui/PropertySheet.h"
 #include "ui/Timers.h"
 #include "ui/WindowDC.h"
 #include "windows/SwitchBarWnd.h"
@@ -198,6 +199,17 @@ void CPlumWnd::SizeClientTo(int width, int height)
     GetClientRect(&client);
     SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + width, window.Height() - client.Height() + height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CPlumWnd::HoldSheet(CPropertySheet& sheet)
+{
+    if (!sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
+        return FALSE;
+    sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rect;
+    sheet.GetWindowRect(&rect);
+    SizeClientTo(rect.Width(), rect.Height());
+    return TRUE;
 }
 
 void CPlumWnd::KeepInsideClient()

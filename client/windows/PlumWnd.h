@@ -21,6 +21,8 @@ enum : DWORD {
     PLUMWND_FIXED_HIDDEN = 0x40ca0000,
 };
 
+class CPropertySheet;
+
 class CPlumWnd : public CMDIChildWnd {
 public:
     // New text arrived for the window: its border flashes (at most every 500 ms, only while it
@@ -32,6 +34,9 @@ public:
     void KeepInsideClient();
     // Sizes the window so that its client area is width x height, its frame kept as it is.
     void SizeClientTo(int width, int height);
+    // Creates a property sheet as the window's only child at its client origin and sizes the
+    // window to it; FALSE when the sheet could not be made.
+    BOOL HoldSheet(CPropertySheet& sheet);
 
     // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
     // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules
