@@ -1,5 +1,6 @@
 #include "commands/scNickInfo.h"
 
+#include "dialogs/NickInfoWindow.h"
 #include "script/Variable.h"
 
 C_scNickInfo::C_scNickInfo()
@@ -8,10 +9,11 @@ C_scNickInfo::C_scNickInfo()
 {
 }
 
-int C_scNickInfo::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer* sink,
-                          CVariable*)
+int C_scNickInfo::Execute(CVariable* words, const CString& channel, const CString& nick, COutputBuffer*, CVariable*)
 {
-    // Waits for the nick-information window: make one for the nick with its first page (0) and
-    // Create it.
-    return NotAvailableYet(words, channel, nick, sink);
+    CVariable parsed[1];
+    if (!ParseArguments(words, channel, nick, parsed))
+        return 0;
+    CNickInfoWindow::Open(parsed[0].GetString());
+    return 1;
 }

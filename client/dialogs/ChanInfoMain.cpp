@@ -69,20 +69,6 @@ const DialogTemplate kDialog{WS_CHILD | WS_CAPTION, 0, 0, 0, 254, 172, "ChanServ
 const ResourceEntry kResources[] = {DialogResource(CChanInfoMain::kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
 
-// A network's text names the address: only web and ftp addresses go to the opener.
-void OpenNetworkUrl(const CString& url)
-{
-    const bool known = url.Left(7).CompareNoCase("http://") == 0 || url.Left(8).CompareNoCase("https://") == 0 ||
-                       url.Left(6).CompareNoCase("ftp://") == 0;
-    if (known && OpenUrl(url))
-        return;
-    CWnd* main = AfxGetMainWnd();
-    MessageBox(main ? main->GetSafeHwnd() : nullptr,
-               "There was a problem executing the given URL.\n\nCheck your web browser is set up correctly; you should "
-               "be able to type a URL into the Run box (from the Windows Start menu) and have it load.",
-               "URL Error", MB_OK | MB_ICONWARNING);
-}
-
 bool Has(const CString& text, const char* part)
 {
     return text.Find(part) >= 0;

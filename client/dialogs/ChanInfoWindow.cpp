@@ -3,7 +3,6 @@
 #include "core/GlobalState.h"
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
-#include "gfx/Rect.h"
 #include "ui/Cursor.h"
 #include "ui/WinApp.h"
 #include "windows/ChanWnd.h"
@@ -71,13 +70,7 @@ int CChanInfoWindow::OnCreate(LPCREATESTRUCT cs)
     auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow(m_channel)) : nullptr;
     m_bans = std::make_unique<CChanInfoBans>(m_channel, chat && chat->IsOp());
     m_sheet.AddPage(m_bans.get());
-    if (!m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
-        return -1;
-    m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CRect sheet;
-    m_sheet.GetWindowRect(&sheet);
-    SizeClientTo(sheet.Width(), sheet.Height());
-    return 0;
+    return HoldSheet(m_sheet) ? 0 : -1;
 }
 
 void CChanInfoWindow::SetAccessLevel(int level)

@@ -7,3 +7,7 @@
 
 // FALSE when it could not be opened: no such file, no opener, or the opener failed.
 BOOL OpenUrl(const CString& url);
+
+// An address a network's text named (a services bot's URL): only web and ftp addresses go to
+// the opener; others, and one that fails, get the "URL Error" box.
+void OpenNetworkUrl(const CString& url);

@@ -8,6 +8,7 @@
 #include "ui/ControlMessageMap.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/Menu.h"
+#include "ui/PropertySheet.h"
 #include "ui/Timers.h"
 #include "ui/WinApp.h"
 #include "ui/WindowDC.h"
@@ -232,6 +233,17 @@ void CPlumWnd::PlaceAroundSheet(CWnd& sheet, const char* positionName)
     CRect sheetRect;
     sheet.GetWindowRect(&sheetRect);
     SizeClientTo(sheetRect.Width(), sheetRect.Height());
+}
+
+BOOL CPlumWnd::HoldSheet(CPropertySheet& sheet)
+{
+    if (!sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
+        return FALSE;
+    sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rect;
+    sheet.GetWindowRect(&rect);
+    SizeClientTo(rect.Width(), rect.Height());
+    return TRUE;
 }
 
 void CPlumWnd::KeepInsideClient()

@@ -21,6 +21,8 @@ enum : DWORD {
     PLUMWND_FIXED_HIDDEN = 0x40ca0000,
 };
 
+class CPropertySheet;
+
 class CPlumWnd : public CMDIChildWnd {
 public:
     // New text arrived for the window: its border flashes (at most every 500 ms, only while it
@@ -40,6 +42,9 @@ public:
     // For a window whose client holds a property sheet at 0, 0: sized to fit the sheet exactly and
     // moved to its stored corner.
     void PlaceAroundSheet(CWnd& sheet, const char* positionName);
+    // Creates a property sheet as the window's only child at its client origin and sizes the
+    // window to it; FALSE when the sheet could not be made.
+    BOOL HoldSheet(CPropertySheet& sheet);
 
     // The word that names the window's class ("CChanWnd", "CMessageWnd", "CChanInfoWindow",
     // "CTextWindow", "CDCCWnd", "CMOTDWindow" ...): the switch bar and the scheme usage rules

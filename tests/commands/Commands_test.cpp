@@ -537,7 +537,7 @@ TEST_F(CommandsTest, ServerRefusesPortsOutsideTheRange)
 
 TEST_F(CommandsTest, CommandsWaitingForTheirPartOfTheClientSaySoPlainly)
 {
-    for (const char* line : {"/NickInfo bob"}) {
+    for (const char* line : {"/notify bob"}) {
         const Lines shown = Run(line);
         ASSERT_EQ(shown.size(), 1u) << line;
         EXPECT_NE(shown[0].find("command is not available in this version yet."), std::string::npos) << shown[0];

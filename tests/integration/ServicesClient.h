@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 class ServicesClientTest : public ServicesTest {
@@ -55,6 +56,23 @@ protected:
     {
         COutputBuffer nowhere;
         g_commandProcessor->ProcessLine(line, "", "", &nowhere);
+    }
+
+    // Registers the connected nick with NickServ; anope waits a moment after the connection.
+    void RegisterNick(const char* password)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            client->notes.clear();
+            Type(CString("/ns REGISTER ") + password);
+            ASSERT_TRUE(PumpUntil([&] { return client->HasNote("registered") || client->HasNote("must have been using"); }));
+            if (client->HasNote("registered")) return;
+            // A round trip to NickServ before the next try, so the tries do not flood it.
+            client->notes.clear();
+            Type("/ns HELP");
+            ASSERT_TRUE(PumpUntil([&] { return client->HasNote("NickServ"); }));
+        }
+        FAIL() << "NickServ did not register the nick";
     }
 
     std::unique_ptr<ClientSide> client;

@@ -1,0 +1,107 @@
+// The real kestrin under Xvfb on a network of ngircd and anope, as the services windows' gui
+// tests need it: connected through the connect dialog by keys, the command line active for a
+// typed command, and the active window found by its caption's blue.
+#pragma once
+
+#include "Framework.h"
+#include "support/ServicesNetwork.h"
+#include "support/XInput.h"
+#include "tests/gui/KestrinOnX.h"
+#include "ui/NonClient.h"
+#include "windows/ControlBarWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ServicesOnX {
+
+inline const RECT kCommandLine{20, 420, 520, 460};
+
+// Settings for server 1 on the port, the command line placed at kCommandLine, MOTDs hidden and
+// the local network's services settings.
+inline std::string Settings(uint16_t port)
+{
+    const auto d = [](int v) { return KestrinOnX::Dword(v); };
+    return "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=" + d(port) +
+           "\n\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Channels]\n\"Count\"=" + d(1) +
+           "\n\"00000000Name\"=\"~CommandLine\"\n\"00000000Password\"=\"\"\n\"00000000Logging\"=" + d(0) +
+           "\n\"00000000PositionLeft\"=" + d(kCommandLine.left) + "\n\"00000000PositionTop\"=" + d(kCommandLine.top) +
+           "\n\"00000000PositionRight\"=" + d(kCommandLine.right) + "\n\"00000000PositionBottom\"=" + d(kCommandLine.bottom) +
+           "\n\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Hide MOTDs\"=" + d(1) +
+           "\n\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Services]\n\"Host\"=\"\"\n\"SenderHost\"=\"" +
+           AnopeServices::kHost + "\"\n\"IdentifyDomain\"=\"127.0.0.1\"\n";
+}
+
+inline bool IsActiveCaption(COLORREF c)
+{
+    return std::abs(int(GetRValue(c)) - 8) <= 40 && std::abs(int(GetGValue(c)) - 66) <= 40 &&
+           std::abs(int(GetBValue(c)) - 168) <= 40;
+}
+
+// The box of the active caption's blues inside an area, left out what lies in `skip`; empty
+// when there are fewer than `least`.
+inline RECT ActiveCaptionBox(const Surface& s, const RECT& area, const RECT& skip, int least)
+{
+    RECT box{area.right, area.bottom, area.left, area.top};
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (x >= skip.left && x < skip.right && y >= skip.top && y < skip.bottom) continue;
+            if (!IsActiveCaption(s.GetPixel(x, y))) continue;
+            ++count;
+            box = RECT{std::min(box.left, LONG(x)), std::min(box.top, LONG(y)), std::max(box.right, LONG(x + 1)),
+                       std::max(box.bottom, LONG(y + 1))};
+        }
+    return count >= least ? box : RECT{};
+}
+
+inline bool ConnectDialogShows(const std::string& display)
+{
+    for (const XTopWindow& w : XProgramWindows(display, "kestrin"))
+        if (w.mapped && w.title == "Connect") return true;
+    return false;
+}
+
+// Where the program's document windows lie on the display.
+struct Screen {
+    POINT client{};
+    int clientWidth = 0;
+    RECT workspace{};
+    RECT commandLine{};
+};
+
+inline Screen Layout(KestrinOnX& kestrin)
+{
+    Screen screen;
+    const FrameLayout frame = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, KestrinOnX::kWidth, KestrinOnX::kHeight);
+    screen.client = kestrin.Frame(frame.client.left, frame.client.top);
+    screen.clientWidth = frame.client.right - frame.client.left;
+    const FrameLayout edge = ComputeFrame(WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, screen.clientWidth, 200);
+    const POINT documents{screen.client.x + edge.client.left, screen.client.y + CControlBarWnd::Height + edge.client.top};
+    screen.workspace = RECT{documents.x, documents.y, screen.client.x + screen.clientWidth - 10,
+                            kestrin.Frame(0, KestrinOnX::kHeight - 40).y};
+    screen.commandLine = RECT{documents.x + kCommandLine.left, documents.y + kCommandLine.top,
+                              documents.x + kCommandLine.right, documents.y + kCommandLine.bottom};
+    return screen;
+}
+
+// Connects through the connect dialog (toolbar button, Return) and activates the command line.
+inline void ConnectAndActivateCommandLine(KestrinOnX& kestrin, const Screen& screen)
+{
+    const std::string& x = kestrin.Name();
+    ASSERT_TRUE(XClickAt(x, screen.client.x + 20, screen.client.y + 17)) << "the X test extension (libXtst) is missing";
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return ConnectDialogShows(x); })) << "no connect dialog";
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return !ConnectDialogShows(x); }))
+        << "the connect dialog did not close: the client did not register";
+    ASSERT_TRUE(XClickAt(x, screen.client.x + screen.clientWidth - 200, screen.client.y + 20));
+    const RECT& line = screen.commandLine;
+    const RECT caption{line.left + 4, line.top + 4, line.right - 40, line.top + 18};
+    kestrin.WaitForScreen("the command line", [&](const Surface& s) { return CountNear(s, RGB(8, 66, 168), 40, caption) > 500; });
+}
+
+}  // namespace ServicesOnX
