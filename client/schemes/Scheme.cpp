@@ -163,8 +163,15 @@ void CScheme::Save(LPCTSTR path) const
     SchemeEntryWriter creator;
     creator.String(kCreator);
     creator.WriteTo(file, "CreatorSoftware", "STRING");
-    for (const auto& item : m_items)
-        item->Write(file);
+    // Hot spots last, as loading puts them after what they name: an item the
+    // editor added after a hot spot (a new action) then loads in the order it
+    // is written, and the file saves again to the same bytes.
+    for (const bool hotspots : {false, true}) {
+        for (const auto& item : m_items) {
+            if ((dynamic_cast<const CSchemeHotspot*>(item.get()) != nullptr) == hotspots)
+                item->Write(file);
+        }
+    }
 
     SchemeEntryWriter colours;
     for (int i = 0; i < 16; ++i)

@@ -203,6 +203,17 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
                 return CountNear(s, RGB(255, 0, 0), 10, preview) > 20000;
             });
             kestrin.Save((shots + "GraphicsPicture.png").c_str());
+
+            // The Add menu's last line adds a hot spot, selected: its corners and its action.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 65, client.y + 430));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !kestrin.Popups().empty(); }));
+            const XTopWindow lines = kestrin.Popups().front();
+            ASSERT_TRUE(XClickAt(kestrin.Name(), lines.x + 20, lines.y + lines.height * 5 / 6));
+            const Surface picture = shown;
+            shown = kestrin.WaitForScreen("the hot spot added", [&](const Surface& s) {
+                return Changed(picture, s, workspace) > 2000 && kestrin.Popups().empty();
+            });
+            kestrin.Save((shots + "Graphics.png").c_str());
         }
     }
 
@@ -211,8 +222,8 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     CScheme saved(schemePath.c_str());
     EXPECT_EQ(saved.GetUsage().GetMode(), CSchemeUsage::Channels);
     EXPECT_EQ(saved.GetUsage().GetModeText(), "#test ");
-    // With the picture imported, in the draw order.
-    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 1);
+    // With the picture imported and the hot spot, in the draw order.
+    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 2);
     const auto* image = dynamic_cast<const CSchemeImage*>(saved.GetDrawOrder().GetItem(0));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidth(), 8);

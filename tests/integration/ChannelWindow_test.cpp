@@ -8,6 +8,7 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "support/PaneImage.h"
 #include "support/ScriptCommands.h"
 #include "support/PaneLines.h"
 #include "ui/MessageBox.h"
@@ -260,22 +261,6 @@ TEST_F(ChannelWindowServerTest, AHalfopIsListedByHerNickAndHerNickChangeAndQuitS
     EXPECT_TRUE(ListIs({"oann", "zkestrin"}));
 }
 
-// What the window's pane shows, as the screen has it.
-Surface PaneImage(CChanWnd& window)
-{
-    PumpPending();
-    const HWND top = window.GetTopLevelParent()->m_hWnd;
-    RECT frame{}, pane{};
-    ::GetWindowRect(top, &frame);
-    window.GetPane()->GetWindowRect(&pane);
-    const Surface screen = HeadlessDisplay::Active()->Snapshot(top);
-    Surface out(pane.right - pane.left, pane.bottom - pane.top);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.SetPixel(x, y, screen.GetPixel(pane.left - frame.left + x, pane.top - frame.top + y));
-    return out;
-}
-
 bool SameImage(const Surface& a, const Surface& b)
 {
     for (int y = 0; y < a.Height(); ++y)
@@ -304,11 +289,11 @@ TEST_F(ChannelWindowServerTest, Utf8FromAPeerShowsAsItsCharactersAndTypedTextLea
     window.GetPane()->Clear();
     ASSERT_TRUE(bob.Send("PRIVMSG #chat :" + utf8));
     ASSERT_TRUE(Shows("<bob> " + utf8));
-    const Surface fromUtf8 = PaneImage(window);
+    const Surface fromUtf8 = PaneImage(window, *window.GetPane());
     window.GetPane()->Clear();
     ASSERT_TRUE(bob.Send("PRIVMSG #chat :" + cp1252));
     ASSERT_TRUE(Shows("<bob> " + cp1252));
-    const Surface fromCp1252 = PaneImage(window);
+    const Surface fromCp1252 = PaneImage(window, *window.GetPane());
     EXPECT_TRUE(SameImage(fromUtf8, fromCp1252)) << "the UTF-8 line does not show the characters it encodes";
 
     // Typed at the input line, the same characters reach the other user as UTF-8, byte for byte.

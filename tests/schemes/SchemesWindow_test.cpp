@@ -13,13 +13,20 @@
 #include "schemes/OpenSchemeImageDialog.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeEditDialog.h"
+#include "schemes/SchemeCommand.h"
+#include "schemes/SchemeFadebox.h"
+#include "schemes/SchemeHotspot.h"
 #include "schemes/SchemeImage.h"
+#include "schemes/SchemeSound.h"
 #include "schemes/SchemeManager.h"
+#include "schemes/SchemePageText.h"
+#include "schemes/SelectSchemeSoundDialog.h"
 #include "support/HeadlessBoxes.h"
 #include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
 #include "support/TempConfig.h"
 #include "support/TempDir.h"
+#include "support/WaveImage.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/WinApp.h"
 
@@ -32,6 +39,8 @@ namespace {
 
 constexpr int kUsageChannelBox = 1193;
 constexpr int kSpecificChannels = 1247;
+constexpr int kTextSwatches = 1270;
+constexpr int kSoundsAdd = 1080;
 
 class SchemesWindowTest : public ::testing::Test {
 protected:
@@ -246,6 +255,120 @@ TEST_F(SchemesWindowTest, AFailedSaveNamesThePath)
     const CString text = m_boxes.Shown()[0].text;
     EXPECT_NE(text.Find("mine.KestrinScheme"), -1) << text.c_str();
     EXPECT_NE(text.Find("Problem saving scheme file"), -1) << text.c_str();
+}
+
+// A click at a point of a control, in its client co-ordinates.
+void ClickAt(HWND control, POINT at)
+{
+    ::SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+TEST_F(SchemesWindowTest, EditsOnEveryPageAreSavedOnCloseAndLoadAndSaveToTheSameBytes)
+{
+    m_home.Write("solid.bmp", [] {
+        BitmapSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        return BitmapFile(spec);
+    }());
+    m_home.Write("mask.bmp", [] {
+        BitmapSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        spec.bitCount = 8;
+        return BitmapFile(spec);
+    }());
+    const std::vector<unsigned char> wave = MakeWave(1, 8000, 8, 100);
+    m_home.Write("ping.wav", std::string(wave.begin(), wave.end()));
+    CSchemesWindow& window = OpenInstalled(CSchemesWindow::UsagePage);
+    Page().Click(kSpecificChannels);
+    Page().SetText(kUsageChannelBox, "#a #b");
+
+    // The text page: colour 3 of the right-hand column, from the colour chooser.
+    ASSERT_TRUE(window.GetSheet().SetActivePage(CSchemesWindow::TextPage));
+    PumpPending();
+    {
+        auto* text = dynamic_cast<CSchemePageText*>(window.GetSheet().GetActivePage());
+        ASSERT_NE(text, nullptr);
+        const RECT swatch = text->SwatchRect(3, true);
+        m_dialogs.ExpectColorDialog(RGB(10, 20, 30));
+        ClickAt(Page().Item(kTextSwatches), POINT{(swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2});
+        ASSERT_EQ(m_dialogs.ColorDialogs().size(), 1u);
+    }
+
+    // The sounds page: a sound file.
+    ASSERT_TRUE(window.GetSheet().SetActivePage(CSchemesWindow::SoundsPage));
+    PumpPending();
+    m_dialogs.ExpectFileDialog((m_home / "ping.wav").c_str());
+    Page().Click(kSoundsAdd);
+
+    // The graphics page: a picture with its mask, a fade box, and a hot spot with a picture for
+    // mouse over, the sound for mouse over and a command.
+    ASSERT_TRUE(window.GetSheet().SetActivePage(CSchemesWindow::GraphicsPage));
+    PumpPending();
+    const auto importPicture = [&] {
+        m_dialogs.ExpectDialog(COpenSchemeImageDialog::IDD, [&](DialogDriver& d) {
+            m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
+            d.Click(COpenSchemeImageDialog::OpenSolid);
+            m_dialogs.ExpectFileDialog((m_home / "mask.bmp").c_str());
+            d.Click(COpenSchemeImageDialog::OpenMask);
+            d.Click(IDOK);
+        });
+        Page().Click(CSchemePageGraphics::OpenImage);
+    };
+    m_dialogs.ExpectMenuItem("Image");
+    Page().Click(CSchemePageGraphics::AddButton);
+    importPicture();
+    m_dialogs.ExpectMenuItem("Fadebox");
+    Page().Click(CSchemePageGraphics::AddButton);
+    m_dialogs.ExpectColorDialog(RGB(200, 100, 0));
+    ClickAt(Page().Item(CSchemePageGraphics::ColourSwatch), POINT{3, 3});
+    m_dialogs.ExpectMenuItem("Hotspot");
+    Page().Click(CSchemePageGraphics::AddButton);
+    Page().Click(CSchemePageGraphics::CommandAction);
+    Page().SetText(CSchemePageGraphics::ActionText, "/join #c");
+    m_dialogs.ExpectDialog(CSelectSchemeSoundDialog::IDD, [](DialogDriver& d) {
+        d.SelectString(CSelectSchemeSoundDialog::SoundList, "ping.wav");
+        d.Click(IDOK);
+    });
+    Page().Click(CSchemePageGraphics::SoundButton0);
+    // Lines: the picture, the fade box, the hot spot and its normal, mouse-over and mouse-down pictures.
+    Page().Select(CSchemePageGraphics::ItemList, 4);
+    importPicture();
+    EXPECT_EQ(m_dialogs.Pending(), 0u);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+
+    window.SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_EQ(g_schemesWindow, nullptr);
+    const CScheme& installed = *m_manager->GetScheme(1);
+    installed.Save((m_home / "installed.KestrinScheme").c_str());
+    const std::string saved = m_home.Read("mine.KestrinScheme");
+    EXPECT_EQ(saved, m_home.Read("installed.KestrinScheme")) << "the file is the working copy";
+    CScheme loaded((m_home / "mine.KestrinScheme").c_str());
+    loaded.Save((m_home / "again.KestrinScheme").c_str());
+    EXPECT_EQ(m_home.Read("again.KestrinScheme"), saved);
+
+    // And the file holds every edit.
+    EXPECT_EQ(loaded.GetUsage().GetModeText(), "#a #b ");
+    EXPECT_EQ(loaded.GetColourMap().GetColour(3), RGB(10, 20, 30));
+    ASSERT_EQ(loaded.GetDrawOrder().GetCount(), 3);
+    const auto* picture = dynamic_cast<const CSchemeImage*>(loaded.GetDrawOrder().GetItem(0));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 3);
+    const auto* fadebox = dynamic_cast<const CSchemeFadebox*>(loaded.GetDrawOrder().GetItem(1));
+    ASSERT_NE(fadebox, nullptr);
+    EXPECT_EQ(fadebox->GetColour(), RGB(200, 100, 0));
+    const auto* hotspot = dynamic_cast<const CSchemeHotspot*>(loaded.GetDrawOrder().GetItem(2));
+    ASSERT_NE(hotspot, nullptr);
+    ASSERT_NE(hotspot->GetImage(1), nullptr);
+    EXPECT_EQ(hotspot->GetImage(1)->GetWidth(), 3);
+    ASSERT_NE(hotspot->GetSound(0), nullptr);
+    EXPECT_EQ(hotspot->GetSound(0)->GetName(), "ping.wav");
+    const auto* command = dynamic_cast<const CSchemeCommand*>(hotspot->GetAction());
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->GetCommand(), "/join #c");
 }
 
 }  // namespace
