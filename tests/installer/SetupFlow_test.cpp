@@ -333,3 +333,23 @@ TEST_F(SetupFlowTest, KilledDuringExtractionEachFileIsOldOrNewAndNothingIsClaime
 }
 
 }  // namespace
+
+TEST_F(SetupFlowTest, AFolderWithCharactersTheMenuEntryReservesIsQuotedInIt)
+{
+    // Unescaped, "$b" and `c` would reach a shell and "%" would be a field code.
+    const std::string odd = "/a $b `c` \"d\" 100%";
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDYES);  // menu entry
+    boxes.ExpectBox(IDNO);   // run it now
+    ASSERT_EQ(Install(dir / odd.substr(1), true), 0);
+
+    const std::string entry = dir.Read(".local/share/applications/kestrin.desktop");
+    // Quoted with \ before " ` $, "%" doubled, then every \ doubled as a desktop string.
+    const std::string exec = "Exec=\"" + dir.Path() + "/a \\\\$b \\\\`c\\\\` \\\\\"d\\\\\" 100%%/kestrin\"\n";
+    EXPECT_NE(entry.find(exec), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Path=" + dir.Path() + "/a $b `c` \"d\" 100%\n"), std::string::npos) << entry;
+    if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
+        dir.Write("copy.desktop", entry);
+        EXPECT_EQ(std::system(("desktop-file-validate '" + (dir / "copy.desktop") + "'").c_str()), 0) << entry;
+    }
+}
