@@ -229,8 +229,9 @@ TEST_F(SetupFlowTest, ARetryAnsweredNoEndsWithNothingClaimed)
 TEST_F(SetupFlowTest, FoldersThatCannotBeUsedAreRefusedAndTheFieldComesBack)
 {
     dir.Write("file", "x");
+    // A backslash would be taken as a folder separator when the settings file is read back.
     const std::vector<std::string> bad = {"relative/kestrin", "", "/", dir / "file/kestrin",
-                                          "/" + std::string(5000, 'a')};
+                                          "/" + std::string(5000, 'a'), dir / "back\\slash"};
     for (const std::string& typed : bad) {
         HeadlessBoxes boxes;
         boxes.ExpectBox(IDOK);
@@ -238,6 +239,7 @@ TEST_F(SetupFlowTest, FoldersThatCannotBeUsedAreRefusedAndTheFieldComesBack)
         ASSERT_EQ(boxes.Shown().size(), 1u) << typed;
         EXPECT_EQ(boxes.Shown()[0].caption, "Invalid folder") << typed;
     }
+    EXPECT_FALSE(dir.Exists("back\\slash"));
 }
 
 TEST(SetupProgressTest, TheBandIsRightForLargePayloads)
