@@ -359,6 +359,13 @@ int SetupFlow::Install(const std::string& typed, bool fresh)
         Box(kInvalidFolder, "Invalid folder", MB_OK | MB_ICONWARNING);
         return -1;
     }
+    // The program's files name their folders with backslashes between parts, so a folder whose
+    // own name holds one could not be found again once installed.
+    if (m_folder.find('\\') != std::string::npos) {
+        Box(std::string(kInvalidFolder) + "\n\n(A folder name may not contain \"\\\".)", "Invalid folder",
+            MB_OK | MB_ICONWARNING);
+        return -1;
+    }
     int exitCode = -1;
     if (!MakeFolders(fresh, exitCode))
         return exitCode;

@@ -124,6 +124,8 @@ TEST(PayloadDirectoryTest, DamagedAndHostileDirectoriesAreRefused)
         {"a file that runs into the directory", WithDirectory("2000", Entry("a", "", "5")), false},
         {"a file that runs into the directory",
          WithDirectory("1990", Entry("a", "", "10") + Entry("b", "", "11")), false},
+        {"a file one byte into the directory",
+         WithDirectory("1990", Entry("a", "", "5") + Entry("b", "", "6")), false},
         {"files that end exactly at the directory",
          WithDirectory("1990", Entry("a", "", "5") + Entry("b", "", "5")), true},
         {"a huge size", WithDirectory("0", Entry("a", "", "999999999999999")), false},

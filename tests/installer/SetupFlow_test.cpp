@@ -229,8 +229,9 @@ TEST_F(SetupFlowTest, ARetryAnsweredNoEndsWithNothingClaimed)
 TEST_F(SetupFlowTest, FoldersThatCannotBeUsedAreRefusedAndTheFieldComesBack)
 {
     dir.Write("file", "x");
+    // A backslash would be taken as a folder separator when the settings file is read back.
     const std::vector<std::string> bad = {"relative/kestrin", "", "/", dir / "file/kestrin",
-                                          "/" + std::string(5000, 'a')};
+                                          "/" + std::string(5000, 'a'), dir / "back\\slash"};
     for (const std::string& typed : bad) {
         HeadlessBoxes boxes;
         boxes.ExpectBox(IDOK);
@@ -238,6 +239,7 @@ TEST_F(SetupFlowTest, FoldersThatCannotBeUsedAreRefusedAndTheFieldComesBack)
         ASSERT_EQ(boxes.Shown().size(), 1u) << typed;
         EXPECT_EQ(boxes.Shown()[0].caption, "Invalid folder") << typed;
     }
+    EXPECT_FALSE(dir.Exists("back\\slash"));
 }
 
 TEST(SetupProgressTest, TheBandIsRightForLargePayloads)
@@ -333,3 +335,23 @@ TEST_F(SetupFlowTest, KilledDuringExtractionEachFileIsOldOrNewAndNothingIsClaime
 }
 
 }  // namespace
+
+TEST_F(SetupFlowTest, AFolderWithCharactersTheMenuEntryReservesIsQuotedInIt)
+{
+    // Unescaped, "$b" and `c` would reach a shell and "%" would be a field code.
+    const std::string odd = "/a $b `c` \"d\" 100%";
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDYES);  // menu entry
+    boxes.ExpectBox(IDNO);   // run it now
+    ASSERT_EQ(Install(dir / odd.substr(1), true), 0);
+
+    const std::string entry = dir.Read(".local/share/applications/kestrin.desktop");
+    // Quoted with \ before " ` $, "%" doubled, then every \ doubled as a desktop string.
+    const std::string exec = "Exec=\"" + dir.Path() + "/a \\\\$b \\\\`c\\\\` \\\\\"d\\\\\" 100%%/kestrin\"\n";
+    EXPECT_NE(entry.find(exec), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Path=" + dir.Path() + "/a $b `c` \"d\" 100%\n"), std::string::npos) << entry;
+    if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
+        dir.Write("copy.desktop", entry);
+        EXPECT_EQ(std::system(("desktop-file-validate '" + (dir / "copy.desktop") + "'").c_str()), 0) << entry;
+    }
+}
