@@ -68,20 +68,27 @@ protected:
     }
     // Follows the document window whose frame's top-left corner is at `bare` (frame points, bare)
     // to where it shows: its light outer edge is found on the grey workspace, down a column inside
-    // it and then along a row. The points the test uses after move with it.
-    void FollowDocumentWindow(POINT bare)
+    // it and then along a row. The points the test uses after move with it. A window `bareHeight`
+    // high bare may be taller under a manager: m_growth is by how much.
+    void FollowDocumentWindow(POINT bare, int bareHeight = 0)
     {
         const COLORREF edge = RGB(223, 223, 223);
-        const Surface s = app.Screen();
         const POINT p = app.Frame(bare.x, bare.y);
-        int top = -1, left = -1;
-        for (int y = p.y - 6; y < p.y + 30 && top < 0; ++y)
-            top = s.GetPixel(p.x + 200, y) == edge ? y : -1;
-        ASSERT_GE(top, 0) << "no document window's top edge near " << p.y;
-        for (int x = p.x - 6; x < p.x + 30 && left < 0; ++x)
-            left = s.GetPixel(x, top + 30) == edge ? x : -1;
-        ASSERT_GE(left, 0) << "no document window's left edge near " << p.x;
-        m_shift = POINT{left - p.x, top - p.y};
+        int top = -1, left = -1, bottom = -1;
+        app.WaitForScreen("a document window's corner", [&](const Surface& s) {
+            top = left = -1;
+            for (int y = p.y - 6; y < p.y + 30 && top < 0; ++y)
+                top = s.GetPixel(p.x + 200, y) == edge ? y : -1;
+            for (int x = p.x - 6; x < p.x + 30 && left < 0 && top >= 0; ++x)
+                left = s.GetPixel(x, top + 30) == edge ? x : -1;
+            // Its bottom: the workspace's grey below its frame, down a column of the frame.
+            bottom = -1;
+            for (int y = top + 30; left >= 0 && y < s.Height() && bottom < 0; ++y)
+                bottom = s.GetPixel(left + 3, y) == RGB(128, 128, 128) ? y : -1;
+            return left >= 0 && bottom >= 0;
+        });
+        m_shift = left >= 0 ? POINT{left - p.x, top - p.y} : POINT{0, 0};
+        m_growth = bareHeight > 0 && bottom >= 0 ? bottom - top - bareHeight : 0;
     }
     // Clicks a point of the frame (as At finds it).
     void Click(int x, int y, int button = 1)
@@ -101,6 +108,7 @@ protected:
 
     KestrinOnX app;
     POINT m_shift{0, 0};
+    int m_growth = 0;
 };
 
 // The scripting window's editor page starts from its module list, chosen by a click in the
@@ -261,6 +269,7 @@ protected:
         ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :one line from bob to copy"));
         ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :two lines in all"));
         app.WaitForScreen("the channel's lines", [&](const Surface& s) { return Ink(s, LineArea(1)) > 200; });
+        FollowDocumentWindow(POINT{11, 75}, 446);  // the channel's window, where it settled
         KeepBob();
     }
     // The pane's line n, from the top.
@@ -268,6 +277,8 @@ protected:
     // Bob's line n (0 or 1) in the channel's pane, below the channel's two opening lines.
     RECT LineArea(int n) const { return PaneLine(n + 2); }
     int LineY(int n) const { return 150 + 18 * n; }
+    // The channel's input line, at the bottom of its window.
+    RECT InputLine() const { return Area(20, 498 + m_growth, 480, 512 + m_growth); }
     // Bob answers the server's pings (it drops a silent client after a few seconds).
     void KeepBob()
     {
@@ -311,7 +322,7 @@ TEST_P(ChannelByHand, DraggingOverTheTextSelectsItAndCtrlCCopiesIt)
 // the input line, and the nick list still selects the nick clicked.
 TEST_P(ChannelByHand, RightClicksWithNoUserMenuItemsOpenNothing)
 {
-    const RECT input = Area(20, 498, 480, 512);
+    const RECT input = InputLine();
     const RECT nicks = Area(490, 196, 590, 212);  // guitest, below bob
     int typed = Ink(app.Screen(), input);
     auto typeProbe = [&](const char* where) {
@@ -338,7 +349,7 @@ TEST_P(ChannelByHand, RightClicksWithNoUserMenuItemsOpenNothing)
 // whole, and a line of them reaches bob as exactly their UTF-8 bytes.
 TEST_P(ChannelByHand, CharactersBeyondAsciiAreTypedWholeAndLeaveAsUtf8)
 {
-    const RECT input = Area(20, 498, 480, 512);
+    const RECT input = InputLine();
     // The columns of the input line that hold text; the caret, a column of the line's full
     // height that blinks, is not counted.
     auto textColumns = [&](const Surface& s) {
@@ -414,7 +425,7 @@ TEST_P(ChannelByHand, TheClipboardCarriesUtf8BothWays)
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ControlsByHand, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
-INSTANTIATE_TEST_SUITE_P(Desktop, ChannelByHand, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(Desktop, ChannelByHand, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
 
 }  // namespace
