@@ -59,10 +59,41 @@ protected:
     {
         return std::string("gui-ControlsByHand-") + what + (GetParam() ? "-wm.png" : "-bare.png");
     }
-    // Clicks a point of the frame.
+    // A point and an area of the frame as they are bare, moved as far as what the test works in
+    // lies elsewhere under a window manager.
+    POINT At(int x, int y) const { return app.Frame(x + m_shift.x, y + m_shift.y); }
+    RECT Area(int left, int top, int right, int bottom) const
+    {
+        return app.Area(left + m_shift.x, top + m_shift.y, right + m_shift.x, bottom + m_shift.y);
+    }
+    // Follows the document window whose frame's top-left corner is at `bare` (frame points, bare)
+    // to where it shows: its light outer edge is found on the grey workspace, down a column inside
+    // it and then along a row. The points the test uses after move with it. A window `bareHeight`
+    // high bare may be taller under a manager: m_growth is by how much.
+    void FollowDocumentWindow(POINT bare, int bareHeight = 0)
+    {
+        const COLORREF edge = RGB(223, 223, 223);
+        const POINT p = app.Frame(bare.x, bare.y);
+        int top = -1, left = -1, bottom = -1;
+        app.WaitForScreen("a document window's corner", [&](const Surface& s) {
+            top = left = -1;
+            for (int y = p.y - 6; y < p.y + 30 && top < 0; ++y)
+                top = s.GetPixel(p.x + 200, y) == edge ? y : -1;
+            for (int x = p.x - 6; x < p.x + 30 && left < 0 && top >= 0; ++x)
+                left = s.GetPixel(x, top + 30) == edge ? x : -1;
+            // Its bottom: the workspace's grey below its frame, down a column of the frame.
+            bottom = -1;
+            for (int y = top + 30; left >= 0 && y < s.Height() && bottom < 0; ++y)
+                bottom = s.GetPixel(left + 3, y) == RGB(128, 128, 128) ? y : -1;
+            return left >= 0 && bottom >= 0;
+        });
+        m_shift = left >= 0 ? POINT{left - p.x, top - p.y} : POINT{0, 0};
+        m_growth = bareHeight > 0 && bottom >= 0 ? bottom - top - bareHeight : 0;
+    }
+    // Clicks a point of the frame (as At finds it).
     void Click(int x, int y, int button = 1)
     {
-        const POINT p = app.Frame(x, y);
+        const POINT p = At(x, y);
         ASSERT_TRUE(XClickButtonAt(app.Name(), p.x, p.y, button)) << "the X test extension (libXtst) is missing";
     }
     void Key(const char* keys) { ASSERT_TRUE(XPressKey(app.Name(), keys)); }
@@ -76,6 +107,8 @@ protected:
     }
 
     KestrinOnX app;
+    POINT m_shift{0, 0};
+    int m_growth = 0;
 };
 
 // The scripting window's editor page starts from its module list, chosen by a click in the
@@ -86,10 +119,11 @@ TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
     ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings("", {61220})));
     Click(146, 40);  // the bar's scripting button
     app.WaitForScreen("the scripting window", [&](const Surface& s) { return Ink(s, app.Area(20, 100, 400, 120)) > 100; });
+    FollowDocumentWindow(POINT{11, 75});
 
     Click(189, 112);  // the Editor tab
-    const RECT moduleField = app.Area(83, 138, 232, 152);
-    const RECT globals = app.Area(60, 428, 160, 442);
+    const RECT moduleField = Area(83, 138, 232, 152);
+    const RECT globals = Area(60, 428, 160, 442);
     app.WaitForScreen("the editor page", [&](const Surface& s) { return CountNear(s, kWhite, 0, moduleField) > 1500; });
     const int globalsGrey = Ink(app.Screen(), globals);
 
@@ -98,8 +132,8 @@ TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
     ASSERT_EQ(dropped.size(), 1u);
     const XTopWindow list = dropped[0];
     // Its own window, under the field, as wide as the combo box.
-    EXPECT_EQ(list.x, app.Frame(80, 0).x);
-    EXPECT_NEAR(list.y, app.Frame(0, 155).y, 2);
+    EXPECT_EQ(list.x, At(80, 0).x);
+    EXPECT_NEAR(list.y, At(0, 155).y, 2);
     EXPECT_EQ(list.width, 168);
     const Surface open = app.WaitForScreen("the module \"User\" in the dropped list", [&](const Surface& s) {
         return Ink(s, RECT{list.x + 2, list.y + 1, list.x + list.width - 2, list.y + list.height - 1}) > 40;
@@ -111,9 +145,9 @@ TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
     app.WaitForScreen("the editor working on \"User\"", [&](const Surface& s) { return Ink(s, globals) > globalsGrey + 40; });
 
     Click(356, 112);  // the Aliases tab
-    const RECT aliasField = app.Area(36, 206, 243, 220);
+    const RECT aliasField = Area(36, 206, 243, 220);
     const Surface aliases = app.WaitForScreen("the aliases page", [&](const Surface& s) {
-        return CountNear(s, kWhite, 0, app.Area(36, 157, 243, 171)) > 1500;
+        return CountNear(s, kWhite, 0, Area(36, 157, 243, 171)) > 1500;
     });
     EXPECT_LT(CountNear(aliases, kWhite, 0, aliasField), 100) << "no alias can be named before a module is chosen";
 
@@ -156,7 +190,7 @@ TEST_P(ControlsByHand, DISABLED_TheConnectDialogsServerListTakesAChoiceFromTheKe
                   unsigned(first.Port()), unsigned(second.Port()));
     ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(servers)));
     Click(24, 40);  // the bar's connect button
-    const RECT field = app.Area(322, 262, 530, 276);
+    const RECT field = Area(322, 262, 530, 276);
     app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, field) > 30; });
 
     Click(450, 269);  // into the server's field
@@ -166,7 +200,7 @@ TEST_P(ControlsByHand, DISABLED_TheConnectDialogsServerListTakesAChoiceFromTheKe
         Key(keys);
         const std::vector<XTopWindow> dropped = WaitForPopups(1);
         ASSERT_EQ(dropped.size(), 1u) << keys;
-        EXPECT_NEAR(dropped[0].y, app.Frame(0, 279).y, 2) << keys;
+        EXPECT_NEAR(dropped[0].y, At(0, 279).y, 2) << keys;
         app.Save(Picture("servers").c_str());
         if (keys == std::string("Alt_L+Down"))
             break;
@@ -203,7 +237,7 @@ protected:
                       unsigned(irc.Port()), NgircdServer::kServerName, NgircdServer::kMotdText);
         ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(more, {61221})));
         Click(24, 40);
-        app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, app.Area(322, 262, 530, 276)) > 30; });
+        app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, Area(322, 262, 530, 276)) > 30; });
         Key("Return");
         ASSERT_TRUE(bob.Connect(irc.Port()));
         ASSERT_TRUE(bob.Register("bob"));
@@ -217,11 +251,13 @@ protected:
         }));
         ASSERT_TRUE(bob.Send("PRIVMSG guitest :come to #kestrin"));
         // His window starts minimised, its button on the switch bar naming him in red.
-        const RECT switchBar = app.Area(4, 678, 170, 694);
+        // The switch bar is laid out from the bottom of the frame's client area.
+        const int bottom = app.ClientGrowth();
+        const RECT switchBar = Area(4, 678 + bottom, 170, 694 + bottom);
         app.WaitForScreen("bob's button on the switch bar", [&](const Surface& s) { return CountNear(s, RGB(255, 0, 0), 40, switchBar) > 20; });
         KeepBob();
-        Click(80, 686);
-        app.WaitForScreen("bob's window", [&](const Surface& s) { return Ink(s, app.Area(40, 120, 500, 140)) > 100; });
+        Click(80, 686 + bottom);
+        app.WaitForScreen("bob's window", [&](const Surface& s) { return Ink(s, Area(40, 120, 500, 140)) > 100; });
         KeepBob();
         ASSERT_TRUE(XTypeText(app.Name(), "/join #kestrin"));
         Key("Return");
@@ -233,13 +269,16 @@ protected:
         ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :one line from bob to copy"));
         ASSERT_TRUE(bob.Send("PRIVMSG #kestrin :two lines in all"));
         app.WaitForScreen("the channel's lines", [&](const Surface& s) { return Ink(s, LineArea(1)) > 200; });
+        FollowDocumentWindow(POINT{11, 75}, 446);  // the channel's window, where it settled
         KeepBob();
     }
     // The pane's line n, from the top.
-    RECT PaneLine(int n) const { return app.Area(20, 106 + 18 * n, 480, 122 + 18 * n); }
+    RECT PaneLine(int n) const { return Area(20, 106 + 18 * n, 480, 122 + 18 * n); }
     // Bob's line n (0 or 1) in the channel's pane, below the channel's two opening lines.
     RECT LineArea(int n) const { return PaneLine(n + 2); }
     int LineY(int n) const { return 150 + 18 * n; }
+    // The channel's input line, at the bottom of its window.
+    RECT InputLine() const { return Area(20, 498 + m_growth, 480, 512 + m_growth); }
     // Bob answers the server's pings (it drops a silent client after a few seconds).
     void KeepBob()
     {
@@ -258,7 +297,7 @@ protected:
 // line has the keys) puts it there again.
 TEST_P(ChannelByHand, DraggingOverTheTextSelectsItAndCtrlCCopiesIt)
 {
-    const POINT from = app.Frame(24, LineY(0)), to = app.Frame(110, LineY(1));
+    const POINT from = At(24, LineY(0)), to = At(110, LineY(1));
     ASSERT_TRUE(XDrag(app.Name(), from.x, from.y, to.x, to.y));
     std::string copied;
     EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return (copied = ReadClipboard(app.Name())).size() > 30; }))
@@ -283,8 +322,8 @@ TEST_P(ChannelByHand, DraggingOverTheTextSelectsItAndCtrlCCopiesIt)
 // the input line, and the nick list still selects the nick clicked.
 TEST_P(ChannelByHand, RightClicksWithNoUserMenuItemsOpenNothing)
 {
-    const RECT input = app.Area(20, 498, 480, 512);
-    const RECT nicks = app.Area(490, 196, 590, 212);  // guitest, below bob
+    const RECT input = InputLine();
+    const RECT nicks = Area(490, 196, 590, 212);  // guitest, below bob
     int typed = Ink(app.Screen(), input);
     auto typeProbe = [&](const char* where) {
         ASSERT_TRUE(XTypeText(app.Name(), "x"));
@@ -310,7 +349,7 @@ TEST_P(ChannelByHand, RightClicksWithNoUserMenuItemsOpenNothing)
 // whole, and a line of them reaches bob as exactly their UTF-8 bytes.
 TEST_P(ChannelByHand, CharactersBeyondAsciiAreTypedWholeAndLeaveAsUtf8)
 {
-    const RECT input = app.Area(20, 498, 480, 512);
+    const RECT input = InputLine();
     // The columns of the input line that hold text; the caret, a column of the line's full
     // height that blinks, is not counted.
     auto textColumns = [&](const Surface& s) {
@@ -352,7 +391,7 @@ TEST_P(ChannelByHand, CharactersBeyondAsciiAreTypedWholeAndLeaveAsUtf8)
 TEST_P(ChannelByHand, TheClipboardCarriesUtf8BothWays)
 {
     const std::string word = "caf\xC3\xA9 \xE2\x82\xAC";
-    const RECT pane = app.Area(20, 130, 480, 480);
+    const RECT pane = Area(20, 130, 480, 480);
     // The rows of the pane that hold text.
     auto inkedRows = [&](const Surface& s) {
         std::vector<int> rows;
@@ -384,11 +423,9 @@ TEST_P(ChannelByHand, TheClipboardCarriesUtf8BothWays)
     EXPECT_EQ(line.substr(line.find(" :") + 2), "na\xC3\xAFve \xCE\xA9");
 }
 
-// Under a window manager the scripting window and the channel's peer window are placed by the
-// manager, and these tests' fixed points do not follow yet: they run bare until they do.
-INSTANTIATE_TEST_SUITE_P(Desktop, ControlsByHand, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(Desktop, ControlsByHand, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
-INSTANTIATE_TEST_SUITE_P(Desktop, ChannelByHand, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(Desktop, ChannelByHand, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
 
 }  // namespace

@@ -179,6 +179,17 @@ public:
         return RECT{m_origin.x + left, m_origin.y + top, m_origin.x + right, m_origin.y + bottom};
     }
 
+    // How much taller the frame's client area is than under the program's own frame: a manager
+    // draws its frame outside the window, whose whole height is then client area. What is laid
+    // out from the client area's bottom (the switch bar) lies this much lower.
+    int ClientGrowth() const
+    {
+        if (!m_managed)
+            return 0;
+        const FrameLayout own = ComputeFrame(WS_OVERLAPPEDWINDOW, 0, kWidth, kHeight);
+        return kHeight - (own.client.bottom - own.client.top);
+    }
+
     Surface Screen() const { return FromScreenshot(GrabXScreen(m_x.Name())); }
 
     // Polls until `done` holds, at most `limit`; false when it never did.
