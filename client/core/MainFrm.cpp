@@ -12,6 +12,7 @@
 #include "core/UpdateCheck.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dcc/DCCControl.h"
 #include "dcc/SCControl.h"
 #include "gfx/DC.h"
 #include "gfx/Palette.h"
@@ -233,6 +234,8 @@ void CMainFrame::StartupAfterSplashCloses()
         g_state.userPrefs->GetModules()->RunInitFunctions();
     if (g_scControl)
         g_scControl->StartAll();
+    if (g_dccControl)
+        g_dccControl->StartPlugIns();
     // At most once a week; the request runs on a thread of its own.
     StartWebInfoCheck();
     SetForegroundWindow();

@@ -108,6 +108,26 @@ void CPlugIn::WriteProfileString(const char* key, const char* value) const
         app->WriteProfileString("Plug-in " + m_name, key, value ? value : "");
 }
 
+intptr_t CPlugIn::HostGetProfileInt(void* host, const char* key, intptr_t defaultValue)
+{
+    return FromHostContext(host)->GetProfileInt(key, int(defaultValue));
+}
+
+void CPlugIn::HostWriteProfileInt(void* host, const char* key, intptr_t value)
+{
+    FromHostContext(host)->WriteProfileInt(key, int(value));
+}
+
+void CPlugIn::HostGetProfileString(void* host, const char* key, char* buffer, intptr_t size)
+{
+    FromHostContext(host)->GetProfileString(key, buffer, size);
+}
+
+void CPlugIn::HostWriteProfileString(void* host, const char* key, const char* value)
+{
+    FromHostContext(host)->WriteProfileString(key, value);
+}
+
 void CPlugIn::AddWindow(HWND window)
 {
     m_windows.push_back(window);
