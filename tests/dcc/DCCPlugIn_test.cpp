@@ -9,32 +9,18 @@
 #include "dcc/DCCPlugInWnd.h"
 #include "dcc/DCCReadToPlugIn.h"
 #include "pwDCCPlugIn.h"
+#include "support/DCCPlugInLog.h"
 #include "support/DccSenderPeer.h"
 #include "ui/Capture.h"
 #include "ui/ProgressCtrl.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
-// FNV-1a, as the test plug-in sums what Data brings.
-std::string Sum(const std::string& bytes)
-{
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", hash);
-    return text;
-}
-
 std::string FinishLine(int handle, int status, const std::string& bytes)
 {
-    return "Finish " + std::to_string(handle) + " " + std::to_string(status) + " " + std::to_string(bytes.size()) +
-           " " + Sum(bytes);
+    return PlugInFinishLine(handle, status, bytes);
 }
 
 int Count(const std::string& text, const std::string& part)
