@@ -163,6 +163,9 @@ public:
     }
 
     const std::string& Name() const { return m_x.Name(); }
+    // The fresh HOME, which is also the program's folder: what an installation puts beside the
+    // program goes here before Start.
+    const TempDir& Home() const { return m_home; }
 
     // A point of the frame, counted from its top-left corner as the program draws its own frame,
     // on the screen (under a window manager, whose frame lies outside the window, the points of
