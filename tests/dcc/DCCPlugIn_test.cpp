@@ -14,6 +14,7 @@
 #include "ui/Capture.h"
 #include "ui/ProgressCtrl.h"
 
+#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -154,6 +155,13 @@ TEST_F(DCCPlugInTest, HostileFilesAreRefusedWithTheReasonAndLoseNothing)
         {DCC_REFUSES, "is not compatible with this version of Kestrin", "refused"},
         {DCC_UNTERMINATED, "is not compatible with this version of Kestrin", "file type is not terminated"},
     };
+    // A refused library is released again: nothing of it stays mapped.
+    auto mapped = [](const std::string& path) {
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (library)
+            dlclose(library);
+        return library != nullptr;
+    };
     ASSERT_TRUE(g_dccControl->InstallPlugIn(DCC_GOOD));
     g_dccControl->Save();
     const int rules = g_dccControl->GetTypeCount();
@@ -165,7 +173,9 @@ TEST_F(DCCPlugInTest, HostileFilesAreRefusedWithTheReasonAndLoseNothing)
         EXPECT_NE(shown.Find(c.reason), -1) << shown;
         EXPECT_EQ(g_dccControl->GetPlugInCount(), 1);
         EXPECT_EQ(g_dccControl->GetTypeCount(), rules);
+        EXPECT_FALSE(mapped(c.path)) << c.path;
     }
+    EXPECT_TRUE(mapped(DCC_GOOD));
     EXPECT_EQ(Log(), "Init 2 1\nStartup\n");
 }
 
