@@ -4,7 +4,6 @@
 #include "core/FriendLevel.h"
 #include "core/GlobalState.h"
 #include "core/IRCClientSocket.h"
-#include "core/LoaderWindow.h"
 #include "core/Idiots.h"
 #include "core/NetworkControl.h"
 #include "core/NetworkWnd.h"
@@ -98,28 +97,11 @@ void CDCCControl::Load()
         m_automatic = AskAlways;
         m_dirty = 1;
     }
-    const int plugIns = app->GetProfileInt(kPlugInSection, "Count", 0);
-    for (int i = 0; i < plugIns; ++i) {
-        const CString path = app->GetProfileString(kPlugInSection, ListEntryName(i));
-        if (path.IsEmpty()) {
-            AfxMessageBox("There was a problem loading plug-in settings from the registry - some of the plug-ins that "
-                          "were  installed appear to have been lost.",
-                          MB_OK | MB_ICONEXCLAMATION);
-            m_dirty = 1;
-            break;
-        }
-        try {
-            auto plugIn = std::make_unique<CDCCPlugIn>(path);
-            if (CLoaderWindow::IsSplashOpen())
-                CLoaderWindow::AddPicture(plugIn->GetName(), plugIn->GetAuthor(), plugIn->GetCopyright(),
-                                          plugIn->GetPicture());
-            m_plugIns.push_back(std::move(plugIn));
-        } catch (const CString& why) {
-            AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
-            // The next save drops it.
-            m_dirty = 1;
-        }
-    }
+    if (CPlugIn::LoadList(kPlugInSection, [this](const CString& path) {
+            m_plugIns.push_back(std::make_unique<CDCCPlugIn>(path));
+            return m_plugIns.back().get();
+        }))
+        m_dirty = 1;
     const int count = app->GetProfileInt(kSection, "Count", 0);
     if (count <= 0) {
         DCCRule rule;

@@ -78,14 +78,9 @@ void CDCCReadToPlugIn::Attach()
 
 BOOL CDCCReadToPlugIn::Consume(const char* data, UINT length)
 {
-    try {
-        m_file.Write(data, length);
-    } catch (CFileException* e) {
-        e->Delete();
-        m_file.Abort();
-        CString text;
-        text.Format("Error writing to file %s.", m_path);
-        Fail(text);
+    CString error;
+    if (!CDCCReadToFile::WriteBlock(m_file, m_path, data, length, error)) {
+        Fail(error);
         return FALSE;
     }
     m_plugIn->SendData(m_handle, data, length);
@@ -97,14 +92,9 @@ BOOL CDCCReadToPlugIn::Consume(const char* data, UINT length)
 
 void CDCCReadToPlugIn::Completed()
 {
-    try {
-        m_file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        CString text;
-        text.Format("Error writing to file %s.", m_path);
-        ShowError(text);
-        Finish(PW_FINISH_ENDED);
+    CString error;
+    if (!CDCCReadToFile::CloseTarget(m_file, m_path, error)) {
+        ShowError(error);
         return;
     }
     Finish(PW_FINISH_COMPLETE);

@@ -8,6 +8,7 @@
 #include "ui/WindowApi.h"
 #include "windows/RawBitmap.h"
 
+#include <functional>
 #include <vector>
 
 class CPlugIn {
@@ -34,6 +35,12 @@ public:
     // Writes nothing at all when size is 0 or less.
     void GetProfileString(const char* key, char* buffer, intptr_t size) const;
     void WriteProfileString(const char* key, const char* value) const;
+
+    // Loads the paths of a settings list (its Count and entries "%08i") through load, which
+    // makes, keeps and returns the plug-in or throws why not; each loaded one goes on the splash
+    // while it is open. Problems are shown in boxes; true when an entry was dropped, so that the
+    // next save writes the shorter list.
+    static bool LoadList(const char* section, const std::function<CPlugIn*(const CString& path)>& load);
 
     // The host context both kinds of plug-in get, and the four settings functions of their host
     // records, which take it.
