@@ -152,10 +152,14 @@ localnet_first_run_settings() {
     printf '"Name1"="%s"\n\n' "$(localnet_nickname)"
     printf '[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n'
     printf '"Server1"="127.0.0.1"\n'
-    printf '"Port1"=dword:%08x\n' "$port"
+    printf '"Port1"=dword:%08x\n\n' "$port"
+    # The sample plug-in, so that /mandel works at once; a path in the program folder.
+    printf '[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\SC Plug-ins]\n'
+    printf '"Count"=dword:00000001\n'
+    printf '"00000000"="Plug-ins\\\\Fractal.KestrinPlugIn"\n'
   } >"$tmp"
   mv "$tmp" "$file"
-  localnet_say "first run: Kestrin's first server is the local network (127.0.0.1 port $port)"
+  localnet_say "first run: Kestrin's first server is the local network (127.0.0.1 port $port); the Fractal plug-in is installed (/mandel, /newton, /koch)"
 }
 
 # Whether a running Kestrin keeps its settings in the folder $1: it would write its own over any

@@ -7,6 +7,7 @@
   installer/resources/Setup.ico     the setup window's icon (resource 101), both sizes
   client/windows/resources/Link.cur the pointer over a link in a text pane (cursor 188)
   installer/resources/kestrin.png   the program's icon at 48 x 48 for the desktop's menu (hicolor)
+  plugins/fractal/icons/            Fractal's window icons, large and small, for each picture
 
 Every picture is built here from a few filled shapes (polygons, discs, rounded boxes) in one
 small palette, drawn in the manner of the classic desktop: solid colours, dark outlines and a
@@ -23,6 +24,7 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ICONS = os.path.join(ROOT, "client", "windows", "resources", "icons")
 SETUP = os.path.join(ROOT, "installer", "resources")
+FRACTAL = os.path.join(ROOT, "plugins", "fractal", "icons")
 
 OUTLINE = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -376,6 +378,43 @@ def write_png(path, picture):
         f.write(out)
 
 
+def mandelbrot(size):
+    c = Canvas(size)
+    c.box(0, 0, 32, 32, YELLOW)
+    c.disc(19, 16, 9, (7, 7, 248))
+    c.disc(8.5, 16, 4.5, (7, 7, 248))
+    c.disc(19, 5.5, 2.5, (7, 7, 248))
+    c.disc(19, 26.5, 2.5, (7, 7, 248))
+    c.line(0, 16, 6, 16, 1.2, (7, 7, 248))
+    return c
+
+
+def newton(size):
+    c = Canvas(size)
+    c.polygon([(16, 16), (32, 0), (32, 32)], RED)
+    c.polygon([(16, 16), (0, 32), (32, 32)], GREEN)
+    c.polygon([(16, 16), (0, 0), (0, 32)], BLUE)
+    c.polygon([(16, 16), (0, 0), (32, 0)], GREEN)
+    c.disc(16, 16, 3, OUTLINE)
+    return c
+
+
+def koch(size):
+    c = Canvas(size)
+    c.box(0, 0, 32, 32, OUTLINE)
+    star = []
+    for i in range(12):
+        r = 14 if i % 2 == 0 else 8.2
+        a = math.pi / 2 + i * math.pi / 6
+        star.append((16 + r * math.cos(a), 16 - r * math.sin(a)))
+    c.polygon(star, (0, 255, 255))
+    c.disc(16, 16, 5, OUTLINE)
+    return c
+
+
+# Fractal's pictures: (file name stem, drawing); each gets <stem>Big.ico and <stem>Small.ico.
+FRACTAL_ICONS = [("Mandel", mandelbrot), ("Newton", newton), ("Koch", koch)]
+
 # Each kind of window: (large icon id, small icon id, drawing).
 WINDOWS = [
     (168, 159, channel),
@@ -398,6 +437,9 @@ def main():
     write_icon(os.path.join(SETUP, "Setup.ico"), [setup(32), setup(16)])
     write_png(os.path.join(SETUP, "kestrin.png"), program(48))
     write_icon(os.path.join(os.path.dirname(ICONS), "Link.cur"), [link_cursor()], hot_spot=(1, 1))
+    for stem, draw in FRACTAL_ICONS:
+        write_icon(os.path.join(FRACTAL, stem + "Big.ico"), [draw(32)])
+        write_icon(os.path.join(FRACTAL, stem + "Small.ico"), [draw(16)])
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "core/UpdateCheck.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dcc/DCCControl.h"
 #include "dcc/SCControl.h"
 #include "dialogs/Favourites.h"
 #include "gfx/DC.h"
@@ -237,6 +238,8 @@ void CMainFrame::StartupAfterSplashCloses()
         g_state.userPrefs->GetModules()->RunInitFunctions();
     if (g_scControl)
         g_scControl->StartAll();
+    if (g_dccControl)
+        g_dccControl->StartPlugIns();
     // At most once a week; the request runs on a thread of its own.
     StartWebInfoCheck();
     SetForegroundWindow();

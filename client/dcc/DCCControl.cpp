@@ -13,8 +13,10 @@
 #include "core/Utilities.h"
 #include "dcc/DCCAddress.h"
 #include "dcc/DCCChatSocket.h"
+#include "dcc/DCCPlugIn.h"
 #include "dcc/DCCQueryWnd.h"
 #include "dcc/DCCReadToHelper.h"
+#include "dcc/DCCReadToPlugIn.h"
 #include "dcc/DCCRelease.h"
 #include "dcc/DCCWnd.h"
 #include "dcc/OfferedName.h"
@@ -31,6 +33,7 @@ CDCCControl* g_dccControl = nullptr;
 namespace {
 
 const char* const kSection = "DCC Filetypes";
+const char* const kPlugInSection = "DCC Plug-ins";
 const char* const kDefaultRule = "(All other types)";
 const char* const kDefaultFolder = "dcc/";
 constexpr int kSystemPorts = 1024;
@@ -70,6 +73,9 @@ CDCCControl::CDCCControl()
 CDCCControl::~CDCCControl()
 {
     Save();
+    // Each plug-in ends its transfers (Finish 2) and closes its windows before its library goes.
+    while (!m_plugIns.empty())
+        m_plugIns.pop_back();
     DCCRelease::DeleteAll();
     if (g_dccControl == this)
         g_dccControl = nullptr;
@@ -91,6 +97,11 @@ void CDCCControl::Load()
         m_automatic = AskAlways;
         m_dirty = 1;
     }
+    if (CPlugIn::LoadList(kPlugInSection, [this](const CString& path) {
+            m_plugIns.push_back(std::make_unique<CDCCPlugIn>(path));
+            return m_plugIns.back().get();
+        }))
+        m_dirty = 1;
     const int count = app->GetProfileInt(kSection, "Count", 0);
     if (count <= 0) {
         DCCRule rule;
@@ -136,6 +147,9 @@ void CDCCControl::Save()
         return;
     app->WriteProfileInt(kSection, "Allow", m_allow);
     app->WriteProfileInt(kSection, "Automatic", m_automatic);
+    app->WriteProfileInt(kPlugInSection, "Count", GetPlugInCount());
+    for (int p = 0; p < GetPlugInCount(); ++p)
+        app->WriteProfileString(kPlugInSection, ListEntryName(p), m_plugIns[std::size_t(p)]->GetPath());
     app->WriteProfileInt(kSection, "Count", int(m_rules.size()));
     for (int i = 0; i < int(m_rules.size()); ++i) {
         const DCCRule& rule = m_rules[std::size_t(i)];
@@ -203,6 +217,97 @@ void CDCCControl::SetTypeHelper(int i, const CString& helper)
 {
     if (DCCRule* rule = EditRule(i))
         rule->helper = helper;
+}
+
+CDCCPlugIn* CDCCControl::GetPlugIn(int p) const
+{
+    if (p < 0 || p >= GetPlugInCount()) {
+        ReportBug("vec", 139);
+        return nullptr;
+    }
+    return m_plugIns[std::size_t(p)].get();
+}
+
+int CDCCControl::FindTypePlugIn(int i) const
+{
+    const CString& name = Rule(i).plugIn;
+    for (int p = 0; p < GetPlugInCount(); ++p) {
+        if (m_plugIns[std::size_t(p)]->GetName() == name)
+            return p;
+    }
+    return -1;
+}
+
+void CDCCControl::SetTypePlugIn(int i, int p)
+{
+    CDCCPlugIn* plugIn = GetPlugIn(p);
+    DCCRule* rule = plugIn ? EditRule(i) : nullptr;
+    if (rule)
+        rule->plugIn = plugIn->GetName();
+}
+
+BOOL CDCCControl::InstallPlugIn(const CString& path)
+{
+    std::unique_ptr<CDCCPlugIn> plugIn;
+    try {
+        plugIn = std::make_unique<CDCCPlugIn>(StripPrefix(path));
+    } catch (const CString& why) {
+        AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    for (const auto& installed : m_plugIns) {
+        if (installed->GetName() == plugIn->GetName()) {
+            plugIn.reset();
+            AfxMessageBox("A plug-in with that name already exists. You can't install two copies of the same plug-in.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    }
+    m_plugIns.push_back(std::move(plugIn));
+    // A plug-in without file types changes no rule, and must still be saved.
+    m_dirty = 1;
+    CDCCPlugIn* added = m_plugIns.back().get();
+    const int p = GetPlugInCount() - 1;
+    added->Startup();
+    for (int t = 0; t < CDCCPlugIn::kTypes; ++t) {
+        const CString& type = added->GetType(t);
+        if (type.IsEmpty())
+            continue;
+        int rule = -1;
+        for (int i = 0; i < GetTypeCount() && rule < 0; ++i) {
+            if (m_rules[std::size_t(i)].name.CompareNoCase(type) == 0)
+                rule = i;
+        }
+        if (rule < 0) {
+            AddType(type);
+            rule = GetTypeCount() - 1;
+        }
+        SetTypeAction(rule, DCCRule::HandToPlugIn);
+        SetTypePlugIn(rule, p);
+    }
+    return TRUE;
+}
+
+void CDCCControl::RemovePlugIn(int p)
+{
+    if (!GetPlugIn(p))
+        return;
+    for (DCCRule& rule : m_rules) {
+        if (rule.action == DCCRule::HandToPlugIn && rule.plugIn == m_plugIns[std::size_t(p)]->GetName())
+            rule.action = DCCRule::SaveToFolder;
+    }
+    // Out of the list first: nothing its transfers or windows do as they end finds it.
+    std::unique_ptr<CDCCPlugIn> plugIn = std::move(m_plugIns[std::size_t(p)]);
+    m_plugIns.erase(m_plugIns.begin() + p);
+    // The shorter list and the rules it changed must reach the settings.
+    m_dirty = 1;
+    plugIn.reset();
+}
+
+void CDCCControl::StartPlugIns()
+{
+    for (std::size_t p = 0; p < m_plugIns.size(); ++p)
+        m_plugIns[p]->Startup();
 }
 
 void CDCCControl::SetAllow(int allow)
@@ -395,7 +500,12 @@ BOOL CDCCControl::StartReceive(const DCCFileOffer& offer, ULONGLONG resumePositi
     CString path;
     const int rule = ReceivePath(offer.fileName, useDefaultRule, path);
     const DCCRule& chosen = Rule(rule);
-    // Files for a plug-in are saved to the folder while no plug-in can take them.
+    // Files for a plug-in are saved to the folder while no plug-in of the rule's name is installed.
+    if (chosen.action == DCCRule::HandToPlugIn) {
+        const int p = FindTypePlugIn(rule);
+        if (p >= 0)
+            return CDCCReadToPlugIn::Start(offer, path, resumePosition, existing, GetPlugIn(p), error) != nullptr;
+    }
     const bool helper = chosen.action == DCCRule::SaveAndRunHelper;
     if (helper)
         return CDCCReadToHelper::Start(offer, path, resumePosition, existing, chosen.helper, error) != nullptr;

@@ -13,8 +13,10 @@
 #include "dcc/DCCRule.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CDCCPlugIn;
 class IRCAddress;
 
 class CDCCControl {
@@ -30,9 +32,10 @@ public:
     // What to do with a send offer that passed the checks.
     enum class Decision { Drop, Ask, Start };
 
-    // Loads the rules and policies; sets g_dccControl.
+    // Loads the plug-ins, the rules and the policies; sets g_dccControl.
     CDCCControl();
-    // Saves, deletes the DCC sockets that wait for their release; clears g_dccControl.
+    // Saves, unloads the plug-ins, deletes the DCC sockets that wait for their release; clears
+    // g_dccControl.
     ~CDCCControl();
     CDCCControl(const CDCCControl&) = delete;
     CDCCControl& operator=(const CDCCControl&) = delete;
@@ -52,6 +55,23 @@ public:
     void SetTypeAction(int i, int action);
     void SetTypeFolder(int i, const CString& folder);
     void SetTypeHelper(int i, const CString& helper);
+
+    // The installed DCC plug-ins (settings section "DCC Plug-ins"), in the order they came.
+    int GetPlugInCount() const { return int(m_plugIns.size()); }
+    // A bad index is a bug report and null.
+    CDCCPlugIn* GetPlugIn(int p) const;
+    // The installed plug-in that rule i names, or -1.
+    int FindTypePlugIn(int i) const;
+    CString GetTypePlugIn(int i) const { return Rule(i).plugIn; }
+    void SetTypePlugIn(int i, int p);
+    // Loads the plug-in and starts it, and hands it the rules of its file types (made when
+    // missing). FALSE, after a box saying why, when it cannot be loaded or one of its name is
+    // installed.
+    BOOL InstallPlugIn(const CString& path);
+    // Its rules go back to saving files; its transfers end and its windows close before it goes.
+    void RemovePlugIn(int p);
+    // Calls Startup of every plug-in that has one, first to last.
+    void StartPlugIns();
 
     int GetAllow() const { return m_allow; }
     int GetAutomatic() const { return m_automatic; }
@@ -99,6 +119,7 @@ private:
     // A line about an offer that was not taken, in the current output pane.
     static void Note(const CString& nick, const CString& reason);
 
+    std::vector<std::unique_ptr<CDCCPlugIn>> m_plugIns;
     std::vector<DCCRule> m_rules;
     int m_allow = AllowEverybody;
     int m_automatic = AskAlways;

@@ -108,16 +108,36 @@ void CDCCReadToFile::Begin(const DCCFileOffer& offer)
     StartConnecting(offer.address, offer.port);
 }
 
-BOOL CDCCReadToFile::Consume(const char* data, UINT length)
+BOOL CDCCReadToFile::WriteBlock(CFile& file, const CString& path, const char* data, UINT length, CString& error)
 {
     try {
-        m_file.Write(data, length);
+        file.Write(data, length);
     } catch (CFileException* e) {
         e->Delete();
-        m_file.Abort();
-        CString text;
-        text.Format("Error writing to file %s.", m_path);
-        Fail(text);
+        file.Abort();
+        error.Format("Error writing to file %s.", path);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDCCReadToFile::CloseTarget(CFile& file, const CString& path, CString& error)
+{
+    try {
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        error.Format("Error writing to file %s.", path);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDCCReadToFile::Consume(const char* data, UINT length)
+{
+    CString error;
+    if (!WriteBlock(m_file, m_path, data, length, error)) {
+        Fail(error);
         return FALSE;
     }
     if (m_window) {
@@ -130,13 +150,9 @@ BOOL CDCCReadToFile::Consume(const char* data, UINT length)
 
 void CDCCReadToFile::Completed()
 {
-    try {
-        m_file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        CString text;
-        text.Format("Error writing to file %s.", m_path);
-        ShowError(text);
+    CString error;
+    if (!CloseTarget(m_file, m_path, error)) {
+        ShowError(error);
         return;
     }
     m_written = TRUE;

@@ -22,6 +22,12 @@ public:
     static BOOL OpenTarget(CFile& file, const CString& path, ULONGLONG resumePosition, CDCCControl::Existing existing,
                            CString& error);
 
+    // A block written to the file; FALSE, with the file given up and the reason in error, when
+    // it could not be.
+    static BOOL WriteBlock(CFile& file, const CString& path, const char* data, UINT length, CString& error);
+    // The file closed; FALSE with the reason when its last part could not be written.
+    static BOOL CloseTarget(CFile& file, const CString& path, CString& error);
+
     CDCCWnd* GetWindow() const { return m_window; }
     const CString& GetPath() const { return m_path; }
 

@@ -1,7 +1,10 @@
 #include "dcc/PlugIn.h"
 
 #include "base/LastError.h"
+#include "core/LoaderWindow.h"
 #include "core/ReportBug.h"
+#include "core/Utilities.h"
+#include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 
 #include <algorithm>
@@ -106,6 +109,54 @@ void CPlugIn::WriteProfileString(const char* key, const char* value) const
 {
     if (CWinApp* app = AfxGetApp(); app && key)
         app->WriteProfileString("Plug-in " + m_name, key, value ? value : "");
+}
+
+bool CPlugIn::LoadList(const char* section, const std::function<CPlugIn*(const CString& path)>& load)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return false;
+    bool dropped = false;
+    const int count = int(app->GetProfileInt(section, "Count", 0));
+    for (int i = 0; i < count; ++i) {
+        const CString path = app->GetProfileString(section, ListEntryName(i), "");
+        if (path.IsEmpty()) {
+            AfxMessageBox("There was a problem loading plug-in settings from the registry - some of the plug-ins that "
+                          "were  installed appear to have been lost.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return true;
+        }
+        try {
+            const CPlugIn* plugIn = load(path);
+            if (CLoaderWindow::IsSplashOpen())
+                CLoaderWindow::AddPicture(plugIn->GetName(), plugIn->GetAuthor(), plugIn->GetCopyright(),
+                                          plugIn->GetPicture());
+        } catch (const CString& why) {
+            AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
+intptr_t CPlugIn::HostGetProfileInt(void* host, const char* key, intptr_t defaultValue)
+{
+    return FromHostContext(host)->GetProfileInt(key, int(defaultValue));
+}
+
+void CPlugIn::HostWriteProfileInt(void* host, const char* key, intptr_t value)
+{
+    FromHostContext(host)->WriteProfileInt(key, int(value));
+}
+
+void CPlugIn::HostGetProfileString(void* host, const char* key, char* buffer, intptr_t size)
+{
+    FromHostContext(host)->GetProfileString(key, buffer, size);
+}
+
+void CPlugIn::HostWriteProfileString(void* host, const char* key, const char* value)
+{
+    FromHostContext(host)->WriteProfileString(key, value);
 }
 
 void CPlugIn::AddWindow(HWND window)

@@ -8,6 +8,7 @@
 #include "ui/WindowApi.h"
 #include "windows/RawBitmap.h"
 
+#include <functional>
 #include <vector>
 
 class CPlugIn {
@@ -25,7 +26,7 @@ public:
     // The optional exports; a library without one is simply not called.
     void Startup();
     void Setup();
-    // The Event export: a graphics window's handle for SC plug-ins, a transfer handle for DCC ones.
+    // The Event export of SC plug-ins, for a graphics window.
     void SendEvent(void* first, int code, int x, int y);
 
     // Settings in the section "Plug-in " + name.
@@ -34,6 +35,21 @@ public:
     // Writes nothing at all when size is 0 or less.
     void GetProfileString(const char* key, char* buffer, intptr_t size) const;
     void WriteProfileString(const char* key, const char* value) const;
+
+    // Loads the paths of a settings list (its Count and entries "%08i") through load, which
+    // makes, keeps and returns the plug-in or throws why not; each loaded one goes on the splash
+    // while it is open. Problems are shown in boxes; true when an entry was dropped, so that the
+    // next save writes the shorter list.
+    static bool LoadList(const char* section, const std::function<CPlugIn*(const CString& path)>& load);
+
+    // The host context both kinds of plug-in get, and the four settings functions of their host
+    // records, which take it.
+    void* GetHostContext() { return this; }
+    static CPlugIn* FromHostContext(void* host) { return static_cast<CPlugIn*>(host); }
+    static intptr_t HostGetProfileInt(void* host, const char* key, intptr_t defaultValue);
+    static void HostWriteProfileInt(void* host, const char* key, intptr_t value);
+    static void HostGetProfileString(void* host, const char* key, char* buffer, intptr_t size);
+    static void HostWriteProfileString(void* host, const char* key, const char* value);
 
     // A window made for this plug-in; it is destroyed before the library is freed.
     void AddWindow(HWND window);

@@ -1,7 +1,6 @@
 #include "dcc/SCControl.h"
 
 #include "core/GlobalState.h"
-#include "core/LoaderWindow.h"
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
 #include "dcc/RealWindow.h"
@@ -87,29 +86,10 @@ CString ConvertWords(const CString& word, const CString& types, const CVariable*
 CSCControl::CSCControl()
 {
     g_scControl = this;
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return;
-    const int count = int(app->GetProfileInt(kSection, "Count", 0));
-    for (int i = 0; i < count; ++i) {
-        const CString path = app->GetProfileString(kSection, ListEntryName(i), "");
-        if (path.IsEmpty()) {
-            Warn("There was a problem loading plug-in settings from the registry - some of the plug-ins that were  "
-                 "installed appear to have been lost.");
-            m_changed = true;
-            break;
-        }
-        try {
-            auto plugIn = std::make_unique<CSCPlugIn>(path);
-            if (CLoaderWindow::IsSplashOpen())
-                CLoaderWindow::AddPicture(plugIn->GetName(), plugIn->GetAuthor(), plugIn->GetCopyright(),
-                                          plugIn->GetPicture());
-            m_plugIns.push_back(std::move(plugIn));
-        } catch (const CString& why) {
-            Warn(why);
-            m_changed = true;
-        }
-    }
+    m_changed = CPlugIn::LoadList(kSection, [this](const CString& path) {
+        m_plugIns.push_back(std::make_unique<CSCPlugIn>(path));
+        return m_plugIns.back().get();
+    });
 }
 
 CSCControl::~CSCControl()

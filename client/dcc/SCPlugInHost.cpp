@@ -27,7 +27,7 @@ std::set<CVariable*> g_created;
 
 CSCPlugIn* PlugIn(PlugInHost host)
 {
-    return static_cast<CSCPlugIn*>(host);
+    return static_cast<CSCPlugIn*>(CPlugIn::FromHostContext(host));
 }
 
 CVariable* Value(SCValue* value)
@@ -111,26 +111,6 @@ intptr_t RefreshGraphicsWindow(PlugInHost, PlugInWindow window)
 {
     // Drawing threads call this: a posted request never waits for the GUI thread.
     return ::PostMessage(Window(window), CGraphicsWindow::UM_Refresh, 0, 0);
-}
-
-intptr_t GetPlugInProfileInt(PlugInHost host, const char* key, intptr_t defaultValue)
-{
-    return PlugIn(host)->GetProfileInt(key, int(defaultValue));
-}
-
-void WritePlugInProfileInt(PlugInHost host, const char* key, intptr_t value)
-{
-    PlugIn(host)->WriteProfileInt(key, int(value));
-}
-
-void GetPlugInProfileString(PlugInHost host, const char* key, char* buffer, intptr_t size)
-{
-    PlugIn(host)->GetProfileString(key, buffer, size);
-}
-
-void WritePlugInProfileString(PlugInHost host, const char* key, const char* value)
-{
-    PlugIn(host)->WriteProfileString(key, value);
 }
 
 PlugInWindow CreateFixedWindow(PlugInHost host, const char* title, intptr_t width, intptr_t height,
@@ -288,15 +268,15 @@ void Fill(SCHostRecord& record, CSCPlugIn* plugIn)
 {
     record = SCHostRecord{PW_INTERFACE_GENERATION,
                           PW_INTERFACE_REVISION,
-                          plugIn,
+                          plugIn->GetHostContext(),
                           CreateTextWindow,
                           OutputToWindow,
                           CreateGraphicsWindow,
                           RefreshGraphicsWindow,
-                          GetPlugInProfileInt,
-                          WritePlugInProfileInt,
-                          GetPlugInProfileString,
-                          WritePlugInProfileString,
+                          CPlugIn::HostGetProfileInt,
+                          CPlugIn::HostWriteProfileInt,
+                          CPlugIn::HostGetProfileString,
+                          CPlugIn::HostWriteProfileString,
                           CreateFixedWindow,
                           SignalWindowActivity,
                           SetPlugInWindowTitle,

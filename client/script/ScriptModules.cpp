@@ -3,6 +3,8 @@
 #include "base/Resource.h"
 #include "core/GlobalState.h"
 #include "core/Utilities.h"
+#include "dcc/SCControl.h"
+#include "dcc/SCPlugIn.h"
 #include "gfx/DC.h"
 #include "gfx/SysColors.h"
 #include "script/ModuleControl.h"
@@ -47,6 +49,7 @@ constexpr int kPlugInUninstall = 1217;
 constexpr int kPlugInInstall = 1218;
 
 constexpr UINT kModuleTip = 61233;
+constexpr UINT kPlugInTip = 61232;
 
 constexpr DWORD kList = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | WS_DISABLED;
@@ -70,7 +73,7 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", kSaveReactions, 183, 150, 61, 14, "Save reactions", WS_TABSTOP | WS_DISABLED},
     {"BUTTON", UINT(-1), 252, 3, 92, 165, "Plug-ins", BS_GROUPBOX},
     {"LISTBOX", kPlugIns, 258, 17, 80, 94, "", kList},
-    {"BUTTON", kPlugInInstall, 258, 116, 80, 14, "<< Install...", WS_TABSTOP | WS_DISABLED},
+    {"BUTTON", kPlugInInstall, 258, 116, 80, 14, "<< Install...", WS_TABSTOP},
     {"BUTTON", kPlugInUninstall, 258, 133, 80, 14, ">> Uninstall...", WS_TABSTOP | WS_DISABLED},
     {"BUTTON", kPlugInSetup, 258, 150, 80, 14, "Setup...", WS_TABSTOP | WS_DISABLED},
 };
@@ -84,6 +87,8 @@ const ResourceRegistration kRegistration(kResources);
 const char* const ModuleExtension = "KestrinModule";
 const char* const ModuleFilter = "Kestrin script modules (*.KestrinModule)|*.KestrinModule||";
 constexpr DWORD ModuleDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+const char* const PlugInExtension = "KestrinPlugIn";
+const char* const PlugInFilter = "Kestrin plug-ins (*.KestrinPlugIn)|*.KestrinPlugIn||";
 
 CString SetupFunctionName(const ScriptModule& module)
 {
@@ -106,6 +111,10 @@ BEGIN_MESSAGE_MAP(CScriptModules, CPropertyPage)
     ON_BN_CLICKED(kSaveMenus, OnSaveMenus)
     ON_BN_CLICKED(kSaveReactions, OnSaveReactions)
     ON_WM_DRAWITEM()
+    ON_LBN_SELCHANGE(kPlugIns, OnPlugInSelChange)
+    ON_BN_CLICKED(kPlugInInstall, OnPlugInInstall)
+    ON_BN_CLICKED(kPlugInUninstall, OnPlugInUninstall)
+    ON_BN_CLICKED(kPlugInSetup, OnPlugInSetup)
 END_MESSAGE_MAP()
 
 CScriptModules::CScriptModules() : CPropertyPage(kTemplate) {}
@@ -124,8 +133,7 @@ BOOL CScriptModules::OnSetActive()
     static_cast<CEdit*>(GetDlgItem(kAuthor))->LimitText(CNewModuleDlg::kMaxText);
     static_cast<CEdit*>(GetDlgItem(kCopyright))->LimitText(CNewModuleDlg::kMaxText);
     FillModules();
-    // Plug-ins come later: their list stays empty and its buttons disabled.
-    static_cast<CListBox*>(GetDlgItem(kPlugIns))->ResetContent();
+    FillPlugIns();
     OnSelChange();
     return CPropertyPage::OnSetActive();
 }
@@ -134,6 +142,73 @@ void CScriptModules::FillModules()
 {
     if (ModuleControl* modules = ModuleControl::Current())
         modules->FillListBox(*static_cast<CListBox*>(GetDlgItem(kModules)), true);
+}
+
+void CScriptModules::FillPlugIns()
+{
+    auto* list = static_cast<CListBox*>(GetDlgItem(kPlugIns));
+    if (g_scControl)
+        g_scControl->FillList(*list);
+    else
+        list->ResetContent();
+    OnPlugInSelChange();
+}
+
+void CScriptModules::OnPlugInSelChange()
+{
+    const int index = static_cast<CListBox*>(GetDlgItem(kPlugIns))->GetCurSel();
+    const BOOL chosen = g_scControl && index >= 0 && index < g_scControl->GetCount();
+    GetDlgItem(kPlugInUninstall)->EnableWindow(chosen);
+    GetDlgItem(kPlugInSetup)->EnableWindow(chosen);
+}
+
+void CScriptModules::OnPlugInInstall()
+{
+    if (!g_scControl)
+        return;
+    COneShotDialog(kPlugInTip, this).DoModal();
+    CFileDialog dialog(TRUE, PlugInExtension, nullptr, ModuleDialogFlags, PlugInFilter, this);
+    dialog.m_ofn.lpstrTitle = "Install";
+    const CString folder = g_programFolder + "Plug-ins";
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK || !g_scControl)
+        return;
+    g_scControl->Install(CompleteExtension(dialog.GetPathName(), PlugInExtension));
+    FillPlugIns();
+    auto* list = static_cast<CListBox*>(GetDlgItem(kPlugIns));
+    list->SetCurSel(list->GetCount() - 1);
+    OnPlugInSelChange();
+}
+
+void CScriptModules::OnPlugInUninstall()
+{
+    int index = static_cast<CListBox*>(GetDlgItem(kPlugIns))->GetCurSel();
+    if (!g_scControl || index < 0 || index >= g_scControl->GetCount())
+        return;
+    // The box lets the program run on: the plug-in is found again by its name afterwards.
+    const CString name = g_scControl->GetPlugIn(index)->GetName();
+    if (MessageBox("Removing a plug-in means you won't be able to use the facilities it provides. If you later change "
+                   "your mind, you can re-install the plug-in: the file isn't deleted from disk.\n\nAre you sure you "
+                   "want to uninstall the plug-in?",
+                   "Confirm uninstall", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
+        !g_scControl)
+        return;
+    index = -1;
+    for (int i = 0; i < g_scControl->GetCount(); ++i)
+        if (g_scControl->GetPlugIn(i)->GetName() == name)
+            index = i;
+    if (index < 0)
+        return;
+    g_scControl->Remove(index);
+    static_cast<CListBox*>(GetDlgItem(kPlugIns))->SetCurSel(-1);
+    FillPlugIns();
+}
+
+void CScriptModules::OnPlugInSetup()
+{
+    const int index = static_cast<CListBox*>(GetDlgItem(kPlugIns))->GetCurSel();
+    if (g_scControl && index >= 0 && index < g_scControl->GetCount())
+        g_scControl->GetPlugIn(index)->Setup();
 }
 
 void CScriptModules::SelectLast()

@@ -33,6 +33,10 @@ protected:
     void OnSaveMenus();
     void OnSaveReactions();
     void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    void OnPlugInSelChange();
+    void OnPlugInInstall();
+    void OnPlugInUninstall();
+    void OnPlugInSetup();
 
     DECLARE_MESSAGE_MAP()
 
@@ -43,6 +47,7 @@ private:
     ScriptModule* SelectedEditable() const;
     // Shows the list's lines again, keeping the selection.
     void FillModules();
+    void FillPlugIns();
     void SelectLast();
     void UpdateSetup(ScriptModule* module);
     // An edit of the selected module's author or copyright, stored when it changed.

@@ -22,15 +22,6 @@ unsigned char Byte(int value)
     return static_cast<unsigned char>(value & 0xFF);
 }
 
-// Complex power in polar form, as the picture was always drawn.
-void Power(double re, double im, int k, double* outRe, double* outIm)
-{
-    const double length = std::pow(Magnitude(re, im), k);
-    const double angle = std::atan2(im, re) * k;
-    *outRe = length * std::cos(angle);
-    *outIm = length * std::sin(angle);
-}
-
 // Columns in 8 interleaved passes, so that the whole picture shows early.
 template <typename Pixel>
 void DrawColumns(const Canvas& canvas, const std::atomic<bool>& stop, const Refresh& refresh, Pixel pixel)
@@ -65,11 +56,21 @@ struct KochDrawing {
         DrawLine(canvas, PixelX(ax), PixelY(ay), PixelX(bx), PixelY(by), red, green, blue);
     }
 
+    // Whether the disc of a level's triangle, which holds all it and its children draw, meets
+    // the picture: a deep view skips the many parts that lie outside.
+    bool Visible(double cx, double cy, double r) const
+    {
+        const double x = PixelX(cx), y = PixelY(cy), radius = r / view.scale * canvas.width / 2 + 2;
+        return x + radius >= 0 && y + radius >= 0 && x - radius <= canvas.width && y - radius <= canvas.height;
+    }
+
     void Level(int level, double cx, double cy, double a) const
     {
         if (level >= depth || stop.load(std::memory_order_relaxed))
             return;
         const double r = std::pow(1.0 / 3.0, level);
+        if (!Visible(cx, cy, r))
+            return;
         const double angles[3] = {a, a + 2.0943951026666667, a + 4.1887902053333335};
         double vx[3], vy[3];
         for (int i = 0; i < 3; ++i) {
@@ -144,7 +145,8 @@ int MandelbrotCount(double cx, double cy)
         const double r = zr * zr - zi * zi + cx;
         zi = 2 * zr * zi + cy;
         zr = r;
-        if (Magnitude(zr, zi) > 64)
+        // |z| > 64, without the root.
+        if (zr * zr + zi * zi > 4096)
             return i;
     }
     return 31;
@@ -155,18 +157,25 @@ void NewtonRoot(double x, double y, int* root, int* steps)
     static const double roots[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     double zr = x, zi = y;
     int n = 0;
+    // z^3 and z^4 by multiplication: the polar form's pow, atan2, cos and sin cost far more.
+    auto powers = [](double re, double im, double* p3r, double* p3i, double* p4r, double* p4i) {
+        const double sr = re * re - im * im, si = 2 * re * im;
+        *p3r = sr * re - si * im;
+        *p3i = sr * im + si * re;
+        *p4r = sr * sr - si * si;
+        *p4i = 2 * sr * si;
+    };
     for (;;) {
         double p4r, p4i, p3r, p3i;
-        Power(zr, zi, 4, &p4r, &p4i);
-        Power(zr, zi, 3, &p3r, &p3i);
+        powers(zr, zi, &p3r, &p3i, &p4r, &p4i);
         // (z^4 - 1) times the reciprocal of 4 z^3.
         const double dr = 4 * p3r, di = 4 * p3i, norm = dr * dr + di * di;
         const double rr = dr / norm, ri = -di / norm;
         const double nr = p4r - 1, ni = p4i;
         zr -= nr * rr - ni * ri;
         zi -= nr * ri + ni * rr;
-        double f4r, f4i;
-        Power(zr, zi, 4, &f4r, &f4i);
+        double f3r, f3i, f4r, f4i;
+        powers(zr, zi, &f3r, &f3i, &f4r, &f4i);
         if (Magnitude(f4r - 1, f4i) < 0.0001)
             break;
         if (++n > 30)

@@ -114,6 +114,10 @@ TEST_F(FractalPlugInTest, MandelDrawsAndTheTwentyFirstWindowIsRefused)
     CString title;
     window->GetWindowText(title);
     EXPECT_EQ(title, "Mandelbrot - Fractal Plugin");
+    // Its own pictures, from the plug-in's resources.
+    EXPECT_NE(window->GetIcon(TRUE), nullptr);
+    EXPECT_NE(window->GetIcon(FALSE), nullptr);
+    EXPECT_NE(window->GetIcon(TRUE), window->GetIcon(FALSE));
     EXPECT_TRUE(PumpUntil([&] { return Pixel(window, 199, 200) == std::vector<int>{248, 7, 7}; }));
     for (int i = 0; i < 25; ++i)
         Run("/mandel");

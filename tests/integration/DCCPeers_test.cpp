@@ -11,11 +11,14 @@
 #include "dcc/DCCChatWnd.h"
 #include "irc/IRCAddress.h"
 #include "dcc/DCCControl.h"
+#include "dcc/DCCPlugIn.h"
+#include "dcc/DCCPlugInWnd.h"
 #include "dcc/DCCQueryDlg.h"
 #include "dcc/DCCQueryWnd.h"
 #include "dcc/DCCRelease.h"
 #include "dcc/DCCWnd.h"
 #include "script/SystemVariables.h"
+#include "support/DCCPlugInLog.h"
 #include "support/LineClient.h"
 #include "support/OutsideProcess.h"
 #include "support/NgircdTest.h"
@@ -184,6 +187,32 @@ TEST_F(DCCPeersTest, AFileFromWeechatArrivesByteExact)
     ASSERT_TRUE(weechat.Command("/dcc send kestrin " + offered / "song.flac"));
     EXPECT_EQ(Finished(), "Completed OK");
     EXPECT_TRUE(downloads.Read("in/song.flac") == bytes);
+    EXPECT_TRUE(client->boxes.Shown().empty());
+}
+
+TEST_F(DCCPeersTest, AFileFromThePeerStreamsThroughTheRulesPlugIn)
+{
+    ASSERT_TRUE(g_dccControl->InstallPlugIn(DCC_GOOD));
+    CDCCPlugIn* plugIn = g_dccControl->GetPlugIn(0);
+    auto log = reinterpret_cast<const char* (*)()>(GetProcAddress(plugIn->GetModule(), "TestLog"));
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(peer.Connect(Server().Port(), "bob"));
+    const std::string bytes = Pattern(1024 * 1024 + 77, 5);
+    offered.Write("scan.tst", bytes);
+    ASSERT_TRUE(peer.Command("/dcc send kestrin " + offered / "scan.tst"));
+    ASSERT_TRUE(PumpUntil([&] { return std::string(log()).find("Finish") != std::string::npos; },
+                          std::chrono::seconds(30)))
+        << log();
+    const std::string got = log();
+    EXPECT_NE(got.find("Start 1 scan.tst " + std::to_string(bytes.size())), std::string::npos) << got;
+    EXPECT_NE(got.find(PlugInFinishLine(1, 0, bytes)), std::string::npos) << got;
+    EXPECT_TRUE(downloads.Read("in/scan.tst") == bytes);
+    CDCCPlugInWnd* window = CDCCPlugInWnd::Find(plugIn, 1);
+    ASSERT_NE(window, nullptr);
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, "scan.tst - bob");
+    EXPECT_TRUE(Windows<CDCCWnd>().empty());
     EXPECT_TRUE(client->boxes.Shown().empty());
 }
 

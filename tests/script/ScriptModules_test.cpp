@@ -4,6 +4,7 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "gfx/Surface.h"
 
+#include "dcc/SCControl.h"
 #include "script/MoveFunctionDlg.h"
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
@@ -90,16 +91,48 @@ protected:
     ScriptModule* m_fixed = nullptr;
 };
 
-TEST_F(ScriptModulesTest, TheListShowsEachModuleWithItsAuthorAndCopyrightAndPlugInsStayOff)
+TEST_F(ScriptModulesTest, TheListShowsEachModuleWithItsAuthorAndCopyrightAndNothingIsSelected)
 {
     DialogDriver page = Open();
     EXPECT_EQ(page.Items(kModules), (Lines{"User /  ()", "Tools / Ann (2026)", "Fixed /  ()"}));
     EXPECT_EQ(page.Selection(kModules), -1);
     EXPECT_EQ(page.Items(kPlugIns), Lines{});
-    for (int id : {kPlugInInstall, kPlugInUninstall, kPlugInSetup, kUninstall, kSetup, kFunctions, kName})
+    for (int id : {kPlugInUninstall, kPlugInSetup, kUninstall, kSetup, kFunctions, kName})
         EXPECT_FALSE(page.Enabled(id)) << id;
     EXPECT_TRUE(page.Enabled(kInstall));
     EXPECT_TRUE(page.Enabled(kCreate));
+    EXPECT_TRUE(page.Enabled(kPlugInInstall));
+}
+
+TEST_F(ScriptModulesTest, PlugInsAreInstalledSetUpAndUninstalledFromTheirList)
+{
+    CSCControl plugIns;
+    DialogDriver page = Open();
+    HeadlessDialogs dialogs;
+    dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
+    dialogs.ExpectFileDialog(SC_GOOD);
+    page.Click(kPlugInInstall);
+    ASSERT_EQ(dialogs.FileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.FileDialogs()[0].title, "Install");
+    EXPECT_EQ(dialogs.FileDialogs()[0].filter, "Kestrin plug-ins (*.KestrinPlugIn)|*.KestrinPlugIn||");
+    ASSERT_EQ(plugIns.GetCount(), 1);
+    EXPECT_EQ(page.Items(kPlugIns), (Lines{"Test plug-in / tester ((c) nobody)"}));
+    EXPECT_EQ(page.Selection(kPlugIns), 0);
+    EXPECT_TRUE(page.Enabled(kPlugInUninstall));
+    EXPECT_TRUE(page.Enabled(kPlugInSetup));
+    // It has no Setup export: the button calls nothing.
+    page.Click(kPlugInSetup);
+    HeadlessBoxes boxes;
+    boxes.ExpectBox(IDNO);
+    page.Click(kPlugInUninstall);
+    EXPECT_EQ(boxes.Shown().back().caption, "Confirm uninstall");
+    EXPECT_EQ(plugIns.GetCount(), 1);
+    boxes.ExpectBox(IDYES);
+    page.Click(kPlugInUninstall);
+    EXPECT_EQ(plugIns.GetCount(), 0);
+    EXPECT_EQ(page.Items(kPlugIns), Lines{});
+    EXPECT_FALSE(page.Enabled(kPlugInUninstall));
+    EXPECT_FALSE(page.Enabled(kPlugInSetup));
 }
 
 TEST_F(ScriptModulesTest, OnlyAModuleThatIsNeitherUserNorFixedCanBeEditedAndUserCannotGo)

@@ -356,6 +356,8 @@ grep -qx "network up" <<<"$kestrin" || fail "the network did not take connection
 grep -qx '"Server1"="127.0.0.1"' <<<"$kestrin" || fail "no first server in the settings: $kestrin"
 grep -qx "\"Port1\"=dword:$(printf '%08x' "$port")" <<<"$kestrin" || fail "the first server's port is not $port: $kestrin"
 grep -qx '"Name1"="ann"' <<<"$kestrin" || fail "no nickname for the newcomer: $kestrin"
+grep -qx '"00000000"="Plug-ins\\\\Fractal.KestrinPlugIn"' "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" ||
+  fail "the first run did not install Fractal: $(cat "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg")"
 head -1 "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" | grep -qx "Windows Registry Editor Version 5.00" ||
   fail "the settings file has no header"
 [ "$(stat -c %a "$KESTRIN_CONFIG_DIR")" = 700 ] || fail "the settings folder is open to others"
