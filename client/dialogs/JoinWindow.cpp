@@ -14,6 +14,7 @@
 #include "ui/Cursor.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
+#include "windows/OneWindow.h"
 #include "windows/ChildPlacement.h"
 
 CJoinWindow* g_joinWindow = nullptr;
@@ -54,15 +55,7 @@ BOOL CJoinWindow::Create()
 
 void CJoinWindow::Open()
 {
-    if (CJoinWindow* window = g_joinWindow) {
-        window->BringForward();
-        return;
-    }
-    auto* window = new CJoinWindow;
-    if (!window->Create() && g_joinWindow == window) {
-        // A window that never came to be deletes nothing itself.
-        delete window;
-    }
+    OpenOneWindow(g_joinWindow);
 }
 
 CString CJoinWindow::RowChannel(const CString& row)

@@ -7,6 +7,7 @@
 #include "ui/Cursor.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/WinApp.h"
+#include "windows/OneWindow.h"
 #include "windows/ChildPlacement.h"
 #include "windows/SwitchBarWnd.h"
 
@@ -48,15 +49,7 @@ BOOL CPrefsWindow::Create()
 
 void CPrefsWindow::Open()
 {
-    if (CPrefsWindow* window = g_prefsWindow) {
-        window->BringForward();
-        return;
-    }
-    auto* window = new CPrefsWindow;
-    if (!window->Create() && g_prefsWindow == window) {
-        // A window that never came to be deletes nothing itself.
-        delete window;
-    }
+    OpenOneWindow(g_prefsWindow);
 }
 
 int CPrefsWindow::OnCreate(LPCREATESTRUCT cs)

@@ -6,6 +6,7 @@
 #include "ui/Cursor.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/WinApp.h"
+#include "windows/OneWindow.h"
 #include "windows/ChildPlacement.h"
 #include "windows/SwitchBarWnd.h"
 
@@ -45,15 +46,7 @@ BOOL CScriptWindow::Create()
 
 void CScriptWindow::Open()
 {
-    if (CScriptWindow* window = g_scriptWindow) {
-        window->BringForward();
-        return;
-    }
-    auto* window = new CScriptWindow;
-    if (!window->Create() && g_scriptWindow == window) {
-        // A window that never came to be deletes nothing itself.
-        delete window;
-    }
+    OpenOneWindow(g_scriptWindow);
 }
 
 int CScriptWindow::OnCreate(LPCREATESTRUCT cs)
