@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,18 @@ TEST(RegImportTest, TheFileIsReadFromDiskAndItsValuesReachTheStoresFiles)
     // Flushed before success: the store's own file already holds the value.
     RegistryStore::ResetForTests();
     EXPECT_EQ(Text("Name", "Software\\Kestrin test", HKEY_LOCAL_MACHINE), "value");
+}
+
+TEST(RegImportTest, SettingsThatCannotReachTheDiskFailTheImport)
+{
+    TempConfig config;
+    TempDir dir;
+    dir.Write("Kestrin.reg", kKey + "\"Name\"=\"value\"\n");
+    // A folder where the store's file belongs: no save can replace it, whoever runs the test.
+    ASSERT_TRUE(std::filesystem::create_directory(config.CurrentUserFile()));
+    RegImport import;
+    EXPECT_FALSE(import.ImportRegFile(dir / "Kestrin.reg", false));
+    EXPECT_NE(import.Error().find("could not be written"), std::string::npos) << import.Error();
 }
 
 }  // namespace
