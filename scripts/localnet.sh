@@ -139,7 +139,8 @@ localnet_nickname() {
 # On a first run (no settings of Kestrin's yet) the local network becomes the first server and
 # the newcomer gets a nickname, so that connecting works at once. Later runs change nothing.
 localnet_first_run_settings() {
-  local port=$1 dir file
+  local port=$1 program=${2:-} dir file fractal
+  fractal=${KESTRIN_HOME:-$(dirname "${program:-.}")}/Plug-ins/Fractal.KestrinPlugIn
   dir=$(localnet_config_dir)
   file=$dir/HKEY_CURRENT_USER.reg
   [ -e "$file" ] && return 0
@@ -152,14 +153,19 @@ localnet_first_run_settings() {
     printf '"Name1"="%s"\n\n' "$(localnet_nickname)"
     printf '[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n'
     printf '"Server1"="127.0.0.1"\n'
-    printf '"Port1"=dword:%08x\n\n' "$port"
-    # The sample plug-in, so that /mandel works at once; a path in the program folder.
-    printf '[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\SC Plug-ins]\n'
-    printf '"Count"=dword:00000001\n'
-    printf '"00000000"="Plug-ins\\\\Fractal.KestrinPlugIn"\n'
+    printf '"Port1"=dword:%08x\n' "$port"
+    # The sample plug-in, so that /mandel works at once, where the build put it in the program
+    # folder (a path the program takes relative to that folder).
+    if [ -e "$fractal" ]; then
+      printf '\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\SC Plug-ins]\n'
+      printf '"Count"=dword:00000001\n'
+      printf '"00000000"="Plug-ins\\\\Fractal.KestrinPlugIn"\n'
+    fi
   } >"$tmp"
   mv "$tmp" "$file"
-  localnet_say "first run: Kestrin's first server is the local network (127.0.0.1 port $port); the Fractal plug-in is installed (/mandel, /newton, /koch)"
+  localnet_say "first run: Kestrin's first server is the local network (127.0.0.1 port $port)"
+  [ -e "$fractal" ] && localnet_say "first run: the Fractal plug-in is installed (/mandel, /newton, /koch)"
+  return 0
 }
 
 # Whether a running Kestrin keeps its settings in the folder $1: it would write its own over any
@@ -281,11 +287,11 @@ EOF
 # port is remembered for the next run as the one that entry points at; when the entry could not
 # follow, the user is told where to connect and the old port stays remembered.
 localnet_settle_settings() {
-  local dir=$1 last=$2 port=$3 config file status
+  local dir=$1 last=$2 port=$3 config file status  # $4: the program, beside which its plug-ins lie
   config=$(localnet_config_dir)
   file=$config/HKEY_CURRENT_USER.reg
   if [ ! -e "$file" ]; then
-    localnet_first_run_settings "$port"
+    localnet_first_run_settings "$port" "${4:-}"
   elif [ -n "$last" ] && [ "$last" != "$port" ]; then
     if localnet_settings_in_use "$config"; then
       localnet_say "port $last is taken, and a Kestrin that is running keeps its settings in $config:"
@@ -389,7 +395,7 @@ localnet_run() {
   localnet_write_config "$dir" "$port"
   if localnet_start "$dir" "$port"; then
     localnet_say "local IRC network on 127.0.0.1 port $port, channel $LOCALNET_CHANNEL"
-    localnet_settle_settings "$dir" "$last" "$port"
+    localnet_settle_settings "$dir" "$last" "$port" "$program"
   fi
   # In the background, so that a signal to this shell is handled at once rather than once the
   # program has ended; with the interrupt keys of a program in the foreground.

@@ -347,6 +347,7 @@ done
 #    nickname for the newcomer, and stops when the program ends; the program's status comes back.
 port=$(free_port)
 export LOCALNET_PORT=$port
+mkdir -p "$work/bin/Plug-ins" && : >"$work/bin/Plug-ins/Fractal.KestrinPlugIn"
 USER=ann KESTRIN_EXIT=3 run_localnet "$work/bin/kestrin" one "two words"
 status=$?
 [ $status -eq 3 ] || fail "the program's status 3 came back as $status"
