@@ -171,11 +171,6 @@ INT_PTR CDialog::RunModal(HWND owner)
     const HWND self = m_hWnd;
     m_modal = true;
     INT_PTR result = m_result;
-    // The owner is disabled before the box shows, as long as it shows: the desktop's late news
-    // of the owner's activation then hands the activation to the box, never takes it away.
-    const bool disabledOwner = owner && !m_ended && IsWindow(self) && IsWindow(owner) && ::IsWindowEnabled(owner);
-    if (disabledOwner)
-        ::EnableWindow(owner, FALSE);
     if (!m_ended && IsWindow(self)) {
         // The desktop learns it before the box shows, so that its manager keeps it over its owner.
         if (owner)
@@ -196,8 +191,6 @@ INT_PTR CDialog::RunModal(HWND owner)
     }
     m_loop = nullptr;
     m_modal = false;
-    if (disabledOwner && IsWindow(owner))
-        ::EnableWindow(owner, TRUE);
     if (IsWindow(self))
         ::DestroyWindow(self);
     if (owner && IsWindow(owner) && ::IsWindowVisible(owner) && ::IsWindowEnabled(owner))

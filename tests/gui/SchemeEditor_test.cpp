@@ -64,9 +64,7 @@ int Changed(const Surface& a, const Surface& b, const RECT& area)
 
 class SchemeEditorGuiTest : public ::testing::TestWithParam<bool> {};
 
-// Disabled: the path typed into "Save New Scheme As"
-// is not saved to; being looked into.
-TEST_P(SchemeEditorGuiTest, DISABLED_SchemeEditOnAJoinedChannelReachesEveryPage)
+TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
 {
     const bool manager = GetParam();
     if (const std::string missing = KestrinOnX::Missing(manager); !missing.empty())
