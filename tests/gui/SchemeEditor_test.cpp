@@ -82,7 +82,7 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     TempDir files;
     {
         // An 8 x 8 bitmap, red all over: blue, green, red a pixel, rows of 24 bytes.
-        BitmapSpec red;
+        BitmapLayout red;
         red.width = 8;
         red.height = 8;
         for (int i = 0; i < 64; ++i)

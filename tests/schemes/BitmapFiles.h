@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-struct BitmapSpec {
+struct BitmapLayout {
     int width = 1;
     int height = 1;
     int bitCount = 24;
@@ -38,30 +38,30 @@ inline char PixelByte(int x, int y, int i)
     return char(1 + x * 7 + y * 31 + i * 3);
 }
 
-inline std::string BitmapFile(const BitmapSpec& spec)
+inline std::string BitmapFile(const BitmapLayout& layout)
 {
-    std::string rows = spec.rows;
-    if (rows.empty() && spec.width > 0 && spec.height > 0) {
-        const int stride = Stride(spec.width, spec.bitCount);
-        for (int fileRow = 0; fileRow < spec.height; ++fileRow) {
+    std::string rows = layout.rows;
+    if (rows.empty() && layout.width > 0 && layout.height > 0) {
+        const int stride = Stride(layout.width, layout.bitCount);
+        for (int fileRow = 0; fileRow < layout.height; ++fileRow) {
             std::string row;
-            const int y = spec.height - 1 - fileRow;
-            for (int x = 0; x < spec.width; ++x) {
-                for (int i = 0; i < spec.bitCount / 8; ++i)
+            const int y = layout.height - 1 - fileRow;
+            for (int x = 0; x < layout.width; ++x) {
+                for (int i = 0; i < layout.bitCount / 8; ++i)
                     row += PixelByte(x, y, i);
             }
             row.resize(std::size_t(stride), '\0');
             rows += row;
         }
     }
-    std::string palette = spec.bitCount == 8 ? std::string(1024, '\0') : std::string();
-    const std::uint32_t offset = 14 + spec.infoSize + std::uint32_t(palette.size());
-    std::string info = LittleEndian(spec.infoSize, 4) + LittleEndian(std::uint32_t(spec.width), 4)
-                       + LittleEndian(std::uint32_t(spec.height), 4) + LittleEndian(1, 2)
-                       + LittleEndian(std::uint32_t(spec.bitCount), 2) + LittleEndian(spec.compression, 4)
+    std::string palette = layout.bitCount == 8 ? std::string(1024, '\0') : std::string();
+    const std::uint32_t offset = 14 + layout.infoSize + std::uint32_t(palette.size());
+    std::string info = LittleEndian(layout.infoSize, 4) + LittleEndian(std::uint32_t(layout.width), 4)
+                       + LittleEndian(std::uint32_t(layout.height), 4) + LittleEndian(1, 2)
+                       + LittleEndian(std::uint32_t(layout.bitCount), 2) + LittleEndian(layout.compression, 4)
                        + LittleEndian(std::uint32_t(rows.size()), 4) + std::string(16, '\0');
-    info.resize(spec.infoSize, '\0');
-    const std::string fileHeader = std::string{spec.mark0, 'M'} + LittleEndian(offset + std::uint32_t(rows.size()), 4)
+    info.resize(layout.infoSize, '\0');
+    const std::string fileHeader = std::string{layout.mark0, 'M'} + LittleEndian(offset + std::uint32_t(rows.size()), 4)
                                    + LittleEndian(0, 4) + LittleEndian(offset, 4);
     return fileHeader + info + palette + rows;
 }

@@ -38,11 +38,11 @@ TEST(SchemeImageImport, SolidBitmapRowsArePaddedAndReadBottomUp)
     // 3 pixels of 3 bytes: rows of 12 bytes, 3 of them padding.
     ASSERT_EQ(Stride(3, 24), 12);
     for (std::uint32_t infoSize : {40u, 108u, 124u}) {
-        BitmapSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.infoSize = infoSize;
-        dir.Write("solid.bmp", BitmapFile(spec));
+        BitmapLayout layout;
+        layout.width = 3;
+        layout.height = 2;
+        layout.infoSize = infoSize;
+        dir.Write("solid.bmp", BitmapFile(layout));
         AlphaImage picture(1, 1);
         const SchemeImportResult result = ImportSolidBitmap((dir / "solid.bmp").c_str(), picture);
         ASSERT_TRUE(result.ok) << infoSize << ": " << result.text.c_str();
@@ -64,12 +64,12 @@ TEST(SchemeImageImport, SolidBitmapRowsArePaddedAndReadBottomUp)
 TEST(SchemeImageImport, FirstFileRowIsTheBottomRow)
 {
     TempDir dir;
-    BitmapSpec spec;
-    spec.width = 1;
-    spec.height = 2;
+    BitmapLayout layout;
+    layout.width = 1;
+    layout.height = 2;
     // Blue, green, red and a padding byte; the first row is red, the second blue.
-    spec.rows = std::string("\0\0\xff\0", 4) + std::string("\xff\0\0\0", 4);
-    dir.Write("two.bmp", BitmapFile(spec));
+    layout.rows = std::string("\0\0\xff\0", 4) + std::string("\xff\0\0\0", 4);
+    dir.Write("two.bmp", BitmapFile(layout));
     AlphaImage picture(1, 1);
     ASSERT_TRUE(ImportSolidBitmap((dir / "two.bmp").c_str(), picture).ok);
     EXPECT_EQ(Pixel(picture, 0, 1)[3], 0xff);  // bottom: red
@@ -83,12 +83,12 @@ struct RefusedBitmap {
     const char* textStart;
 };
 
-BitmapSpec Solid(int width, int height)
+BitmapLayout Solid(int width, int height)
 {
-    BitmapSpec spec;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    BitmapLayout layout;
+    layout.width = width;
+    layout.height = height;
+    return layout;
 }
 
 std::string Cut(std::string s, std::size_t drop)
@@ -147,11 +147,11 @@ TEST(SchemeImageImport, RefusedSolidBitmapsLeaveThePictureAlone)
     EXPECT_STREQ(ImportSolidBitmap(dir.Path().c_str(), picture).title.c_str(), readError);
 }
 
-BitmapSpec Mask(int width, int height)
+BitmapLayout Mask(int width, int height)
 {
-    BitmapSpec spec = Solid(width, height);
-    spec.bitCount = 8;
-    return spec;
+    BitmapLayout layout = Solid(width, height);
+    layout.bitCount = 8;
+    return layout;
 }
 
 TEST(SchemeImageImport, TransparencyBitmapSetsAlphaAndKeepsColours)

@@ -181,10 +181,10 @@ TEST_F(SchemesWindowTest, NothingIsAppliedWhileAPageDialogIsOpenAndAtTheFirstTic
 TEST_F(SchemesWindowTest, ImageImportEscapeOnlyClosesAndLoadedPicturesStay)
 {
     m_home.Write("solid.bmp", [] {
-        BitmapSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        return BitmapFile(spec);
+        BitmapLayout layout;
+        layout.width = 3;
+        layout.height = 2;
+        return BitmapFile(layout);
     }());
     OpenInstalled(CSchemesWindow::GraphicsPage);
     m_dialogs.ExpectMenuItem("Image");
@@ -267,17 +267,17 @@ void ClickAt(HWND control, POINT at)
 TEST_F(SchemesWindowTest, EditsOnEveryPageAreSavedOnCloseAndLoadAndSaveToTheSameBytes)
 {
     m_home.Write("solid.bmp", [] {
-        BitmapSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        return BitmapFile(spec);
+        BitmapLayout layout;
+        layout.width = 3;
+        layout.height = 2;
+        return BitmapFile(layout);
     }());
     m_home.Write("mask.bmp", [] {
-        BitmapSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.bitCount = 8;
-        return BitmapFile(spec);
+        BitmapLayout layout;
+        layout.width = 3;
+        layout.height = 2;
+        layout.bitCount = 8;
+        return BitmapFile(layout);
     }());
     const std::vector<unsigned char> wave = MakeWave(1, 8000, 8, 100);
     m_home.Write("ping.wav", std::string(wave.begin(), wave.end()));
