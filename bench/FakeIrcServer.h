@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoopbackListener.h"
+
 #include "core/NetworkControl.h"
 #include "core/PrivateMessages.h"
 #include "irc/IRCNotifyList.h"
@@ -32,15 +34,7 @@ public:
     explicit FakeServer(std::string block, std::string prologue = {})
         : m_block(std::move(block)), m_prologue(std::move(prologue))
     {
-        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 1);
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(m_port);
         m_thread = std::thread([this] { Run(); });
     }
     ~FakeServer()

@@ -12,6 +12,8 @@
 #include "gfx/SysColors.h"
 #include "ui/NonClient.h"
 
+#include "LoopbackListener.h"
+
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -274,15 +276,7 @@ class Server {
 public:
     Server()
     {
-        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 1);
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(port);
     }
     ~Server()
     {
