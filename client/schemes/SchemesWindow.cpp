@@ -9,6 +9,7 @@
 #include "schemes/SchemeManager.h"
 #include "ui/Cursor.h"
 #include "ui/WinApp.h"
+#include "windows/OneWindow.h"
 #include "windows/ChildPlacement.h"
 
 #include <initializer_list>
@@ -66,13 +67,7 @@ CSchemesWindow* CSchemesWindow::Open(int slot)
         ReportBug(__FILE__, __LINE__);
         return nullptr;
     }
-    auto* window = new CSchemesWindow(slot);
-    if (!window->Create() && g_schemesWindow == window) {
-        // A window that never came to be deletes nothing itself.
-        delete window;
-        return nullptr;
-    }
-    return g_schemesWindow;
+    return OpenOneWindow(g_schemesWindow, slot);
 }
 
 CSchemesWindow* CSchemesWindow::Of(const CWnd* page)
