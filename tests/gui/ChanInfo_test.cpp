@@ -9,23 +9,17 @@
 
 using namespace ServicesOnX;
 
-TEST(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
-{
-    if (const std::string missing = KestrinOnX::Missing(false); !missing.empty()) GTEST_SKIP() << missing << "; gui test skipped";
-    if (!ServicesNetwork::Available())
-        GTEST_SKIP() << "ngircd or anope is not installed (Debian packages \"ngircd\", \"anope\"); gui test skipped";
-    ServicesNetwork network;
-    ASSERT_TRUE(network.Start());
-    KestrinOnX kestrin;
-    // The tip about notices was seen before: ChanServ's words that go on to the main window
-    // would show it over the page.
-    constexpr int kNoticeTip = 61231;
-    ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(Settings(network.server->Port()), {kNoticeTip})));
-    const std::string& x = kestrin.Name();
+// The tip about notices was seen before: ChanServ's words that go on to the main window would
+// show it over the page.
+class ChanInfoGuiTest : public ServicesGuiTest {
+protected:
+    static constexpr int kNoticeTip = 61231;
+    ChanInfoGuiTest() : ServicesGuiTest({kNoticeTip}) {}
+};
 
-    const Screen screen = Layout(kestrin);
-    ConnectAndActivateCommandLine(kestrin, screen);
-    ASSERT_FALSE(HasFailure());
+TEST_F(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
+{
+    const std::string& x = kestrin.Name();
     ASSERT_TRUE(XTypeText(x, "/ChanInfo #guiinfo"));
     ASSERT_TRUE(XPressKey(x, "Return"));
 

@@ -9,19 +9,11 @@
 
 using namespace ServicesOnX;
 
-TEST(NickInfoGuiTest, NickInfoTypedShowsTheWhoisAnswerAndTheMoreTab)
+using NickInfoGuiTest = ServicesGuiTest;
+
+TEST_F(NickInfoGuiTest, NickInfoTypedShowsTheWhoisAnswerAndTheMoreTab)
 {
-    if (const std::string missing = KestrinOnX::Missing(false); !missing.empty()) GTEST_SKIP() << missing << "; gui test skipped";
-    if (!ServicesNetwork::Available())
-        GTEST_SKIP() << "ngircd or anope is not installed (Debian packages \"ngircd\", \"anope\"); gui test skipped";
-    ServicesNetwork network;
-    ASSERT_TRUE(network.Start());
-    KestrinOnX kestrin;
-    ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(Settings(network.server->Port()))));
     const std::string& x = kestrin.Name();
-    const Screen screen = Layout(kestrin);
-    ConnectAndActivateCommandLine(kestrin, screen);
-    ASSERT_FALSE(HasFailure());
     // NickServ is online on this network: its WHOIS has an address, a server and a name.
     ASSERT_TRUE(XTypeText(x, "/NickInfo NickServ"));
     ASSERT_TRUE(XPressKey(x, "Return"));

@@ -10,20 +10,11 @@
 
 using namespace ServicesOnX;
 
-TEST(ServerLinksGuiTest, LinksTypedShowTheTreeAndChangeToSelectedServerOpensConnect)
-{
-    if (const std::string missing = KestrinOnX::Missing(false); !missing.empty()) GTEST_SKIP() << missing << "; gui test skipped";
-    if (!ServicesNetwork::Available())
-        GTEST_SKIP() << "ngircd or anope is not installed (Debian packages \"ngircd\", \"anope\"); gui test skipped";
-    ServicesNetwork network;
-    ASSERT_TRUE(network.Start());
-    KestrinOnX kestrin;
-    ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(Settings(network.server->Port()))));
-    const std::string& x = kestrin.Name();
+using ServerLinksGuiTest = ServicesGuiTest;
 
-    const Screen screen = Layout(kestrin);
-    ConnectAndActivateCommandLine(kestrin, screen);
-    ASSERT_FALSE(HasFailure());
+TEST_F(ServerLinksGuiTest, LinksTypedShowTheTreeAndChangeToSelectedServerOpensConnect)
+{
+    const std::string& x = kestrin.Name();
     ASSERT_TRUE(XTypeText(x, "/links"));
     ASSERT_TRUE(XPressKey(x, "Return"));
 

@@ -104,4 +104,31 @@ inline void ConnectAndActivateCommandLine(KestrinOnX& kestrin, const Screen& scr
     kestrin.WaitForScreen("the command line", [&](const Surface& s) { return CountNear(s, RGB(8, 66, 168), 40, caption) > 500; });
 }
 
+// A test that starts the network and the program, connects and activates the command line;
+// skipped where ngircd, anope or the X server is missing. seenTips are tips marked as seen before
+// the start, so that they do not come up over what the test looks at.
+class ServicesGuiTest : public ::testing::Test {
+protected:
+    explicit ServicesGuiTest(std::vector<int> seenTips = {}) : m_seenTips(std::move(seenTips)) {}
+
+    void SetUp() override
+    {
+        if (const std::string missing = KestrinOnX::Missing(false); !missing.empty())
+            GTEST_SKIP() << missing << "; gui test skipped";
+        if (!ServicesNetwork::Available())
+            GTEST_SKIP() << "ngircd or anope is not installed (Debian packages \"ngircd\", \"anope\"); gui test skipped";
+        ASSERT_TRUE(network.Start());
+        ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(Settings(network.server->Port()), m_seenTips)));
+        screen = Layout(kestrin);
+        ConnectAndActivateCommandLine(kestrin, screen);
+    }
+
+    ServicesNetwork network;
+    KestrinOnX kestrin;
+    Screen screen;
+
+private:
+    std::vector<int> m_seenTips;
+};
+
 }  // namespace ServicesOnX
