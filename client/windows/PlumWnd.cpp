@@ -5,6 +5,7 @@
 #include "core/UserPrefs.h"
 #include "gfx/Rect.h"
 #include "schemes/SoundSystem.h"
+#include "ui/AdjustWindowRect.h"
 #include "ui/ControlMessageMap.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/Menu.h"
@@ -251,8 +252,10 @@ void CPlumWnd::KeepInsideClient()
     CMDIFrameWnd* frame = GetMDIFrame();
     if (frame == nullptr || frame->IsIconic())
         return;
+    // The frame's edges as its own caption and border draw it: under a window manager the
+    // frame's window starts below the manager's title bar, and windows would be pushed down by it.
     CRect outer, window;
-    frame->GetWindowRect(&outer);
+    ::GetOwnFrameRect(frame->m_hWnd, &outer);
     GetWindowRect(&window);
     int dx = 0, dy = 0;
     if (window.right < outer.left + 70)

@@ -1,6 +1,7 @@
 #include "ui/AdjustWindowRect.h"
 
 #include "ui/NonClient.h"
+#include "ui/WindowApi.h"
 
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
 {
@@ -22,4 +23,22 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu)
 {
     return AdjustWindowRectEx(rect, style, menu, 0);
+}
+
+BOOL GetOwnFrameRect(HWND hwnd, LPRECT rect)
+{
+    if (!rect || !::GetWindowRect(hwnd, rect))
+        return FALSE;
+    const DWORD style = DWORD(::GetWindowStyle(hwnd)) & ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (!DesktopFrames(style))
+        return TRUE;
+    const DWORD exStyle = DWORD(::GetWindowExStyle(hwnd));
+    constexpr int kProbe = 4000;
+    const FrameLayout own = ComputeFrame(style, exStyle, kProbe, kProbe);
+    const FrameLayout left = ComputeFrame(style & ~(WS_CAPTION | WS_THICKFRAME), exStyle, kProbe, kProbe);
+    rect->left -= own.client.left - left.client.left;
+    rect->top -= own.client.top - left.client.top;
+    rect->right += left.client.right - own.client.right;
+    rect->bottom += left.client.bottom - own.client.bottom;
+    return TRUE;
 }

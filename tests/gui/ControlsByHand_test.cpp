@@ -116,10 +116,8 @@ protected:
 // a choice by Escape and by a click outside, and takes a choice by Return.
 TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
 {
-    // Under openbox the scripting window is found at its first place and then settles lower, so
-    // the list is looked for where the window no longer is: skipped there until that is mended.
-    if (GetParam())
-        GTEST_SKIP() << "under a window manager the scripting window moves after it is found";
+    // Under a window manager the window stays where it is found: a window kept in reach of the
+    // frame's edges was once pushed down by the height of the manager's title bar.
     ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings("", {61220})));
     Click(146, 40);  // the bar's scripting button
     app.WaitForScreen("the scripting window", [&](const Surface& s) { return Ink(s, app.Area(20, 100, 400, 120)) > 100; });
