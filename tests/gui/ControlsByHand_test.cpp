@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -180,6 +181,8 @@ TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
 
 // The connect dialog's server list, dropped from the keyboard, takes the second server by the
 // arrow keys and Return; Connect then goes to that server and not to the first.
+// Disabled: it passes on its own, bare and under openbox, but while other gui tests run beside it
+// the keys after the click into the field are lost (bare, the click itself lands on the frame).
 TEST_P(ControlsByHand, DISABLED_TheConnectDialogsServerListTakesAChoiceFromTheKeys)
 {
     HeldRelay first(9), second(9);
@@ -192,17 +195,33 @@ TEST_P(ControlsByHand, DISABLED_TheConnectDialogsServerListTakesAChoiceFromTheKe
                   unsigned(first.Port()), unsigned(second.Port()));
     ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(servers)));
     Click(24, 40);  // the bar's connect button
-    const RECT field = Area(322, 262, 530, 276);
-    app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, field) > 30; });
+    // The dialog is a window of its own: its points are counted from its client area's corner,
+    // inside its own caption bare and inside the manager's frame under one.
+    std::optional<XTopWindow> dialog;
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
+        for (const XTopWindow& w : XProgramWindows(app.Name(), "kestrin"))
+            if (w.mapped && w.title == "Connect")
+                return dialog = w, true;
+        return false;
+    })) << "no connect dialog";
+    POINT client{dialog->x, dialog->y};
+    if (!GetParam()) {
+        const FrameLayout own = ComputeFrame(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, dialog->width, dialog->height);
+        client.x += own.client.left;
+        client.y += own.client.top;
+    }
+    const RECT field{client.x + 63, client.y + 14, client.x + 271, client.y + 28};
+    // White with the server's name: a window not yet painted is black, and would pass for ink.
+    app.WaitForScreen("the connect dialog", [&](const Surface& s) { return CountNear(s, kWhite, 0, field) > 1500 && Ink(s, field) > 30; });
 
-    Click(450, 269);  // into the server's field
+    ASSERT_TRUE(XClickAt(app.Name(), client.x + 191, client.y + 21));  // into the server's field
     // F4 first: a window manager may still be giving the dialog the focus, which makes the
     // desktop forget a modifier held across it.
     for (const char* keys : {"F4", "Alt_L+Down"}) {
         Key(keys);
         const std::vector<XTopWindow> dropped = WaitForPopups(1);
         ASSERT_EQ(dropped.size(), 1u) << keys;
-        EXPECT_NEAR(dropped[0].y, At(0, 279).y, 2) << keys;
+        EXPECT_NEAR(dropped[0].y, client.y + 31, 2) << keys;
         app.Save(Picture("servers").c_str());
         if (keys == std::string("Alt_L+Down"))
             break;
