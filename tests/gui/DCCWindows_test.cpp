@@ -3,7 +3,8 @@
 // the start: the offer window comes, asks the peer to resume and shows "Resume", which a click
 // takes; the rest arrives byte-exact. A "/dcc send" typed into the command line opens the
 // transfer window, caught mid-way while the peer is held, with its bar and rate. A "/dcc chat"
-// typed there opens the chat window, which carries lines both ways. Each window is photographed.
+// typed there opens the chat window, which carries lines both ways. "/PlumConnect" to a second
+// kestrin opens a chat on both sides over its direct line. Each window is photographed.
 #include "Framework.h"
 #include "support/NgircdServer.h"
 #include "support/PeerClient.h"
@@ -128,30 +129,69 @@ protected:
         const FrameLayout edge = ComputeFrame(WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, clientWidth, 200);
         documents = POINT{client.x + edge.client.left, client.y + CControlBarWnd::Height + edge.client.top};
         workspace = RECT{documents.x, documents.y, client.x + clientWidth - 4, kestrin.Frame(0, KestrinOnX::kHeight - 30).y};
+        Connect(kestrin);
+    }
 
-        // Connect: the bar's first button, Return for the dialog's Connect.
-        ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 20, client.y + 17)) << "the X test extension (libXtst) is missing";
+    // Connect: the bar's first button, Return for the dialog's Connect.
+    void Connect(KestrinOnX& app)
+    {
+        ASSERT_TRUE(XClickAt(app.Name(), client.x + 20, client.y + 17)) << "the X test extension (libXtst) is missing";
         const auto connect = [&] {
-            for (const XTopWindow& w : XProgramWindows(kestrin.Name(), "kestrin"))
+            for (const XTopWindow& w : XProgramWindows(app.Name(), "kestrin"))
                 if (w.title == "Connect") return true;
             return false;
         };
         ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), connect)) << "no connect dialog";
-        ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+        ASSERT_TRUE(XPressKey(app.Name(), "Return"));
         ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return !connect(); }))
             << "the connect dialog did not close: the client did not register";
     }
 
     // A click on the control bar's text pane opens the command line, where the line is typed.
-    void Type(const std::string& line)
+    void Type(const std::string& line) { Type(kestrin, line); }
+    void Type(KestrinOnX& app, const std::string& line)
     {
-        ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + clientWidth - 200, client.y + 20));
+        ASSERT_TRUE(XClickAt(app.Name(), client.x + clientWidth - 200, client.y + 20));
         const RECT caption =
             Offset(RECT{kCommandLine.left + 4, kCommandLine.top + 4, kCommandLine.right - 40, kCommandLine.top + 18}, documents);
-        kestrin.WaitForScreen("the command line, active", [&](const Surface& s) { return CountNear(s, RGB(8, 66, 168), 40, caption) > 500; });
+        app.WaitForScreen("the command line, active", [&](const Surface& s) { return CountNear(s, RGB(8, 66, 168), 40, caption) > 500; });
         ASSERT_FALSE(HasFailure());
-        ASSERT_TRUE(XTypeText(kestrin.Name(), line));
-        ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+        ASSERT_TRUE(XTypeText(app.Name(), line));
+        ASSERT_TRUE(XPressKey(app.Name(), "Return"));
+    }
+
+    // Waits for the active document window to be a chat window with some text in its pane (of
+    // any colour: inside the window's edges, what is not the pane's white), and gives its caption.
+    RECT WaitForChat(KestrinOnX& app, const char* what)
+    {
+        RECT caption{};
+        app.WaitForScreen(what, [&](const Surface& s) {
+            caption = ActiveCaption(s, workspace);
+            if (caption.right - caption.left < 100)
+                return false;
+            const RECT body{WindowLeft(s, caption, workspace) + 8, caption.bottom + 2, caption.right - 8,
+                            std::min<LONG>(caption.bottom + 60, workspace.bottom)};
+            int text = 0;
+            for (int y = body.top; y < body.bottom; ++y)
+                for (int x = body.left; x < body.right; ++x) {
+                    const COLORREF c = s.GetPixel(x, y);
+                    text += GetRValue(c) + GetGValue(c) + GetBValue(c) < 450;
+                }
+            return text > 40;
+        }, std::chrono::seconds(60));
+        return caption;
+    }
+
+    // Waits until the pane below the caption shows something new.
+    void WaitForNewText(KestrinOnX& app, const RECT& caption, const Surface& before, const char* what)
+    {
+        const RECT body{WindowLeft(before, caption, workspace), caption.bottom, caption.right, std::min<LONG>(caption.bottom + 120, workspace.bottom)};
+        app.WaitForScreen(what, [&](const Surface& s) {
+            int changed = 0;
+            for (int y = body.top; y < body.bottom; ++y)
+                for (int x = body.left; x < body.right; ++x) changed += s.GetPixel(x, y) != before.GetPixel(x, y);
+            return changed > 40;
+        }, std::chrono::seconds(60));
     }
 
     NgircdServer irc;
@@ -308,14 +348,7 @@ TEST_F(DCCWindowsGuiTest, AChatTypedForOpensItsWindowAndCarriesLinesBothWays)
     // what is typed there reaches it.
     ASSERT_TRUE(bob.WaitForLogText("", "DCC CHAT connection with guitest"));
     ASSERT_TRUE(bob.Command("/msg =guitest hello over the wire"));
-    RECT caption{};
-    kestrin.WaitForScreen("the chat window with the peer's line", [&](const Surface& s) {
-        caption = ActiveCaption(s, workspace);
-        if (caption.right - caption.left < 100)
-            return false;
-        const RECT body{WindowLeft(s, caption, workspace), caption.bottom, caption.right, std::min<LONG>(caption.bottom + 60, workspace.bottom)};
-        return CountNear(s, RGB(0, 0, 0), 60, body) > 40;
-    }, std::chrono::seconds(60));
+    const RECT caption = WaitForChat(kestrin, "the chat window with the peer's line");
     if (HasFailure())
         kestrin.Save("gui-DCCChat-failed.png");
     ASSERT_FALSE(HasFailure());
@@ -323,15 +356,51 @@ TEST_F(DCCWindowsGuiTest, AChatTypedForOpensItsWindowAndCarriesLinesBothWays)
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
     EXPECT_TRUE(bob.WaitForLogText("=guitest", "hi bob, all fine here"));
     const Surface before = kestrin.Screen();
-    const RECT body{WindowLeft(before, caption, workspace), caption.bottom, caption.right, std::min<LONG>(caption.bottom + 120, workspace.bottom)};
     ASSERT_TRUE(bob.Command("/action =guitest waves"));
-    kestrin.WaitForScreen("the peer's action", [&](const Surface& s) {
-        int changed = 0;
-        for (int y = body.top; y < body.bottom; ++y)
-            for (int x = body.left; x < body.right; ++x) changed += s.GetPixel(x, y) != before.GetPixel(x, y);
-        return changed > 40;
-    }, std::chrono::seconds(60));
+    WaitForNewText(kestrin, caption, before, "the peer's action");
     kestrin.Save("gui-DCCChat.png");
+}
+
+// /PlumConnect to another user of this program: it learns their direct line from WHOIS and
+// opens a chat over it, which opens on their side without a question; lines go both ways.
+TEST_F(DCCWindowsGuiTest, PlumConnectOpensAChatWithASecondKestrin)
+{
+    KestrinOnX other;
+    ASSERT_TRUE(other.Start(false, KestrinOnX::Settings(More(irc.Port()) + "\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Nicknames]\n"
+                                                                        "\"Name1\"=\"guitestb\"\n")));
+    Connect(other);
+    ASSERT_FALSE(HasFailure());
+
+    Type("/PlumConnect guitestb");
+    ASSERT_FALSE(HasFailure());
+    // Their chat window waits as a button on the switch bar, marked; a click brings it up.
+    const RECT switchBar{other.Frame(24, KestrinOnX::kHeight - 22).x, other.Frame(0, KestrinOnX::kHeight - 22).y,
+                         other.Frame(KestrinOnX::kWidth - 100, 0).x, other.Frame(0, KestrinOnX::kHeight - 6).y};
+    other.WaitForScreen("the chat's button on the other side's switch bar",
+                        [&](const Surface& s) { return CountNear(s, RGB(255, 0, 0), 60, switchBar) > 20; }, std::chrono::seconds(60));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(XClickAt(other.Name(), switchBar.left + 40, (switchBar.top + switchBar.bottom) / 2));
+    const RECT theirs = WaitForChat(other, "the chat window on the other side");
+    if (HasFailure())
+        other.Save("gui-PlumConnect-other-failed.png");
+    ASSERT_FALSE(HasFailure());
+    const RECT ours = WaitForChat(kestrin, "our chat window");
+    if (HasFailure())
+        kestrin.Save("gui-PlumConnect-failed.png");
+    ASSERT_FALSE(HasFailure());
+
+    const Surface theirsBefore = other.Screen();
+    ASSERT_TRUE(XTypeText(kestrin.Name(), "hello over the direct line"));
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    WaitForNewText(other, theirs, theirsBefore, "our line on the other side");
+    ASSERT_FALSE(HasFailure());
+
+    const Surface oursBefore = kestrin.Screen();
+    ASSERT_TRUE(XTypeText(other.Name(), "and back again"));
+    ASSERT_TRUE(XPressKey(other.Name(), "Return"));
+    WaitForNewText(kestrin, ours, oursBefore, "their line on our side");
+    kestrin.Save("gui-PlumConnect.png");
+    other.Save("gui-PlumConnect-other.png");
 }
 
 }  // namespace
