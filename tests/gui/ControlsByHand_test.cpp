@@ -181,8 +181,8 @@ TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
 
 // The connect dialog's server list, dropped from the keyboard, takes the second server by the
 // arrow keys and Return; Connect then goes to that server and not to the first.
-// Disabled: it passes on its own, bare and under openbox, but while other gui tests run beside it
-// the keys after the click into the field are lost (bare, the click itself lands on the frame).
+// Disabled: it passes on an idle machine, bare and under openbox; on a busy one the list drops and
+// closes, but the Return for Connect that follows is lost and no server is called.
 TEST_P(ControlsByHand, DISABLED_TheConnectDialogsServerListTakesAChoiceFromTheKeys)
 {
     HeldRelay first(9), second(9);
@@ -197,13 +197,8 @@ TEST_P(ControlsByHand, DISABLED_TheConnectDialogsServerListTakesAChoiceFromTheKe
     Click(24, 40);  // the bar's connect button
     // The dialog is a window of its own: its points are counted from its client area's corner,
     // inside its own caption bare and inside the manager's frame under one.
-    std::optional<XTopWindow> dialog;
-    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
-        for (const XTopWindow& w : XProgramWindows(app.Name(), "kestrin"))
-            if (w.mapped && w.title == "Connect")
-                return dialog = w, true;
-        return false;
-    })) << "no connect dialog";
+    const std::optional<XTopWindow> dialog = app.WaitForFocus("Connect");
+    ASSERT_TRUE(dialog) << "the connect dialog did not come up with the keyboard";
     POINT client{dialog->x, dialog->y};
     if (!GetParam()) {
         const FrameLayout own = ComputeFrame(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, dialog->width, dialog->height);
@@ -258,7 +253,7 @@ protected:
                       unsigned(irc.Port()), NgircdServer::kServerName, NgircdServer::kMotdText);
         ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(more, {61221})));
         Click(24, 40);
-        app.WaitForScreen("the connect dialog", [&](const Surface& s) { return Ink(s, Area(322, 262, 530, 276)) > 30; });
+        ASSERT_TRUE(app.WaitForFocus("Connect")) << "the connect dialog did not come up with the keyboard";
         Key("Return");
         ASSERT_TRUE(bob.Connect(irc.Port()));
         ASSERT_TRUE(bob.Register("bob"));

@@ -217,6 +217,20 @@ public:
         return shot;
     }
 
+    // The program's window of that title once it has the keyboard: on a busy machine a dialog is
+    // drawn a moment before it has it, and keys pressed in between go elsewhere.
+    std::optional<XTopWindow> WaitForFocus(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(20)) const
+    {
+        std::optional<XTopWindow> found;
+        WaitUntil(limit, [&] {
+            for (const XTopWindow& w : XProgramWindows(m_x.Name(), "kestrin"))
+                if (w.mapped && w.title == title && XFocusedWindow(m_x.Name()) == w.id)
+                    return found = w, true;
+            return false;
+        });
+        return found;
+    }
+
     // The program's mapped windows that keep the window manager out: its popups (the manager
     // has such windows of its own).
     std::vector<XTopWindow> Popups() const
