@@ -57,34 +57,53 @@ void CollectChildren(const WindowRecord& parent, POINT parentAt, const RECT& par
     }
 }
 
-// Requires the table lock: the visible windows of a tree, parents before children.
-void CollectVisible(const WindowRecord& rec, std::vector<HWND>& out)
+// Requires the table lock. Sorts the visible windows of a tree, parents before children: those
+// wholly behind a visible sibling above them (the other windows under a maximised one), or
+// outside their parent's client area, are covered and give up their buffers; the others are
+// `shown`, and `uncovered` lists those of them that were covered until now.
+void SortVisible(WindowRecord& rec, bool covered, std::vector<HWND>& shown, std::vector<HWND>& uncovered)
 {
-    if (!(rec.style & WS_VISIBLE))
-        return;
-    out.push_back(rec.hwnd);
-    for (HWND child : rec.children) {
-        if (WindowRecord* c = Table().FindLive(child))
-            CollectVisible(*c, out);
+    if (covered) {
+        rec.buffer.reset();
+        rec.covered = true;
+    } else {
+        if (rec.covered)
+            uncovered.push_back(rec.hwnd);
+        rec.covered = false;
+        shown.push_back(rec.hwnd);
+    }
+    const RECT area = Table().ClientArea(rec);
+    const RECT client{0, 0, area.right - area.left, area.bottom - area.top};
+    std::vector<RECT> above;  // the visible siblings seen so far, top first
+    for (HWND hwnd : rec.children) {
+        WindowRecord* child = Table().FindLive(hwnd);
+        if (!child || !(child->style & WS_VISIBLE))
+            continue;
+        const RECT seen = RectIntersect(child->rect, client);
+        const bool behind = covered || RectEmpty(seen) ||
+                            std::any_of(above.begin(), above.end(), [&](const RECT& r) { return RectContains(r, seen); });
+        above.push_back(child->rect);
+        SortVisible(*child, behind, shown, uncovered);
     }
 }
 
-// Windows never painted yet still show their background; then the frames are drawn.
+// Windows never painted yet still show their background, windows come out from behind others
+// are painted whole; then the frames are drawn.
 void PrepareTree(HWND topLevel)
 {
-    std::vector<HWND> windows;
+    std::vector<HWND> windows, uncovered;
     {
         TableLock lock(Table().mutex);
-        if (WindowRecord* rec = Table().FindLive(topLevel)) {
-            windows.push_back(topLevel);
-            for (HWND child : rec->children) {
-                if (WindowRecord* c = Table().FindLive(child))
-                    CollectVisible(*c, windows);
-            }
-        }
+        if (WindowRecord* rec = Table().FindLive(topLevel))
+            SortVisible(*rec, false, windows, uncovered);
     }
     for (HWND hwnd : windows)
         WindowBuffer(hwnd);
+    // Painted now, parents first: the image composed next shows them as they are, not blank.
+    for (HWND hwnd : uncovered) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+    }
     for (HWND hwnd : windows) {
         if (WithLive(hwnd, false, [](WindowRecord& rec) { return rec.frameDirty; }))
             SendMessage(hwnd, WM_NCPAINT, 1, 0);
@@ -124,6 +143,8 @@ std::shared_ptr<Surface> WindowBuffer(HWND hwnd)
         WindowRecord* rec = Table().FindLive(hwnd);
         if (!rec)
             return nullptr;
+        if (rec->covered)
+            return std::make_shared<Surface>(1, 1);
         width = std::clamp<int>(rec->rect.right - rec->rect.left, 0, Surface::kMaxSide);
         height = std::clamp<int>(rec->rect.bottom - rec->rect.top, 0, Surface::kMaxSide);
         if (rec->buffer && rec->buffer->Width() == width && rec->buffer->Height() == height)

@@ -9,7 +9,9 @@
 #include <memory>
 
 // The window's buffer at its current size (made or resized on demand, keeping what fits);
-// null for a window that is gone. Only the window's own thread draws into it.
+// null for a window that is gone. Only the window's own thread draws into it. A window hidden
+// behind a sibling gets a buffer of one pixel that nothing keeps: what it draws is lost, and it
+// is painted again when it shows.
 std::shared_ptr<Surface> WindowBuffer(HWND hwnd);
 
 // Draws the frames that need it and composes the window's image now.

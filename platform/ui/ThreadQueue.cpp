@@ -367,8 +367,9 @@ bool ThreadQueue::TakePaint(MSG& msg, HWND filter, UINT first, UINT last, bool r
             continue;
         }
         MSG candidate{*it, WM_PAINT, 0, 0, MessageTime(), {0, 0}};
-        // Hidden windows keep their entry until they are shown.
-        if (!table.IsVisible(*rec) || !Matches(candidate, filter, first, last)) {
+        // Hidden windows keep their entry until they are shown, covered ones until they come
+        // out from behind.
+        if (!table.IsVisible(*rec) || rec->covered || !Matches(candidate, filter, first, last)) {
             ++it;
             continue;
         }

@@ -50,6 +50,9 @@ struct WindowRecord {
     // Drawing: every window paints into a back buffer as large as the whole window; the
     // manager composes a top-level window from its buffer and those of its descendants.
     std::shared_ptr<Surface> buffer;  // made on first use
+    // Wholly behind a sibling (the others of a maximised window) when last composed: such a
+    // window keeps no buffer and is not sent paints; it is painted whole once it shows again.
+    bool covered = false;
     bool frameDirty = true;    // the non-client frame needs drawing
     bool composeDirty = true;  // top-level windows: the composed image is out of date
     bool ncActive = false;     // frame drawn as active

@@ -95,9 +95,7 @@ protected:
     const Bar bar{GetParam()};
 };
 
-// Disabled: the line typed into a sender's window brought
-// up from the switch bar does not reach the sender; being looked into.
-TEST_P(ManyWindows, DISABLED_EverySendersWindowIsReachedFromTheSwitchBar)
+TEST_P(ManyWindows, EverySendersWindowIsReachedFromTheSwitchBar)
 {
     char more[512];
     std::snprintf(more, sizeof more,
@@ -133,8 +131,16 @@ TEST_P(ManyWindows, DISABLED_EverySendersWindowIsReachedFromTheSwitchBar)
     while (int(senders.size()) < kSenders)
         addSender();
     LineClient& last = *senders.back();
-    for (int i = 0; i < kSenders; ++i)
-        ASSERT_TRUE(senders[std::size_t(i)]->Send("PRIVMSG guitest :hello from p" + std::to_string(i)));
+    // The bar keeps its buttons in the order the windows opened, which is the order the lines
+    // reached the client. The server handles lines that wait on many connections in an order of
+    // its own, so each sender waits for its PONG, sent once its line has been passed on, before
+    // the next one speaks.
+    for (int i = 0; i < kSenders; ++i) {
+        LineClient& sender = *senders[std::size_t(i)];
+        ASSERT_TRUE(sender.Send("PRIVMSG guitest :hello from p" + std::to_string(i)));
+        ASSERT_TRUE(sender.Send("PING :in-order"));
+        ASSERT_TRUE(sender.ReadUntil([](const std::string& l) { return l.find("PONG") != std::string::npos && l.find("in-order") != std::string::npos; }));
+    }
     // The client answers a CTCP once it has handled every line before it; the last sender's
     // came last of all, so every window is open then.
     ASSERT_TRUE(last.Send("PRIVMSG guitest :\x01VERSION\x01"));

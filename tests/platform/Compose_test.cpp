@@ -5,6 +5,7 @@
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
 #include "support/TempDir.h"
+#include "ui/WindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,53 @@ TEST_F(ComposeTest, ChildrenLieOverTheirParentClippedToItsClientArea)
     EXPECT_EQ(image.GetPixel(60, 60), kBlue);
     EXPECT_EQ(image.GetPixel(160, 60), kGrey);
     EXPECT_EQ(top.paints, topPaints);
+    top.DestroyWindow();
+}
+
+// Whether the window keeps a picture of its own.
+bool HasPicture(const CWnd& w)
+{
+    WindowTable& table = WindowTable::Get();
+    std::lock_guard lock(table.mutex);
+    const WindowRecord* rec = table.FindLive(w.m_hWnd);
+    return rec && rec->buffer;
+}
+
+// The windows under a maximised one lie wholly behind it: they keep no picture and are not
+// painted, and once one shows again it is painted whole. A window only partly behind keeps its own.
+TEST_F(ComposeTest, AWindowWhollyBehindASiblingKeepsNoPictureAndIsPaintedWholeWhenItShows)
+{
+    SolidWnd top(kBlue), below(kGreen), inner(kRed), partly(kRed), cover(kGrey);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    ASSERT_TRUE(below.Create(nullptr, "below", WS_CHILD | WS_VISIBLE, RECT{20, 20, 220, 170}, &top, 1));
+    ASSERT_TRUE(inner.Create(nullptr, "inner", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &below, 2));
+    ASSERT_TRUE(partly.Create(nullptr, "partly", WS_CHILD | WS_VISIBLE, RECT{240, 20, 290, 70}, &top, 3));
+    ASSERT_TRUE(cover.Create(nullptr, "cover", WS_CHILD | WS_VISIBLE, RECT{10, 10, 260, 180}, &top, 4));
+    PumpPending();
+    EXPECT_FALSE(HasPicture(below));
+    EXPECT_FALSE(HasPicture(inner));
+    EXPECT_TRUE(HasPicture(partly));
+    EXPECT_TRUE(HasPicture(cover));
+    Surface image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(image.GetPixel(100, 100), kGrey);
+    EXPECT_EQ(image.GetPixel(280, 30), kRed);
+
+    const int paints = below.paints;
+    below.Invalidate();
+    inner.Invalidate();
+    PumpPending();
+    EXPECT_EQ(below.paints, paints) << "painted while nothing of it shows";
+
+    cover.ShowWindow(SW_HIDE);
+    PumpPending();
+    EXPECT_TRUE(HasPicture(below));
+    EXPECT_GT(below.paints, paints);
+    EXPECT_EQ(below.lastPaint.right - below.lastPaint.left, 200);
+    EXPECT_EQ(below.lastPaint.bottom - below.lastPaint.top, 150);
+    image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(image.GetPixel(25, 25), kGreen);
+    EXPECT_EQ(image.GetPixel(50, 50), kRed);
+    EXPECT_EQ(image.GetPixel(210, 160), kGreen);
     top.DestroyWindow();
 }
 
