@@ -230,6 +230,35 @@ TEST_F(DCCControlTest, AnOfferTheUserLetsStartRunsAtOnce)
     EXPECT_TRUE(Windows<CDCCQueryWnd>().empty());
 }
 
+TEST_F(DCCControlTest, AnOfferTheAllowPolicyRefusesLeavesNoTrace)
+{
+    // Even with "start at once", a refused offer opens nothing, writes nothing and says nothing;
+    // the sender is not ignored either.
+    g_dccControl->SetAutomatic(CDCCControl::AskNever);
+    folder.MakeFolder("downloads");
+    const struct {
+        int allow;
+        bool starts;
+    } cases[] = {
+        {CDCCControl::AllowNobody, false},
+        {CDCCControl::AllowFriends, false},
+        {CDCCControl::AllowEverybody, true},
+    };
+    for (const auto& c : cases) {
+        g_dccControl->SetAllow(c.allow);
+        const std::string name = "gift" + std::to_string(c.allow) + ".bin";
+        const std::size_t before = notes.size();
+        Offer("stranger", name, "6000", "100");
+        EXPECT_EQ(IsDownloaded(name), c.starts) << c.allow;
+        EXPECT_EQ(Windows<CDCCWnd>().size(), c.starts ? 1u : 0u) << c.allow;
+        EXPECT_TRUE(Windows<CDCCQueryWnd>().empty()) << c.allow;
+        if (!c.starts)
+            EXPECT_TRUE(PlainNotesFrom(before).empty()) << c.allow;
+    }
+    EXPECT_EQ(Ignored(), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 TEST_F(DCCControlTest, AFileThatCannotBeMadeIsANoteWhenNobodyAsked)
 {
     g_dccControl->SetAutomatic(CDCCControl::AskNever);

@@ -3,11 +3,15 @@
 // the transfer fails; nothing that was in the folder is touched without the user's choice.
 #include "DCCTestBed.h"
 
+#include "core/Utilities.h"
 #include "dcc/DCCReadSocket.h"
 #include "support/DccSenderPeer.h"
 #include "ui/ProgressCtrl.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +158,10 @@ TEST_F(DCCReceiveTest, NothingInTheFolderIsOpenedWithoutTheUsersChoice)
     ASSERT_EQ(symlink((elsewhere / "secret.txt").c_str(), (Downloads() + "/link.txt").c_str()), 0);
     ASSERT_EQ(symlink((elsewhere / "made.txt").c_str(), (Downloads() + "/dangling.txt").c_str()), 0);
     ASSERT_EQ(mkfifo((Downloads() + "/pipe.txt").c_str(), 0600), 0);
+    // With a reader waiting, a receive that wrongly opened the pipe would get it at once: the
+    // test then fails instead of hanging.
+    const int reader = open((Downloads() + "/pipe.txt").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     for (const char* name : {"there.txt", "link.txt", "dangling.txt", "pipe.txt"}) {
         CString error;
         EXPECT_FALSE(g_dccControl->StartReceive(FileOffer(name, 10, 5000), 0, CDCCControl::Existing::NewFile, FALSE,
@@ -170,6 +178,10 @@ TEST_F(DCCReceiveTest, NothingInTheFolderIsOpenedWithoutTheUsersChoice)
     EXPECT_EQ(elsewhere.Read("secret.txt"), "keep me");
     EXPECT_FALSE(elsewhere.Exists("made.txt"));
     EXPECT_TRUE(Windows<CDCCWnd>().empty());
+    // A writer that came and went leaves the reader hung up.
+    pollfd watch{reader, POLLIN, 0};
+    EXPECT_EQ(poll(&watch, 1, 0), 0) << "the pipe was opened";
+    close(reader);
 
     // An empty file loses nothing: it is taken.
     PutDownload("blank.txt", "");
@@ -194,6 +206,52 @@ TEST_F(DCCReceiveTest, TheSizeTestAndTheReceiveUseTheSamePath)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetStatus(), "Completed OK");
     EXPECT_EQ(absolute.Read("part.bin"), DccSenderPeer::Bytes(0, 3000));
+}
+
+TEST_F(DCCReceiveTest, EachRuleReadsTheSizeWhereItsReceiveWrites)
+{
+    // Folders of every kind, on rules of their own: relative ones lie in the program folder,
+    // those from the root (either slash) do not. The size that decides between resume and
+    // overwrite is read from the very file the receive then writes.
+    const TempDir program, absolute;
+    program.MakeFolder("pictures");
+    absolute.MakeFolder("texts");
+    struct ProgramFolder {
+        CString saved = g_programFolder;
+        ~ProgramFolder() { g_programFolder = saved; }
+    } restore;
+    g_programFolder = CString(program.Path().c_str()) + "/";
+    const struct {
+        const char* type;
+        std::string folder;
+        std::string onDisk;
+    } cases[] = {
+        {"JPG", "pictures/", program / "pictures"},
+        {"ISO", absolute.Path(), absolute.Path()},
+        {"TXT", "\\" + absolute.Path().substr(1) + "\\texts", absolute / "texts"},
+    };
+    for (const auto& c : cases) {
+        g_dccControl->AddType(c.type);
+        g_dccControl->SetTypeFolder(g_dccControl->GetTypeCount() - 1, c.folder.c_str());
+    }
+    for (const auto& c : cases) {
+        const std::string name = std::string("part.") + c.type;
+        const std::string file = c.onDisk + "/" + name;
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << DccSenderPeer::Bytes(0, 1000);
+        }
+        EXPECT_EQ(g_dccControl->GetExistingSize(name.c_str()), 1000u) << c.type;
+        CString path;
+        g_dccControl->ReceivePath(name.c_str(), FALSE, path);
+        EXPECT_EQ(MapPath(path), file.c_str()) << c.type;
+    }
+    DccSenderPeer sender({3000, 1000});
+    CDCCWnd* window = Transfer(sender, "part.JPG", 3000, 1000, CDCCControl::Existing::Resume);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(program.Read("pictures/part.JPG"), DccSenderPeer::Bytes(0, 3000));
+    EXPECT_FALSE(IsDownloaded("part.JPG"));
 }
 
 TEST_F(DCCReceiveTest, AHelperGetsTheFileAsOneArgumentOnceItIsWhole)
