@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include <dlfcn.h>
+
 namespace {
 
 class SCPlugInTest : public DCCTestBed {
@@ -257,6 +259,21 @@ TEST_F(SCPlugInTest, FixedWindowsHaveTheirSizeAndCloseBeforeThePlugInsUnloadAtEx
     for (HWND window : windows)
         EXPECT_FALSE(::IsWindow(window));
     EXPECT_TRUE(CRealWindow::All().empty());
+}
+
+// A quit while a plug-in's Setup box is open ends the plug-ins before Setup has returned: its
+// library stays loaded until Setup is back out of it, and goes then.
+TEST_F(SCPlugInTest, AQuitWhileAPlugInsSetupBoxIsOpenFreesItsLibraryOnlyOnceSetupHasReturned)
+{
+    ASSERT_TRUE(g_scControl->Install(SC_SETUP));
+    CSCPlugIn* plugIn = g_scControl->GetPlugIn(0);
+    ::PostMessage(AfxGetMainWnd()->m_hWnd, WM_CLOSE, 0, 0);
+    ExpectBox(IDOK);
+    plugIn->Setup();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Setup plug-in");
+    EXPECT_EQ(g_scControl, nullptr) << "the quit ended the plug-ins while the box was open";
+    EXPECT_EQ(dlopen(SC_SETUP, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library outlived its last call";
 }
 
 }  // namespace
