@@ -41,27 +41,35 @@ CDCCPlugIn::~CDCCPlugIn()
 intptr_t CDCCPlugIn::Start(const CString& path, ULONGLONG size)
 {
     const intptr_t handle = m_nextHandle++;
-    if (auto start = reinterpret_cast<DCCStartFunction>(Export("Start")))
+    if (auto start = reinterpret_cast<DCCStartFunction>(Export("Start"))) {
+        const Call call(*this);
         start(handle, path.c_str(), intptr_t(size));
+    }
     return handle;
 }
 
 void CDCCPlugIn::SendData(intptr_t handle, const char* bytes, UINT length)
 {
-    if (auto data = reinterpret_cast<DCCDataFunction>(Export("Data")))
+    if (auto data = reinterpret_cast<DCCDataFunction>(Export("Data"))) {
+        const Call call(*this);
         data(handle, intptr_t(length), reinterpret_cast<const unsigned char*>(bytes));
+    }
 }
 
 void CDCCPlugIn::Finish(intptr_t handle, int status)
 {
-    if (auto finish = reinterpret_cast<DCCFinishFunction>(Export("Finish")))
+    if (auto finish = reinterpret_cast<DCCFinishFunction>(Export("Finish"))) {
+        const Call call(*this);
         finish(handle, status);
+    }
 }
 
 void CDCCPlugIn::SendTransferEvent(intptr_t handle, int code, int x, int y)
 {
-    if (auto event = reinterpret_cast<DCCEventFunction>(Export("Event")))
+    if (auto event = reinterpret_cast<DCCEventFunction>(Export("Event"))) {
+        const Call call(*this);
         event(handle, code, x, y);
+    }
 }
 
 void CDCCPlugIn::AddTransfer(CDCCReadToPlugIn* transfer)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 CPlugIn::CPlugIn(const CString& path) : m_path(path), m_picture(48, 48, TRUE)
 {
@@ -24,7 +25,15 @@ CPlugIn::CPlugIn(const CString& path) : m_path(path), m_picture(48, 48, TRUE)
 CPlugIn::~CPlugIn()
 {
     CloseWindows();
-    if (m_module && !FreeLibrary(m_module))
+    if (m_module && m_calls->running > 0)
+        m_calls->orphan = m_module;
+    else if (m_module && !FreeLibrary(m_module))
+        ReportBug("PlugIn", __LINE__);
+}
+
+CPlugIn::Call::~Call()
+{
+    if (--m_calls->running == 0 && m_calls->orphan && !FreeLibrary(std::exchange(m_calls->orphan, nullptr)))
         ReportBug("PlugIn", __LINE__);
 }
 
@@ -66,20 +75,26 @@ CString CPlugIn::Field(const char* field, std::size_t size, const char* what)
 
 void CPlugIn::Startup()
 {
-    if (auto startup = reinterpret_cast<void (*)()>(Export("Startup")))
+    if (auto startup = reinterpret_cast<void (*)()>(Export("Startup"))) {
+        const Call call(*this);
         startup();
+    }
 }
 
 void CPlugIn::Setup()
 {
-    if (auto setup = reinterpret_cast<void (*)()>(Export("Setup")))
+    if (auto setup = reinterpret_cast<void (*)()>(Export("Setup"))) {
+        const Call call(*this);
         setup();
+    }
 }
 
 void CPlugIn::SendEvent(void* first, int code, int x, int y)
 {
-    if (auto event = reinterpret_cast<void (*)(void*, intptr_t, intptr_t, intptr_t)>(Export("Event")))
+    if (auto event = reinterpret_cast<void (*)(void*, intptr_t, intptr_t, intptr_t)>(Export("Event"))) {
+        const Call call(*this);
         event(first, code, x, y);
+    }
 }
 
 int CPlugIn::GetProfileInt(const char* key, int defaultValue) const

@@ -9,6 +9,7 @@
 #include "windows/RawBitmap.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CPlugIn {
@@ -58,10 +59,30 @@ public:
 protected:
     // Loads the library; on failure throws "Failed to load plug-in <path>" and the loader's reason.
     explicit CPlugIn(const CString& path);
-    // Destroys what windows remain, then frees the library.
+    // Destroys what windows remain, then frees the library (once no call into it runs).
     virtual ~CPlugIn();
 
     FARPROC Export(const char* name) const;
+
+    // The calls into the library that have not returned yet.
+    struct Calls {
+        int running = 0;
+        HMODULE orphan = nullptr;  // the library of a plug-in that went meanwhile
+    };
+    // Held around each call into the library. A plug-in may go while one runs (its own box lets
+    // the program run on, into a quit or its removal): its library then stays loaded until the
+    // last call is back out of it, and goes with that call's end.
+    class Call {
+    public:
+        explicit Call(const CPlugIn& plugIn) : m_calls(plugIn.m_calls) { ++m_calls->running; }
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        std::shared_ptr<Calls> m_calls;
+    };
+
     // Throws "Plug-in <path> is not compatible with this version of Kestrin" and why, after
     // freeing the library (the destructor of a half-made object does not run).
     [[noreturn]] void Refuse(const CString& why);
@@ -78,4 +99,5 @@ protected:
 
 private:
     std::vector<HWND> m_windows;
+    std::shared_ptr<Calls> m_calls = std::make_shared<Calls>();
 };

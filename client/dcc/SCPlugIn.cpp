@@ -65,6 +65,7 @@ int CSCPlugIn::Command(const CString& name, CVariable* parameters, CVariable* re
     auto command = reinterpret_cast<SCCommandFunction>(Export("Command"));
     if (!command)
         return 1;
+    const Call call(*this);
     SCValue* returned = command(name.c_str(), reinterpret_cast<SCValue*>(parameters));
     if (returned) {
         // Only a value the host made may come back; anything else is left alone.

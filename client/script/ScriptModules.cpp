@@ -166,14 +166,19 @@ void CScriptModules::OnPlugInInstall()
 {
     if (!g_scControl)
         return;
+    const HWND self = m_hWnd;
     COneShotDialog(kPlugInTip, this).DoModal();
+    if (!::IsWindow(self))
+        return;
     CFileDialog dialog(TRUE, PlugInExtension, nullptr, ModuleDialogFlags, PlugInFilter, this);
     dialog.m_ofn.lpstrTitle = "Install";
     const CString folder = g_programFolder + "Plug-ins";
     dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK || !g_scControl)
+    if (dialog.DoModal() != IDOK || !g_scControl || !::IsWindow(self))
         return;
     g_scControl->Install(CompleteExtension(dialog.GetPathName(), PlugInExtension));
+    if (!::IsWindow(self))
+        return;
     FillPlugIns();
     auto* list = static_cast<CListBox*>(GetDlgItem(kPlugIns));
     list->SetCurSel(list->GetCount() - 1);
@@ -185,13 +190,15 @@ void CScriptModules::OnPlugInUninstall()
     int index = static_cast<CListBox*>(GetDlgItem(kPlugIns))->GetCurSel();
     if (!g_scControl || index < 0 || index >= g_scControl->GetCount())
         return;
-    // The box lets the program run on: the plug-in is found again by its name afterwards.
+    // The box lets the program run on: the plug-in is found again by its name afterwards, and
+    // nothing is done when a quit took the page away meanwhile.
     const CString name = g_scControl->GetPlugIn(index)->GetName();
+    const HWND self = m_hWnd;
     if (MessageBox("Removing a plug-in means you won't be able to use the facilities it provides. If you later change "
                    "your mind, you can re-install the plug-in: the file isn't deleted from disk.\n\nAre you sure you "
                    "want to uninstall the plug-in?",
                    "Confirm uninstall", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
-        !g_scControl)
+        !g_scControl || !::IsWindow(self))
         return;
     index = -1;
     for (int i = 0; i < g_scControl->GetCount(); ++i)
@@ -200,6 +207,8 @@ void CScriptModules::OnPlugInUninstall()
     if (index < 0)
         return;
     g_scControl->Remove(index);
+    if (!::IsWindow(self))
+        return;
     static_cast<CListBox*>(GetDlgItem(kPlugIns))->SetCurSel(-1);
     FillPlugIns();
 }
@@ -274,19 +283,25 @@ void CScriptModules::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
 }
 
 // Each dialog and box lets the program run on, and a script may reset the modules meanwhile:
-// the module manager and the modules are found again after each.
+// the module manager and the modules are found again after each. A quit meanwhile takes the
+// page away (the window is freed): then nothing more is done.
 
 void CScriptModules::OnInstall()
 {
     if (!ModuleControl::Current())
         return;
+    const HWND self = m_hWnd;
     COneShotDialog(kModuleTip, this).DoModal();
+    if (!::IsWindow(self))
+        return;
     CFileDialog dialog(TRUE, ModuleExtension, nullptr, ModuleDialogFlags, ModuleFilter, this);
     dialog.m_ofn.lpstrTitle = "Install";
     ModuleControl* modules = nullptr;
-    if (dialog.DoModal() != IDOK || !(modules = ModuleControl::Current()))
+    if (dialog.DoModal() != IDOK || !::IsWindow(self) || !(modules = ModuleControl::Current()))
         return;
     modules->Install(CompleteExtension(dialog.GetPathName(), ModuleExtension));
+    if (!::IsWindow(self))
+        return;
     FillModules();
     SelectLast();
 }
@@ -297,10 +312,12 @@ void CScriptModules::OnUninstall()
     if (!chosen)
         return;
     const unsigned int id = chosen->GetId();
+    const HWND self = m_hWnd;
     if (MessageBox("When you remove a script module, you can't use any of the functions it provided, and any menu "
                    "items or reactions that are owned by the module will be deleted.\n\nAre you sure you want to "
                    "remove the module?",
-                   "Uninstall confirmation", MB_YESNO | MB_ICONQUESTION) != IDYES)
+                   "Uninstall confirmation", MB_YESNO | MB_ICONQUESTION) != IDYES ||
+        !::IsWindow(self))
         return;
     ModuleControl* modules = ModuleControl::Current();
     const int index = modules ? modules->IndexOf(modules->FindById(id)) : -1;
@@ -316,14 +333,15 @@ void CScriptModules::OnCreate()
 {
     if (!ModuleControl::Current())
         return;
+    const HWND self = m_hWnd;
     CNewModuleDlg describe(this);
-    if (describe.DoModal() != IDOK)
+    if (describe.DoModal() != IDOK || !::IsWindow(self))
         return;
     CFileDialog dialog(FALSE, ModuleExtension, KeepAlphanumerics(describe.m_name) + "." + ModuleExtension,
                        ModuleDialogFlags, ModuleFilter, this);
     dialog.m_ofn.lpstrTitle = "Save New Module As";
     ModuleControl* modules = nullptr;
-    if (dialog.DoModal() != IDOK || !(modules = ModuleControl::Current()))
+    if (dialog.DoModal() != IDOK || !::IsWindow(self) || !(modules = ModuleControl::Current()))
         return;
     const CString path = CompleteExtension(dialog.GetPathName(), ModuleExtension);
     // Two modules in one file: whichever is saved last would destroy the other. Files are found
@@ -427,9 +445,11 @@ void CScriptModules::OnFunctions()
     ScriptModule* module = SelectedEditable();
     if (!modules || !module)
         return;
+    const HWND self = m_hWnd;
     CMoveFunctionDlg dialog(module, modules->FindById(unsigned(modules->GetUserModuleId())), this);
     dialog.DoModal();
-    UpdateSetup(Selected());
+    if (::IsWindow(self))
+        UpdateSetup(Selected());
 }
 
 void CScriptModules::OnSaveMenus()

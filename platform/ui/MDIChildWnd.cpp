@@ -14,8 +14,12 @@ BOOL CMDIChildWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const R
 {
     if (!parent)
         parent = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    if (!parent || !parent->m_hWndMDIClient)
+    if (!parent || !parent->m_hWndMDIClient) {
+        // Refused as CreateEx refuses: a window that cannot open deletes itself, which is what
+        // every caller that made it with new counts on.
+        PostNcDestroy();
         return FALSE;
+    }
     const HWND client = parent->m_hWndMDIClient;
     RECT r = rect;
     if (rect.left == CW_USEDEFAULT)

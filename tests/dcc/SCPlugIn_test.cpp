@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include <dlfcn.h>
+
 namespace {
 
 class SCPlugInTest : public DCCTestBed {
@@ -44,7 +46,7 @@ TEST_F(SCPlugInTest, InstallRunsInitThenStartupAndTheListIsSaved)
     EXPECT_EQ(Log(), "Init 2 1\nStartup\n");
     CSCPlugIn* plugIn = g_scControl->GetPlugIn(0);
     EXPECT_EQ(plugIn->GetName(), "Test plug-in");
-    EXPECT_EQ(plugIn->GetCommandCount(), 10);
+    EXPECT_EQ(plugIn->GetCommandCount(), 11);
     EXPECT_EQ(plugIn->GetPicture()->GetBits()[0], 0x40);
     EXPECT_TRUE(g_scControl->HasCommand("ECHO"));
     EXPECT_TRUE(g_commandProcessor->IsCommand("profile"));
@@ -93,6 +95,7 @@ TEST_F(SCPlugInTest, HostileFilesAreRefusedWithTheReasonAndLoseNothing)
         EXPECT_NE(shown.Find(c.reason), -1) << shown;
         EXPECT_EQ(g_scControl->GetCount(), 1);
         EXPECT_FALSE(g_scControl->IsChanged());
+        EXPECT_EQ(dlopen(c.path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << c.path << ": refused, yet still loaded";
     }
     // The installed one still works.
     Run("/echo still 3");
@@ -117,6 +120,60 @@ TEST_F(SCPlugInTest, AnEntryThatNoLongerLoadsIsDroppedAtTheNextSave)
     g_scControl = kept;
     EXPECT_EQ(app->GetProfileInt("SC Plug-ins", "Count", 0), 2u);
     EXPECT_EQ(app->GetProfileString("SC Plug-ins", "00000001", ""), SC_TWIN);
+}
+
+TEST_F(SCPlugInTest, AnEmptyEntryStopsTheReadingWithAWarningAndWhatFollowsIsDropped)
+{
+    CWinApp* app = AfxGetApp();
+    app->WriteProfileInt("SC Plug-ins", "Count", 3);
+    app->WriteProfileString("SC Plug-ins", "00000000", SC_GOOD);
+    app->WriteProfileString("SC Plug-ins", "00000001", "");
+    app->WriteProfileString("SC Plug-ins", "00000002", SC_TWIN);
+    CSCControl* kept = g_scControl;
+    {
+        ExpectBox(IDOK);
+        CSCControl loaded;
+        EXPECT_EQ(loaded.GetCount(), 1);
+        EXPECT_EQ(boxes.Shown().back().text,
+                  "There was a problem loading plug-in settings from the registry - some of the plug-ins that were  "
+                  "installed appear to have been lost.");
+        loaded.Destroy();
+    }
+    g_scControl = kept;
+    EXPECT_EQ(app->GetProfileInt("SC Plug-ins", "Count", 0), 1u);
+}
+
+TEST_F(SCPlugInTest, TheEarlierPlugInRunsASharedCommandAndANameDifferingInCaseIsAnother)
+{
+    ASSERT_TRUE(g_scControl->Install(SC_GOOD));
+    ASSERT_TRUE(g_scControl->Install(SC_TWIN));
+    Run("/echo first 1");
+    EXPECT_NE(Log(0).find("echo [first] 1"), std::string::npos) << Log(0);
+    EXPECT_EQ(Log(1).find("echo"), std::string::npos) << Log(1);
+    // Names are told apart exactly: only the same name is a second copy.
+    EXPECT_TRUE(g_scControl->Install(SC_CAPITALS));
+    EXPECT_EQ(g_scControl->GetCount(), 3);
+    EXPECT_EQ(g_scControl->GetPlugIn(2)->GetName(), "TEST PLUG-IN");
+}
+
+// Windows a plug-in asks for while there is no main window (from Init at start-up, say): none
+// is made, nothing is handed out and nothing is left behind.
+TEST_F(SCPlugInTest, WindowsAskedForWithoutAMainWindowAreRefusedAndLeaveNothing)
+{
+    ASSERT_TRUE(g_scControl->Install(SC_GOOD));
+    CVariable size;
+    size.SetType("ii");
+    size.GetComponent(0).num = 10;
+    size.GetComponent(1).num = 10;
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = nullptr;
+    for (const char* command : {"Graph", "Fixed"})
+        EXPECT_EQ(g_scControl->CallCommand(command, &size, nullptr), 1);
+    AfxGetApp()->m_pMainWnd = main;
+    const std::string log = Log();
+    EXPECT_NE(log.find("Graph (nil) -7 -7 -7 none"), std::string::npos) << log;
+    EXPECT_NE(log.find("Fixed (nil) -7 -7 -7 none"), std::string::npos) << log;
+    EXPECT_TRUE(CRealWindow::All().empty());
 }
 
 TEST_F(SCPlugInTest, TypedWordsBecomeTheCommandsTypes)
@@ -176,6 +233,17 @@ TEST_F(SCPlugInTest, TheHostFunctionsReadAndWriteValuesAndSettings)
     EXPECT_EQ(result.GetTypeString(), "sias");
     EXPECT_EQ(result.GetComponent(0).str, "made");
     EXPECT_EQ(result.GetComponent(1).num, 42);
+    // A pointer CreateVariable did not make (here the plug-in's own parameters) is neither taken
+    // nor deleted: a bug box says so and the result stays.
+    CVariable word;
+    word.SetType("s");
+    word.GetComponent(0).str = "mine";
+    ExpectBox(IDOK);
+    g_commandProcessor->Dispatch("Back", &word, "", "", nullptr, &result);
+    EXPECT_NE(Log().find("Back\n"), std::string::npos) << Log();
+    EXPECT_NE(boxes.Shown().back().text.Find("SCPlugInHost"), -1) << boxes.Shown().back().text;
+    EXPECT_EQ(result.GetTypeString(), "sias");
+    EXPECT_EQ(word.GetComponent(0).str, "mine");
     // A script's value of the wrong types never reaches the plug-in.
     const std::string before = Log();
     g_commandProcessor->Dispatch("Host", &none, "", "", nullptr, &result);
@@ -257,6 +325,21 @@ TEST_F(SCPlugInTest, FixedWindowsHaveTheirSizeAndCloseBeforeThePlugInsUnloadAtEx
     for (HWND window : windows)
         EXPECT_FALSE(::IsWindow(window));
     EXPECT_TRUE(CRealWindow::All().empty());
+}
+
+// A quit while a plug-in's Setup box is open ends the plug-ins before Setup has returned: its
+// library stays loaded until Setup is back out of it, and goes then.
+TEST_F(SCPlugInTest, AQuitWhileAPlugInsSetupBoxIsOpenFreesItsLibraryOnlyOnceSetupHasReturned)
+{
+    ASSERT_TRUE(g_scControl->Install(SC_SETUP));
+    CSCPlugIn* plugIn = g_scControl->GetPlugIn(0);
+    ::PostMessage(AfxGetMainWnd()->m_hWnd, WM_CLOSE, 0, 0);
+    ExpectBox(IDOK);
+    plugIn->Setup();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Setup plug-in");
+    EXPECT_EQ(g_scControl, nullptr) << "the quit ended the plug-ins while the box was open";
+    EXPECT_EQ(dlopen(SC_SETUP, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library outlived its last call";
 }
 
 }  // namespace

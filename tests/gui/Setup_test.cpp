@@ -112,6 +112,16 @@ protected:
         return shown && XClickAt(x.Name(), found.x + 6, found.y + found.height - 6);
     }
 
+    // Once the setup program has ended, its window's id is no longer its: the X server hands a
+    // closed connection's ids to the next program's windows, the uninstaller's box among them.
+    ::testing::AssertionResult SetupExitsWith(int code)
+    {
+        const ::testing::AssertionResult exited = setup.ExitsWith(code, 30);
+        if (exited)
+            window = 0;
+        return exited;
+    }
+
     Surface Screen() { return FromScreenshot(GrabXScreen(x.Name())); }
     // The environment of a fresh desktop session: nothing of the build, no XDG variables.
     std::map<std::string, std::string> Session()
@@ -167,7 +177,7 @@ TEST_F(SetupGuiTest, InstallsIntoTheHomeFolderThroughTheWindow)
     EXPECT_EQ(done.GetPixel(left + 100, top + 218), RGB(0, 0, 0));
     Save(done, "gui-Setup-Complete.png");
     ASSERT_TRUE(Answer(false));  // No: not now
-    ASSERT_TRUE(setup.ExitsWith(0, 30));
+    ASSERT_TRUE(SetupExitsWith(0));
 
     const std::string folder = home / ".local/share/kestrin";
     EXPECT_EQ(ReadFile(folder + "/kestrin"), ReadFile(KESTRIN_PROGRAM));
@@ -188,9 +198,7 @@ TEST_F(SetupGuiTest, InstallsIntoTheHomeFolderThroughTheWindow)
 // From the installed folder alone: Kestrin starts with the imported settings and its first
 // window, SIGTERM ends it with 0; the uninstaller's box, answered with Return (No is its
 // default), removes Kestrin and keeps the user's files and settings.
-// Disabled: with the Fractal plug-in in the payload, the uninstaller does not end with 0 after "No";
-// being looked into.
-TEST_F(SetupGuiTest, DISABLED_TheInstalledKestrinRunsAndTheUninstallerRemovesIt)
+TEST_F(SetupGuiTest, TheInstalledKestrinRunsAndTheUninstallerRemovesIt)
 {
     Start(KESTRIN_SETUP);
     ASSERT_TRUE(XClickAt(x.Name(), left + 337, top + 207));  // "Go"
@@ -199,7 +207,7 @@ TEST_F(SetupGuiTest, DISABLED_TheInstalledKestrinRunsAndTheUninstallerRemovesIt)
     ASSERT_TRUE(XPressKey(x.Name(), "Return"));  // menu entry: Yes
     ASSERT_TRUE(WaitForBox(doneBox, menuBox));
     ASSERT_TRUE(Answer(false));
-    ASSERT_TRUE(setup.ExitsWith(0, 30));
+    ASSERT_TRUE(SetupExitsWith(0));
 
     const std::string folder = home / ".local/share/kestrin";
     const std::string icon = home / ".local/share/icons/hicolor/48x48/apps/kestrin.png";
@@ -276,7 +284,7 @@ TEST_F(SetupGuiTest, ADamagedFileStopsAtTheRetryBoxMidWay)
         if (w.id == box)
             m_box = w;
     ASSERT_TRUE(Answer(false));  // No: give up
-    ASSERT_TRUE(setup.ExitsWith(1, 30));
+    ASSERT_TRUE(SetupExitsWith(1));
     EXPECT_FALSE(std::filesystem::exists(home / ".local/share/kestrin/Installed.list"));
 }
 

@@ -117,6 +117,16 @@ TEST_F(MdiTest, TheClientFillsTheFrame)
     EXPECT_EQ(Corners(ClientArea()), Corners(RECT{0, 0, frameClient.right - 4, frameClient.bottom - 4}));
 }
 
+// A child with no frame to open in is refused as CreateEx refuses: it deletes itself, which is
+// what callers that made it with new count on.
+TEST_F(MdiTest, AChildWithNoFrameToOpenInDeletesItself)
+{
+    Frame unmade;  // no window, so no MDI client
+    auto* child = new Child("orphan");
+    EXPECT_FALSE(child->Create(nullptr, "orphan", WS_CHILD | WS_VISIBLE, CFrameWnd::rectDefault, &unmade));
+    EXPECT_EQ(g_deleted, 1);
+}
+
 TEST_F(MdiTest, ANewVisibleChildBecomesActiveAndTheOldOneHearsItFirst)
 {
     Child* first = Open("first");

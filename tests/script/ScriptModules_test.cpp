@@ -5,6 +5,7 @@
 #include "gfx/Surface.h"
 
 #include "dcc/SCControl.h"
+#include "dcc/SCPlugIn.h"
 #include "script/MoveFunctionDlg.h"
 #include "script/NewModuleDlg.h"
 #include "script/ParseTree.h"
@@ -17,6 +18,7 @@
 #include "script/UserMenu.h"
 #include "script/Variable.h"
 #include "support/HeadlessBoxes.h"
+#include "commands/CommandProcessor.h"
 #include "support/CompiledFunction.h"
 #include "support/PaneLines.h"
 #include "support/Pump.h"
@@ -133,6 +135,41 @@ TEST_F(ScriptModulesTest, PlugInsAreInstalledSetUpAndUninstalledFromTheirList)
     EXPECT_EQ(page.Items(kPlugIns), Lines{});
     EXPECT_FALSE(page.Enabled(kPlugInUninstall));
     EXPECT_FALSE(page.Enabled(kPlugInSetup));
+}
+
+// The list is filled again whenever the page shows; the line chosen stays chosen.
+TEST_F(ScriptModulesTest, FillingThePlugInListAgainKeepsTheChosenLine)
+{
+    CSCControl plugIns;
+    ASSERT_TRUE(plugIns.Install(SC_GOOD));
+    ASSERT_TRUE(plugIns.Install(SC_TWIN));
+    DialogDriver page = Open();
+    page.Select(kPlugIns, 1);
+    plugIns.FillList(*static_cast<CListBox*>(CWnd::FromHandle(page.Item(kPlugIns))));
+    EXPECT_EQ(page.Items(kPlugIns), (Lines{"Test plug-in / tester ((c) nobody)", "Test twin / tester ((c) nobody)"}));
+    EXPECT_EQ(page.Selection(kPlugIns), 1);
+}
+
+// A command word is offered to the modules first, then to the plug-ins, then to the built-in
+// commands: a module's function of a plug-in command's name takes it.
+TEST_F(ScriptModulesTest, AModulesFunctionTakesACommandWordBeforeAPlugInOfThatCommand)
+{
+    CSCControl plugIns;
+    ASSERT_TRUE(plugIns.Install(SC_GOOD));
+    auto log = reinterpret_cast<const char* (*)()>(GetProcAddress(plugIns.GetPlugIn(0)->GetModule(), "TestLog"));
+    ASSERT_NE(log, nullptr);
+    CommandProcessor processor;
+    CVariable words;
+    words.SetType("si");
+    words.GetComponent(0).str = "word";
+    words.GetComponent(1).num = 4;
+    CVariable result;
+    processor.Dispatch("Echo", &words, "", "", nullptr, &result);
+    EXPECT_NE(std::string(log()).find("Echo [word] 4"), std::string::npos) << log();
+    m_tools->AddFunction("Echo");
+    const std::string before = log();
+    processor.Dispatch("Echo", &words, "", "", nullptr, &result);
+    EXPECT_EQ(log(), before) << "the plug-in ran a word a module's function owns";
 }
 
 TEST_F(ScriptModulesTest, OnlyAModuleThatIsNeitherUserNorFixedCanBeEditedAndUserCannotGo)

@@ -4,6 +4,7 @@
 #include "ScriptWindowTestBed.h"
 
 #include "base/RegistryStore.h"
+#include "dcc/SCControl.h"
 #include "gfx/Rect.h"
 #include "ui/TabCtrl.h"
 
@@ -114,5 +115,68 @@ TEST_F(ScriptWindowTest, ClosingStoresItsPlaceAndSavesEverySettingEvenUnchanged)
     RegistryStore::ResetForTests();
     EXPECT_EQ(m_app.GetProfileString("Your info", "Quit message", ""), "Saved by the scripting window");
 }
+
+// A quit while a box or dialog stands over the modules page: the main window closes inside the
+// box's loop and takes the scripting window with it, so what the page meant to do after the
+// answer finds no page. Nothing of it may run: no file dialog, no removal, no touch of the page.
+struct QuitOverModules {
+    const char* what;
+    int list;  // the list whose line `line` is chosen first; 0: none
+    int line;
+    int button;
+    const char* dialog;  // the dialog the button opens; null: a Yes/No box
+};
+
+class QuitOverModulesTest : public ScriptWindowTestBed, public ::testing::WithParamInterface<QuitOverModules> {};
+
+enum : int {
+    kModules = 1076, kPlugIns = 1077, kInstall = 1096, kUninstall = 1097, kCreate = 1108, kFunctions = 1112,
+    kPlugInUninstall = 1217, kPlugInInstall = 1218,
+};
+
+TEST_P(QuitOverModulesTest, LeavesThePageThatWentAlone)
+{
+    const QuitOverModules& c = GetParam();
+    AddModule("Tools", {{"Greet", "Greet source", false}});
+    CSCControl plugIns;
+    ASSERT_TRUE(plugIns.Install(SC_GOOD));
+    OpenOn(CScriptWindow::ModulesPage);
+    DialogDriver page = Page();
+    if (c.list)
+        page.Select(c.list, c.line);
+    auto quit = [this] { ::PostMessage(m_frameHwnd, WM_CLOSE, 0, 0); };
+    if (c.dialog) {
+        dialogs.ExpectDialog(c.dialog, [&](DialogDriver&) {
+            quit();
+            PumpPending();
+        });
+    } else {
+        quit();
+        boxes.ExpectBox(IDYES);
+    }
+    page.Click(c.button);
+    PumpPending();
+    EXPECT_FALSE(IsWindow(m_frameHwnd)) << c.what;
+    EXPECT_EQ(g_scriptWindow, nullptr) << c.what;
+    EXPECT_EQ(dialogs.FileDialogs().size(), 0u) << c.what;
+    EXPECT_EQ(plugIns.GetCount(), 1) << c.what;
+    EXPECT_NE(m_modules->FindByName("Tools"), nullptr) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachBoxAndDialog, QuitOverModulesTest,
+    ::testing::Values(QuitOverModules{"module install", 0, 0, kInstall, "For your information..."},
+                      QuitOverModules{"module uninstall", kModules, 1, kUninstall, nullptr},
+                      QuitOverModules{"create", 0, 0, kCreate, "Create new module"},
+                      QuitOverModules{"functions", kModules, 1, kFunctions, "Move Functions"},
+                      QuitOverModules{"plug-in install", 0, 0, kPlugInInstall, "For your information..."},
+                      QuitOverModules{"plug-in uninstall", kPlugIns, 0, kPlugInUninstall, nullptr}),
+    [](const ::testing::TestParamInfo<QuitOverModules>& info) {
+        std::string name;
+        for (const char* at = info.param.what; *at; ++at)
+            if (std::isalpha(static_cast<unsigned char>(*at)))
+                name += *at;
+        return name;
+    });
 
 }  // namespace
