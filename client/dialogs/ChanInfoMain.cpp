@@ -142,6 +142,10 @@ void CChanInfoMain::SubscribeChanServ()
 
 void CChanInfoMain::DropChanServ()
 {
+    // One subscription serves INFO and the founder and password requests: the user may ask
+    // before INFO has ended, and the end of one must not leave the other deaf.
+    if (m_infoRunning || m_founderPending || m_passwordPending)
+        return;
     if (m_chanServRequest && ::IsWindow(g_state.networkWnd))
         ::SendMessage(g_state.networkWnd, UM_RemoveNotifyRequest, WPARAM(m_chanServRequest), 0);
     m_chanServRequest = 0;
@@ -306,6 +310,7 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         // Either request pending ends here: no time-out box follows a refusal.
         KillTimer(kPasswordTimer);
         KillTimer(kFounderTimer);
+        m_founderPending = m_passwordPending = false;
         Enable(kApply, TRUE);
         DropChanServ();
         MessageBox("Your attempt to become founder of this channel or set the password failed.You must know the "
@@ -316,6 +321,7 @@ bool CChanInfoMain::TakeNotice(const CString& received)
     }
     if (Has(text, "Founder access user for")) {
         KillTimer(kFounderTimer);
+        m_founderPending = false;
         Enable(kApply, TRUE);
         m_founder = g_state.currentNick;
         m_accessLevel = 5;
@@ -331,6 +337,7 @@ bool CChanInfoMain::TakeNotice(const CString& received)
     }
     if (Has(text, "Founder access password for")) {
         KillTimer(kPasswordTimer);
+        m_passwordPending = false;
         Enable(kApply, TRUE);
         if (g_state.userPrefs)
             g_state.userPrefs->SetChannelPassword(m_channel, m_pendingPassword);
@@ -387,6 +394,7 @@ void CChanInfoMain::OnMakeMeFounder()
     if (ask.DoModal() != IDOK || !::IsWindow(m_hWnd))
         return;
     m_pendingPassword = ask.m_answer;
+    m_founderPending = true;
     SubscribeChanServ();
     SendIRCLine("PRIVMSG " + ServicesAddress("ChanServ") + " :identify " + m_channel + " " + m_pendingPassword);
     SendIRCLine("PRIVMSG ChanServ :set " + m_channel + " founder");
@@ -401,6 +409,7 @@ void CChanInfoMain::OnChangePassword()
     if (ask.DoModal() != IDOK || !::IsWindow(m_hWnd))
         return;
     m_pendingPassword = ask.m_answer;
+    m_passwordPending = true;
     SubscribeChanServ();
     SendIRCLine("PRIVMSG ChanServ :set " + m_channel + " PASSWD " + m_pendingPassword);
     SetTimer(kPasswordTimer, kAnswerMs);

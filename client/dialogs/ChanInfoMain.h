@@ -83,6 +83,9 @@ private:
     CChanInfoWindow* m_owner;
     int m_chanServRequest = 0;
     bool m_infoRunning = false;
+    // Asked and not yet answered (a time-out leaves them set: a late answer is still taken).
+    bool m_founderPending = false;
+    bool m_passwordPending = false;
     bool m_askedStatus = false;
     bool m_unregistered = false;
     bool m_registerWithoutPassword = false;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,13 +61,20 @@ protected:
         client.reset();
     }
 
+    size_t Count(const std::string& line) const
+    {
+        const std::vector<std::string> lines = server.Lines();
+        return size_t(std::count(lines.begin(), lines.end(), line));
+    }
+
     CChanInfoWindow* Open()
     {
+        const size_t asked = Count("PRIVMSG ChanServ :INFO #c");
         COutputBuffer nowhere;
         g_commandProcessor->ProcessLine("/ChanInfo #c", "", "", &nowhere);
         CChanInfoWindow* window = CChanInfoWindow::Find("#c");
         EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :INFO #c"); }));
+        EXPECT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :INFO #c") > asked; }));
         return window;
     }
 
@@ -92,32 +100,48 @@ TEST_F(ChanInfoScriptedTest, AnImpostorOnAnotherHostReachesNoPage)
     EXPECT_FALSE(client->HasNote("alice"));
 }
 
-// Disabled: in most runs the refusal never reaches the page once its INFO has ended and the
-// password change has subscribed again (the box does not come); the page's subscriptions are
-// being looked into.
-TEST_F(ChanInfoScriptedTest, DISABLED_ARefusalEndsAWaitingPasswordChangeWithoutALaterTimeOut)
+// A password change asked while INFO still runs (ACC has already enabled the button) and one
+// asked after INFO has ended: ChanServ's refusal reaches the page either way, and no password
+// time-out is left to come 20 seconds later.
+TEST_F(ChanInfoScriptedTest, ARefusalEndsAWaitingPasswordChangeWithoutALaterTimeOut)
 {
-    CChanInfoWindow* window = Open();
-    ASSERT_NE(window, nullptr);
-    DialogDriver page(window->MainPage()->m_hWnd);
-    Say("#c ACC kestrin 5");
-    Say("End of info");
-    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kChangePassword); }));
-    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
+    for (const bool infoEndsFirst : {true, false}) {
+        SCOPED_TRACE(infoEndsFirst ? "INFO ended before the change" : "INFO ended while the change waited");
+        CChanInfoWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        DialogDriver page(window->MainPage()->m_hWnd);
+        const size_t boxesBefore = client->boxes.Shown().size();
+        const size_t changesBefore = Count("PRIVMSG ChanServ :set #c PASSWD new-secret");
+        Say("#c ACC kestrin 5");
+        if (infoEndsFirst) {
+            Say("End of info");
+            ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kIdent); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kChangePassword); }));
+        EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
 
-    client->dialogs.ExpectDialog("Change channel password", [](DialogDriver& d) {
-        d.SetText(1161, "new-secret");
-        d.Click(IDOK);
-    });
-    page.Click(CChanInfoMain::kChangePassword);
-    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :set #c PASSWD new-secret"); }));
-    client->boxes.ExpectBox(IDOK);
-    Say("Access denied to that function.");
-    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
-    EXPECT_EQ(client->boxes.Shown()[0].caption, "Founder change failure");
-    EXPECT_TRUE(page.Enabled(CChanInfoMain::kApply));
-    // No password time-out is left to come 20 seconds later.
-    EXPECT_FALSE(::KillTimer(window->MainPage()->m_hWnd, CChanInfoMain::kPasswordTimer));
+        client->dialogs.ExpectDialog("Change channel password", [](DialogDriver& d) {
+            d.SetText(1161, "new-secret");
+            d.Click(IDOK);
+        });
+        page.Click(CChanInfoMain::kChangePassword);
+        ASSERT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :set #c PASSWD new-secret") > changesBefore; }));
+        if (!infoEndsFirst) {
+            Say("End of info");
+            ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kIdent); }));
+        }
+        client->boxes.ExpectBox(IDOK);
+        Say("Access denied to that function.");
+        ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == boxesBefore + 1; }));
+        EXPECT_EQ(client->boxes.Shown().back().caption, "Founder change failure");
+        EXPECT_TRUE(page.Enabled(CChanInfoMain::kApply));
+        EXPECT_FALSE(client->HasNote("Access denied")) << "the refusal went past the page";
+        EXPECT_FALSE(::KillTimer(window->MainPage()->m_hWnd, CChanInfoMain::kPasswordTimer));
+
+        const HWND hwnd = window->m_hWnd;
+        window->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+    }
 }
 
 TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
