@@ -360,16 +360,16 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         if (level != ServicesReplies::kUnknownLevel) {
             m_accessLevel = level;
         } else {
-            return false;
+            return TakeOtherInfoLine(text);
         }
     } else if (m_askedStatus) {
         const int level = ServicesReplies::StatusLevel(text);
         if (level == ServicesReplies::kUnknownLevel)
-            return false;
+            return TakeOtherInfoLine(text);
         m_askedStatus = false;
         m_accessLevel = level;
     } else {
-        return false;
+        return TakeOtherInfoLine(text);
     }
     if (m_accessLevel >= 4) {
         Enable(kChangePassword, TRUE);
@@ -379,6 +379,17 @@ bool CChanInfoMain::TakeNotice(const CString& received)
     WriteControls();
     if (m_owner)
         m_owner->SetAccessLevel(m_accessLevel);
+    return true;
+}
+
+bool CChanInfoMain::TakeOtherInfoLine(const CString& text)
+{
+    // The lines of the INFO answer that the page does not show ("Ban type", "Expires") are the
+    // answer's all the same; tried last, so that no other answer is taken for one.
+    CString key, value;
+    if (!m_infoRunning || !ServicesReplies::InfoField(text, key, value))
+        return false;
+    SetTimer(kQuietTimer, kQuietMs);
     return true;
 }
 

@@ -59,6 +59,7 @@ private:
     void DropChanServ();
     void Identify();
     void EndOfInfo();
+    bool TakeOtherInfoLine(const CString& text);
     void ShowLevel();
     void ReadControls();
     void WriteControls();

@@ -147,6 +147,8 @@ TEST_F(ChanInfoTest, FounderRegistersThroughTheDialogAndThenSeesFounderLevelAndT
     EXPECT_FALSE(main.Text(CChanInfoMain::kRegistered).IsEmpty());
     EXPECT_TRUE(main.Enabled(CChanInfoMain::kApply));
     EXPECT_FALSE(client->HasNote("Founder:")) << "an INFO line reached the main window";
+    // Lines of the INFO answer that the page does not show belong to it all the same.
+    EXPECT_FALSE(client->HasNote("Ban type:")) << "an INFO line the page does not show reached the main window";
     EXPECT_TRUE(client->boxes.Unexpected().empty());
 }
 
