@@ -87,13 +87,14 @@ TEST_F(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
 }
 
 // The founder's window has the AOP, SOP and AKICK tabs; a click on each shows ChanServ's list,
-// and Add comes back when the list has come.
+// and Add comes back when the list has come; a nick added by the Add dialog joins the AOP list.
 TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
 {
     const std::string& x = kestrin.Name();
     RegisterElsewhere("guiaop");
     RegisterElsewhere("guisop");
     RegisterElsewhere("guisop2");
+    RegisterElsewhere("guinew");
     LineClient asker;
     ASSERT_TRUE(asker.Connect(network.server->Port()));
     ASSERT_TRUE(asker.Register("guiasker"));
@@ -131,6 +132,12 @@ TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
     // "Add..." turns black once the list has come: the founder may add.
     const RECT addLabel{bar.left - 35, bar.bottom + 274, bar.left, bar.bottom + 288};
     const auto dark = [&](const Surface& s, const RECT& r) { return CountNear(s, RGB(0, 0, 0), 60, r); };
+    // A list page (not the main page, a frame before the click took effect): the list's white
+    // below its rows, its first column and the second with nothing in them.
+    const RECT listBelow{bar.left - 50, bar.bottom + 100, bar.left + 250, bar.bottom + 240};
+    const auto listPage = [&](const Surface& s) {
+        return CountNear(s, RGB(255, 255, 255), 10, listBelow) > 300 * 140 * 9 / 10;
+    };
     struct Tab {
         int x;
         const char* what;
@@ -138,7 +145,8 @@ TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
         const char* picture;
     };
     const Tab tabs[] = {
-        {88, "the AOP list: one AOP", [&](const Surface& s) { return dark(s, row1) > 30 && dark(s, row2) == 0; },
+        {88, "the AOP list: one AOP",
+         [&](const Surface& s) { return dark(s, row1) > 30 && dark(s, row2) == 0 && dark(s, reason) == 0; },
          "gui-ChanInfo-AOP.png"},
         {130, "the SOP list: two SOPs", [&](const Surface& s) { return dark(s, row1) > 30 && dark(s, row2) > 30; },
          "gui-ChanInfo-SOP.png"},
@@ -148,8 +156,25 @@ TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
     };
     for (const Tab& tab : tabs) {
         ASSERT_TRUE(XClickAt(x, bar.left + tab.x, bar.bottom + 15));
-        kestrin.WaitForScreen(tab.what, [&](const Surface& s) { return tab.shown(s) && dark(s, addLabel) > 15; });
+        kestrin.WaitForScreen(tab.what, [&](const Surface& s) { return listPage(s) && tab.shown(s) && dark(s, addLabel) > 15; });
         kestrin.Save(tab.picture);
         ASSERT_FALSE(HasFailure());
     }
+
+    // Back on the AOP page, "Add..." asks for a nick; typed and confirmed by keys, it is
+    // checked with NickServ and added by ChanServ: the list has its second row, selected.
+    ASSERT_TRUE(XClickAt(x, bar.left + tabs[0].x, bar.bottom + 15));
+    kestrin.WaitForScreen(tabs[0].what, [&](const Surface& s) { return listPage(s) && tabs[0].shown(s) && dark(s, addLabel) > 15; });
+    ASSERT_TRUE(XClickAt(x, bar.left - 17, bar.bottom + 281));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowShows(x, "Add person to AOP list"); }))
+        << "Add... showed no dialog";
+    ASSERT_TRUE(XTypeText(x, "guinew"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    kestrin.WaitForScreen("the added AOP in the list's second row", [&](const Surface& s) {
+        // The new entry is selected: its row is the selection's dark blue.
+        return listPage(s) && dark(s, row1) > 30 && CountNear(s, RGB(10, 36, 106), 60, row2) > 1000 &&
+               dark(s, reason) == 0 && dark(s, addLabel) > 15;
+    });
+    kestrin.Save("gui-ChanInfo-AOP-Added.png");
+    ASSERT_FALSE(HasFailure());
 }

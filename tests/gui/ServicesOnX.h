@@ -84,11 +84,17 @@ inline RECT CaptionBar(const Surface& s, const RECT& area, int least = 200)
     return found ? bar : RECT{};
 }
 
-inline bool ConnectDialogShows(const std::string& display)
+// Whether the program shows a top-level window (a dialog) with this title.
+inline bool WindowShows(const std::string& display, const std::string& title)
 {
     for (const XTopWindow& w : XProgramWindows(display, "kestrin"))
-        if (w.mapped && w.title == "Connect") return true;
+        if (w.mapped && w.title == title) return true;
     return false;
+}
+
+inline bool ConnectDialogShows(const std::string& display)
+{
+    return WindowShows(display, "Connect");
 }
 
 // Where the program's document windows lie on the display.
