@@ -306,7 +306,9 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         EndOfInfo();
         return true;
     }
-    if (Has(text, "Access denied to that function")) {
+    // The answers to the founder and password requests count only while one waits: unasked, they
+    // would show a box for nothing and store an empty password over the kept one.
+    if ((m_founderPending || m_passwordPending) && Has(text, "Access denied to that function")) {
         // Either request pending ends here: no time-out box follows a refusal.
         KillTimer(kPasswordTimer);
         KillTimer(kFounderTimer);
@@ -319,7 +321,7 @@ bool CChanInfoMain::TakeNotice(const CString& received)
                    "Founder change failure", MB_OK | MB_ICONSTOP);
         return true;
     }
-    if (Has(text, "Founder access user for")) {
+    if (m_founderPending && Has(text, "Founder access user for")) {
         KillTimer(kFounderTimer);
         m_founderPending = false;
         Enable(kApply, TRUE);
@@ -335,7 +337,7 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         DropChanServ();
         return true;
     }
-    if (Has(text, "Founder access password for")) {
+    if (m_passwordPending && Has(text, "Founder access password for")) {
         KillTimer(kPasswordTimer);
         m_passwordPending = false;
         Enable(kApply, TRUE);

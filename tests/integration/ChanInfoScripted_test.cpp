@@ -7,6 +7,7 @@
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "core/UserPrefs.h"
 #include "dialogs/ChanInfoAccessList.h"
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
@@ -159,6 +160,29 @@ TEST_F(ChanInfoScriptedTest, ARefusalEndsAWaitingPasswordChangeWithoutALaterTime
         window->SendMessage(WM_CLOSE);
         ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
     }
+}
+
+// ChanServ's answers to the founder and password requests, with no request waiting: no box,
+// the kept channel password stays, the level stays; the words go on to the main window.
+TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
+{
+    g_state.userPrefs->SetChannelPassword("#c", "kept-secret");
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(server.HasLine("PRIVMSG ChanServ :IDENTIFY #c kept-secret"));
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("#c ACC kestrin 0");
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kLevel) == "Normal"; }));
+    for (const char* text : {"Founder access password for #c changed.", "Founder access user for #c granted.",
+                             "Access denied to that function."})
+        Say(text);
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("Access denied to that function"); }));
+    EXPECT_TRUE(client->HasNote("Founder access password for"));
+    EXPECT_TRUE(client->HasNote("Founder access user for"));
+    EXPECT_TRUE(client->boxes.Shown().empty());
+    EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString("kept-secret"));
+    EXPECT_EQ(window->AccessLevel(), 0);
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Normal"));
 }
 
 TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
