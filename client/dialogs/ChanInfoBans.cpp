@@ -21,8 +21,6 @@ namespace {
 constexpr int kPriority = 32000;
 constexpr int kBanReply = 367;
 constexpr int kEndOfBans = 368;
-// A server that sends more bans than this has the rest left out of the list.
-constexpr int kMaxBans = 10000;
 constexpr int kMasksPerLine = 3;
 
 using P = CChanInfoBans;

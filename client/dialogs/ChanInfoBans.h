@@ -15,6 +15,8 @@ public:
     enum : int { kList = 1201, kAdd = 1080, kDelete = 1081, kClear = 1082 };
     static constexpr UINT_PTR kAnswerTimer = 1;
     static constexpr UINT kAnswerMs = 20000;
+    // A server that sends more bans than this has the rest left out of the list.
+    static constexpr int kMaxBans = 10000;
 
     CChanInfoBans(const CString& channel, bool mayEdit);
     ~CChanInfoBans() override;

@@ -142,6 +142,10 @@ void CChanInfoMain::SubscribeChanServ()
 
 void CChanInfoMain::DropChanServ()
 {
+    // One subscription serves INFO and the founder and password requests: the user may ask
+    // before INFO has ended, and the end of one must not leave the other deaf.
+    if (m_infoRunning || m_founderPending || m_passwordPending)
+        return;
     if (m_chanServRequest && ::IsWindow(g_state.networkWnd))
         ::SendMessage(g_state.networkWnd, UM_RemoveNotifyRequest, WPARAM(m_chanServRequest), 0);
     m_chanServRequest = 0;
@@ -302,10 +306,13 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         EndOfInfo();
         return true;
     }
-    if (Has(text, "Access denied to that function")) {
+    // The answers to the founder and password requests count only while one waits: unasked, they
+    // would show a box for nothing and store an empty password over the kept one.
+    if ((m_founderPending || m_passwordPending) && Has(text, "Access denied to that function")) {
         // Either request pending ends here: no time-out box follows a refusal.
         KillTimer(kPasswordTimer);
         KillTimer(kFounderTimer);
+        m_founderPending = m_passwordPending = false;
         Enable(kApply, TRUE);
         DropChanServ();
         MessageBox("Your attempt to become founder of this channel or set the password failed.You must know the "
@@ -314,8 +321,9 @@ bool CChanInfoMain::TakeNotice(const CString& received)
                    "Founder change failure", MB_OK | MB_ICONSTOP);
         return true;
     }
-    if (Has(text, "Founder access user for")) {
+    if (m_founderPending && Has(text, "Founder access user for")) {
         KillTimer(kFounderTimer);
+        m_founderPending = false;
         Enable(kApply, TRUE);
         m_founder = g_state.currentNick;
         m_accessLevel = 5;
@@ -329,8 +337,9 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         DropChanServ();
         return true;
     }
-    if (Has(text, "Founder access password for")) {
+    if (m_passwordPending && Has(text, "Founder access password for")) {
         KillTimer(kPasswordTimer);
+        m_passwordPending = false;
         Enable(kApply, TRUE);
         if (g_state.userPrefs)
             g_state.userPrefs->SetChannelPassword(m_channel, m_pendingPassword);
@@ -353,16 +362,16 @@ bool CChanInfoMain::TakeNotice(const CString& received)
         if (level != ServicesReplies::kUnknownLevel) {
             m_accessLevel = level;
         } else {
-            return false;
+            return TakeOtherInfoLine(text);
         }
     } else if (m_askedStatus) {
         const int level = ServicesReplies::StatusLevel(text);
         if (level == ServicesReplies::kUnknownLevel)
-            return false;
+            return TakeOtherInfoLine(text);
         m_askedStatus = false;
         m_accessLevel = level;
     } else {
-        return false;
+        return TakeOtherInfoLine(text);
     }
     if (m_accessLevel >= 4) {
         Enable(kChangePassword, TRUE);
@@ -372,6 +381,17 @@ bool CChanInfoMain::TakeNotice(const CString& received)
     WriteControls();
     if (m_owner)
         m_owner->SetAccessLevel(m_accessLevel);
+    return true;
+}
+
+bool CChanInfoMain::TakeOtherInfoLine(const CString& text)
+{
+    // The lines of the INFO answer that the page does not show ("Ban type", "Expires") are the
+    // answer's all the same; tried last, so that no other answer is taken for one.
+    CString key, value;
+    if (!m_infoRunning || !ServicesReplies::InfoField(text, key, value))
+        return false;
+    SetTimer(kQuietTimer, kQuietMs);
     return true;
 }
 
@@ -387,6 +407,7 @@ void CChanInfoMain::OnMakeMeFounder()
     if (ask.DoModal() != IDOK || !::IsWindow(m_hWnd))
         return;
     m_pendingPassword = ask.m_answer;
+    m_founderPending = true;
     SubscribeChanServ();
     SendIRCLine("PRIVMSG " + ServicesAddress("ChanServ") + " :identify " + m_channel + " " + m_pendingPassword);
     SendIRCLine("PRIVMSG ChanServ :set " + m_channel + " founder");
@@ -401,6 +422,7 @@ void CChanInfoMain::OnChangePassword()
     if (ask.DoModal() != IDOK || !::IsWindow(m_hWnd))
         return;
     m_pendingPassword = ask.m_answer;
+    m_passwordPending = true;
     SubscribeChanServ();
     SendIRCLine("PRIVMSG ChanServ :set " + m_channel + " PASSWD " + m_pendingPassword);
     SetTimer(kPasswordTimer, kAnswerMs);

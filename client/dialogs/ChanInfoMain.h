@@ -59,6 +59,7 @@ private:
     void DropChanServ();
     void Identify();
     void EndOfInfo();
+    bool TakeOtherInfoLine(const CString& text);
     void ShowLevel();
     void ReadControls();
     void WriteControls();
@@ -83,6 +84,9 @@ private:
     CChanInfoWindow* m_owner;
     int m_chanServRequest = 0;
     bool m_infoRunning = false;
+    // Asked and not yet answered (a time-out leaves them set: a late answer is still taken).
+    bool m_founderPending = false;
+    bool m_passwordPending = false;
     bool m_askedStatus = false;
     bool m_unregistered = false;
     bool m_registerWithoutPassword = false;

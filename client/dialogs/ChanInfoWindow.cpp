@@ -1,7 +1,10 @@
 #include "dialogs/ChanInfoWindow.h"
 
 #include "core/GlobalState.h"
+#include "dialogs/ChanInfoAKICKs.h"
+#include "dialogs/ChanInfoAOPs.h"
 #include "dialogs/ChanInfoBans.h"
+#include "dialogs/ChanInfoSOPs.h"
 #include "dialogs/ChanInfoMain.h"
 #include "ui/Cursor.h"
 #include "ui/WinApp.h"
@@ -75,5 +78,13 @@ int CChanInfoWindow::OnCreate(LPCREATESTRUCT cs)
 
 void CChanInfoWindow::SetAccessLevel(int level)
 {
+    if (m_accessLevel < 1 && level >= 1 && !m_lists[0]) {
+        const bool mayEdit = level >= 2;
+        m_lists[0] = std::make_unique<CChanInfoAOPs>(m_channel, mayEdit);
+        m_lists[1] = std::make_unique<CChanInfoSOPs>(m_channel, mayEdit);
+        m_lists[2] = std::make_unique<CChanInfoAKICKs>(m_channel, mayEdit);
+        for (auto& page : m_lists)
+            m_sheet.AddPage(page.get());
+    }
     m_accessLevel = level;
 }

@@ -6,6 +6,7 @@
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
+#include "irc/IRCCase.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
 #include "irc/imServerNumeric.h"
@@ -96,7 +97,9 @@ LRESULT CNickInfoUserinfo::OnIrcNotify(WPARAM wParam, LPARAM lParam)
     auto* cursor = reinterpret_cast<IRCNotifyDelivery*>(lParam);
     CString name;
     GetDlgItemText(kName, name);
-    if (!dynamic_cast<C_imServerNumeric*>(message) || !name.IsEmpty())
+    auto* reply = dynamic_cast<C_imServerNumeric*>(message);
+    // Only the server's "no such nick" for this page's nick tells that it is offline.
+    if (!reply || !name.IsEmpty() || !IRCEqualNoCase(reply->m_replyParams[0].view(), m_nick.view()))
         return IRCNotifyList::DeliverNext(cursor, message);
     SetDlgItemText(kName, "(Not currently online)");
     IRCNotifyList::EndDelivery(cursor, message);

@@ -6,6 +6,7 @@
 #include "core/PrivateMessages.h"
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
+#include "irc/IRCCase.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
 #include "irc/imServerNumeric.h"
@@ -158,8 +159,11 @@ LRESULT CNickInfoWhois::OnIrcNotify(WPARAM wParam, LPARAM lParam)
         ReportBug(__FILE__, __LINE__);
         return IRCNotifyList::DeliverNext(cursor, message);
     }
-    ReadControls();
     const CString* p = reply->m_replyParams;
+    // Another window's nick (its WHOIS or the More page's "no such nick") is not this page's.
+    if (!IRCEqualNoCase(p[0].view(), m_nick.view()))
+        return IRCNotifyList::DeliverNext(cursor, message);
+    ReadControls();
     switch (reply->m_numeric) {
     case 307: m_registered = 1; break;
     case 308: m_admin = 1; break;

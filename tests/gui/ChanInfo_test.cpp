@@ -3,9 +3,14 @@
 // with ChanServ's page, which fills from anope's answers. Bare display.
 #include "tests/gui/ServicesOnX.h"
 
+#include "support/LineClient.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 using namespace ServicesOnX;
 
@@ -15,6 +20,50 @@ class ChanInfoGuiTest : public ServicesGuiTest {
 protected:
     static constexpr int kNoticeTip = 61231;
     ChanInfoGuiTest() : ServicesGuiTest({kNoticeTip}) {}
+
+    // Asks a bot about a nick or channel from a connection of the test's own: true when its INFO
+    // has the "Registered" line.
+    bool Registered(LineClient& asker, const std::string& bot, const std::string& what)
+    {
+        const std::string from = ":" + bot + "!services@" + AnopeServices::kHost + " NOTICE ";
+        if (!asker.Send("PRIVMSG " + bot + " :INFO " + what)) return false;
+        std::string answer;
+        while (asker.ReadUntil([&](const std::string& line) { return line.rfind(from, 0) == 0; }, &answer)) {
+            if (answer.find("Registered") != std::string::npos) return true;
+            if (answer.find("registered") != std::string::npos) return false;
+        }
+        return false;
+    }
+
+    // Types a services command into the program until the bot's INFO shows it took effect.
+    void TypeUntilRegistered(LineClient& asker, const std::string& command, const std::string& bot, const std::string& what)
+    {
+        const std::string& x = kestrin.Name();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(XTypeText(x, command.c_str()));
+            ASSERT_TRUE(XPressKey(x, "Return"));
+            const auto asked = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - asked < std::chrono::seconds(2))
+                if (Registered(asker, bot, what)) return;
+        }
+        FAIL() << command << " did not register " << what;
+    }
+
+    // Registers a nick from a connection of its own, which then leaves.
+    void RegisterElsewhere(const std::string& nick)
+    {
+        LineClient other;
+        ASSERT_TRUE(other.Connect(network.server->Port()));
+        ASSERT_TRUE(other.Register(nick));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!Registered(other, "NickServ", nick)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << nick << " was not registered";
+            ASSERT_TRUE(other.Send("PRIVMSG NickServ :REGISTER elsewhere-secret"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        other.Send("QUIT");
+    }
 };
 
 TEST_F(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
@@ -34,5 +83,98 @@ TEST_F(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
         return CountNear(s, RGB(0, 0, 0), 60, description) > CountNear(s, RGB(0, 0, 0), 60, registered) + 150;
     });
     kestrin.Save("gui-ChanInfo-Main.png");
+    ASSERT_FALSE(HasFailure());
+}
+
+// The founder's window has the AOP, SOP and AKICK tabs; a click on each shows ChanServ's list,
+// and Add comes back when the list has come; a nick added by the Add dialog joins the AOP list.
+TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
+{
+    const std::string& x = kestrin.Name();
+    RegisterElsewhere("guiaop");
+    RegisterElsewhere("guisop");
+    RegisterElsewhere("guisop2");
+    RegisterElsewhere("guinew");
+    LineClient asker;
+    ASSERT_TRUE(asker.Connect(network.server->Port()));
+    ASSERT_TRUE(asker.Register("guiasker"));
+    TypeUntilRegistered(asker, "/ns REGISTER gui-secret", "NickServ", "guitest");
+    ASSERT_TRUE(XTypeText(x, "/join #guilists"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    TypeUntilRegistered(asker, "/msg ChanServ REGISTER #guilists lists by hand", "ChanServ", "#guilists");
+    for (const char* line : {"/msg ChanServ AOP #guilists ADD guiaop", "/msg ChanServ SOP #guilists ADD guisop",
+                             "/msg ChanServ SOP #guilists ADD guisop2",
+                             "/msg ChanServ AKICK #guilists ADD spam!*@* flooding"}) {
+        ASSERT_TRUE(XTypeText(x, line));
+        ASSERT_TRUE(XPressKey(x, "Return"));
+    }
+    ASSERT_TRUE(XTypeText(x, "/ChanInfo #guilists"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    // The information window becomes the active one: its caption bar is the long run of the
+    // active blue after its title "#guilists: Information" (the channel's blue text makes none,
+    // the channel's caption a longer one). Places below are from the run's start.
+    // The window settles in its place (the same bar twice) with the list tabs that the founder's
+    // level brings: the AKICKs tab's label.
+    RECT bar{}, before{};
+    kestrin.WaitForScreen("the channel-information window with the list tabs", [&](const Surface& s) {
+        before = bar;
+        bar = CaptionBar(s, screen.workspace);
+        if (bar.right - bar.left < 200 || bar.right - bar.left > 320) return false;
+        if (bar.left != before.left || bar.bottom != before.bottom) return false;
+        const RECT akickTab{bar.left + 160, bar.bottom + 8, bar.left + 200, bar.bottom + 22};
+        return CountNear(s, RGB(0, 0, 0), 60, akickTab) > 20;
+    });
+    ASSERT_FALSE(HasFailure());
+    // The list's first two rows, and the first row's second column (AKICK's reason).
+    const RECT row1{bar.left - 58, bar.bottom + 59, bar.left + 120, bar.bottom + 72};
+    const RECT row2{bar.left - 58, bar.bottom + 73, bar.left + 120, bar.bottom + 86};
+    const RECT reason{bar.left + 165, bar.bottom + 59, bar.left + 280, bar.bottom + 72};
+    // "Add..." turns black once the list has come: the founder may add.
+    const RECT addLabel{bar.left - 35, bar.bottom + 274, bar.left, bar.bottom + 288};
+    const auto dark = [&](const Surface& s, const RECT& r) { return CountNear(s, RGB(0, 0, 0), 60, r); };
+    // A list page (not the main page, a frame before the click took effect): the list's white
+    // below its rows, its first column and the second with nothing in them.
+    const RECT listBelow{bar.left - 50, bar.bottom + 100, bar.left + 250, bar.bottom + 240};
+    const auto listPage = [&](const Surface& s) {
+        return CountNear(s, RGB(255, 255, 255), 10, listBelow) > 300 * 140 * 9 / 10;
+    };
+    struct Tab {
+        int x;
+        const char* what;
+        std::function<bool(const Surface&)> shown;
+        const char* picture;
+    };
+    const Tab tabs[] = {
+        {88, "the AOP list: one AOP",
+         [&](const Surface& s) { return dark(s, row1) > 30 && dark(s, row2) == 0 && dark(s, reason) == 0; },
+         "gui-ChanInfo-AOP.png"},
+        {130, "the SOP list: two SOPs", [&](const Surface& s) { return dark(s, row1) > 30 && dark(s, row2) > 30; },
+         "gui-ChanInfo-SOP.png"},
+        {178, "the AKICK list: the mask and its reason",
+         [&](const Surface& s) { return dark(s, row1) > 30 && dark(s, reason) > 30 && dark(s, row2) == 0; },
+         "gui-ChanInfo-AKICK.png"},
+    };
+    for (const Tab& tab : tabs) {
+        ASSERT_TRUE(XClickAt(x, bar.left + tab.x, bar.bottom + 15));
+        kestrin.WaitForScreen(tab.what, [&](const Surface& s) { return listPage(s) && tab.shown(s) && dark(s, addLabel) > 15; });
+        kestrin.Save(tab.picture);
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // Back on the AOP page, "Add..." asks for a nick; typed and confirmed by keys, it is
+    // checked with NickServ and added by ChanServ: the list has its second row, selected.
+    ASSERT_TRUE(XClickAt(x, bar.left + tabs[0].x, bar.bottom + 15));
+    kestrin.WaitForScreen(tabs[0].what, [&](const Surface& s) { return listPage(s) && tabs[0].shown(s) && dark(s, addLabel) > 15; });
+    ASSERT_TRUE(XClickAt(x, bar.left - 17, bar.bottom + 281));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowShows(x, "Add person to AOP list"); }))
+        << "Add... showed no dialog";
+    ASSERT_TRUE(XTypeText(x, "guinew"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    kestrin.WaitForScreen("the added AOP in the list's second row", [&](const Surface& s) {
+        // The new entry is selected: its row is the selection's dark blue.
+        return listPage(s) && dark(s, row1) > 30 && CountNear(s, RGB(10, 36, 106), 60, row2) > 1000 &&
+               dark(s, reason) == 0 && dark(s, addLabel) > 15;
+    });
+    kestrin.Save("gui-ChanInfo-AOP-Added.png");
     ASSERT_FALSE(HasFailure());
 }

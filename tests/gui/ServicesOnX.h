@@ -59,11 +59,42 @@ inline RECT ActiveCaptionBox(const Surface& s, const RECT& area, const RECT& ski
     return count >= least ? box : RECT{};
 }
 
-inline bool ConnectDialogShows(const std::string& display)
+// The active caption bar inside an area: the rows whose longest run of the active blue is at
+// least `least` pixels, from the run's start to its end. Blue text makes no such run. Empty
+// when there is none.
+inline RECT CaptionBar(const Surface& s, const RECT& area, int least = 200)
+{
+    RECT bar{area.right, area.bottom, area.left, area.top};
+    bool found = false;
+    for (int y = area.top; y < area.bottom; ++y) {
+        int start = area.left, bestStart = 0, best = 0;
+        for (int x = area.left; x <= area.right; ++x) {
+            if (x < area.right && IsActiveCaption(s.GetPixel(x, y))) continue;
+            if (x - start > best) {
+                best = x - start;
+                bestStart = start;
+            }
+            start = x + 1;
+        }
+        if (best < least) continue;
+        found = true;
+        bar = RECT{std::min(bar.left, LONG(bestStart)), std::min(bar.top, LONG(y)),
+                   std::max(bar.right, LONG(bestStart + best)), std::max(bar.bottom, LONG(y + 1))};
+    }
+    return found ? bar : RECT{};
+}
+
+// Whether the program shows a top-level window (a dialog) with this title.
+inline bool WindowShows(const std::string& display, const std::string& title)
 {
     for (const XTopWindow& w : XProgramWindows(display, "kestrin"))
-        if (w.mapped && w.title == "Connect") return true;
+        if (w.mapped && w.title == title) return true;
     return false;
+}
+
+inline bool ConnectDialogShows(const std::string& display)
+{
+    return WindowShows(display, "Connect");
 }
 
 // Where the program's document windows lie on the display.

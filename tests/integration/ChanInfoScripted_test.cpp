@@ -7,6 +7,8 @@
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "core/UserPrefs.h"
+#include "dialogs/ChanInfoAccessList.h"
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
 #include "dialogs/ChanInfoWindow.h"
@@ -15,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 namespace {
 
 constexpr const char* kBot = ":ChanServ!services@services.kestrin.test NOTICE kestrin :";
+constexpr const char* kNickServ = ":NickServ!services@services.kestrin.test NOTICE kestrin :";
 
 }  // namespace
 
@@ -60,17 +64,39 @@ protected:
         client.reset();
     }
 
+    size_t Count(const std::string& line) const
+    {
+        const std::vector<std::string> lines = server.Lines();
+        return size_t(std::count(lines.begin(), lines.end(), line));
+    }
+
     CChanInfoWindow* Open()
     {
+        const size_t asked = Count("PRIVMSG ChanServ :INFO #c");
         COutputBuffer nowhere;
         g_commandProcessor->ProcessLine("/ChanInfo #c", "", "", &nowhere);
         CChanInfoWindow* window = CChanInfoWindow::Find("#c");
         EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :INFO #c"); }));
+        EXPECT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :INFO #c") > asked; }));
         return window;
     }
 
     void Say(const std::string& text) { server.Send(kBot + text + "\r\n"); }
+    void NickServSays(const std::string& text) { server.Send(kNickServ + text + "\r\n"); }
+
+    // The window at an access level (ACC), on one of its list pages once it has asked for its list.
+    CChanInfoAccessList* OpenList(int level, int which, const char* word)
+    {
+        CChanInfoWindow* window = Open();
+        if (!window) return nullptr;
+        Say("#c ACC kestrin " + std::to_string(level));
+        EXPECT_TRUE(PumpUntil([&] { return window->ListPage(which) != nullptr; })) << "no list pages at level " << level;
+        CChanInfoAccessList* page = window->ListPage(which);
+        if (!page) return nullptr;
+        window->Sheet().SetActivePage(page);
+        EXPECT_TRUE(PumpUntil([&] { return server.HasLine(std::string("PRIVMSG ChanServ :") + word + " #c LIST"); }));
+        return page;
+    }
 
     ScriptedServer server;
     std::unique_ptr<ClientSide> client;
@@ -92,32 +118,71 @@ TEST_F(ChanInfoScriptedTest, AnImpostorOnAnotherHostReachesNoPage)
     EXPECT_FALSE(client->HasNote("alice"));
 }
 
-// Disabled: in most runs the refusal never reaches the page once its INFO has ended and the
-// password change has subscribed again (the box does not come); the page's subscriptions are
-// being looked into.
-TEST_F(ChanInfoScriptedTest, DISABLED_ARefusalEndsAWaitingPasswordChangeWithoutALaterTimeOut)
+// A password change asked while INFO still runs (ACC has already enabled the button) and one
+// asked after INFO has ended: ChanServ's refusal reaches the page either way, and no password
+// time-out is left to come 20 seconds later.
+TEST_F(ChanInfoScriptedTest, ARefusalEndsAWaitingPasswordChangeWithoutALaterTimeOut)
 {
+    for (const bool infoEndsFirst : {true, false}) {
+        SCOPED_TRACE(infoEndsFirst ? "INFO ended before the change" : "INFO ended while the change waited");
+        CChanInfoWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        DialogDriver page(window->MainPage()->m_hWnd);
+        const size_t boxesBefore = client->boxes.Shown().size();
+        const size_t changesBefore = Count("PRIVMSG ChanServ :set #c PASSWD new-secret");
+        Say("#c ACC kestrin 5");
+        if (infoEndsFirst) {
+            Say("End of info");
+            ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kIdent); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kChangePassword); }));
+        EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
+
+        client->dialogs.ExpectDialog("Change channel password", [](DialogDriver& d) {
+            d.SetText(1161, "new-secret");
+            d.Click(IDOK);
+        });
+        page.Click(CChanInfoMain::kChangePassword);
+        ASSERT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :set #c PASSWD new-secret") > changesBefore; }));
+        if (!infoEndsFirst) {
+            Say("End of info");
+            ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kIdent); }));
+        }
+        client->boxes.ExpectBox(IDOK);
+        Say("Access denied to that function.");
+        ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == boxesBefore + 1; }));
+        EXPECT_EQ(client->boxes.Shown().back().caption, "Founder change failure");
+        EXPECT_TRUE(page.Enabled(CChanInfoMain::kApply));
+        EXPECT_FALSE(client->HasNote("Access denied")) << "the refusal went past the page";
+        EXPECT_FALSE(::KillTimer(window->MainPage()->m_hWnd, CChanInfoMain::kPasswordTimer));
+
+        const HWND hwnd = window->m_hWnd;
+        window->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+    }
+}
+
+// ChanServ's answers to the founder and password requests, with no request waiting: no box,
+// the kept channel password stays, the level stays; the words go on to the main window.
+TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
+{
+    g_state.userPrefs->SetChannelPassword("#c", "kept-secret");
     CChanInfoWindow* window = Open();
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(server.HasLine("PRIVMSG ChanServ :IDENTIFY #c kept-secret"));
     DialogDriver page(window->MainPage()->m_hWnd);
-    Say("#c ACC kestrin 5");
-    Say("End of info");
-    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kChangePassword); }));
-    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
-
-    client->dialogs.ExpectDialog("Change channel password", [](DialogDriver& d) {
-        d.SetText(1161, "new-secret");
-        d.Click(IDOK);
-    });
-    page.Click(CChanInfoMain::kChangePassword);
-    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :set #c PASSWD new-secret"); }));
-    client->boxes.ExpectBox(IDOK);
-    Say("Access denied to that function.");
-    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
-    EXPECT_EQ(client->boxes.Shown()[0].caption, "Founder change failure");
-    EXPECT_TRUE(page.Enabled(CChanInfoMain::kApply));
-    // No password time-out is left to come 20 seconds later.
-    EXPECT_FALSE(::KillTimer(window->MainPage()->m_hWnd, CChanInfoMain::kPasswordTimer));
+    Say("#c ACC kestrin 0");
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kLevel) == "Normal"; }));
+    for (const char* text : {"Founder access password for #c changed.", "Founder access user for #c granted.",
+                             "Access denied to that function."})
+        Say(text);
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("Access denied to that function"); }));
+    EXPECT_TRUE(client->HasNote("Founder access password for"));
+    EXPECT_TRUE(client->HasNote("Founder access user for"));
+    EXPECT_TRUE(client->boxes.Shown().empty());
+    EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString("kept-secret"));
+    EXPECT_EQ(window->AccessLevel(), 0);
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Normal"));
 }
 
 TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
@@ -135,4 +200,175 @@ TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
     ASSERT_TRUE(PumpUntil([&] { return client->HasNote("other!*@*"); })) << "another channel's ban was kept from the main window";
     const std::vector<CString> expected{"full!*@*\top!o@h", "good!*@*\t"};
     EXPECT_EQ(bans.Items(CChanInfoBans::kList), expected);
+}
+
+// The lists as the older bots wrote them ("N  nick (user@host)", ended by "match(es) found") and
+// as anope writes them (column heads, "Number  Mask", no end line: a quiet spell ends them).
+TEST_F(ChanInfoScriptedTest, ListPagesComeWithTheLevelAndReadBothLayouts)
+{
+    CChanInfoAccessList* aops = OpenList(1, 0, "AOP");
+    ASSERT_NE(aops, nullptr);
+    DialogDriver page(aops->m_hWnd);
+    Say("AOP search results for channel #c:");
+    Say("  1  alice (alice@host.example)");
+    Say("  2  bob");
+    Say("  3  *!*@masked.example");
+    Say("  4  carol (carol@no.close");
+    Say("Someone else's words");
+    Say("4 match(es) found.");
+    ASSERT_TRUE(PumpUntil([&] { return aops->GetState() == CChanInfoAccessList::State::idle; }));
+    const std::vector<CString> older{"*!*@masked.example\t", "alice\talice@host.example",
+                                     "bob\tNick expired! (delete this)", "carol\t"};
+    EXPECT_EQ(page.Items(CChanInfoAccessList::kNickList), older);
+    EXPECT_TRUE(client->HasNote("Someone else's words"));
+    EXPECT_FALSE(client->HasNote("alice"));
+    // Level 1: the lists are shown, not edited.
+    EXPECT_FALSE(page.Enabled(CChanInfoAccessList::kAdd));
+    page.Select(CChanInfoAccessList::kNickList, 1);
+    EXPECT_FALSE(page.Enabled(CChanInfoAccessList::kDelete));
+
+    CChanInfoWindow* window = CChanInfoWindow::Find("#c");
+    CChanInfoAccessList* sops = window->ListPage(1);
+    window->Sheet().SetActivePage(sops);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :SOP #c LIST"); }));
+    DialogDriver sopPage(sops->m_hWnd);
+    Say("SOP list for #c");
+    Say("  Number  Mask");
+    Say("  1       dave");
+    Say("  2       erin!*@*");
+    ASSERT_TRUE(PumpUntil([&] { return sops->GetState() == CChanInfoAccessList::State::idle; }));
+    const std::vector<CString> anope{"dave\t", "erin!*@*\t"};
+    EXPECT_EQ(sopPage.Items(CChanInfoAccessList::kNickList), anope);
+    EXPECT_FALSE(client->HasNote("Number"));
+
+    // The AKICK page: the mask is the key, anope's reason follows it.
+    CChanInfoAccessList* akicks = window->ListPage(2);
+    window->Sheet().SetActivePage(akicks);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :AKICK #c LIST"); }));
+    Say("Autokick list for #c:");
+    Say("  Number  Mask       Reason");
+    Say("  1       bad!*@*    flooding the channel");
+    Say("End of autokick list");
+    ASSERT_TRUE(PumpUntil([&] { return akicks->GetState() == CChanInfoAccessList::State::idle; }));
+    EXPECT_EQ(DialogDriver(akicks->m_hWnd).Items(CChanInfoAccessList::kMaskList),
+              std::vector<CString>{"bad!*@*\tflooding the channel"});
+}
+
+// An AOP is added only once NickServ has shown the nick registered; a nick it does not know
+// gets the box and no ADD. NickServ's words about anything else go on to the main window.
+TEST_F(ChanInfoScriptedTest, AddingAnAopAsksNickServFirst)
+{
+    CChanInfoAccessList* aops = OpenList(5, 0, "AOP");
+    ASSERT_NE(aops, nullptr);
+    DialogDriver page(aops->m_hWnd);
+    Say("#c AOP list is empty.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
+
+    client->dialogs.ExpectDialog("Add person to AOP list", [](DialogDriver& d) {
+        d.SetText(1161, "nobody");
+        d.Click(IDOK);
+    });
+    page.Click(CChanInfoAccessList::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :INFO nobody"); }));
+    EXPECT_FALSE(page.Enabled(CChanInfoAccessList::kAdd)) << "a second add while the first waits";
+    client->boxes.ExpectBox(IDOK);
+    NickServSays("Nick \x02nobody\x02 isn't registered.");
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Nickname unregistered");
+    EXPECT_TRUE(page.Enabled(CChanInfoAccessList::kAdd));
+
+    client->dialogs.ExpectDialog("Add person to AOP list", [](DialogDriver& d) {
+        d.SetText(1161, "bob");
+        d.Click(IDOK);
+    });
+    page.Click(CChanInfoAccessList::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :INFO bob"); }));
+    NickServSays("bob is Bob Example");
+    NickServSays("   Registered: Jan 01 00:00:00 2026 UTC");
+    NickServSays("You have 1 new memo.");
+    // Anope's INFO has no end line: the ADD goes after the quiet spell.
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :AOP #c ADD bob"); }));
+    EXPECT_FALSE(server.HasLine("PRIVMSG ChanServ :AOP #c ADD nobody"));
+    EXPECT_TRUE(client->HasNote("new memo"));
+    EXPECT_FALSE(client->HasNote("Registered"));
+    Say("\x02" "bob\x02 added to \x02#c\x02 AOP list.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Items(CChanInfoAccessList::kNickList).size() == 1; }));
+    EXPECT_EQ(page.Items(CChanInfoAccessList::kNickList)[0], CString("bob\t"));
+    EXPECT_EQ(page.Selection(CChanInfoAccessList::kNickList), 0);
+    EXPECT_TRUE(page.Enabled(CChanInfoAccessList::kDelete));
+    EXPECT_EQ(client->boxes.Shown().size(), 1u);
+}
+
+// Delete sends the entry's whole key, though its column shows it cut, and "Removed" takes away
+// that entry: not another whose text begins the same, not one that only looks alike when cut.
+TEST_F(ChanInfoScriptedTest, DeleteSendsTheWholeKeyAndRemovesThatEntryOnly)
+{
+    CChanInfoAccessList* aops = OpenList(5, 0, "AOP");
+    ASSERT_NE(aops, nullptr);
+    DialogDriver page(aops->m_hWnd);
+    const std::string one = "averyveryverylongnicknameone", two = "averyveryverylongnicknametwo";
+    Say("AOP search results for channel #c:");
+    Say("  1  " + one + " (one@host)");
+    Say("  2  " + two + " (two@host)");
+    Say("  3  bob (bob@host)");
+    Say("  4  bobby (bobby@host)");
+    Say("4 match(es) found.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
+    std::vector<CString> items = page.Items(CChanInfoAccessList::kNickList);
+    ASSERT_EQ(items.size(), 4u);
+    ASSERT_NE(items[1].Find("..."), -1) << "the long nicks are not cut: " << items[1].str();
+
+    struct Case {
+        int row;
+        std::string key;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {1, two, "Removed " + two + " from the AOP list of #c."},
+        {1, "bob", "\x02" "BOB\x02 deleted from \x02#c\x02 AOP list."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::vector<CString> before = page.Items(CChanInfoAccessList::kNickList);
+        page.Select(CChanInfoAccessList::kNickList, c.row);
+        ASSERT_TRUE(page.Enabled(CChanInfoAccessList::kDelete));
+        page.Click(CChanInfoAccessList::kDelete);
+        ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :AOP #c DEL " + c.key); }));
+        Say(c.answer);
+        ASSERT_TRUE(PumpUntil([&] { return page.Items(CChanInfoAccessList::kNickList).size() == before.size() - 1; }));
+        std::vector<CString> expected = before;
+        expected.erase(expected.begin() + c.row);
+        EXPECT_EQ(page.Items(CChanInfoAccessList::kNickList), expected);
+    }
+}
+
+// AKICK: a mask without its three parts is refused before anything is sent; ChanServ's refusal
+// goes on to the main window and ends the wait at once.
+TEST_F(ChanInfoScriptedTest, AkickChecksTheMaskAndARefusalEndsTheWait)
+{
+    CChanInfoAccessList* akicks = OpenList(5, 2, "AKICK");
+    ASSERT_NE(akicks, nullptr);
+    DialogDriver page(akicks->m_hWnd);
+    Say("#c autokick list is empty.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
+    client->dialogs.ExpectDialog("Add mask to AKICK list", [](DialogDriver& d) {
+        d.SetText(1161, "justanick");
+        d.Click(IDOK);
+    });
+    client->boxes.ExpectBox(IDOK);
+    page.Click(CChanInfoAccessList::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Bad mask");
+
+    client->dialogs.ExpectDialog("Add mask to AKICK list", [](DialogDriver& d) {
+        d.SetText(1161, "spam!*@*");
+        d.Click(IDOK);
+    });
+    page.Click(CChanInfoAccessList::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :AKICK #c ADD spam!*@*"); }));
+    EXPECT_FALSE(server.HasLine("PRIVMSG ChanServ :AKICK #c ADD justanick"));
+    Say("Access denied.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
+    EXPECT_TRUE(client->HasNote("Access denied."));
+    EXPECT_TRUE(page.Items(CChanInfoAccessList::kMaskList).empty());
 }

@@ -1,22 +1,25 @@
 // The channel-information window against a real network: ngircd with anope's services. Each
 // test connects under a nick of its own and works in a channel of its own.
+#include "dialogs/ChanInfoAccessList.h"
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
 #include "dialogs/ChanInfoWindow.h"
 #include "dialogs/UnregisteredChannelDlg.h"
 #include "ServicesClient.h"
+#include "support/LineClient.h"
 #include "windows/ChanWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 class ChanInfoTest : public ServicesClientTest {
 protected:
     void CloseWindows() override
     {
-        for (const char* channel : {"#cifree", "#ciowned", "#cibans"})
+        for (const char* channel : {"#cifree", "#ciowned", "#cibans", "#cilists"})
             if (CChanInfoWindow* window = CChanInfoWindow::Find(channel)) Close(window);
     }
 
@@ -35,6 +38,26 @@ protected:
         CChanInfoWindow* window = CChanInfoWindow::Find(channel);
         EXPECT_NE(window, nullptr);
         return window;
+    }
+
+    // Registers a nick with NickServ from a connection of its own, which then leaves: the nick
+    // is registered and offline.
+    static void RegisterElsewhere(const std::string& nick)
+    {
+        LineClient other;
+        ASSERT_TRUE(other.Connect(Port()));
+        ASSERT_TRUE(other.Register(nick));
+        const std::string from = ":NickServ!services@" + std::string(AnopeServices::kHost) + " NOTICE ";
+        std::string answer;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        do {
+            ASSERT_TRUE(other.Send("PRIVMSG NickServ :REGISTER elsewhere-secret"));
+            ASSERT_TRUE(other.ReadUntil([&](const std::string& line) { return line.rfind(from, 0) == 0; }, &answer));
+            if (answer.find("must have been using this nick") == std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (std::chrono::steady_clock::now() < deadline);
+        ASSERT_NE(answer.find("registered"), std::string::npos) << answer;
+        other.Send("QUIT");
     }
 
     static void Close(CChanInfoWindow* window)
@@ -124,6 +147,8 @@ TEST_F(ChanInfoTest, FounderRegistersThroughTheDialogAndThenSeesFounderLevelAndT
     EXPECT_FALSE(main.Text(CChanInfoMain::kRegistered).IsEmpty());
     EXPECT_TRUE(main.Enabled(CChanInfoMain::kApply));
     EXPECT_FALSE(client->HasNote("Founder:")) << "an INFO line reached the main window";
+    // Lines of the INFO answer that the page does not show belong to it all the same.
+    EXPECT_FALSE(client->HasNote("Ban type:")) << "an INFO line the page does not show reached the main window";
     EXPECT_TRUE(client->boxes.Unexpected().empty());
 }
 
@@ -185,4 +210,89 @@ TEST_F(ChanInfoTest, BanPageListsAddsAndClearsTheServersBans)
     window = OpenInfo("#cibans");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(bansShown(window, 0).empty());
+}
+
+TEST_F(ChanInfoTest, FounderReadsAddsAndDeletesTheAccessListsAndIsRefused)
+{
+    RegisterElsewhere("cilfriend");
+    Connect("cilfounder");
+    RegisterNick("lists-secret");
+    JoinAsOperator("#cilists");
+    Type("/msg ChanServ REGISTER #cilists lists under test");
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("registered under"); }));
+    CChanInfoWindow* window = OpenInfo("#cilists");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return window->ListPage(0) != nullptr; })) << "no list pages for the founder";
+    EXPECT_EQ(window->AccessLevel(), 5);
+
+    // Shows a list page and waits until its list has come (Add comes back with it).
+    auto show = [&](int which) {
+        CChanInfoAccessList* page = window->ListPage(which);
+        window->Sheet().SetActivePage(page);
+        EXPECT_TRUE(PumpUntil([&] { return DialogDriver(page->m_hWnd).Enabled(CChanInfoAccessList::kAdd); },
+                              std::chrono::seconds(15)));
+        return page;
+    };
+    auto add = [&](CChanInfoAccessList* page, const char* caption, const char* text) {
+        client->dialogs.ExpectDialog(caption, [text](DialogDriver& d) {
+            d.SetText(1161, text);
+            d.Click(IDOK);
+        });
+        DialogDriver(page->m_hWnd).Click(CChanInfoAccessList::kAdd);
+    };
+
+    CChanInfoAccessList* aops = show(0);
+    DialogDriver aopPage(aops->m_hWnd);
+    EXPECT_TRUE(aopPage.Items(CChanInfoAccessList::kNickList).empty());
+    EXPECT_FALSE(client->HasNote("list is empty")) << "the list's end reached the main window";
+
+    // NickServ does not know this nick: the box, and ChanServ is not asked.
+    client->boxes.ExpectBox(IDOK);
+    add(aops, "Add person to AOP list", "cilnobody");
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Nickname unregistered");
+
+    add(aops, "Add person to AOP list", "cilfriend");
+    ASSERT_TRUE(PumpUntil([&] { return aopPage.Items(CChanInfoAccessList::kNickList).size() == 1; },
+                          std::chrono::seconds(15)));
+    EXPECT_EQ(aopPage.Items(CChanInfoAccessList::kNickList)[0].Left(10), CString("cilfriend\t"));
+    EXPECT_FALSE(client->HasNote("Registered")) << "NickServ's INFO reached the main window";
+    EXPECT_FALSE(client->HasNote("added to")) << "ChanServ's answer reached the main window";
+
+    // Away and back: the list is read again from ChanServ, now filled.
+    show(1);
+    aops = show(0);
+    std::vector<CString> items = aopPage.Items(CChanInfoAccessList::kNickList);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Left(10), CString("cilfriend\t")) << items[0].str();
+    EXPECT_EQ(items[0].Find("expired"), -1) << "anope's layout read as the older one: " << items[0].str();
+
+    aopPage.Select(CChanInfoAccessList::kNickList, 0);
+    ASSERT_TRUE(aopPage.Enabled(CChanInfoAccessList::kDelete));
+    aopPage.Click(CChanInfoAccessList::kDelete);
+    ASSERT_TRUE(PumpUntil([&] { return aopPage.Items(CChanInfoAccessList::kNickList).empty(); }));
+    show(1);
+    show(0);
+    EXPECT_TRUE(aopPage.Items(CChanInfoAccessList::kNickList).empty()) << "ChanServ still lists the deleted AOP";
+
+    // AKICK: a mask added and listed; the same mask again is refused by ChanServ, whose words
+    // go to the main window while the page is ready again.
+    CChanInfoAccessList* akicks = show(2);
+    DialogDriver akickPage(akicks->m_hWnd);
+    EXPECT_TRUE(akickPage.Items(CChanInfoAccessList::kMaskList).empty());
+    add(akicks, "Add mask to AKICK list", "spam!*@*");
+    ASSERT_TRUE(PumpUntil([&] { return akickPage.Items(CChanInfoAccessList::kMaskList).size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return akickPage.Enabled(CChanInfoAccessList::kAdd); }));
+    add(akicks, "Add mask to AKICK list", "spam!*@*");
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("already exists"); }));
+    ASSERT_TRUE(PumpUntil([&] { return akickPage.Enabled(CChanInfoAccessList::kAdd); }));
+    show(0);
+    akicks = show(2);
+    items = akickPage.Items(CChanInfoAccessList::kMaskList);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Left(8), CString("spam!*@*")) << items[0].str();
+    akickPage.Select(CChanInfoAccessList::kMaskList, 0);
+    akickPage.Click(CChanInfoAccessList::kDelete);
+    ASSERT_TRUE(PumpUntil([&] { return akickPage.Items(CChanInfoAccessList::kMaskList).empty(); }));
+    EXPECT_TRUE(client->boxes.Unexpected().empty());
 }

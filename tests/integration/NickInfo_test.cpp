@@ -142,4 +142,51 @@ TEST_F(NickInfoServerTest, TheMorePageOpenedLastKeepsTheAnswerWhenAnOlderOneClos
     EXPECT_EQ(g_userInfoPage, nullptr);
 }
 
+// The More page asks an offline nick's client for its details: the server's "no such nick"
+// for that question reaches the page, not the WHOIS page that asked before it.
+TEST_F(NickInfoServerTest, MorePageOfAnOfflineNickSaysSo)
+{
+    for (const bool whoisAnswered : {true, false}) {
+        SCOPED_TRACE(whoisAnswered ? "More shown after the WHOIS answer" : "More shown at once");
+        Type("/NickInfo nobody");
+        CNickInfoWindow* gone = Find("nobody");
+        ASSERT_NE(gone, nullptr);
+        DialogDriver whois(gone->WhoisPage()->m_hWnd);
+        if (whoisAnswered)
+            ASSERT_TRUE(PumpUntil([&] { return !whois.Text(CNickInfoWhois::kStatus).IsEmpty(); }));
+        ASSERT_TRUE(gone->Sheet().SetActivePage(CNickInfoWindow::kMorePage));
+        DialogDriver more(gone->MorePage()->m_hWnd);
+        EXPECT_TRUE(PumpUntil([&] { return !more.Text(CNickInfoUserinfo::kName).IsEmpty(); }));
+        EXPECT_EQ(more.Text(CNickInfoUserinfo::kName), CString("(Not currently online)"));
+        EXPECT_TRUE(PumpUntil([&] { return !whois.Text(CNickInfoWhois::kStatus).IsEmpty(); }));
+        Close(gone);
+    }
+}
+
+// Two windows wait: bob's (online; his client never answers) and an offline nick's. The
+// server's "no such nick" names the offline nick and reaches its pages only: bob's More page
+// and WHOIS page, asked first, do not take it.
+TEST_F(NickInfoServerTest, NoSuchNickReachesOnlyThePagesOfThatNick)
+{
+    CNickInfoWindow* online = OpenInfo("bob", CNickInfoWhois::kChannels);
+    ASSERT_NE(online, nullptr);
+    ASSERT_TRUE(online->Sheet().SetActivePage(CNickInfoWindow::kMorePage));
+    DialogDriver bobsMore(online->MorePage()->m_hWnd);
+    DialogDriver bobsWhois(online->WhoisPage()->m_hWnd);
+    // bob's WHOIS page waits again while the other nick is asked about.
+    bobsWhois.Click(CNickInfoWhois::kGetInfo);
+
+    Type("/NickInfo nobody");
+    CNickInfoWindow* gone = Find("nobody");
+    ASSERT_NE(gone, nullptr);
+    ASSERT_TRUE(gone->Sheet().SetActivePage(CNickInfoWindow::kMorePage));
+    DialogDriver more(gone->MorePage()->m_hWnd);
+    DialogDriver whois(gone->WhoisPage()->m_hWnd);
+    EXPECT_TRUE(PumpUntil([&] { return !more.Text(CNickInfoUserinfo::kName).IsEmpty(); }));
+    EXPECT_EQ(more.Text(CNickInfoUserinfo::kName), CString("(Not currently online)"));
+    EXPECT_TRUE(PumpUntil([&] { return whois.Text(CNickInfoWhois::kStatus) == "(Not currently online)"; }));
+    EXPECT_EQ(bobsMore.Text(CNickInfoUserinfo::kName), CString(""));
+    EXPECT_EQ(bobsWhois.Text(CNickInfoWhois::kStatus), CString("Kestrin test peer"));
+}
+
 }  // namespace
