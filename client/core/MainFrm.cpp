@@ -96,7 +96,7 @@ const char* const kTutorialError =
     "type a URL into the Run box (from the Windows Start menu) and have it load.\n\nYou can view the tutorial any "
     "time; see Help within the program.";
 const char* const kExpertQuestion =
-    "Do you consider yourself to be knowledgeable about IRC and IRC software? (If so, Plumwick will turn off some of "
+    "Do you consider yourself to be knowledgeable about IRC and IRC software? (If so, Kestrin will turn off some of "
     "its more obvious help dialogs right away; otherwise you can turn them off individually as they appear.)";
 
 }  // namespace

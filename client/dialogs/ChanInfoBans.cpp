@@ -223,7 +223,7 @@ void CChanInfoBans::OnClearList()
     }
     m_list.ResetContent();
     UpdateDeleteButton();
-    MessageBox("Plumwick has attempted to remove all the bans.\n\nThis may not necessarily have been successful if there "
+    MessageBox("Kestrin has attempted to remove all the bans.\n\nThis may not necessarily have been successful if there "
                "was some problem, so if this is important, you should check that it succeeded.",
                "All bans cleared", MB_OK | MB_ICONINFORMATION);
 }

@@ -468,7 +468,7 @@ void CChanInfoMain::OnTimer(UINT_PTR id)
     Enable(kApply, TRUE);
     if (id == kPasswordTimer)
         MessageBox("The system hasn't managed to successfully change the password yet.\n\nYou can leave this dialog box "
-                   "if you like. Plumwick has not finalised the password change; so if it goes ahead successfully "
+                   "if you like. Kestrin has not finalised the password change; so if it goes ahead successfully "
                    "*after* you leave the dialog, there will be a problem. If you have trouble gaining access to the "
                    "channel in future, you can use the \"Make me founder\" button, entering the new password.",
                    "Time-out changing password", MB_OK | MB_ICONWARNING);

@@ -103,7 +103,7 @@ void RunSecurity::RunProgram(const CString& program, const CString& parameters, 
     }
     if (!IsAllowed(program)) {
         CString text;
-        text.Format("Plumwick has been asked (either by you or a script) to launch the program %s%s%s.\n\nIf you "
+        text.Format("Kestrin has been asked (either by you or a script) to launch the program %s%s%s.\n\nIf you "
                     "are not sure why this is happening, you should click \"Cancel\" in case the script intends to "
                     "cause damage to your files using this program.\n\nOtherwise - if you do want to allow this "
                     "program to run - would you like to *always* allow it to run without being asked in future? If "

@@ -209,7 +209,7 @@ TEST_F(RunSecurityTest, TheBoxNamesTheProgramAsTypedAndItsParameters)
     Run(program, "-x file");
     Run(program);
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    const std::string intro = "Plumwick has been asked (either by you or a script) to launch the program ";
+    const std::string intro = "Kestrin has been asked (either by you or a script) to launch the program ";
     const std::string rest =
         ".\n\nIf you are not sure why this is happening, you should click \"Cancel\" in case the script intends to "
         "cause damage to your files using this program.\n\nOtherwise - if you do want to allow this program to run "
