@@ -207,6 +207,40 @@ TEST_F(SchemesWindowTest, ImageImportEscapeOnlyClosesAndLoadedPicturesStay)
     EXPECT_EQ(image->GetWidth(), 3);
 }
 
+TEST_F(SchemesWindowTest, AFileThatCannotBeImportedLeavesThePictureAsItWas)
+{
+    BitmapLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    const std::string whole = BitmapFile(layout);
+    m_home.Write("solid.bmp", whole);
+    m_home.Write("short.bmp", whole.substr(0, whole.size() - 1));
+    layout.bitCount = 8;
+    m_home.Write("eight.bmp", BitmapFile(layout));
+    OpenInstalled(CSchemesWindow::GraphicsPage);
+    m_dialogs.ExpectMenuItem("Image");
+    Page().Click(CSchemePageGraphics::AddButton);
+    m_dialogs.ExpectDialog("Open scheme image", [&](DialogDriver& d) {
+        m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
+        d.Click(COpenSchemeImageDialog::OpenSolid);
+        for (const char* bad : {"short.bmp", "eight.bmp"}) {
+            m_dialogs.ExpectFileDialog((m_home / bad).c_str());
+            m_boxes.ExpectBox(IDOK);
+            d.Click(COpenSchemeImageDialog::OpenSolid);
+        }
+        d.Click(IDOK);
+    });
+    Page().Click(CSchemePageGraphics::OpenImage);
+    const std::vector<HeadlessBox> boxes = m_boxes.Shown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Error reading file");
+    EXPECT_EQ(boxes[1].caption, "Invalid BMP file");
+    const auto* image = g_schemesWindow->GetScheme()->GetItemOf<CSchemeImage>(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 3) << "the picture loaded before stays";
+    EXPECT_EQ(image->GetHeight(), 2);
+}
+
 TEST_F(SchemesWindowTest, TheBuiltInSchemeIsNeverEditedInPlace)
 {
     m_dialogs.ExpectDialog(CSchemeEditDialog::IDD, [](DialogDriver& d) {
