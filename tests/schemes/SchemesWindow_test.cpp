@@ -89,6 +89,15 @@ protected:
         return *window;
     }
     static DialogDriver Page() { return DialogDriver(g_schemesWindow->GetSheet().GetActivePage()->m_hWnd); }
+    // The graphics page with an image added and its import dialog, which `script` works.
+    void ImportIntoNewImage(HeadlessDialogs::Action script)
+    {
+        OpenInstalled(CSchemesWindow::GraphicsPage);
+        m_dialogs.ExpectMenuItem("Image");
+        Page().Click(CSchemePageGraphics::AddButton);
+        m_dialogs.ExpectDialog("Open scheme image", std::move(script));
+        Page().Click(CSchemePageGraphics::OpenImage);
+    }
     void Wait(int milliseconds)
     {
         ClockForTests::Advance(ULONGLONG(milliseconds));
@@ -188,17 +197,13 @@ TEST_F(SchemesWindowTest, ImageImportEscapeOnlyClosesAndLoadedPicturesStay)
         layout.height = 2;
         return BitmapFile(layout);
     }());
-    OpenInstalled(CSchemesWindow::GraphicsPage);
-    m_dialogs.ExpectMenuItem("Image");
-    Page().Click(CSchemePageGraphics::AddButton);
-    m_dialogs.ExpectDialog("Open scheme image", [&](DialogDriver& d) {
+    ImportIntoNewImage([&](DialogDriver& d) {
         m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
         d.Click(COpenSchemeImageDialog::OpenSolid);
         EXPECT_EQ(d.Text(COpenSchemeImageDialog::WidthBox), "3");
         // Esc opens no file dialog (none is expected) and closes the dialog.
         d.Key(VK_ESCAPE);
     });
-    Page().Click(CSchemePageGraphics::OpenImage);
     ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
     EXPECT_EQ(m_dialogs.FileDialogs()[0].title, "Open solid bitmap");
     EXPECT_EQ(m_dialogs.Pending(), 0u);
@@ -217,10 +222,7 @@ TEST_F(SchemesWindowTest, AFileThatCannotBeImportedLeavesThePictureAsItWas)
     m_home.Write("short.bmp", whole.substr(0, whole.size() - 1));
     layout.bitCount = 8;
     m_home.Write("eight.bmp", BitmapFile(layout));
-    OpenInstalled(CSchemesWindow::GraphicsPage);
-    m_dialogs.ExpectMenuItem("Image");
-    Page().Click(CSchemePageGraphics::AddButton);
-    m_dialogs.ExpectDialog("Open scheme image", [&](DialogDriver& d) {
+    ImportIntoNewImage([&](DialogDriver& d) {
         m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
         d.Click(COpenSchemeImageDialog::OpenSolid);
         for (const char* bad : {"short.bmp", "eight.bmp"}) {
@@ -230,7 +232,6 @@ TEST_F(SchemesWindowTest, AFileThatCannotBeImportedLeavesThePictureAsItWas)
         }
         d.Click(IDOK);
     });
-    Page().Click(CSchemePageGraphics::OpenImage);
     const std::vector<HeadlessBox> boxes = m_boxes.Shown();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].caption, "Error reading file");
