@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/File.h"
 #include "base/FileStatus.h"
+#include "media/Wave.h"
 #include "schemes/Scheme.h"
 #include "schemes/SchemeCommand.h"
 #include "schemes/SchemeFadebox.h"
@@ -14,6 +15,7 @@
 #include "windows/AlphaImage.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace SchemeEdits {
@@ -244,6 +246,14 @@ bool AddSound(CScheme& scheme, const CString& path, CString* problem)
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     try {
         auto* sound = new CSchemeSound(path, path.Mid(slash + 1).Left(kNameField), &scheme);
+        // A file the player cannot play would be kept and saved, and stay silent.
+        std::string why;
+        if (!ReadWave(sound->GetData(), &why)) {
+            delete sound;
+            if (problem)
+                *problem = CString("Error loading scheme .wav file: ") + why.c_str();
+            return false;
+        }
         if (!FitsSizeCap(scheme, EntrySize(sound))) {
             delete sound;
             if (problem)

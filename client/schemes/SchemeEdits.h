@@ -53,7 +53,7 @@ std::uint64_t ImageEntrySize(int width, int height);
 bool SetPicture(CScheme& scheme, int index, const AlphaImage& picture, CString* problem);
 // Appends a sound made from a .wav file, named after the file (cut to the
 // name field). False with the reason in *problem: the file cannot be read,
-// or the scheme would grow past the size cap.
+// is no sound the player can play, or the scheme would grow past the size cap.
 bool AddSound(CScheme& scheme, const CString& path, CString* problem);
 
 // The message for a picture or sound that would pass the size cap.

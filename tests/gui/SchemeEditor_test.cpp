@@ -1,8 +1,9 @@
 // The scheme editor in the kestrin program on a real X server, by pointer and keys only: a
 // joined channel, "/SchemeEdit #test" typed in its input line, the "Edit scheme" dialog's new
 // copy, the new file named in "Save New Scheme As", and each page of the editor turned to with
-// a click on its tab and photographed. The copy is saved at once, narrowed to the channel, and saved
-// again when the program ends. The other user is a real second client of the real ngircd.
+// a click on its tab and photographed. Once applied, the channel's pane draws the picture imported
+// there. The copy is saved at once, narrowed to the channel, and saved again when the program
+// ends. The other user is a real second client of the real ngircd. Bare and under a window manager.
 #include "Framework.h"
 #include "schemes/BitmapFiles.h"
 #include "schemes/Scheme.h"
@@ -60,6 +61,16 @@ int Changed(const Surface& a, const Surface& b, const RECT& area)
         for (int x = area.left; x < area.right; ++x)
             count += a.GetPixel(x, y) != b.GetPixel(x, y);
     return count;
+}
+
+// Whether a square of `side` pixels, all near the colour, lies somewhere inside the area.
+bool HasSquareOf(const Surface& s, COLORREF colour, int side, const RECT& area)
+{
+    for (int y = area.top; y + side <= area.bottom; ++y)
+        for (int x = area.left; x + side <= area.right; ++x)
+            if (CountNear(s, colour, 10, RECT{x, y, x + side, y + side}) == side * side)
+                return true;
+    return false;
 }
 
 class SchemeEditorGuiTest : public ::testing::TestWithParam<bool> {};
@@ -186,7 +197,7 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
             const Surface import = kestrin.WaitForScreen("the import dialog", [&](const Surface& s) {
                 return Changed(added, s, workspace) > 20000;
             });
-            kestrin.Save("gui-SchemeImageImport.png");
+            kestrin.Save((std::string("gui-SchemeImageImport") + (manager ? "-UnderOpenbox" : "") + ".png").c_str());
             ASSERT_TRUE(XPressKey(kestrin.Name(), "space"));
             ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20),
                                               [&] { return WindowTitled(kestrin, "Open solid bitmap"); }));
@@ -217,6 +228,17 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
         }
     }
 
+    // The channel's window, brought forward by a click on the part the editor leaves in view,
+    // draws with the edited copy once it is applied: the red picture at the pane's top left.
+    const RECT channel{workspace.left + kChannel.left, workspace.top + kChannel.top, workspace.left + kChannel.right,
+                       workspace.top + kChannel.bottom};
+    ASSERT_FALSE(HasSquareOf(joined, RGB(255, 0, 0), 6, channel)) << "red before the edit";
+    ASSERT_TRUE(XClickAt(kestrin.Name(), channel.right - 30, channel.top + 180));
+    kestrin.WaitForScreen("the picture in the channel's pane",
+                          [&](const Surface& s) { return HasSquareOf(s, RGB(255, 0, 0), 6, channel); });
+    ASSERT_FALSE(HasFailure());
+    kestrin.Save((std::string("gui-SchemePane") + (manager ? "-UnderOpenbox" : "") + ".png").c_str());
+
     // Ending the program closes the editor, which saves the copy: it serves #test alone.
     ASSERT_TRUE(kestrin.Quit());
     CScheme saved(schemePath.c_str());
@@ -230,7 +252,7 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     EXPECT_EQ(image->GetImage().GetBits()[3], 0xff) << "red";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, SchemeEditorGuiTest, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>&) { return "Bare"; });
+INSTANTIATE_TEST_SUITE_P(Desktops, SchemeEditorGuiTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "UnderOpenbox" : "Bare"; });
 
 }  // namespace

@@ -189,6 +189,31 @@ TEST_F(SchemeEditing, SoundNamesFitTheNameFieldAndAFileAddedTwiceGivesTwoItems)
     EXPECT_EQ(scheme.GetItemCount(), 2);
 }
 
+TEST_F(SchemeEditing, AFileThatIsNoPlayableSoundIsRefused)
+{
+    const std::string wave = WaveImage(100);
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"text", "not a wave"},
+        {"empty", ""},
+        {"cut off", wave.substr(0, wave.size() / 2)},
+    };
+    CScheme scheme;
+    for (const Case& c : cases) {
+        m_dir.Write("bad.wav", c.file);
+        CString problem;
+        EXPECT_FALSE(SchemeEdits::AddSound(scheme, (m_dir / "bad.wav").c_str(), &problem)) << c.what;
+        EXPECT_EQ(problem.Find("Error loading scheme .wav file: "), 0) << c.what << ": " << problem.c_str();
+        EXPECT_GT(problem.GetLength(), 32) << c.what << ": the reason is given";
+        EXPECT_EQ(scheme.GetItemCount(), 0) << c.what;
+    }
+    m_dir.Write("good.wav", wave);
+    EXPECT_TRUE(SchemeEdits::AddSound(scheme, (m_dir / "good.wav").c_str(), nullptr));
+}
+
 TEST_F(SchemeEditing, TheBodySizeCountedCoversWhatIsWritten)
 {
     CScheme scheme;

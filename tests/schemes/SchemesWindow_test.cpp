@@ -18,6 +18,7 @@
 #include "schemes/SchemeHotspot.h"
 #include "schemes/SchemeImage.h"
 #include "schemes/SchemeSound.h"
+#include "schemes/SchemeURL.h"
 #include "schemes/SchemeManager.h"
 #include "schemes/SchemePageText.h"
 #include "schemes/SelectSchemeSoundDialog.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr int kUsageChannelBox = 1193;
 constexpr int kSpecificChannels = 1247;
 constexpr int kTextSwatches = 1270;
+constexpr int kStandardColours = 1262;
 constexpr int kSoundsAdd = 1080;
 
 class SchemesWindowTest : public ::testing::Test {
@@ -87,6 +89,15 @@ protected:
         return *window;
     }
     static DialogDriver Page() { return DialogDriver(g_schemesWindow->GetSheet().GetActivePage()->m_hWnd); }
+    // The graphics page with an image added and its import dialog, which `script` works.
+    void ImportIntoNewImage(HeadlessDialogs::Action script)
+    {
+        OpenInstalled(CSchemesWindow::GraphicsPage);
+        m_dialogs.ExpectMenuItem("Image");
+        Page().Click(CSchemePageGraphics::AddButton);
+        m_dialogs.ExpectDialog("Open scheme image", std::move(script));
+        Page().Click(CSchemePageGraphics::OpenImage);
+    }
     void Wait(int milliseconds)
     {
         ClockForTests::Advance(ULONGLONG(milliseconds));
@@ -186,23 +197,49 @@ TEST_F(SchemesWindowTest, ImageImportEscapeOnlyClosesAndLoadedPicturesStay)
         layout.height = 2;
         return BitmapFile(layout);
     }());
-    OpenInstalled(CSchemesWindow::GraphicsPage);
-    m_dialogs.ExpectMenuItem("Image");
-    Page().Click(CSchemePageGraphics::AddButton);
-    m_dialogs.ExpectDialog("Open scheme image", [&](DialogDriver& d) {
+    ImportIntoNewImage([&](DialogDriver& d) {
         m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
         d.Click(COpenSchemeImageDialog::OpenSolid);
         EXPECT_EQ(d.Text(COpenSchemeImageDialog::WidthBox), "3");
         // Esc opens no file dialog (none is expected) and closes the dialog.
         d.Key(VK_ESCAPE);
     });
-    Page().Click(CSchemePageGraphics::OpenImage);
     ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
     EXPECT_EQ(m_dialogs.FileDialogs()[0].title, "Open solid bitmap");
     EXPECT_EQ(m_dialogs.Pending(), 0u);
     const auto* image = g_schemesWindow->GetScheme()->GetItemOf<CSchemeImage>(0);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidth(), 3);
+}
+
+TEST_F(SchemesWindowTest, AFileThatCannotBeImportedLeavesThePictureAsItWas)
+{
+    BitmapLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    const std::string whole = BitmapFile(layout);
+    m_home.Write("solid.bmp", whole);
+    m_home.Write("short.bmp", whole.substr(0, whole.size() - 1));
+    layout.bitCount = 8;
+    m_home.Write("eight.bmp", BitmapFile(layout));
+    ImportIntoNewImage([&](DialogDriver& d) {
+        m_dialogs.ExpectFileDialog((m_home / "solid.bmp").c_str());
+        d.Click(COpenSchemeImageDialog::OpenSolid);
+        for (const char* bad : {"short.bmp", "eight.bmp"}) {
+            m_dialogs.ExpectFileDialog((m_home / bad).c_str());
+            m_boxes.ExpectBox(IDOK);
+            d.Click(COpenSchemeImageDialog::OpenSolid);
+        }
+        d.Click(IDOK);
+    });
+    const std::vector<HeadlessBox> boxes = m_boxes.Shown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Error reading file");
+    EXPECT_EQ(boxes[1].caption, "Invalid BMP file");
+    const auto* image = g_schemesWindow->GetScheme()->GetItemOf<CSchemeImage>(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 3) << "the picture loaded before stays";
+    EXPECT_EQ(image->GetHeight(), 2);
 }
 
 TEST_F(SchemesWindowTest, TheBuiltInSchemeIsNeverEditedInPlace)
@@ -262,6 +299,91 @@ void ClickAt(HWND control, POINT at)
 {
     ::SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     ::SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+TEST_F(SchemesWindowTest, TheAddMenuGreysWhatHasNoRoom)
+{
+    OpenInstalled(CSchemesWindow::GraphicsPage);
+    struct Case {
+        int items;
+        bool image;
+        bool hotspot;  // a hot spot takes five items
+    };
+    const Case cases[] = {{123, true, true}, {124, true, false}, {127, true, false}, {128, false, false}};
+    int added = 0;
+    for (const Case& c : cases) {
+        CScheme& scheme = *g_schemesWindow->GetScheme();
+        for (; added < c.items; ++added)
+            scheme.AddItem(new CSchemeURL(CString("u") + std::to_string(added).c_str(), &scheme));
+        m_dialogs.ExpectMenuDismissed();
+        Page().Click(CSchemePageGraphics::AddButton);
+        ASSERT_FALSE(m_dialogs.Menus().empty());
+        std::vector<std::string> enabled;
+        for (const MenuItemRecord& item : m_dialogs.Menus().back().items) {
+            if (!(item.flags & MF_GRAYED))
+                enabled.emplace_back(item.text.c_str());
+        }
+        std::vector<std::string> expected;
+        if (c.image)
+            expected = {"Image", "Fadebox"};
+        if (c.hotspot)
+            expected.emplace_back("Hotspot");
+        EXPECT_EQ(enabled, expected) << c.items << " items";
+        EXPECT_EQ(g_schemesWindow->GetScheme()->GetItemCount(), c.items);
+    }
+}
+
+TEST_F(SchemesWindowTest, StandardColoursRepaintsTheSwatchesAndIsApplied)
+{
+    CSchemesWindow& window = OpenInstalled(CSchemesWindow::TextPage);
+    auto* text = dynamic_cast<CSchemePageText*>(window.GetSheet().GetActivePage());
+    ASSERT_NE(text, nullptr);
+    const RECT swatch = text->SwatchRect(0, true);
+    m_dialogs.ExpectColorDialog(RGB(10, 20, 30));
+    ClickAt(Page().Item(kTextSwatches), POINT{(swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2});
+    Wait(3100);
+    ASSERT_EQ(m_manager->GetScheme(1)->GetColourMap().GetColour(0), RGB(10, 20, 30));
+    EXPECT_EQ(m_manager->GetScheme(1)->GetBackgroundColour(), RGB(10, 20, 30));
+    EXPECT_EQ(Page().Checked(kStandardColours), BST_UNCHECKED);
+
+    // Painted up to date, then back to the standard map: the right-hand column is due a repaint
+    // and the windows get the map at the next apply, as after any other change.
+    PumpPending();
+    RECT due{};
+    ASSERT_FALSE(::GetUpdateRect(Page().Item(kTextSwatches), &due, FALSE));
+    Page().Click(kStandardColours);
+    EXPECT_TRUE(::GetUpdateRect(Page().Item(kTextSwatches), &due, FALSE)) << "the swatches show the old colours";
+    Wait(3100);
+    EXPECT_TRUE(m_manager->GetScheme(1)->GetColourMap() == CSchemeColourMap());
+    EXPECT_EQ(m_manager->GetScheme(1)->GetBackgroundColour(), CSchemeColourMap().GetColour(0));
+}
+
+TEST_F(SchemesWindowTest, GraphicsEditsAfterAnApplyGoToTheNewCopy)
+{
+    OpenInstalled(CSchemesWindow::GraphicsPage);
+    m_dialogs.ExpectMenuItem("Image");
+    Page().Click(CSchemePageGraphics::AddButton);
+    Wait(3100);
+    ASSERT_EQ(m_manager->GetScheme(1)->GetItemCount(), 1) << "applied";
+    // The page is still showing the image it added; the copy under it is a new one.
+    EXPECT_EQ(Page().Checked(CSchemePageGraphics::Restrict), BST_CHECKED) << "a new picture is at its own size";
+    Page().SetText(1271, "7");
+    m_dialogs.ExpectMenuItem("Fadebox");
+    Page().Click(CSchemePageGraphics::AddButton);
+    Page().Click(CSchemePageGraphics::UpButton);
+    g_schemesWindow->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_EQ(g_schemesWindow, nullptr);
+    CScheme saved((m_home / "mine.KestrinScheme").c_str());
+    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 2);
+    EXPECT_NE(dynamic_cast<const CSchemeFadebox*>(saved.GetDrawOrder().GetItem(0)), nullptr) << "moved up";
+    const auto* image = dynamic_cast<const CSchemeImage*>(saved.GetDrawOrder().GetItem(1));
+    ASSERT_NE(image, nullptr);
+    int topLeft[6], bottomRight[6];
+    image->GetTopLeft().Get(topLeft);
+    image->GetBottomRight().Get(bottomRight);
+    EXPECT_EQ(topLeft[0], 7);
+    EXPECT_EQ(bottomRight[0], 8) << "kept to the picture's size";
 }
 
 TEST_F(SchemesWindowTest, EditsOnEveryPageAreSavedOnCloseAndLoadAndSaveToTheSameBytes)
