@@ -4,10 +4,18 @@
 #include "Framework.h"
 #include "base/RegistryStore.h"
 #include "core/GlobalState.h"
+#include "core/Idiots.h"
 #include "core/Notify.h"
 #include "core/UserPrefs.h"
 #include "core/Utilities.h"
+#include "dialogs/NickChangeDlg.h"
+#include "dialogs/AddFriendDlg.h"
+#include "dialogs/AddIdiotDlg.h"
+#include "dialogs/Friends.h"
+#include "dialogs/PrefsColour.h"
+#include "dialogs/PrefsFriends.h"
 #include "dialogs/PrefsMisc.h"
+#include "dialogs/PrefsNicknames.h"
 #include "dialogs/PrefsServers.h"
 #include "dialogs/PrefsWindow.h"
 #include "dialogs/PrefsYourInfo.h"
@@ -26,7 +34,7 @@
 
 namespace {
 
-enum Page { IntroPage, NicksPage, ServersPage, YourInfoPage, MiscPage };
+enum Page { IntroPage, NicksPage, ServersPage, YourInfoPage, PeoplePage, ColoursPage, SoundsPage, MiscPage };
 
 class PrefsWindowTest : public ::testing::Test {
 protected:
@@ -121,12 +129,26 @@ TEST_F(PrefsWindowTest, OpensOnceWithItsPagesInTheirOrder)
     std::vector<std::string> tabs;
     for (int i = 0; i < sheet.GetPageCount(); ++i)
         tabs.emplace_back(sheet.GetPage(i)->GetTabTitle().c_str());
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Intro", "Nicks", "Servers", "Your info", "Misc."}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Intro", "Nicks", "Servers", "Your info", "People", "Colours", "Sounds", "Misc."}));
     Close();
 }
 
 TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
 {
+    {
+        g_state.servicesUp = 0;
+        DialogDriver nicks = OpenOn(NicksPage);
+        EXPECT_FALSE(nicks.Enabled(CPrefsNicknames::kRegister1)) << "no registering while the services are down";
+        EXPECT_FALSE(nicks.Enabled(CPrefsNicknames::kInfo1 + 6));
+        HeadlessDialogs dialogs;
+        dialogs.ExpectDialog(CNickChangeDlg::kTemplate, [](DialogDriver& d) {
+            d.SetText(CNickChangeDlg::kNickname, "Second_1");
+            d.SetText(CNickChangeDlg::kPassword, "its-password");
+            d.Click(IDOK);
+        });
+        nicks.Click(CPrefsNicknames::kChange1 + 3);
+        EXPECT_EQ(nicks.Text(CPrefsNicknames::kNick1 + 1), "Second_1");
+    }
     {
         DialogDriver servers = OpenOn(ServersPage);
         EXPECT_EQ(servers.Items(CPrefsServers::kList).size(), 3u);
@@ -147,6 +169,42 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
         info.SetText(CPrefsYourInfo::kUsername, "kest");
     }
     {
+        DialogDriver people = OpenOn(PeoplePage);
+        EXPECT_FALSE(people.Enabled(CPrefsFriends::kDeleteFriend));
+        HeadlessDialogs dialogs;
+        dialogs.ExpectDialog(CAddFriendDlg::kTemplate, [](DialogDriver& d) {
+            d.SetText(CAddFriendDlg::kMask, "bob!*@*.example");
+            d.SetText(CAddFriendDlg::kOther, "bob");
+            d.Click(IDOK);
+        });
+        people.Click(CPrefsFriends::kAddFriend);
+        ASSERT_EQ(people.Items(CPrefsFriends::kFriends).size(), 1u);
+        EXPECT_EQ(people.Selection(CPrefsFriends::kFriends), 0) << "the new friend is selected";
+        EXPECT_EQ(people.Text(CPrefsFriends::kLevel), "1") << "a new friend starts at level 1";
+        people.SetText(CPrefsFriends::kLevel, "42");
+        people.Click(CPrefsFriends::kChangeLevel);
+        ASSERT_TRUE(people.Enabled(CPrefsFriends::kNotify));
+        people.Click(CPrefsFriends::kNotify);
+        EXPECT_FALSE(people.Enabled(CPrefsFriends::kNotify)) << "bob is on the notify list now";
+        dialogs.ExpectDialog(CAddIdiotDlg::kTemplate, [](DialogDriver& d) {
+            d.SetText(CAddIdiotDlg::kMask, "troll!*@*");
+            d.SetText(CAddIdiotDlg::kOther, "spam");
+            d.Click(IDOK);
+        });
+        people.Click(CPrefsFriends::kAddIdiot);
+        EXPECT_EQ(people.Items(CPrefsFriends::kIdiots).size(), 1u);
+        EXPECT_TRUE(people.Enabled(CPrefsFriends::kDeleteIdiot));
+    }
+    {
+        DialogDriver colours = OpenOn(ColoursPage);
+        EXPECT_EQ(colours.Items(CPrefsColour::kLists[0]).size(), 16u);
+        colours.Select(CPrefsColour::kLists[0], 4);
+        colours.Select(CPrefsColour::kLists[15], 12);
+        colours.SetText(CPrefsColour::kHighlight, "kestrin,tea");
+        colours.Click(CPrefsColour::kStripColours);
+        EXPECT_EQ(colours.Checked(CPrefsColour::kStripColours), 1);
+    }
+    {
         DialogDriver misc = OpenOn(MiscPage);
         misc.SetText(CPrefsMisc::kDoubleClick, "/whois %sN%");
         misc.SetCheck(1239, 1);
@@ -157,7 +215,7 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
             d.Click(IDOK);
         });
         misc.Click(CPrefsMisc::kAdd);
-        EXPECT_EQ(misc.Items(CPrefsMisc::kNotifyList), std::vector<CString>{"carol"});
+        EXPECT_EQ(misc.Items(CPrefsMisc::kNotifyList), (std::vector<CString>{"bob", "carol"}));
         EXPECT_TRUE(misc.Enabled(CPrefsMisc::kDelete));
         // Typed last, on the page shown when the window closes.
         misc.SetText(CPrefsMisc::kDoubleClick, "/query %sN%!");
@@ -165,6 +223,18 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
     Close();
     NextRun();
 
+    EXPECT_EQ(m_prefs->m_Nickname[1], "Second_1");
+    EXPECT_EQ(m_prefs->m_NickPassword[1], "its-password");
+    CFriends* friends = m_prefs->GetFriends();
+    ASSERT_EQ(friends->GetCount(), 1);
+    EXPECT_EQ(friends->GetNickname(0), "bob");
+    EXPECT_EQ(friends->GetMask(0), "bob!*@*.example");
+    EXPECT_EQ(friends->GetLevel(0), 42);
+    EXPECT_EQ(m_prefs->GetIdiots()->GetCount(), 1);
+    EXPECT_EQ(m_prefs->m_Colour[0], 4);
+    EXPECT_EQ(m_prefs->m_Colour[15], 12);
+    EXPECT_EQ(m_prefs->m_Highlight, "kestrin,tea");
+    EXPECT_EQ(m_prefs->m_StripColours, 1);
     EXPECT_EQ(m_prefs->m_Server[0], "127.0.0.1");
     EXPECT_EQ(m_prefs->m_Port[0], 7000u);
     EXPECT_EQ(m_prefs->m_Server[1], "irc.second.example");
@@ -176,13 +246,15 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
     EXPECT_EQ(m_prefs->m_SkipXRatedChannels, 0);
     ASSERT_NE(g_notify, nullptr);
     EXPECT_GE(g_notify->FindNick("carol"), 0);
+    EXPECT_GE(g_notify->FindNick("bob"), 0);
 
     // The pages show them again.
+    EXPECT_EQ(OpenOn(NicksPage).Text(CPrefsNicknames::kNick1 + 1), "Second_1");
     DialogDriver servers = OpenOn(ServersPage);
     EXPECT_EQ(servers.Text(CPrefsServers::kServer1 + 2), "irc.second.example");
     DialogDriver misc = OpenOn(MiscPage);
     EXPECT_EQ(misc.Checked(1239), 1);
-    EXPECT_EQ(misc.Items(CPrefsMisc::kNotifyList), std::vector<CString>{"carol"});
+    EXPECT_EQ(misc.Items(CPrefsMisc::kNotifyList), (std::vector<CString>{"bob", "carol"}));
     Close();
 }
 
