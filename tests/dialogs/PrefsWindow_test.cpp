@@ -17,6 +17,8 @@
 #include "dialogs/PrefsMisc.h"
 #include "dialogs/PrefsNicknames.h"
 #include "dialogs/PrefsServers.h"
+#include "dialogs/PrefsSounds.h"
+#include "schemes/SoundSystem.h"
 #include "dialogs/PrefsWindow.h"
 #include "dialogs/PrefsYourInfo.h"
 #include "support/HeadlessBoxes.h"
@@ -205,6 +207,27 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
         EXPECT_EQ(colours.Checked(CPrefsColour::kStripColours), 1);
     }
     {
+        DialogDriver sounds = OpenOn(SoundsPage);
+        EXPECT_FALSE(sounds.Enabled(CPrefsSounds::kUseBuiltIn)) << "no event selected";
+        sounds.Select(CPrefsSounds::kEvents, 0);
+        sounds.Click(CPrefsSounds::kUseNothing);
+        EXPECT_FALSE(sounds.Enabled(CPrefsSounds::kBuiltIns));
+        sounds.Select(CPrefsSounds::kEvents, 1);
+        sounds.Click(CPrefsSounds::kUseBuiltIn);
+        sounds.Select(CPrefsSounds::kBuiltIns, 3);
+        sounds.Select(CPrefsSounds::kEvents, 2);
+        sounds.Click(CPrefsSounds::kUseFile);
+        ASSERT_TRUE(sounds.Enabled(CPrefsSounds::kSelectFile));
+        HeadlessDialogs dialogs;
+        dialogs.ExpectFileDialog((m_folder / "ding.wav").c_str());
+        sounds.Click(CPrefsSounds::kSelectFile);
+        EXPECT_EQ(sounds.Text(CPrefsSounds::kFile), CString((m_folder / "ding.wav").c_str()));
+        // Back on the second event, the page shows its choice.
+        sounds.Select(CPrefsSounds::kEvents, 1);
+        EXPECT_EQ(sounds.Checked(CPrefsSounds::kUseBuiltIn), 1);
+        EXPECT_EQ(sounds.Selection(CPrefsSounds::kBuiltIns), 3);
+    }
+    {
         DialogDriver misc = OpenOn(MiscPage);
         misc.SetText(CPrefsMisc::kDoubleClick, "/whois %sN%");
         misc.SetCheck(1239, 1);
@@ -235,6 +258,14 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
     EXPECT_EQ(m_prefs->m_Colour[15], 12);
     EXPECT_EQ(m_prefs->m_Highlight, "kestrin,tea");
     EXPECT_EQ(m_prefs->m_StripColours, 1);
+    ASSERT_NE(g_soundSystem, nullptr);
+    int builtIn = -1;
+    CString file;
+    EXPECT_FALSE(g_soundSystem->GetEventBuiltIn(0, builtIn) || g_soundSystem->GetEventFile(0, file)) << "off";
+    EXPECT_TRUE(g_soundSystem->GetEventBuiltIn(1, builtIn));
+    EXPECT_EQ(builtIn, 3);
+    EXPECT_TRUE(g_soundSystem->GetEventFile(2, file));
+    EXPECT_EQ(file, CString((m_folder / "ding.wav").c_str()));
     EXPECT_EQ(m_prefs->m_Server[0], "127.0.0.1");
     EXPECT_EQ(m_prefs->m_Port[0], 7000u);
     EXPECT_EQ(m_prefs->m_Server[1], "irc.second.example");
