@@ -6,10 +6,12 @@
 #pragma once
 
 #include "dialogs/PrefsColour.h"
+#include "dialogs/PrefsDCC.h"
 #include "dialogs/PrefsFriends.h"
 #include "dialogs/PrefsIntro.h"
 #include "dialogs/PrefsMisc.h"
 #include "dialogs/PrefsNicknames.h"
+#include "dialogs/PrefsSchemes.h"
 #include "dialogs/PrefsServers.h"
 #include "dialogs/PrefsSounds.h"
 #include "dialogs/PrefsYourInfo.h"
@@ -47,6 +49,8 @@ private:
     CPrefsFriends m_people;
     CPrefsColour m_colours;
     CPrefsSounds m_sounds;
+    CPrefsDCC m_files;
+    CPrefsSchemes m_schemes;
     CPrefsMisc m_misc;
     // After the pages, so that it goes first: its list of pages must not outlive them.
     CPropertySheet m_sheet;

@@ -16,7 +16,12 @@
 #include "dialogs/PrefsFriends.h"
 #include "dialogs/PrefsMisc.h"
 #include "dialogs/PrefsNicknames.h"
+#include "dialogs/PrefsDCC.h"
+#include "dialogs/PrefsSchemes.h"
 #include "dialogs/PrefsServers.h"
+#include "dcc/DCCControl.h"
+#include "schemes/SchemeManager.h"
+#include "dialogs/AddFiletypeDlg.h"
 #include "dialogs/PrefsSounds.h"
 #include "schemes/SoundSystem.h"
 #include "dialogs/PrefsWindow.h"
@@ -36,7 +41,7 @@
 
 namespace {
 
-enum Page { IntroPage, NicksPage, ServersPage, YourInfoPage, PeoplePage, ColoursPage, SoundsPage, MiscPage };
+enum Page { IntroPage, NicksPage, ServersPage, YourInfoPage, PeoplePage, ColoursPage, SoundsPage, FilesPage, SchemesPage, MiscPage };
 
 class PrefsWindowTest : public ::testing::Test {
 protected:
@@ -46,7 +51,8 @@ protected:
         g_programFolder = CString(m_folder.Path().c_str()) + "/";
         m_folder.Write("Servers.List", "Local/127.0.0.1:7000\r\nNo port/irc.example.net\r\nTwo/irc.two.example:6697\r\n");
         m_app.SetRegistryKey("Orvanne");
-        m_app.WriteProfileInt(COneShotDialog::kSection, "61225", 1);
+        for (const char* tip : {"61225", "61226", "61239"})
+            m_app.WriteProfileInt(COneShotDialog::kSection, tip, 1);
         MakePrefs();
         m_frame = new CMDIFrameWnd;
         EXPECT_TRUE(m_frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 760}));
@@ -67,9 +73,13 @@ protected:
     {
         m_prefs = std::make_unique<CUserPrefs>();
         g_state.userPrefs = m_prefs.get();
+        m_schemes = std::make_unique<CSchemeManager>();
+        g_schemeManager = m_schemes.get();
     }
     void DropPrefs()
     {
+        g_schemeManager = nullptr;
+        m_schemes.reset();
         g_state.userPrefs = nullptr;
         m_prefs.reset();
     }
@@ -102,6 +112,7 @@ protected:
     TempConfig m_config;
     CWinApp m_app{"Kestrin"};
     std::unique_ptr<CUserPrefs> m_prefs;
+    std::unique_ptr<CSchemeManager> m_schemes;
     CMDIFrameWnd* m_frame = nullptr;
     HWND m_frameHwnd = nullptr;
     CString m_savedFolder;
@@ -131,7 +142,8 @@ TEST_F(PrefsWindowTest, OpensOnceWithItsPagesInTheirOrder)
     std::vector<std::string> tabs;
     for (int i = 0; i < sheet.GetPageCount(); ++i)
         tabs.emplace_back(sheet.GetPage(i)->GetTabTitle().c_str());
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Intro", "Nicks", "Servers", "Your info", "People", "Colours", "Sounds", "Misc."}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Intro", "Nicks", "Servers", "Your info", "People", "Colours", "Sounds", "Files", "Schemes",
+                                                "Misc."}));
     Close();
 }
 
@@ -227,6 +239,49 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
         EXPECT_EQ(sounds.Checked(CPrefsSounds::kUseBuiltIn), 1);
         EXPECT_EQ(sounds.Selection(CPrefsSounds::kBuiltIns), 3);
     }
+    int rules = 0;
+    {
+        DialogDriver files = OpenOn(FilesPage);
+        ASSERT_NE(g_dccControl, nullptr);
+        rules = g_dccControl->GetTypeCount();
+        files.Click(CPrefsDCC::kAllowFriends);
+        files.Click(CPrefsDCC::kAcceptFriends);
+        files.Select(CPrefsDCC::kTypes, 0);
+        EXPECT_FALSE(files.Enabled(CPrefsDCC::kDeleteType)) << "the first rule stays";
+        EXPECT_TRUE(files.Enabled(CPrefsDCC::kSaveToFolder));
+        EXPECT_FALSE(files.Enabled(CPrefsDCC::kSetup)) << "no plug-in installed";
+        HeadlessDialogs dialogs;
+        dialogs.ExpectDialog(CAddFiletypeDlg::kTemplate, [](DialogDriver& d) {
+            d.SetText(CAddFiletypeDlg::kPattern, "*.png");
+            d.Click(IDOK);
+        });
+        files.Click(CPrefsDCC::kAddType);
+        EXPECT_EQ(files.Items(CPrefsDCC::kTypes).back(), "*.png");
+        EXPECT_EQ(files.Selection(CPrefsDCC::kTypes), rules);
+        EXPECT_TRUE(files.Enabled(CPrefsDCC::kDeleteType));
+        files.SetText(CPrefsDCC::kFolder, "pictures");
+        files.Click(CPrefsDCC::kViewWith);
+        ASSERT_TRUE(files.Enabled(CPrefsDCC::kSetHelper));
+        dialogs.ExpectFileDialog("/usr/bin/viewer");
+        files.Click(CPrefsDCC::kSetHelper);
+        EXPECT_EQ(files.Text(CPrefsDCC::kHelper), "/usr/bin/viewer");
+    }
+    {
+        DialogDriver schemes = OpenOn(SchemesPage);
+        EXPECT_TRUE(schemes.Items(CPrefsSchemes::kList).empty()) << "the built-in default is never listed";
+        HeadlessDialogs dialogs;
+        for (const char* name : {"first", "second"}) {
+            dialogs.ExpectFileDialog((m_folder / (std::string(name) + ".KestrinScheme")).c_str());
+            schemes.Click(CPrefsSchemes::kNew);
+        }
+        EXPECT_EQ(schemes.Items(CPrefsSchemes::kList), (std::vector<CString>{"first", "second"}));
+        EXPECT_EQ(schemes.Selection(CPrefsSchemes::kList), 1);
+        EXPECT_FALSE(schemes.Enabled(CPrefsSchemes::kDown)) << "the last cannot go down";
+        schemes.Click(CPrefsSchemes::kUp);
+        EXPECT_EQ(schemes.Items(CPrefsSchemes::kList), (std::vector<CString>{"second", "first"}));
+        EXPECT_FALSE(schemes.Enabled(CPrefsSchemes::kUp)) << "the first cannot go up";
+        EXPECT_TRUE(schemes.Enabled(CPrefsSchemes::kDown));
+    }
     {
         DialogDriver misc = OpenOn(MiscPage);
         misc.SetText(CPrefsMisc::kDoubleClick, "/whois %sN%");
@@ -258,6 +313,17 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
     EXPECT_EQ(m_prefs->m_Colour[15], 12);
     EXPECT_EQ(m_prefs->m_Highlight, "kestrin,tea");
     EXPECT_EQ(m_prefs->m_StripColours, 1);
+    ASSERT_NE(g_dccControl, nullptr);
+    EXPECT_EQ(g_dccControl->GetAllow(), 2);
+    EXPECT_EQ(g_dccControl->GetAutomatic(), 1);
+    ASSERT_EQ(g_dccControl->GetTypeCount(), rules + 1);
+    EXPECT_EQ(g_dccControl->GetTypeName(rules), "*.png");
+    EXPECT_EQ(g_dccControl->GetTypeAction(rules), 1);
+    EXPECT_EQ(g_dccControl->GetTypeFolder(rules), "pictures");
+    EXPECT_EQ(g_dccControl->GetTypeHelper(rules), "/usr/bin/viewer");
+    ASSERT_EQ(g_schemeManager->GetCount(), 3);
+    EXPECT_EQ(g_schemeManager->GetDisplayName(1), "second");
+    EXPECT_EQ(g_schemeManager->GetDisplayName(2), "first");
     ASSERT_NE(g_soundSystem, nullptr);
     int builtIn = -1;
     CString file;
