@@ -152,7 +152,9 @@ void CPrefsSounds::OnEventSelected()
     SetDlgItemText(kFile, file);
     Enable(kBuiltIns, selected && choice == kUseBuiltIn);
     Enable(kSelectFile, selected && choice == kUseFile);
-    CheckRadioButton(kUseBuiltIn, kUseNothing, selected ? choice : 0);
+    // One by one: the ids between these three are the play-request switches.
+    for (int id : {kUseBuiltIn, kUseFile, kUseNothing})
+        CheckDlgButton(id, selected && id == choice ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CPrefsSounds::OnUseBuiltIn()
@@ -164,7 +166,8 @@ void CPrefsSounds::OnUseBuiltIn()
     g_soundSystem->SetEventBuiltIn(event, number < 0 ? 0 : number);
     if (number < 0)
         m_builtIns.SetCurSel(0);
-    CheckRadioButton(kUseBuiltIn, kUseNothing, kUseBuiltIn);
+    for (int id : {kUseBuiltIn, kUseFile, kUseNothing})
+        CheckDlgButton(id, id == kUseBuiltIn ? BST_CHECKED : BST_UNCHECKED);
     Enable(kBuiltIns, TRUE);
     Enable(kSelectFile, FALSE);
 }

@@ -237,6 +237,8 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
         // Back on the second event, the page shows its choice.
         sounds.Select(CPrefsSounds::kEvents, 1);
         EXPECT_EQ(sounds.Checked(CPrefsSounds::kUseBuiltIn), 1);
+        EXPECT_EQ(sounds.Checked(CPrefsSounds::kAccept) + sounds.Checked(CPrefsSounds::kIgnore), 1)
+            << "an event's choice leaves the play-request switch as it was";
         EXPECT_EQ(sounds.Selection(CPrefsSounds::kBuiltIns), 3);
     }
     int rules = 0;

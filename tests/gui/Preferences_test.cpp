@@ -44,12 +44,13 @@ protected:
 
 // Points of the frame: the window opens at (10, 10) of the workspace with its sheet's pages.
 constexpr POINT kPrefsButton{105, 40};
-constexpr POINT kServersTab{125, 112}, kYourInfoTab{184, 112}, kMiscTab{386, 112};
+constexpr POINT kServersTab{125, 112}, kYourInfoTab{184, 112}, kMiscTab{485, 112};
 constexpr POINT kFirstKnownServer{80, 164}, kCopyToMain{278, 166};
 constexpr POINT kSecondServer{380, 214}, kSecondPort{497, 214};
 constexpr POINT kTagline{330, 146}, kNeverShowMotds{40, 378};
 constexpr POINT kCloseBox{537, 86};
 constexpr POINT kNicksTab{75, 112}, kPeopleTab{235, 112}, kColoursTab{287, 112}, kSoundsTab{339, 112};
+constexpr POINT kFilesTab{385, 112}, kSchemesTab{434, 112};
 constexpr POINT kAddFriend{76, 258};
 
 TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
@@ -59,7 +60,7 @@ TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
     {
         KestrinOnX app;
         ShipServerList(app);
-        ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61225})));
+        ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61225, 61226})));
         const RECT mainServer = app.Area(300, 158, 460, 173);
         const RECT secondServer = app.Area(300, 206, 460, 222);
         Click(app, kPrefsButton.x, kPrefsButton.y);
@@ -91,7 +92,8 @@ TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
         const RECT pageArea = app.Area(40, 130, 540, 440);
         int shown = 0;
         for (const auto& [tab, name] : std::vector<std::pair<POINT, const char*>>{
-                 {kNicksTab, "Nicks"}, {kPeopleTab, "People"}, {kColoursTab, "Colours"}, {kSoundsTab, "Sounds"}}) {
+                 {kNicksTab, "Nicks"}, {kPeopleTab, "People"}, {kColoursTab, "Colours"}, {kSoundsTab, "Sounds"},
+                 {kFilesTab, "Files"}, {kSchemesTab, "Schemes"}}) {
             Click(app, tab.x, tab.y);
             const Surface page = app.WaitForScreen((std::string("the ") + name + " page").c_str(), [&](const Surface& s) {
                 return Ink(s, pageArea) != shown;
