@@ -155,9 +155,10 @@ void CPrefsDCC::OnTypeSelected()
         m_typePlugIn.SetCurSel(-1);
     }
     m_filling = false;
-    CheckRadioButton(kSaveToFolder, kUsePlugIn, 0);
-    if (action >= 0 && action <= 2)
-        CheckDlgButton(action == 0 ? kSaveToFolder : action == 1 ? kViewWith : kUsePlugIn, BST_CHECKED);
+    // One by one: the receipt switches have ids between these three.
+    const int actions[] = {kSaveToFolder, kViewWith, kUsePlugIn};
+    for (int a = 0; a < 3; ++a)
+        CheckDlgButton(actions[a], a == action ? BST_CHECKED : BST_UNCHECKED);
     // The first rule, the one for every other file, stays.
     Enable(kDeleteType, selected && rule > 0);
     for (int id : {kSaveToFolder, kViewWith, kUsePlugIn, kFolder})

@@ -267,6 +267,8 @@ TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
         dialogs.ExpectFileDialog("/usr/bin/viewer");
         files.Click(CPrefsDCC::kSetHelper);
         EXPECT_EQ(files.Text(CPrefsDCC::kHelper), "/usr/bin/viewer");
+        EXPECT_EQ(files.Checked(CPrefsDCC::kAllowFriends), 1) << "a rule's action leaves the receipt switch as it was";
+        EXPECT_EQ(files.Checked(CPrefsDCC::kAcceptFriends), 1);
     }
     {
         DialogDriver schemes = OpenOn(SchemesPage);
