@@ -5,6 +5,9 @@
 
 #include "base/String.h"
 #include "ui/Dialog.h"
+#include "ui/DialogTemplate.h"
+
+#include <array>
 
 class CMaskDlg : public CDialog {
 public:
@@ -12,6 +15,9 @@ public:
 
     CString m_mask;
     CString m_other;
+
+    // The controls of such a dialog, the second text under its label.
+    static std::array<DialogItemTemplate, 7> Items(const char* otherLabel);
 
 protected:
     CMaskDlg(UINT templateId, CWnd* parent);
