@@ -1,6 +1,8 @@
 #include "core/MainFrm.h"
 
 #include "dialogs/Favourites.h"
+#include "dialogs/FirstRunWizard.h"
+#include "dialogs/TipOfTheDayDlg.h"
 
 #include "base/Clock.h"
 #include "commands/CommandProcessor.h"
@@ -244,11 +246,10 @@ void CMainFrame::StartupAfterSplashCloses()
     StartWebInfoCheck();
     SetForegroundWindow();
 
-    if (g_state.userPrefs && !g_state.userPrefs->m_Nickname[0].IsEmpty()) {
-        // Waits for the tip of the day: CTipOfTheDayDlg tip(this);
-    } else {
+    if (g_state.userPrefs && !g_state.userPrefs->m_Nickname[0].IsEmpty())
+        CTipOfTheDayDlg::ShowNext(this);
+    else
         FirstRun();
-    }
     COneShotDialog(LastWelcomeTip, this).DoModal();
 }
 
@@ -266,7 +267,10 @@ void CMainFrame::FirstRun()
             }
         }
     }
-    // Waits for the first-run wizard: a CPropertySheet in wizard mode with CWelcome1 to CWelcome5, run modally.
+    RunFirstRunWizard(this);
+    // The answers are kept at once: the next start must not ask again.
+    if (g_state.userPrefs)
+        g_state.userPrefs->Save();
 }
 
 void CMainFrame::OnRButtonUp(UINT flags, CPoint point)

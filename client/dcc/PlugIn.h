@@ -27,6 +27,7 @@ public:
     // The optional exports; a library without one is simply not called.
     void Startup();
     void Setup();
+    bool HasSetup() const { return Export("Setup") != nullptr; }
     // The Event export of SC plug-ins, for a graphics window.
     void SendEvent(void* first, int code, int x, int y);
 

@@ -59,7 +59,8 @@ int CPrefsWindow::OnCreate(LPCREATESTRUCT cs)
     SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(kSmallIcon)), FALSE);
     SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(kLargeIcon)), TRUE);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&m_intro, &m_nicknames, &m_servers, &m_yourInfo,
-                                                                      &m_misc})
+                                                                      &m_people, &m_colours, &m_sounds, &m_files,
+                                                                      &m_schemes, &m_misc})
         m_sheet.AddPage(page);
     if (!m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0))
         return -1;

@@ -5,10 +5,15 @@
 // refuses keeps the old one), then every setting is saved.
 #pragma once
 
+#include "dialogs/PrefsColour.h"
+#include "dialogs/PrefsDCC.h"
+#include "dialogs/PrefsFriends.h"
 #include "dialogs/PrefsIntro.h"
 #include "dialogs/PrefsMisc.h"
 #include "dialogs/PrefsNicknames.h"
+#include "dialogs/PrefsSchemes.h"
 #include "dialogs/PrefsServers.h"
+#include "dialogs/PrefsSounds.h"
 #include "dialogs/PrefsYourInfo.h"
 #include "ui/PropertySheet.h"
 #include "windows/PlumWnd.h"
@@ -41,6 +46,11 @@ private:
     CPrefsNicknames m_nicknames;
     CPrefsServers m_servers;
     CPrefsYourInfo m_yourInfo;
+    CPrefsFriends m_people;
+    CPrefsColour m_colours;
+    CPrefsSounds m_sounds;
+    CPrefsDCC m_files;
+    CPrefsSchemes m_schemes;
     CPrefsMisc m_misc;
     // After the pages, so that it goes first: its list of pages must not outlive them.
     CPropertySheet m_sheet;

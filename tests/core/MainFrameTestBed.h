@@ -48,6 +48,8 @@ protected:
         g_soundSystem->SetEventBuiltIn(EventIndex("New message or DCC request"), kMessageSound);
         g_soundSystem->SetEventBuiltIn(EventIndex("New channel window opens"), kChannelSound);
         Audio().Clear();
+        // The tip of the day has tests of its own.
+        AfxGetApp()->WriteProfileInt("Misc", "Tip of the Day", 0);
     }
 
     ~MainFrameTestBed() override

@@ -26,6 +26,9 @@
 #include "irc/imServerNotice.h"
 #include "irc/imServerNumeric.h"
 #include "commands/CommandProcessor.h"
+#include "dialogs/TipOfTheDayDlg.h"
+#include "dialogs/Welcome2.h"
+#include "ui/PropertySheet.h"
 #include "script/ModuleControl.h"
 #include "script/ScriptModule.h"
 #include "script/UserMenu.h"
@@ -58,6 +61,14 @@ void CollectFrameRequests(const IRCNotifyList& node, HWND frame, std::vector<std
 HeadlessDisplay& Screen()
 {
     return *HeadlessDisplay::Active();
+}
+
+// The first-run wizard gone through to its end without a word typed.
+void FinishWizard(DialogDriver& wizard)
+{
+    for (int page = 1; page < 4; ++page)
+        wizard.Click(ID_WIZNEXT);
+    wizard.Click(ID_WIZFINISH);
 }
 
 class MainFrameTest : public MainFrameTestBed {
@@ -327,6 +338,8 @@ TEST_F(MainFrameTest, AFirstRunAnsweredNoTwiceShowsOnlyTheLastTip)
     g_state.userPrefs->m_Nickname[0] = "";
     boxes.ExpectBox(IDNO);
     boxes.ExpectBox(IDNO);
+    // The wizard cannot be cancelled: it is gone through to its end.
+    dialogs.ExpectDialog("Initial configuration", FinishWizard);
     dialogs.ExpectDialog("For your information...", [](DialogDriver& d) { d.Click(IDOK); });
     frame = new TestFrame;
     ASSERT_TRUE(frame->Create());
@@ -348,8 +361,42 @@ TEST_F(MainFrameTest, AFirstRunAnsweredNoTwiceShowsOnlyTheLastTip)
         EXPECT_EQ(AfxGetApp()->GetProfileInt(COneShotDialog::kSection, tip, 0), 0u) << tip;
     CString last;
     last.LoadString(CMainFrame::LastWelcomeTip);
-    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
-    EXPECT_EQ(dialogs.Dialogs()[0].Control(1004)->text, last);
+    ASSERT_EQ(dialogs.Dialogs().size(), 2u);
+    EXPECT_EQ(dialogs.Dialogs()[1].Control(1004)->text, last);
+}
+
+TEST_F(MainFrameTest, AFirstRunsWizardAnswersAreSavedAtOnce)
+{
+    g_state.userPrefs->m_Nickname[0] = "";
+    boxes.ExpectBox(IDNO);
+    boxes.ExpectBox(IDNO);
+    dialogs.ExpectDialog("Initial configuration", [](DialogDriver& d) {
+        auto* wizard = static_cast<CPropertySheet*>(CWnd::FromHandle(d.Dialog()));
+        d.Click(ID_WIZNEXT);
+        DialogDriver(wizard->GetActivePage()->m_hWnd).SetText(CWelcome2::kNickname, "wizkid");
+        d.Click(ID_WIZNEXT);
+        d.Click(ID_WIZNEXT);
+        d.Click(ID_WIZFINISH);
+    });
+    OpenFrame();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(g_state.userPrefs->m_Nickname[0], "wizkid");
+    EXPECT_EQ(AfxGetApp()->GetProfileString("Nicknames", "Name1"), "wizkid") << "saved before anything else can fail";
+    EXPECT_EQ(AfxGetApp()->GetProfileInt("Servers", "Port1", 0), 7000u);
+}
+
+TEST_F(MainFrameTest, AStartWithANicknameShowsTheTipOfTheDay)
+{
+    AfxGetApp()->WriteProfileInt(CTipOfTheDayDlg::kSection, CTipOfTheDayDlg::kEntry, 5);
+    CString text;
+    dialogs.ExpectDialog("Tip of the day", [&](DialogDriver& d) {
+        text = d.Text(CTipOfTheDayDlg::kText);
+        d.Click(CTipOfTheDayDlg::kOk);
+    });
+    OpenFrame();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(text, CTipOfTheDayDlg::Tip(5));
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(CTipOfTheDayDlg::kSection, CTipOfTheDayDlg::kEntry, 0), 6u);
 }
 
 TEST_F(MainFrameTest, AFirstRunAnsweredYesOpensTheTutorialAndQuietsTheObviousTips)
@@ -361,6 +408,7 @@ TEST_F(MainFrameTest, AFirstRunAnsweredYesOpensTheTutorialAndQuietsTheObviousTip
     g_programFolder = CString((program.Path() + "\\").c_str());
     boxes.ExpectBox(IDYES);
     boxes.ExpectBox(IDYES);
+    dialogs.ExpectDialog("Initial configuration", FinishWizard);
     OpenFrame();
     g_programFolder = savedFolder;
     ASSERT_EQ(Screen().OpenedDocuments().size(), 1u);
@@ -377,6 +425,7 @@ TEST_F(MainFrameTest, ATutorialThatCannotOpenSaysSo)
     boxes.ExpectBox(IDOK);
     boxes.ExpectBox(IDNO);
     Screen().SetOpenerResult(3);
+    dialogs.ExpectDialog("Initial configuration", FinishWizard);
     OpenFrame();
     Screen().SetOpenerResult(0);
     const auto shown = boxes.Shown();

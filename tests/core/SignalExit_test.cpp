@@ -80,6 +80,7 @@ TEST(SignalExit, TheExitStatusIsOneWhenTheLastSaveFailed)
         << "Windows Registry Editor Version 5.00\n\n"
            "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Nicknames]\n\"Name1\"=\"full\"\n\n"
            "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Never check for updates\"=dword:00000001\n"
+                  "\"Tip of the Day\"=dword:00000000\n"
            "\"Last Web check\"=dword:" << std::hex << std::setw(8) << std::setfill('0') << unsigned(std::time(nullptr))
         << "\n\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\One-shot information]\n\"61234\"=dword:00000001\n";
     const std::string before = ReadFile(config.CurrentUserFile());

@@ -49,6 +49,7 @@ public:
                       "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Positions]\n\"Left\"=dword:%08x\n\"Top\"=dword:%08x\n"
                       "\"Width\"=dword:%08x\n\"Height\"=dword:%08x\n\n"
                       "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Never check for updates\"=dword:00000001\n"
+                      "\"Tip of the Day\"=dword:00000000\n"
                       "\"Last Web check\"=dword:%08x\n\n",
                       unsigned(kLeft), unsigned(kTop), unsigned(kWidth), unsigned(kHeight), unsigned(std::time(nullptr)));
         std::string out = text;

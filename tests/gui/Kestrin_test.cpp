@@ -47,6 +47,7 @@ void WriteSettings(const TempConfig& config, uint16_t port)
                   "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Positions]\n\"Left\"=dword:%08x\n\"Top\"=dword:%08x\n"
                   "\"Width\"=dword:%08x\n\"Height\"=dword:%08x\n\n"
                   "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Never check for updates\"=dword:00000001\n"
+                  "\"Tip of the Day\"=dword:00000000\n"
                   "\"Last Web check\"=dword:%08x\n\n"
                   "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\One-shot information]\n\"61234\"=dword:00000001\n",
                   unsigned(port), unsigned(kFrame.left), unsigned(kFrame.top), unsigned(kFrame.right - kFrame.left),

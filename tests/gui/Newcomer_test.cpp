@@ -1,6 +1,6 @@
 // A newcomer's first steps, as ./run gives them. From a fresh home with none of the XDG variables,
 // the local network and Kestrin start the way ./run starts them (scripts/localnet.sh); then,
-// through the X server's input only: the welcome tip is acknowledged, the control bar's first
+// through the X server's input only: the tip of the day and the welcome tip are acknowledged, the control bar's first
 // button opens the connect dialog and Return takes its default button (the local network, which
 // ./run made the first server); a click on the control bar's text pane opens the command line,
 // where "/join #kestrin" is typed; a line typed into the channel window reaches a second real
@@ -45,6 +45,7 @@ constexpr const char* kUser = "newbie";
 // The program's own titles for the windows the newcomer meets.
 constexpr const char* kFrameTitle = "Kestrin";
 constexpr const char* kTipTitle = "For your information...";
+constexpr const char* kTipOfTheDayTitle = "Tip of the day";
 constexpr const char* kConnectTitle = "Connect";
 constexpr const char* kUpdateTitle = "Update check";
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -314,7 +315,11 @@ protected:
         ASSERT_TRUE(peer.Connect(port, kPeerNick));
         ASSERT_TRUE(peer.Join(kChannel));
 
-        // Every start ends with the welcome tip; its OK is the default button.
+        // Every start shows the tip of the day (./run named the user), then the welcome tip; OK is
+        // the default button of each.
+        ASSERT_TRUE(WaitForWindow(display, kTipOfTheDayTitle));
+        ASSERT_TRUE(XPressKey(display, "Return")) << "the X test extension (libXtst) is missing";
+        ASSERT_TRUE(WaitUntilClosed(display, kTipOfTheDayTitle)) << "Return did not close the tip of the day";
         ASSERT_TRUE(WaitForWindow(display, kTipTitle));
         ASSERT_TRUE(XPressKey(display, "Return")) << "the X test extension (libXtst) is missing";
         ASSERT_TRUE(WaitUntilClosed(display, kTipTitle)) << "Return did not answer the welcome tip";

@@ -44,11 +44,14 @@ protected:
 
 // Points of the frame: the window opens at (10, 10) of the workspace with its sheet's pages.
 constexpr POINT kPrefsButton{105, 40};
-constexpr POINT kServersTab{125, 112}, kYourInfoTab{184, 112}, kMiscTab{234, 112};
+constexpr POINT kServersTab{125, 112}, kYourInfoTab{184, 112}, kMiscTab{485, 112};
 constexpr POINT kFirstKnownServer{80, 164}, kCopyToMain{278, 166};
 constexpr POINT kSecondServer{380, 214}, kSecondPort{497, 214};
 constexpr POINT kTagline{330, 146}, kNeverShowMotds{40, 378};
 constexpr POINT kCloseBox{537, 86};
+constexpr POINT kNicksTab{75, 112}, kPeopleTab{235, 112}, kColoursTab{287, 112}, kSoundsTab{339, 112};
+constexpr POINT kFilesTab{385, 112}, kSchemesTab{434, 112};
+constexpr POINT kAddFriend{76, 258};
 
 TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
 {
@@ -57,7 +60,7 @@ TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
     {
         KestrinOnX app;
         ShipServerList(app);
-        ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61225})));
+        ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61225, 61226})));
         const RECT mainServer = app.Area(300, 158, 460, 173);
         const RECT secondServer = app.Area(300, 206, 460, 222);
         Click(app, kPrefsButton.x, kPrefsButton.y);
@@ -85,6 +88,37 @@ TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
         app.WaitForScreen("the tagline typed", [&](const Surface& s) { return Ink(s, app.Area(132, 138, 300, 152)) > 40; });
         app.Save("gui-Prefs-YourInfo.png");
 
+        // The pages between, each shown from its tab; a friend added on People through its dialog.
+        const RECT pageArea = app.Area(40, 130, 540, 440);
+        int shown = 0;
+        for (const auto& [tab, name] : std::vector<std::pair<POINT, const char*>>{
+                 {kNicksTab, "Nicks"}, {kPeopleTab, "People"}, {kColoursTab, "Colours"}, {kSoundsTab, "Sounds"},
+                 {kFilesTab, "Files"}, {kSchemesTab, "Schemes"}}) {
+            Click(app, tab.x, tab.y);
+            const Surface page = app.WaitForScreen((std::string("the ") + name + " page").c_str(), [&](const Surface& s) {
+                return Ink(s, pageArea) != shown;
+            });
+            shown = Ink(page, pageArea);
+            app.Save((std::string("gui-Prefs-") + name + ".png").c_str());
+            if (std::string(name) != "People")
+                continue;
+            const RECT friends = app.Area(44, 166, 500, 240);
+            const RECT maskField = app.Area(420, 309, 600, 320);
+            Click(app, kAddFriend.x, kAddFriend.y);
+            app.WaitForScreen("the add-friend dialog", [&](const Surface& s) { return CountNear(s, kWhite, 0, maskField) > 1500; });
+            ASSERT_TRUE(XTypeText(app.Name(), "bob!*@*.example"));
+            ASSERT_TRUE(XPressKey(app.Name(), "Tab"));
+            ASSERT_TRUE(XTypeText(app.Name(), "bob"));
+            app.Save("gui-AddFriend.png");
+            ASSERT_TRUE(XPressKey(app.Name(), "Return"));
+            shown = Ink(app.WaitForScreen("the friend listed",
+                                          [&](const Surface& s) {
+                                              return CountNear(s, GetSysColor(COLOR_HIGHLIGHT), 0, friends) > 2000;
+                                          }),
+                        pageArea);
+            app.Save("gui-Prefs-People.png");
+        }
+
         Click(app, kMiscTab.x, kMiscTab.y);
         const RECT box = app.Area(34, 372, 46, 384);
         const Surface misc = app.WaitForScreen("the misc page", [&](const Surface& s) { return CountNear(s, kWhite, 0, box) > 40; });
@@ -105,7 +139,7 @@ TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
                 programFiles.emplace_back(name, app.Home().Read(name));
     }
     for (const char* value : {"\"Server1\"=\"127.0.0.1\"", "\"Port1\"=dword:00001b58", "\"Server2\"=\"irc.second.example\"",
-                              "\"Port2\"=dword:00001a29", "\"Tagline\"=\"Hello there\"", "\"Hide MOTDs\"=dword:00000001",
+                              "\"Port2\"=dword:00001a29", "\"Tagline\"=\"Hello there\"", "\"Hide MOTDs\"=dword:00000001", "bob!*@*.example",
                               "~Prefs"})
         EXPECT_NE(saved.find(value), std::string::npos) << value << " not in\n" << saved;
 

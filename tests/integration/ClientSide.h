@@ -104,6 +104,7 @@ public:
         m_app.WriteProfileInt("Misc", "Logging", logging ? 1 : 0);
         // Connecting starts no update check here: it has tests of its own.
         m_app.WriteProfileInt("Misc", "Never check for updates", 1);
+        m_app.WriteProfileInt("Misc", "Tip of the Day", 0);
         g_state.userPrefs = new CUserPrefs;
         g_state.userPrefs->m_Nickname[0] = "kestrin";
         g_state.userPrefs->m_Username = "kuser";
