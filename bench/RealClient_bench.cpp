@@ -179,6 +179,7 @@ public:
                "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Nicknames]\n\"Name1\"=\"bencher\"\n\n"
             << positions
             << "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Misc]\n\"Never check for updates\"=dword:00000001\n"
+               "\"Tip of the Day\"=dword:00000000\n"
                "\"Last Web check\"=dword:" << std::hex << unsigned(std::time(nullptr)) << std::dec << "\n\n"
             << "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\One-shot information]\n\"61234\"=dword:00000001\n"
                "\"61221\"=dword:00000001\n\n"
