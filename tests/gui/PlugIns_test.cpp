@@ -194,20 +194,23 @@ TEST(PlugInsGuiTest, ADCCPlugInShowsItsTransferWithStripAndProgressAndItsDeleteB
     ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return sender.SentAll(); }))
         << "the offer did not start a receive";
 
-    // The plug-in's picture (96 x 40, its own blue), the strip above it, the bar below at half.
+    // The plug-in's picture (96 x 40, its own blue), the strip above it, the bar below at half
+    // (the bytes sent may still wait in the socket when the picture first shows: the bar follows).
     const COLORREF painted = RGB(20, 60, 200);
+    const int scroll = GetSystemMetrics(SM_CYHSCROLL);
     std::optional<POINT> at;
-    Surface shown = kestrin.WaitForScreen("the transfer window", [&](const Surface& s) {
+    const auto barOf = [&] { return RECT{at->x, at->y + 40, at->x + 96, at->y + 40 + scroll}; };
+    Surface shown = kestrin.WaitForScreen("the transfer window with its bar", [&](const Surface& s) {
         at.reset();
         for (int y = 0; y < s.Height() && !at; ++y)
             for (int x = 0; x < s.Width() && !at; ++x)
                 if (s.GetPixel(x, y) == painted)
                     at = POINT{x, y};
-        return at && CountNear(s, painted, 0, RECT{at->x, at->y, at->x + 96, at->y + 40}) == 96 * 40;
+        return at && CountNear(s, painted, 0, RECT{at->x, at->y, at->x + 96, at->y + 40}) == 96 * 40 &&
+               CountNear(s, GetSysColor(COLOR_HIGHLIGHT), 0, barOf()) > 40 * (scroll - 4);
     });
     ASSERT_FALSE(HasFailure());
-    const int scroll = GetSystemMetrics(SM_CYHSCROLL);
-    const RECT bar{at->x, at->y + 40, at->x + 96, at->y + 40 + scroll};
+    const RECT bar = barOf();
     const int filled = CountNear(shown, GetSysColor(COLOR_HIGHLIGHT), 0, bar);
     EXPECT_GT(filled, 40 * (scroll - 4));
     EXPECT_LT(filled, 56 * scroll);
