@@ -19,10 +19,17 @@ function(kestrin_test_folder label)
     set(target "${label}_${name}")
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE kestrin_testsupport ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    # "// Lock: name" for tests that hold something only one test may hold at a time (a fixed port).
+    set(lock)
+    file(STRINGS ${src} lock_line REGEX "^// Lock: [A-Za-z0-9_]+" LIMIT_COUNT 1)
+    if(lock_line)
+      string(REGEX REPLACE "^// Lock: ([A-Za-z0-9_]+).*" "\\1" lock_name "${lock_line}")
+      set(lock RESOURCE_LOCK ${lock_name})
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label} ENVIRONMENT "KESTRIN_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+      PROPERTIES LABELS ${label} ENVIRONMENT "KESTRIN_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" ${lock})
   endforeach()
 endfunction()
 

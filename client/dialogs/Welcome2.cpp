@@ -34,8 +34,14 @@ BOOL CWelcome2::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return FALSE;
-    if (CPropertySheet* sheet = GetSheet())
+    if (CPropertySheet* sheet = GetSheet()) {
         sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        // The keys go to the nickname, which is what the page asks for, even when Next (which
+        // keeps the focus while the pages change) brought the user here. Posted: the sheet
+        // places the focus once the page shows.
+        if (CWnd* field = GetDlgItem(kNickname))
+            sheet->PostMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field->m_hWnd), TRUE);
+    }
     return TRUE;
 }
 

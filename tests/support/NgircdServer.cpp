@@ -58,6 +58,11 @@ std::string NgircdServer::Log() const
 
 ::testing::AssertionResult NgircdServer::Start()
 {
+    return Start(0);
+}
+
+::testing::AssertionResult NgircdServer::Start(uint16_t fixedPort)
+{
     if (Running()) return ::testing::AssertionFailure() << "ngircd is already running on port " << m_port;
     const std::string binary = Binary();
     if (binary.empty()) return ::testing::AssertionFailure() << "ngircd is not installed";
@@ -68,14 +73,13 @@ std::string NgircdServer::Log() const
     m_folder->MakeFolder("conf.d");
     m_folder->Write("motd", std::string(kMotdText) + "\n");
 
-    const ::testing::AssertionResult started = StartOnFreePort(
-        "ngircd",
-        [&](uint16_t port) {
-            m_port = port;
-            m_folder->Write("ngircd.conf", ConfigText());
-            return Spawn(binary);
-        },
-        [this] { return Log(); }, m_pid, m_port, kReadyLimit);
+    const auto spawn = [&](uint16_t port) {
+        m_port = port;
+        m_folder->Write("ngircd.conf", ConfigText());
+        return Spawn(binary);
+    };
+    const ::testing::AssertionResult started = fixedPort ? StartOnPort("ngircd", fixedPort, spawn, [this] { return Log(); }, m_pid, kReadyLimit)
+                                                         : StartOnFreePort("ngircd", spawn, [this] { return Log(); }, m_pid, m_port, kReadyLimit);
     if (started) return started;
     Stop();
     return ::testing::AssertionFailure() << started.message() << "\n--- ngircd log ---\n" << m_lastLog;

@@ -46,6 +46,9 @@ public:
     // Starts the server and waits (bounded) until it accepts connections. A failure carries the
     // server's log.
     ::testing::AssertionResult Start();
+    // The same on a port the test names (one the program knows by itself); the test holds it
+    // under a CTest resource lock.
+    ::testing::AssertionResult Start(uint16_t port);
     // Ends the server (SIGTERM, then SIGKILL after a bound) and removes its folder.
     void Stop();
 

@@ -53,24 +53,31 @@
     for (int attempt = 0; attempt < 5; ++attempt) {
         port = FreeLoopbackPort();
         if (port == 0) return ::testing::AssertionFailure() << "no free loopback port";
-        if (::testing::AssertionResult spawned = spawn(port); !spawned) return spawned;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                break;
-            }
-            if (AcceptsOnLoopback(port)) return ::testing::AssertionSuccess();
-            if (std::chrono::steady_clock::now() >= deadline)
-                return ::testing::AssertionFailure()
-                       << name << " did not accept connections within " << limit.count() << " s";
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (log().find("Address already in use") == std::string::npos)
-            return ::testing::AssertionFailure() << name << " exited before it accepted connections";
+        ::testing::AssertionResult started = StartOnPort(name, port, spawn, log, pid, limit);
+        if (started || pid != -1 || log().find("Address already in use") == std::string::npos)
+            return started;
     }
     return ::testing::AssertionFailure() << "no free loopback port was left to " << name;
+}
+
+::testing::AssertionResult StartOnPort(const std::string& name, uint16_t port,
+                                       const std::function<::testing::AssertionResult(uint16_t port)>& spawn,
+                                       const std::function<std::string()>& log, pid_t& pid, std::chrono::seconds limit)
+{
+    if (::testing::AssertionResult spawned = spawn(port); !spawned) return spawned;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return ::testing::AssertionFailure() << name << " exited before it accepted connections on port " << port
+                                                 << (log().find("Address already in use") != std::string::npos ? " (the port is taken)" : "");
+        }
+        if (AcceptsOnLoopback(port)) return ::testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return ::testing::AssertionFailure() << name << " did not accept connections within " << limit.count() << " s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void EndProcess(pid_t& pid, std::chrono::milliseconds limit)

@@ -24,6 +24,10 @@
                                            const std::function<::testing::AssertionResult(uint16_t port)>& spawn,
                                            const std::function<std::string()>& log, pid_t& pid, uint16_t& port,
                                            std::chrono::seconds limit);
+// Spawns a server on the given port and waits (bounded) until it accepts connections there.
+::testing::AssertionResult StartOnPort(const std::string& name, uint16_t port,
+                                       const std::function<::testing::AssertionResult(uint16_t port)>& spawn,
+                                       const std::function<std::string()>& log, pid_t& pid, std::chrono::seconds limit);
 
 // Ends the process (SIGTERM, then SIGKILL after `limit`) and reaps it; pid becomes -1.
 void EndProcess(pid_t& pid, std::chrono::milliseconds limit = std::chrono::seconds(5));
