@@ -56,10 +56,7 @@ UINT TemplateOf(P::Kind kind)
     return kind == P::Kind::aop ? P::kAopTemplate : kind == P::Kind::sop ? P::kSopTemplate : P::kAkickTemplate;
 }
 
-bool Has(const CString& text, const char* part)
-{
-    return text.Find(part) >= 0;
-}
+using ServicesReplies::Has;
 
 bool StartsWith(const CString& text, const char* part)
 {

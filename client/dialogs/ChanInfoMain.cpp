@@ -69,10 +69,7 @@ const DialogTemplate kDialog{WS_CHILD | WS_CAPTION, 0, 0, 0, 254, 172, "ChanServ
 const ResourceEntry kResources[] = {DialogResource(CChanInfoMain::kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
 
-bool Has(const CString& text, const char* part)
-{
-    return text.Find(part) >= 0;
-}
+using ServicesReplies::Has;
 
 }  // namespace
 

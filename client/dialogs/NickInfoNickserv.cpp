@@ -58,10 +58,7 @@ const DialogTemplate kDialog{WS_CHILD | WS_CAPTION, 0, 0, 0, 254, 134, "NickServ
 const ResourceEntry kResources[] = {DialogResource(CNickInfoNickserv::kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
 
-bool Has(const CString& text, const char* part)
-{
-    return text.Find(part) >= 0;
-}
+using ServicesReplies::Has;
 
 }  // namespace
 

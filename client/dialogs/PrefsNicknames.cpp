@@ -73,10 +73,7 @@ const ResourceRegistration kRegistration(kResources);
 constexpr int kMostRetries = 2;
 constexpr const char* kProblem = "Problem registering nick";
 
-bool Has(const CString& text, const char* part)
-{
-    return text.Find(part) >= 0;
-}
+using ServicesReplies::Has;
 
 // NickServ's word that the nick is now registered: the classic "is now registered", or anope's
 // "Nickname NICK registered." (its greeting on a registered nick says "is registered", which

@@ -43,10 +43,7 @@ const DialogTemplate kDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
 const ResourceEntry kResources[] = {DialogResource(CUnregisteredChannelDlg::kTemplate, kDialog)};
 const ResourceRegistration kRegistration(kResources);
 
-bool Has(const CString& text, const char* part)
-{
-    return text.Find(part) >= 0;
-}
+using ServicesReplies::Has;
 
 }  // namespace
 

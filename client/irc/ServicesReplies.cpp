@@ -25,6 +25,11 @@ CString Trimmed(CString text)
 
 }  // namespace
 
+bool Has(const CString& text, const char* words)
+{
+    return text.Find(words) >= 0;
+}
+
 CString Plain(const CString& text)
 {
     CString plain = text;

@@ -14,6 +14,9 @@ constexpr int kUnknownLevel = -99;
 // The text without bold, underline, reverse, italic, colour (with its numbers) and reset codes.
 CString Plain(const CString& text);
 
+// The bots' words appear in the text, as they stand (case and all).
+bool Has(const CString& text, const char* words);
+
 // An INFO line "Key : value" or "    Key: value": the key and the value, both trimmed. False
 // for a line without a colon or with nothing before it.
 bool InfoField(const CString& text, CString& key, CString& value);

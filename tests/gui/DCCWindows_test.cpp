@@ -160,6 +160,13 @@ protected:
         ASSERT_TRUE(XPressKey(app.Name(), "Return"));
     }
 
+    // The switch bar's buttons, along the frame's bottom.
+    static RECT SwitchBar(const KestrinOnX& app)
+    {
+        return RECT{app.Frame(24, KestrinOnX::kHeight - 22).x, app.Frame(0, KestrinOnX::kHeight - 22).y,
+                    app.Frame(KestrinOnX::kWidth - 100, 0).x, app.Frame(0, KestrinOnX::kHeight - 6).y};
+    }
+
     // Waits for the active document window to be a chat window with some text in its pane (of
     // any colour: inside the window's edges, what is not the pane's white), and gives its caption.
     RECT WaitForChat(KestrinOnX& app, const char* what)
@@ -230,8 +237,7 @@ TEST_F(DCCWindowsGuiTest, TheOfferWindowResumesAndTheFileArrives)
         KestrinOnX::WaitUntil(std::chrono::seconds(10), tipGone);
     }
     ASSERT_TRUE(tipGone()) << "the tip about the offer stayed";
-    const RECT switchBar{kestrin.Frame(24, KestrinOnX::kHeight - 22).x, kestrin.Frame(0, KestrinOnX::kHeight - 22).y,
-                         kestrin.Frame(KestrinOnX::kWidth - 100, 0).x, kestrin.Frame(0, KestrinOnX::kHeight - 6).y};
+    const RECT switchBar = SwitchBar(kestrin);
     kestrin.WaitForScreen("the offer's button on the switch bar",
                           [&](const Surface& s) { return CountNear(s, RGB(255, 0, 0), 60, switchBar) > 20; });
     ASSERT_FALSE(HasFailure());
@@ -374,8 +380,7 @@ TEST_F(DCCWindowsGuiTest, PlumConnectOpensAChatWithASecondKestrin)
     Type("/PlumConnect guitestb");
     ASSERT_FALSE(HasFailure());
     // Their chat window waits as a button on the switch bar, marked; a click brings it up.
-    const RECT switchBar{other.Frame(24, KestrinOnX::kHeight - 22).x, other.Frame(0, KestrinOnX::kHeight - 22).y,
-                         other.Frame(KestrinOnX::kWidth - 100, 0).x, other.Frame(0, KestrinOnX::kHeight - 6).y};
+    const RECT switchBar = SwitchBar(other);
     other.WaitForScreen("the chat's button on the other side's switch bar",
                         [&](const Surface& s) { return CountNear(s, RGB(255, 0, 0), 60, switchBar) > 20; }, std::chrono::seconds(60));
     ASSERT_FALSE(HasFailure());

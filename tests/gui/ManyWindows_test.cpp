@@ -108,12 +108,7 @@ TEST_P(ManyWindows, EverySendersWindowIsReachedFromTheSwitchBar)
     ASSERT_TRUE(app.Start(GetParam(), KestrinOnX::Settings(more, {61221, 61237})));
     Click(24, 40);  // the bar's connect button
     // Return once the dialog has the keyboard: on a busy machine it is drawn a moment before.
-    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
-        for (const XTopWindow& w : XProgramWindows(app.Name(), "kestrin"))
-            if (w.title == "Connect" && XFocusedWindow(app.Name()) == w.id)
-                return true;
-        return false;
-    })) << "the connect dialog did not come up with the keyboard";
+    ASSERT_TRUE(app.WaitForFocus("Connect")) << "the connect dialog did not come up with the keyboard";
     ASSERT_TRUE(XPressKey(app.Name(), "Return"));
     // Each sender a connection of its own, as many people are: one connection renaming itself
     // would be one person to the client.
