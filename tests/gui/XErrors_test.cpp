@@ -3,7 +3,9 @@
 // times over, cause none at all.
 #include "tests/gui/DesktopSession.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -28,9 +30,18 @@ TEST_P(XErrorsTest, ARequestOnAGoneWindowIsReportedAndTheProgramGoesOn)
         window->DestroyWindow();
         ASSERT_TRUE(WaitFor("the X window's end", [&] { return XWindowGone(x, shown->id); }));
 
-        testing::internal::CaptureStderr();
-        ASSERT_TRUE(XRaiseById(x, shown->id));
-        const std::string said = testing::internal::GetCapturedStderr();
+        // The toolkit of the display takes every X error of the process for a moment while it
+        // waits on a window of its own; an error that comes then is its own, so the request is
+        // made again a few times.
+        std::string said;
+        for (int tries = 0; tries < 10 && said.find("X error") == std::string::npos; ++tries) {
+            if (tries > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            testing::internal::CaptureStderr();
+            const bool raised = XRaiseById(x, shown->id);
+            said += testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(raised);
+        }
         EXPECT_NE(said.find("X error"), std::string::npos) << said;
         EXPECT_NE(said.find("BadWindow"), std::string::npos) << said;
 

@@ -85,8 +85,12 @@ bool WithDisplay(const std::string& name, const std::function<void(const XCalls&
         return false;
     {
         std::lock_guard lock(g_errorsMutex);
-        if (g_quiet.empty())
-            g_previous = x.onError(Quiet);
+        // Another thread (the display's toolkit) may have swapped the handler and put Quiet back
+        // after we had put the old one back: Quiet is never its own previous handler.
+        if (g_quiet.empty()) {
+            if (const XErrorHandler was = x.onError(Quiet); was != Quiet)
+                g_previous = was;
+        }
         g_quiet.insert(display);
     }
     use(x, display);
