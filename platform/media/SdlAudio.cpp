@@ -3,13 +3,80 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// The mixer library with its chain of decoders and sound servers is loaded when the first sound
+// needs it, never at start-up: most sessions play no sound, and loading it costs more than the
+// rest of the program's start.
+struct Mixer {
+    void* library = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_HasMusicDecoder) HasMusicDecoder = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+
+    // Loads the library; false with the reason when it or one of its calls is not there.
+    bool Load(std::string& why)
+    {
+        if (library) return true;
+        void* opened = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!opened) {
+            const char* error = dlerror();
+            why = std::string("the sound mixer library could not be loaded: ") + (error ? error : "not found");
+            return false;
+        }
+        bool complete = true;
+        auto find = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(opened, name));
+            complete = complete && call;
+        };
+        find(OpenAudio, "Mix_OpenAudio");
+        find(CloseAudio, "Mix_CloseAudio");
+        find(Init, "Mix_Init");
+        find(Quit, "Mix_Quit");
+        find(ChannelFinished, "Mix_ChannelFinished");
+        find(LoadWAV_RW, "Mix_LoadWAV_RW");
+        find(FreeChunk, "Mix_FreeChunk");
+        find(PlayChannelTimed, "Mix_PlayChannelTimed");
+        find(HaltChannel, "Mix_HaltChannel");
+        find(Playing, "Mix_Playing");
+        find(HasMusicDecoder, "Mix_HasMusicDecoder");
+        find(LoadMUS, "Mix_LoadMUS");
+        find(FreeMusic, "Mix_FreeMusic");
+        find(PlayMusic, "Mix_PlayMusic");
+        find(HaltMusic, "Mix_HaltMusic");
+        if (!complete) {
+            why = "the sound mixer library lacks calls this program needs";
+            dlclose(opened);
+            return false;
+        }
+        library = opened;
+        return true;
+    }
+};
+
+Mixer g_mix;
 
 constexpr int kChannel = 0;
 // A synchronous play gives up this long after its sound should have ended, so that a stalled
@@ -62,12 +129,12 @@ public:
     ~SdlTune() override
     {
         Stop();
-        Mix_FreeMusic(m_music);
+        g_mix.FreeMusic(m_music);
     }
 
     bool Play(std::string& why) override
     {
-        if (Mix_PlayMusic(m_music, 0) != 0) {
+        if (g_mix.PlayMusic(m_music, 0) != 0) {
             why = std::string("the tune could not be played: ") + Mix_GetError();
             return false;
         }
@@ -78,7 +145,7 @@ public:
     void Stop() override
     {
         if (s_playing != this) return;
-        Mix_HaltMusic();
+        g_mix.HaltMusic();
         s_playing = nullptr;
     }
 
@@ -94,11 +161,11 @@ SdlAudio::~SdlAudio()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_state != State::Open) return;
-    Mix_HaltChannel(-1);
-    Mix_ChannelFinished(nullptr);
-    if (m_chunk) Mix_FreeChunk(m_chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    g_mix.HaltChannel(-1);
+    g_mix.ChannelFinished(nullptr);
+    if (m_chunk) g_mix.FreeChunk(m_chunk);
+    g_mix.CloseAudio();
+    g_mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -111,14 +178,16 @@ bool SdlAudio::Open(std::string& why)
     if (m_state == State::Open) return true;
     // Termination signals are the program's own (ui/QuitRequests.h), never SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (std::string reason; !g_mix.Load(reason)) {
+        m_failure = "no audio device: " + reason;
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_failure = std::string("no audio device: ") + SDL_GetError();
-    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    } else if (g_mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         m_failure = std::string("no audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-        Mix_Init(MIX_INIT_MID);  // a MIDI synthesiser, when one is there
-        Mix_ChannelFinished(&ChannelFinished);
+        g_mix.Init(MIX_INIT_MID);  // a MIDI synthesiser, when one is there
+        g_mix.ChannelFinished(&ChannelFinished);
         m_state = State::Open;
         return true;
     }
@@ -140,16 +209,16 @@ bool SdlAudio::PlayWave(const WaveData& wave, const SoundOrigin&, bool wait, std
         std::lock_guard<std::mutex> guard(m_lock);
         if (!Open(why)) return false;
         const std::vector<BYTE> image = CanonicalImage(wave);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
+        Mix_Chunk* chunk = g_mix.LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
         if (!chunk) {
             why = std::string("the sound could not be converted: ") + Mix_GetError();
             return false;
         }
-        Mix_HaltChannel(kChannel);
-        if (m_chunk) Mix_FreeChunk(m_chunk);
+        g_mix.HaltChannel(kChannel);
+        if (m_chunk) g_mix.FreeChunk(m_chunk);
         m_chunk = chunk;
         play = ++g_play;
-        if (Mix_PlayChannel(kChannel, chunk, 0) < 0) {
+        if (g_mix.PlayChannelTimed(kChannel, chunk, 0, -1) < 0) {
             why = std::string("the sound could not be played: ") + Mix_GetError();
             return false;
         }
@@ -165,25 +234,25 @@ void SdlAudio::WaitForEnd(unsigned play, std::size_t frames, int rate)
     std::unique_lock<std::mutex> lock(g_endLock);
     // Another play replacing this one ends the wait too. The hook's wake-up may come just
     // before the wait starts: the short slices bound that delay.
-    while (g_play == play && Mix_Playing(kChannel) && std::chrono::steady_clock::now() < deadline)
+    while (g_play == play && g_mix.Playing(kChannel) && std::chrono::steady_clock::now() < deadline)
         g_ended.wait_for(lock, std::chrono::milliseconds(20));
 }
 
 void SdlAudio::StopWave()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_state == State::Open) Mix_HaltChannel(kChannel);
+    if (m_state == State::Open) g_mix.HaltChannel(kChannel);
 }
 
 std::unique_ptr<MidiTune> SdlAudio::OpenMidi(const MidiFile& file, std::string& why)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!Open(why)) return nullptr;
-    if (!Mix_HasMusicDecoder("MIDI")) {
+    if (!g_mix.HasMusicDecoder("MIDI")) {
         why = "no MIDI synthesiser: the mixer has no MIDI decoder";
         return nullptr;
     }
-    Mix_Music* music = Mix_LoadMUS(file.path.c_str());
+    Mix_Music* music = g_mix.LoadMUS(file.path.c_str());
     if (!music) {
         why = std::string("no MIDI synthesiser for the tune: ") + Mix_GetError();
         return nullptr;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,26 @@ AudioDevice& SdlWithDriver(const char* driver)
 }
 
 }  // namespace
+
+bool MixerLoaded()
+{
+    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library);
+    return library != nullptr;
+}
+
+// The mixer and the sound libraries under it are loaded by the first sound, not at start-up.
+TEST(SdlAudio, TheMixerIsLoadedByTheFirstSoundOnly)
+{
+    AudioDevice& sdl = SdlWithDriver("dummy");
+    EXPECT_FALSE(MixerLoaded());
+    const std::vector<unsigned char> mono = MakeWave(1, 8000, 8, 400);
+    EXPECT_TRUE(PlaySoundFromMemory(mono.data(), DWORD(mono.size()), SND_SYNC));
+    EXPECT_TRUE(MixerLoaded());
+    std::string why;
+    EXPECT_TRUE(sdl.HasOutput(why)) << why;
+}
 
 TEST(SdlAudio, PlaysThroughTheMixer)
 {
