@@ -40,11 +40,16 @@ int ListBoxControl::DefaultHeight() const
     return m_itemHeight > 0 ? m_itemHeight : TextMeasure::For(Font()).height + 2;
 }
 
-int ListBoxControl::HeightOf(int index) const
+ListBoxControl::Heights ListBoxControl::ItemHeights() const
 {
-    if (Variable() && m_items.Valid(index) && m_items.At(index).height > 0)
-        return m_items.At(index).height;
-    return DefaultHeight();
+    return Heights{m_items, Variable(), DefaultHeight()};
+}
+
+int ListBoxControl::Heights::operator()(int index) const
+{
+    if (variable && items.Valid(index) && items.At(index).height > 0)
+        return items.At(index).height;
+    return fallback;
 }
 
 RECT ListBoxControl::ItemArea() const
@@ -62,15 +67,16 @@ RECT ListBoxControl::ItemArea() const
 RECT ListBoxControl::ItemRect(int index) const
 {
     const RECT area = ItemArea();
+    const Heights height = ItemHeights();
     int y = area.top;
     if (index >= m_top) {
         for (int i = m_top; i < index; ++i)
-            y += HeightOf(i);
+            y += height(i);
     } else {
         for (int i = index; i < m_top; ++i)
-            y -= HeightOf(i);
+            y -= height(i);
     }
-    return RECT{area.left, y, area.right, y + HeightOf(index)};
+    return RECT{area.left, y, area.right, y + height(index)};
 }
 
 int ListBoxControl::ItemAt(POINT p, bool* outside) const
@@ -89,8 +95,9 @@ int ListBoxControl::ItemAt(POINT p, bool* outside) const
             *outside = true;
         return m_top;
     }
+    const Heights height = ItemHeights();
     for (int i = m_top; i < m_items.Count(); ++i) {
-        const int h = HeightOf(i);
+        const int h = height(i);
         if (p.y < y + h)
             return i;
         y += h;
@@ -103,9 +110,10 @@ int ListBoxControl::ItemAt(POINT p, bool* outside) const
 int ListBoxControl::VisibleCount() const
 {
     const RECT area = ItemArea();
+    const Heights height = ItemHeights();
     int y = area.top, n = 0;
     for (int i = m_top; i < m_items.Count(); ++i) {
-        y += HeightOf(i);
+        y += height(i);
         if (y > area.bottom)
             break;
         ++n;
@@ -119,8 +127,9 @@ int ListBoxControl::LastTop() const
     const RECT area = ItemArea();
     int room = area.bottom - area.top;
     int top = m_items.Count();
-    while (top > 0 && room - HeightOf(top - 1) >= 0) {
-        room -= HeightOf(top - 1);
+    const Heights height = ItemHeights();
+    while (top > 0 && room - height(top - 1) >= 0) {
+        room -= height(top - 1);
         --top;
     }
     return std::min(top, std::max(0, m_items.Count() - 1));
@@ -169,10 +178,11 @@ void ListBoxControl::EnsureVisible(int index)
     }
     const RECT area = ItemArea();
     int top = m_top;
+    const Heights height = ItemHeights();
     while (top < index) {
         int y = area.top;
         for (int i = top; i <= index; ++i)
-            y += HeightOf(i);
+            y += height(i);
         if (y <= area.bottom)
             break;
         ++top;

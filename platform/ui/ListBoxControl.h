@@ -23,7 +23,16 @@ private:
     bool Variable() const;
     bool HasStrings() const;
     int DefaultHeight() const;
-    int HeightOf(int index) const;
+    // The items' heights for one pass over many of them: the style and the font are looked up
+    // once, not once an item.
+    struct Heights {
+        const ListItems& items;
+        bool variable;
+        int fallback;
+        int operator()(int index) const;
+    };
+    Heights ItemHeights() const;
+    int HeightOf(int index) const { return ItemHeights()(index); }
     RECT ItemArea() const;
     RECT ItemRect(int index) const;
     int ItemAt(POINT client, bool* outside = nullptr) const;
