@@ -312,11 +312,14 @@ TEST_F(ChanInfoScriptedTest, DeleteSendsTheWholeKeyAndRemovesThatEntryOnly)
     Say("  2  " + two + " (two@host)");
     Say("  3  bob (bob@host)");
     Say("  4  bobby (bobby@host)");
-    Say("4 match(es) found.");
+    // Cut to the same text as the first, and listed before it: its key begins with the first's.
+    Say("  5  " + one + "2 (a@host)");
+    Say("5 match(es) found.");
     ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
     std::vector<CString> items = page.Items(CChanInfoAccessList::kNickList);
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     ASSERT_NE(items[1].Find("..."), -1) << "the long nicks are not cut: " << items[1].str();
+    ASSERT_NE(items[0].Find("a@host"), -1) << "the longer key is not listed first: " << items[0].str();
 
     struct Case {
         int row;
@@ -324,8 +327,9 @@ TEST_F(ChanInfoScriptedTest, DeleteSendsTheWholeKeyAndRemovesThatEntryOnly)
         std::string answer;
     };
     const Case cases[] = {
-        {1, two, "Removed " + two + " from the AOP list of #c."},
-        {1, "bob", "\x02" "BOB\x02 deleted from \x02#c\x02 AOP list."},
+        {2, two, "Removed " + two + " from the AOP list of #c."},
+        {2, "bob", "\x02" "BOB\x02 deleted from \x02#c\x02 AOP list."},
+        {1, one, "Removed " + one + " from the AOP list of #c."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
