@@ -162,6 +162,36 @@ TEST_F(ChanInfoScriptedTest, ARefusalEndsAWaitingPasswordChangeWithoutALaterTime
     }
 }
 
+// The list pages listen to ChanServ and NickServ on the services host only: an impostor's list
+// lines and its word that a nick is registered change nothing and go on to the main window.
+TEST_F(ChanInfoScriptedTest, AnImpostorReachesNoListPageNorTheNickCheck)
+{
+    CChanInfoAccessList* aops = OpenList(5, 0, "AOP");
+    ASSERT_NE(aops, nullptr);
+    DialogDriver page(aops->m_hWnd);
+    const std::string impostor = ":ChanServ!services@evil.example NOTICE kestrin :";
+    const std::string falseNickServ = ":NickServ!services@evil.example NOTICE kestrin :";
+    server.Send(impostor + "  1  mallory (mallory@evil.example)\r\n" + impostor + "1 match(es) found.\r\n");
+    Say("#c AOP list is empty.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
+    EXPECT_TRUE(page.Items(CChanInfoAccessList::kNickList).empty());
+    EXPECT_TRUE(client->HasNote("mallory"));
+
+    client->dialogs.ExpectDialog("Add person to AOP list", [](DialogDriver& d) {
+        d.SetText(1161, "bob");
+        d.Click(IDOK);
+    });
+    page.Click(CChanInfoAccessList::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :INFO bob"); }));
+    client->boxes.ExpectBox(IDOK);
+    server.Send(falseNickServ + "   Registered: Jan 01 00:00:00 2026 UTC\r\n" + falseNickServ + "*** End of Info ***\r\n");
+    NickServSays("Nick \x02" "bob\x02 isn't registered.");
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Nickname unregistered");
+    EXPECT_FALSE(server.HasLine("PRIVMSG ChanServ :AOP #c ADD bob"));
+    EXPECT_TRUE(client->HasNote("End of Info"));
+}
+
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
 // the kept channel password stays, the level stays; the words go on to the main window.
 TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
