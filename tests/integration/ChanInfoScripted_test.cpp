@@ -192,6 +192,49 @@ TEST_F(ChanInfoScriptedTest, AnImpostorReachesNoListPageNorTheNickCheck)
     EXPECT_TRUE(client->HasNote("End of Info"));
 }
 
+// "Make me founder...": the password typed is kept only once ChanServ grants the founder
+// access; a refused one (a wrong password) never replaces the kept one.
+TEST_F(ChanInfoScriptedTest, AFounderPasswordIsKeptOnlyOnceChanServGrantsIt)
+{
+    g_state.userPrefs->SetChannelPassword("#c", "kept-secret");
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("#c ACC kestrin 0");
+    Say("End of info");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kMakeFounder); }));
+
+    struct Case {
+        const char* typed;
+        const char* answer;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"wrong-one", "Access denied to that function.", "kept-secret"},
+        {"right-one", "Founder access user for #c granted.", "right-one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t asked = Count("PRIVMSG ChanServ :set #c founder");
+        client->dialogs.ExpectDialog("Become channel founder", [&](DialogDriver& d) {
+            d.SetText(1161, c.typed);
+            d.Click(IDOK);
+        });
+        page.Click(CChanInfoMain::kMakeFounder);
+        ASSERT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :set #c founder") > asked; }));
+        EXPECT_TRUE(server.HasLine(std::string("PRIVMSG ChanServ :identify #c ") + c.typed));
+        EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString("kept-secret")) << "kept before the answer";
+        if (c.kept != std::string(c.typed))
+            client->boxes.ExpectBox(IDOK);
+        Say(c.answer);
+        ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kApply); }));
+        EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString(c.kept));
+    }
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
+    EXPECT_EQ(client->boxes.Shown().size(), 1u);
+    EXPECT_EQ(client->boxes.Shown().at(0).caption, "Founder change failure");
+}
+
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
 // the kept channel password stays, the level stays; the words go on to the main window.
 TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
