@@ -12,8 +12,11 @@
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
 #include "dialogs/ChanInfoWindow.h"
+#include "dialogs/UnregisteredChannelDlg.h"
 #include "support/ScriptedServer.h"
+#include "windows/ChanWnd.h"
 #include "windows/OutputBuffer.h"
+#include "windows/SwitchBarWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,58 @@ TEST_F(ChanInfoScriptedTest, AFounderPasswordIsKeptOnlyOnceChanServGrantsIt)
     EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
     EXPECT_EQ(client->boxes.Shown().size(), 1u);
     EXPECT_EQ(client->boxes.Shown().at(0).caption, "Founder change failure");
+}
+
+// Registering a channel with a ChanServ that takes a channel password: the password typed is
+// kept once ChanServ says the channel is registered, never when it refuses.
+TEST_F(ChanInfoScriptedTest, ARegistrationPasswordIsKeptOnlyOnceChanServRegistersTheChannel)
+{
+    server.Send(":kestrin!kestrin@127.0.0.1 JOIN :#c\r\n:irc.test 353 kestrin = #c :@kestrin\r\n"
+                ":irc.test 366 kestrin #c :End of NAMES list\r\n");
+    ASSERT_TRUE(PumpUntil([] {
+        auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow("#c")) : nullptr;
+        return chat && chat->IsOp();
+    }));
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("Channel #c is not registered.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kMakeFounder) == "Register..."; }));
+
+    struct Case {
+        const char* password;
+        const char* answer;
+        const char* caption;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"first-secret", "You must be using a registered nickname to register a channel.", "Nickname not registered", ""},
+        {"second-secret", "Channel #c successfully registered under your account: kestrin", "Channel registered",
+         "second-secret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        const size_t boxes = client->boxes.Shown().size();
+        CString keptBeforeTheAnswer = "(not asked)";
+        client->dialogs.ExpectDialog("Unregistered channel", [&](DialogDriver& d) {
+            ASSERT_TRUE(d.Enabled(CUnregisteredChannelDlg::kPassword));
+            d.SetText(CUnregisteredChannelDlg::kDescription, "a test");
+            d.SetText(CUnregisteredChannelDlg::kPassword, c.password);
+            d.Click(CUnregisteredChannelDlg::kRegister);
+            ASSERT_TRUE(PumpUntil([&] {
+                return server.HasLine(std::string("PRIVMSG ChanServ :REGISTER #c ") + c.password + " a test");
+            }));
+            keptBeforeTheAnswer = g_state.userPrefs->GetChannelPassword("#c");
+            Say(c.answer);
+            EXPECT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() > boxes; })) << "no box for the answer";
+        });
+        client->boxes.ExpectBox(IDOK);
+        page.Click(CChanInfoMain::kMakeFounder);
+        ASSERT_EQ(client->boxes.Shown().size(), boxes + 1);
+        EXPECT_EQ(client->boxes.Shown().back().caption, c.caption);
+        EXPECT_EQ(keptBeforeTheAnswer, CString(""));
+        EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString(c.kept));
+    }
 }
 
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
