@@ -1,7 +1,7 @@
-// The channel-information window against a server that says what anope never would: an
-// impostor ChanServ from another host, a refusal while a password change waits, short and
-// foreign ban replies. The page takes only its bot's words, ends what it waits for, and never
-// breaks on what the server leaves out.
+// The channel-information window (and the NickServ page) against a server that says what
+// anope never would: an impostor ChanServ or NickServ from another host, a refusal while a
+// password change waits, short and foreign ban replies. The page takes only its bot's words,
+// ends what it waits for, and never breaks on what the server leaves out.
 #include "ClientSide.h"
 
 #include "commands/BuiltInCommands.h"
@@ -12,6 +12,8 @@
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
 #include "dialogs/ChanInfoWindow.h"
+#include "dialogs/NickInfoNickserv.h"
+#include "dialogs/NickInfoWindow.h"
 #include "dialogs/UnregisteredChannelDlg.h"
 #include "support/ScriptedServer.h"
 #include "windows/ChanWnd.h"
@@ -288,6 +290,27 @@ TEST_F(ChanInfoScriptedTest, ARegistrationPasswordIsKeptOnlyOnceChanServRegister
         EXPECT_EQ(keptBeforeTheAnswer, CString(""));
         EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString(c.kept));
     }
+}
+
+// The nick-information window's NickServ page listens to NickServ on the services host only: an
+// impostor's INFO lines and its "isn't registered" change nothing and go on to the main window.
+TEST_F(ChanInfoScriptedTest, AnImpostorNickServReachesNoNickServPage)
+{
+    CNickInfoWindow* window = CNickInfoWindow::Open("kestrin", CNickInfoWindow::kNickServPage);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :info kestrin"); }));
+    DialogDriver page(window->NickServPage()->m_hWnd);
+    const std::string impostor = ":NickServ!services@evil.example NOTICE kestrin :";
+    server.Send(impostor + "kestrin is Mallory\r\n" + impostor + "Nick kestrin isn't registered.\r\n");
+    NickServSays("kestrin is Kestrin User");
+    NickServSays("   Registered: Jan 01 00:00:00 2026 UTC");
+    ASSERT_TRUE(PumpUntil([&] { return !page.Text(CNickInfoNickserv::kRegistered).IsEmpty(); }));
+    EXPECT_EQ(page.Text(CNickInfoNickserv::kStatus), CString("Kestrin User"));
+    EXPECT_TRUE(client->HasNote("Mallory"));
+    EXPECT_TRUE(client->HasNote("isn't registered"));
+    const HWND hwnd = window->m_hWnd;
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
