@@ -139,9 +139,9 @@ void CChanInfoMain::SubscribeChanServ()
 
 void CChanInfoMain::DropChanServ()
 {
-    // One subscription serves INFO and the founder and password requests: the user may ask
-    // before INFO has ended, and the end of one must not leave the other deaf.
-    if (m_infoRunning || m_founderPending || m_passwordPending)
+    // One subscription serves INFO, the STATUS question and the founder and password requests:
+    // the user may ask before INFO has ended, and the end of one must not leave the other deaf.
+    if (m_infoRunning || m_askedStatus || m_founderPending || m_passwordPending)
         return;
     if (m_chanServRequest && ::IsWindow(g_state.networkWnd))
         ::SendMessage(g_state.networkWnd, UM_RemoveNotifyRequest, WPARAM(m_chanServRequest), 0);
@@ -251,6 +251,13 @@ bool CChanInfoMain::TakeNotice(const CString& received)
 {
     const CString text = ServicesReplies::Plain(received);
     if (Has(text, "not registered") || Has(text, "isn't registered")) {
+        // Asked about an unregistered channel, STATUS gets the same words as INFO: the second
+        // answer is the page's too, not a stray notice for the main window.
+        if (m_unregistered && m_askedStatus) {
+            m_askedStatus = false;
+            DropChanServ();
+            return true;
+        }
         m_unregistered = true;
         m_registerWithoutPassword = Has(text, "isn't registered");
         m_description = "(Channel unregistered)";
@@ -378,6 +385,8 @@ bool CChanInfoMain::TakeNotice(const CString& received)
     WriteControls();
     if (m_owner)
         m_owner->SetAccessLevel(m_accessLevel);
+    // A STATUS answer after the end of INFO is the last the page waited for.
+    DropChanServ();
     return true;
 }
 

@@ -313,6 +313,42 @@ TEST_F(ChanInfoScriptedTest, AnImpostorNickServReachesNoNickServPage)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 
+// A ChanServ without ACC is asked STATUS; about an unregistered channel it gives STATUS the
+// words it gave INFO. Both answers are the page's: neither reaches the main window, and what
+// ChanServ says after them does. The same when STATUS is answered after INFO has ended.
+TEST_F(ChanInfoScriptedTest, TheStatusAnswerIsThePagesAfterTheEndOfInfoOrBesideItsOwn)
+{
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered, STATUS after the end of INFO" : "unregistered");
+        client->notes.clear();
+        CChanInfoWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        DialogDriver page(window->MainPage()->m_hWnd);
+        Say("Unknown command \x02" "ACC\x02. \"/msg ChanServ HELP\" for help.");
+        ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :STATUS #c kestrin"); }));
+        if (registered) {
+            Say("Information for channel #c:");
+            Say("End of info");
+            ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kMakeFounder); }));
+            Say("kestrin has privilege AOP on #c");
+            ASSERT_TRUE(PumpUntil([&] { return window->ListPage(0) != nullptr; }));
+            EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("AOP"));
+        } else {
+            Say("Channel \x02#c\x02 isn't registered.");
+            Say("Channel \x02#c\x02 isn't registered.");
+        }
+        Say("Words of another matter");
+        ASSERT_TRUE(PumpUntil([&] { return client->HasNote("Words of another matter"); }));
+        EXPECT_FALSE(client->HasNote("isn't registered"));
+        EXPECT_FALSE(client->HasNote("privilege"));
+        EXPECT_FALSE(client->HasNote("Unknown command"));
+        if (!registered) EXPECT_EQ(page.Text(CChanInfoMain::kMakeFounder), CString("Register..."));
+        const HWND hwnd = window->m_hWnd;
+        window->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+    }
+}
+
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
 // the kept channel password stays, the level stays; the words go on to the main window.
 TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
