@@ -14,6 +14,7 @@
 #include "dialogs/ChanInfoWindow.h"
 #include "dialogs/NickInfoNickserv.h"
 #include "dialogs/NickInfoWindow.h"
+#include "dialogs/NickRegisterDlg.h"
 #include "dialogs/UnregisteredChannelDlg.h"
 #include "support/ScriptedServer.h"
 #include "windows/ChanWnd.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -347,6 +349,41 @@ TEST_F(ChanInfoScriptedTest, TheStatusAnswerIsThePagesAfterTheEndOfInfoOrBesideI
         window->SendMessage(WM_CLOSE);
         ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
     }
+}
+
+// A NickServ password change that NickServ never answers ends after its time-out: the slot
+// keeps the password that works, and a later "Password changed." (a change the user typed
+// himself) is the main window's, not taken as the answer to the change given up.
+TEST_F(ChanInfoScriptedTest, AnUnansweredNickPasswordChangeEndsAndKeepsTheSlot)
+{
+    g_state.userPrefs->m_Nickname[0] = "kestrin";
+    g_state.userPrefs->m_NickPassword[0] = "old-secret";
+    CNickInfoWindow* window = CNickInfoWindow::Open("kestrin", CNickInfoWindow::kNickServPage);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :info kestrin"); }));
+    CNickInfoNickserv* nickServ = window->NickServPage();
+    DialogDriver page(nickServ->m_hWnd);
+    NickServSays("   Registered: Jan 01 00:00:00 2026 UTC");
+    NickServSays("*** \x02" "End of Info\x02 ***");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CNickInfoNickserv::kChangePassword); }));
+
+    client->dialogs.ExpectDialog(CNickRegisterDlg::kTemplate, [](DialogDriver& d) {
+        d.SetText(CNickRegisterDlg::kPassword, "new-secret1");
+        d.Click(IDOK);
+    });
+    page.Click(CNickInfoNickserv::kChangePassword);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :set passwd new-secret1"); }));
+    EXPECT_TRUE(nickServ->ChangingPassword());
+    ASSERT_TRUE(PumpUntil([&] { return !nickServ->ChangingPassword(); },
+                          std::chrono::milliseconds(CNickInfoNickserv::kAnswerMs + 5000)))
+        << "the change waited on past its time-out";
+    NickServSays("Password changed.");
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("Password changed."); }));
+    EXPECT_EQ(g_state.userPrefs->m_NickPassword[0], CString("old-secret"));
+    EXPECT_TRUE(client->boxes.Shown().empty());
+    const HWND hwnd = window->m_hWnd;
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
