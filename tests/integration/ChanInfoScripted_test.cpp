@@ -426,6 +426,33 @@ TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
     EXPECT_EQ(bans.Items(CChanInfoBans::kList), expected);
 }
 
+// A server that never ends the ban list: the page stops waiting after its time-out, and an
+// operator can work with the bans that came.
+TEST_F(ChanInfoScriptedTest, ABanListWithoutItsEndStopsWaitingAfterTheTimeOut)
+{
+    server.Send(":kestrin!kestrin@127.0.0.1 JOIN :#c\r\n:irc.test 353 kestrin = #c :@kestrin\r\n"
+                ":irc.test 366 kestrin #c :End of NAMES list\r\n");
+    ASSERT_TRUE(PumpUntil([] {
+        auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow("#c")) : nullptr;
+        return chat && chat->IsOp();
+    }));
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->Sheet().SetActivePage(window->BanPage());
+    DialogDriver bans(window->BanPage()->m_hWnd);
+    server.Send(":irc.test 367 kestrin #c lone!*@* op!o@h 1700000000\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return bans.Items(CChanInfoBans::kList).size() == 1; }));
+    EXPECT_FALSE(bans.Enabled(CChanInfoBans::kAdd));
+    ASSERT_TRUE(PumpUntil([&] { return bans.Enabled(CChanInfoBans::kAdd); },
+                          std::chrono::milliseconds(CChanInfoBans::kAnswerMs + 5000)))
+        << "the page waited on for the end of the list";
+    EXPECT_TRUE(bans.Enabled(CChanInfoBans::kClear));
+    // The wait is over: a later list (a /mode typed) is the main window's.
+    server.Send(":irc.test 367 kestrin #c later!*@* op!o@h 1700000000\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("later!*@*"); }));
+    EXPECT_EQ(bans.Items(CChanInfoBans::kList).size(), 1u);
+}
+
 // The lists as the older bots wrote them ("N  nick (user@host)", ended by "match(es) found") and
 // as anope writes them (column heads, "Number  Mask", no end line: a quiet spell ends them).
 TEST_F(ChanInfoScriptedTest, ListPagesComeWithTheLevelAndReadBothLayouts)
