@@ -88,6 +88,17 @@ protected:
         return window;
     }
 
+    // The user joins #c and is an operator there: the ban page and the registration may edit.
+    void JoinAsOperator()
+    {
+        server.Send(":kestrin!kestrin@127.0.0.1 JOIN :#c\r\n:irc.test 353 kestrin = #c :@kestrin\r\n"
+                    ":irc.test 366 kestrin #c :End of NAMES list\r\n");
+        ASSERT_TRUE(PumpUntil([] {
+            auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow("#c")) : nullptr;
+            return chat && chat->IsOp();
+        }));
+    }
+
     void Say(const std::string& text) { server.Send(kBot + text + "\r\n"); }
     void NickServSays(const std::string& text) { server.Send(kNickServ + text + "\r\n"); }
 
@@ -246,12 +257,8 @@ TEST_F(ChanInfoScriptedTest, AFounderPasswordIsKeptOnlyOnceChanServGrantsIt)
 // kept once ChanServ says the channel is registered, never when it refuses.
 TEST_F(ChanInfoScriptedTest, ARegistrationPasswordIsKeptOnlyOnceChanServRegistersTheChannel)
 {
-    server.Send(":kestrin!kestrin@127.0.0.1 JOIN :#c\r\n:irc.test 353 kestrin = #c :@kestrin\r\n"
-                ":irc.test 366 kestrin #c :End of NAMES list\r\n");
-    ASSERT_TRUE(PumpUntil([] {
-        auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow("#c")) : nullptr;
-        return chat && chat->IsOp();
-    }));
+    JoinAsOperator();
+    if (HasFatalFailure()) return;
     CChanInfoWindow* window = Open();
     ASSERT_NE(window, nullptr);
     DialogDriver page(window->MainPage()->m_hWnd);
@@ -430,12 +437,8 @@ TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
 // operator can work with the bans that came.
 TEST_F(ChanInfoScriptedTest, ABanListWithoutItsEndStopsWaitingAfterTheTimeOut)
 {
-    server.Send(":kestrin!kestrin@127.0.0.1 JOIN :#c\r\n:irc.test 353 kestrin = #c :@kestrin\r\n"
-                ":irc.test 366 kestrin #c :End of NAMES list\r\n");
-    ASSERT_TRUE(PumpUntil([] {
-        auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow("#c")) : nullptr;
-        return chat && chat->IsOp();
-    }));
+    JoinAsOperator();
+    if (HasFatalFailure()) return;
     CChanInfoWindow* window = Open();
     ASSERT_NE(window, nullptr);
     window->Sheet().SetActivePage(window->BanPage());
