@@ -250,26 +250,7 @@ LRESULT CChanInfoMain::OnIrcNotify(WPARAM wParam, LPARAM lParam)
 bool CChanInfoMain::TakeNotice(const CString& received)
 {
     const CString text = ServicesReplies::Plain(received);
-    if (Has(text, "not registered") || Has(text, "isn't registered")) {
-        // Asked about an unregistered channel, STATUS gets the same words as INFO: the second
-        // answer is the page's too, not a stray notice for the main window.
-        if (m_unregistered && m_askedStatus) {
-            m_askedStatus = false;
-            DropChanServ();
-            return true;
-        }
-        m_unregistered = true;
-        m_registerWithoutPassword = Has(text, "isn't registered");
-        m_description = "(Channel unregistered)";
-        m_levelText.Empty();
-        WriteControls();
-        SetDlgItemText(kMakeFounder, "Register...");
-        Enable(kMakeFounder, TRUE);
-        m_infoRunning = false;
-        KillTimer(kQuietTimer);
-        DropChanServ();
-        return true;
-    }
+    // INFO's lines first: a description or topic may say "not registered" itself.
     CString key, value;
     if (m_infoRunning && ServicesReplies::InfoField(text, key, value)) {
         bool taken = true;
@@ -298,6 +279,8 @@ bool CChanInfoMain::TakeNotice(const CString& received)
                 m_allowedIn = 1;
             if (Has(value, "Ident"))
                 m_ident = 1;
+        } else if (key == "Last topic" || key == "Topic") {
+            // Shown nowhere; read as INFO so that its words are never taken for another answer.
         } else
             taken = Has(key, "Information for channel") || Has(text, "Information for ");
         if (taken) {
@@ -305,6 +288,26 @@ bool CChanInfoMain::TakeNotice(const CString& received)
             SetTimer(kQuietTimer, kQuietMs);
             return true;
         }
+    }
+    if (Has(text, "not registered") || Has(text, "isn't registered")) {
+        // Asked about an unregistered channel, STATUS gets the same words as INFO: the second
+        // answer is the page's too, not a stray notice for the main window.
+        if (m_unregistered && m_askedStatus) {
+            m_askedStatus = false;
+            DropChanServ();
+            return true;
+        }
+        m_unregistered = true;
+        m_registerWithoutPassword = Has(text, "isn't registered");
+        m_description = "(Channel unregistered)";
+        m_levelText.Empty();
+        WriteControls();
+        SetDlgItemText(kMakeFounder, "Register...");
+        Enable(kMakeFounder, TRUE);
+        m_infoRunning = false;
+        KillTimer(kQuietTimer);
+        DropChanServ();
+        return true;
     }
     if (Has(text, "End of info")) {
         EndOfInfo();

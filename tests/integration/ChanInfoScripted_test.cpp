@@ -393,6 +393,26 @@ TEST_F(ChanInfoScriptedTest, AnUnansweredNickPasswordChangeEndsAndKeepsTheSlot)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 
+// The channel's own words in INFO (its description, its topic) are INFO's, whatever they say:
+// "not registered" in them does not make the channel unregistered.
+TEST_F(ChanInfoScriptedTest, InfoLinesThatSayNotRegisteredAreInfo)
+{
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("#c ACC kestrin 0");
+    Say("Information for channel \x02#c\x02:");
+    Say("        Founder: alice");
+    Say("    Description: Guests not registered are welcome");
+    Say("     Last topic: nicks not registered get voice, isn't registered fine?");
+    Say("End of info");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kMakeFounder); }));
+    EXPECT_EQ(page.Text(CChanInfoMain::kDescription), CString("Guests not registered are welcome"));
+    EXPECT_EQ(page.Text(CChanInfoMain::kMakeFounder), CString("Make me founder..."));
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Normal"));
+    EXPECT_FALSE(client->HasNote("not registered"));
+}
+
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
 // the kept channel password stays, the level stays; the words go on to the main window.
 TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
