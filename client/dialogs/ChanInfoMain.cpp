@@ -139,9 +139,9 @@ void CChanInfoMain::SubscribeChanServ()
 
 void CChanInfoMain::DropChanServ()
 {
-    // One subscription serves INFO and the founder and password requests: the user may ask
-    // before INFO has ended, and the end of one must not leave the other deaf.
-    if (m_infoRunning || m_founderPending || m_passwordPending)
+    // One subscription serves INFO, the STATUS question and the founder and password requests:
+    // the user may ask before INFO has ended, and the end of one must not leave the other deaf.
+    if (m_infoRunning || m_askedStatus || m_founderPending || m_passwordPending)
         return;
     if (m_chanServRequest && ::IsWindow(g_state.networkWnd))
         ::SendMessage(g_state.networkWnd, UM_RemoveNotifyRequest, WPARAM(m_chanServRequest), 0);
@@ -250,19 +250,7 @@ LRESULT CChanInfoMain::OnIrcNotify(WPARAM wParam, LPARAM lParam)
 bool CChanInfoMain::TakeNotice(const CString& received)
 {
     const CString text = ServicesReplies::Plain(received);
-    if (Has(text, "not registered") || Has(text, "isn't registered")) {
-        m_unregistered = true;
-        m_registerWithoutPassword = Has(text, "isn't registered");
-        m_description = "(Channel unregistered)";
-        m_levelText.Empty();
-        WriteControls();
-        SetDlgItemText(kMakeFounder, "Register...");
-        Enable(kMakeFounder, TRUE);
-        m_infoRunning = false;
-        KillTimer(kQuietTimer);
-        DropChanServ();
-        return true;
-    }
+    // INFO's lines first: a description or topic may say "not registered" itself.
     CString key, value;
     if (m_infoRunning && ServicesReplies::InfoField(text, key, value)) {
         bool taken = true;
@@ -291,6 +279,8 @@ bool CChanInfoMain::TakeNotice(const CString& received)
                 m_allowedIn = 1;
             if (Has(value, "Ident"))
                 m_ident = 1;
+        } else if (key == "Last topic" || key == "Topic") {
+            // Shown nowhere; read as INFO so that its words are never taken for another answer.
         } else
             taken = Has(key, "Information for channel") || Has(text, "Information for ");
         if (taken) {
@@ -298,6 +288,26 @@ bool CChanInfoMain::TakeNotice(const CString& received)
             SetTimer(kQuietTimer, kQuietMs);
             return true;
         }
+    }
+    if (Has(text, "not registered") || Has(text, "isn't registered")) {
+        // Asked about an unregistered channel, STATUS gets the same words as INFO: the second
+        // answer is the page's too, not a stray notice for the main window.
+        if (m_unregistered && m_askedStatus) {
+            m_askedStatus = false;
+            DropChanServ();
+            return true;
+        }
+        m_unregistered = true;
+        m_registerWithoutPassword = Has(text, "isn't registered");
+        m_description = "(Channel unregistered)";
+        m_levelText.Empty();
+        WriteControls();
+        SetDlgItemText(kMakeFounder, "Register...");
+        Enable(kMakeFounder, TRUE);
+        m_infoRunning = false;
+        KillTimer(kQuietTimer);
+        DropChanServ();
+        return true;
     }
     if (Has(text, "End of info")) {
         EndOfInfo();
@@ -378,6 +388,8 @@ bool CChanInfoMain::TakeNotice(const CString& received)
     WriteControls();
     if (m_owner)
         m_owner->SetAccessLevel(m_accessLevel);
+    // A STATUS answer after the end of INFO is the last the page waited for.
+    DropChanServ();
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
     // The page's reading of one NickServ notice (as received): true when the page took it,
     // false when it belongs to no answer the page knows and goes on to the main window.
     bool TakeNotice(const CString& text);
+    // A password change waits for NickServ's answer (at most kAnswerMs).
+    bool ChangingPassword() const { return m_changingPassword; }
 
 protected:
     BOOL OnInitDialog() override;

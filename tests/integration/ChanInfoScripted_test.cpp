@@ -1,7 +1,7 @@
-// The channel-information window against a server that says what anope never would: an
-// impostor ChanServ from another host, a refusal while a password change waits, short and
-// foreign ban replies. The page takes only its bot's words, ends what it waits for, and never
-// breaks on what the server leaves out.
+// The channel-information window (and the NickServ page) against a server that says what
+// anope never would: an impostor ChanServ or NickServ from another host, a refusal while a
+// password change waits, short and foreign ban replies. The page takes only its bot's words,
+// ends what it waits for, and never breaks on what the server leaves out.
 #include "ClientSide.h"
 
 #include "commands/BuiltInCommands.h"
@@ -12,12 +12,19 @@
 #include "dialogs/ChanInfoBans.h"
 #include "dialogs/ChanInfoMain.h"
 #include "dialogs/ChanInfoWindow.h"
+#include "dialogs/NickInfoNickserv.h"
+#include "dialogs/NickInfoWindow.h"
+#include "dialogs/NickRegisterDlg.h"
+#include "dialogs/UnregisteredChannelDlg.h"
 #include "support/ScriptedServer.h"
+#include "windows/ChanWnd.h"
 #include "windows/OutputBuffer.h"
+#include "windows/SwitchBarWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -79,6 +86,17 @@ protected:
         EXPECT_NE(window, nullptr);
         EXPECT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :INFO #c") > asked; }));
         return window;
+    }
+
+    // The user joins #c and is an operator there: the ban page and the registration may edit.
+    void JoinAsOperator()
+    {
+        server.Send(":kestrin!kestrin@127.0.0.1 JOIN :#c\r\n:irc.test 353 kestrin = #c :@kestrin\r\n"
+                    ":irc.test 366 kestrin #c :End of NAMES list\r\n");
+        ASSERT_TRUE(PumpUntil([] {
+            auto* chat = g_switchBar ? dynamic_cast<CChanWnd*>(g_switchBar->FindChannelWindow("#c")) : nullptr;
+            return chat && chat->IsOp();
+        }));
     }
 
     void Say(const std::string& text) { server.Send(kBot + text + "\r\n"); }
@@ -162,6 +180,239 @@ TEST_F(ChanInfoScriptedTest, ARefusalEndsAWaitingPasswordChangeWithoutALaterTime
     }
 }
 
+// The list pages listen to ChanServ and NickServ on the services host only: an impostor's list
+// lines and its word that a nick is registered change nothing and go on to the main window.
+TEST_F(ChanInfoScriptedTest, AnImpostorReachesNoListPageNorTheNickCheck)
+{
+    CChanInfoAccessList* aops = OpenList(5, 0, "AOP");
+    ASSERT_NE(aops, nullptr);
+    DialogDriver page(aops->m_hWnd);
+    const std::string impostor = ":ChanServ!services@evil.example NOTICE kestrin :";
+    const std::string falseNickServ = ":NickServ!services@evil.example NOTICE kestrin :";
+    server.Send(impostor + "  1  mallory (mallory@evil.example)\r\n" + impostor + "1 match(es) found.\r\n");
+    Say("#c AOP list is empty.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
+    EXPECT_TRUE(page.Items(CChanInfoAccessList::kNickList).empty());
+    EXPECT_TRUE(client->HasNote("mallory"));
+
+    client->dialogs.ExpectDialog("Add person to AOP list", [](DialogDriver& d) {
+        d.SetText(1161, "bob");
+        d.Click(IDOK);
+    });
+    page.Click(CChanInfoAccessList::kAdd);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :INFO bob"); }));
+    client->boxes.ExpectBox(IDOK);
+    server.Send(falseNickServ + "   Registered: Jan 01 00:00:00 2026 UTC\r\n" + falseNickServ + "*** End of Info ***\r\n");
+    NickServSays("Nick \x02" "bob\x02 isn't registered.");
+    ASSERT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() == 1; }));
+    EXPECT_EQ(client->boxes.Shown()[0].caption, "Nickname unregistered");
+    EXPECT_FALSE(server.HasLine("PRIVMSG ChanServ :AOP #c ADD bob"));
+    EXPECT_TRUE(client->HasNote("End of Info"));
+}
+
+// "Make me founder...": the password typed is kept only once ChanServ grants the founder
+// access; a refused one (a wrong password) never replaces the kept one.
+TEST_F(ChanInfoScriptedTest, AFounderPasswordIsKeptOnlyOnceChanServGrantsIt)
+{
+    g_state.userPrefs->SetChannelPassword("#c", "kept-secret");
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("#c ACC kestrin 0");
+    Say("End of info");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kMakeFounder); }));
+
+    struct Case {
+        const char* typed;
+        const char* answer;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"wrong-one", "Access denied to that function.", "kept-secret"},
+        {"right-one", "Founder access user for #c granted.", "right-one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t asked = Count("PRIVMSG ChanServ :set #c founder");
+        client->dialogs.ExpectDialog("Become channel founder", [&](DialogDriver& d) {
+            d.SetText(1161, c.typed);
+            d.Click(IDOK);
+        });
+        page.Click(CChanInfoMain::kMakeFounder);
+        ASSERT_TRUE(PumpUntil([&] { return Count("PRIVMSG ChanServ :set #c founder") > asked; }));
+        EXPECT_TRUE(server.HasLine(std::string("PRIVMSG ChanServ :identify #c ") + c.typed));
+        EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString("kept-secret")) << "kept before the answer";
+        if (c.kept != std::string(c.typed))
+            client->boxes.ExpectBox(IDOK);
+        Say(c.answer);
+        ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kApply); }));
+        EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString(c.kept));
+    }
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Founder,ID"));
+    EXPECT_EQ(client->boxes.Shown().size(), 1u);
+    EXPECT_EQ(client->boxes.Shown().at(0).caption, "Founder change failure");
+}
+
+// Registering a channel with a ChanServ that takes a channel password: the password typed is
+// kept once ChanServ says the channel is registered, never when it refuses.
+TEST_F(ChanInfoScriptedTest, ARegistrationPasswordIsKeptOnlyOnceChanServRegistersTheChannel)
+{
+    JoinAsOperator();
+    if (HasFatalFailure()) return;
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("Channel #c is not registered.");
+    ASSERT_TRUE(PumpUntil([&] { return page.Text(CChanInfoMain::kMakeFounder) == "Register..."; }));
+
+    struct Case {
+        const char* password;
+        const char* answer;
+        const char* caption;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"first-secret", "You must be using a registered nickname to register a channel.", "Nickname not registered", ""},
+        {"second-secret", "Channel #c successfully registered under your account: kestrin", "Channel registered",
+         "second-secret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        const size_t boxes = client->boxes.Shown().size();
+        CString keptBeforeTheAnswer = "(not asked)";
+        client->dialogs.ExpectDialog("Unregistered channel", [&](DialogDriver& d) {
+            ASSERT_TRUE(d.Enabled(CUnregisteredChannelDlg::kPassword));
+            d.SetText(CUnregisteredChannelDlg::kDescription, "a test");
+            d.SetText(CUnregisteredChannelDlg::kPassword, c.password);
+            d.Click(CUnregisteredChannelDlg::kRegister);
+            ASSERT_TRUE(PumpUntil([&] {
+                return server.HasLine(std::string("PRIVMSG ChanServ :REGISTER #c ") + c.password + " a test");
+            }));
+            keptBeforeTheAnswer = g_state.userPrefs->GetChannelPassword("#c");
+            Say(c.answer);
+            EXPECT_TRUE(PumpUntil([&] { return client->boxes.Shown().size() > boxes; })) << "no box for the answer";
+        });
+        client->boxes.ExpectBox(IDOK);
+        page.Click(CChanInfoMain::kMakeFounder);
+        ASSERT_EQ(client->boxes.Shown().size(), boxes + 1);
+        EXPECT_EQ(client->boxes.Shown().back().caption, c.caption);
+        EXPECT_EQ(keptBeforeTheAnswer, CString(""));
+        EXPECT_EQ(g_state.userPrefs->GetChannelPassword("#c"), CString(c.kept));
+    }
+}
+
+// The nick-information window's NickServ page listens to NickServ on the services host only: an
+// impostor's INFO lines and its "isn't registered" change nothing and go on to the main window.
+TEST_F(ChanInfoScriptedTest, AnImpostorNickServReachesNoNickServPage)
+{
+    CNickInfoWindow* window = CNickInfoWindow::Open("kestrin", CNickInfoWindow::kNickServPage);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :info kestrin"); }));
+    DialogDriver page(window->NickServPage()->m_hWnd);
+    const std::string impostor = ":NickServ!services@evil.example NOTICE kestrin :";
+    server.Send(impostor + "kestrin is Mallory\r\n" + impostor + "Nick kestrin isn't registered.\r\n");
+    NickServSays("kestrin is Kestrin User");
+    NickServSays("   Registered: Jan 01 00:00:00 2026 UTC");
+    ASSERT_TRUE(PumpUntil([&] { return !page.Text(CNickInfoNickserv::kRegistered).IsEmpty(); }));
+    EXPECT_EQ(page.Text(CNickInfoNickserv::kStatus), CString("Kestrin User"));
+    EXPECT_TRUE(client->HasNote("Mallory"));
+    EXPECT_TRUE(client->HasNote("isn't registered"));
+    const HWND hwnd = window->m_hWnd;
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+}
+
+// A ChanServ without ACC is asked STATUS; about an unregistered channel it gives STATUS the
+// words it gave INFO. Both answers are the page's: neither reaches the main window, and what
+// ChanServ says after them does. The same when STATUS is answered after INFO has ended.
+TEST_F(ChanInfoScriptedTest, TheStatusAnswerIsThePagesAfterTheEndOfInfoOrBesideItsOwn)
+{
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered, STATUS after the end of INFO" : "unregistered");
+        client->notes.clear();
+        CChanInfoWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        DialogDriver page(window->MainPage()->m_hWnd);
+        Say("Unknown command \x02" "ACC\x02. \"/msg ChanServ HELP\" for help.");
+        ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG ChanServ :STATUS #c kestrin"); }));
+        if (registered) {
+            Say("Information for channel #c:");
+            Say("End of info");
+            ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kMakeFounder); }));
+            Say("kestrin has privilege AOP on #c");
+            ASSERT_TRUE(PumpUntil([&] { return window->ListPage(0) != nullptr; }));
+            EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("AOP"));
+        } else {
+            Say("Channel \x02#c\x02 isn't registered.");
+            Say("Channel \x02#c\x02 isn't registered.");
+        }
+        Say("Words of another matter");
+        ASSERT_TRUE(PumpUntil([&] { return client->HasNote("Words of another matter"); }));
+        EXPECT_FALSE(client->HasNote("isn't registered"));
+        EXPECT_FALSE(client->HasNote("privilege"));
+        EXPECT_FALSE(client->HasNote("Unknown command"));
+        if (!registered) EXPECT_EQ(page.Text(CChanInfoMain::kMakeFounder), CString("Register..."));
+        const HWND hwnd = window->m_hWnd;
+        window->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+    }
+}
+
+// A NickServ password change that NickServ never answers ends after its time-out: the slot
+// keeps the password that works, and a later "Password changed." (a change the user typed
+// himself) is the main window's, not taken as the answer to the change given up.
+TEST_F(ChanInfoScriptedTest, AnUnansweredNickPasswordChangeEndsAndKeepsTheSlot)
+{
+    g_state.userPrefs->m_Nickname[0] = "kestrin";
+    g_state.userPrefs->m_NickPassword[0] = "old-secret";
+    CNickInfoWindow* window = CNickInfoWindow::Open("kestrin", CNickInfoWindow::kNickServPage);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :info kestrin"); }));
+    CNickInfoNickserv* nickServ = window->NickServPage();
+    DialogDriver page(nickServ->m_hWnd);
+    NickServSays("   Registered: Jan 01 00:00:00 2026 UTC");
+    NickServSays("*** \x02" "End of Info\x02 ***");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CNickInfoNickserv::kChangePassword); }));
+
+    client->dialogs.ExpectDialog(CNickRegisterDlg::kTemplate, [](DialogDriver& d) {
+        d.SetText(CNickRegisterDlg::kPassword, "new-secret1");
+        d.Click(IDOK);
+    });
+    page.Click(CNickInfoNickserv::kChangePassword);
+    ASSERT_TRUE(PumpUntil([&] { return server.HasLine("PRIVMSG NickServ :set passwd new-secret1"); }));
+    EXPECT_TRUE(nickServ->ChangingPassword());
+    ASSERT_TRUE(PumpUntil([&] { return !nickServ->ChangingPassword(); },
+                          std::chrono::milliseconds(CNickInfoNickserv::kAnswerMs + 5000)))
+        << "the change waited on past its time-out";
+    NickServSays("Password changed.");
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("Password changed."); }));
+    EXPECT_EQ(g_state.userPrefs->m_NickPassword[0], CString("old-secret"));
+    EXPECT_TRUE(client->boxes.Shown().empty());
+    const HWND hwnd = window->m_hWnd;
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
+}
+
+// The channel's own words in INFO (its description, its topic) are INFO's, whatever they say:
+// "not registered" in them does not make the channel unregistered.
+TEST_F(ChanInfoScriptedTest, InfoLinesThatSayNotRegisteredAreInfo)
+{
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    DialogDriver page(window->MainPage()->m_hWnd);
+    Say("#c ACC kestrin 0");
+    Say("Information for channel \x02#c\x02:");
+    Say("        Founder: alice");
+    Say("    Description: Guests not registered are welcome");
+    Say("     Last topic: nicks not registered get voice, isn't registered fine?");
+    Say("End of info");
+    ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoMain::kMakeFounder); }));
+    EXPECT_EQ(page.Text(CChanInfoMain::kDescription), CString("Guests not registered are welcome"));
+    EXPECT_EQ(page.Text(CChanInfoMain::kMakeFounder), CString("Make me founder..."));
+    EXPECT_EQ(page.Text(CChanInfoMain::kLevel), CString("Normal"));
+    EXPECT_FALSE(client->HasNote("not registered"));
+}
+
 // ChanServ's answers to the founder and password requests, with no request waiting: no box,
 // the kept channel password stays, the level stays; the words go on to the main window.
 TEST_F(ChanInfoScriptedTest, UnaskedFounderAndPasswordAnswersChangeNothing)
@@ -200,6 +451,29 @@ TEST_F(ChanInfoScriptedTest, ShortAndForeignBanRepliesLeaveTheListSound)
     ASSERT_TRUE(PumpUntil([&] { return client->HasNote("other!*@*"); })) << "another channel's ban was kept from the main window";
     const std::vector<CString> expected{"full!*@*\top!o@h", "good!*@*\t"};
     EXPECT_EQ(bans.Items(CChanInfoBans::kList), expected);
+}
+
+// A server that never ends the ban list: the page stops waiting after its time-out, and an
+// operator can work with the bans that came.
+TEST_F(ChanInfoScriptedTest, ABanListWithoutItsEndStopsWaitingAfterTheTimeOut)
+{
+    JoinAsOperator();
+    if (HasFatalFailure()) return;
+    CChanInfoWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->Sheet().SetActivePage(window->BanPage());
+    DialogDriver bans(window->BanPage()->m_hWnd);
+    server.Send(":irc.test 367 kestrin #c lone!*@* op!o@h 1700000000\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return bans.Items(CChanInfoBans::kList).size() == 1; }));
+    EXPECT_FALSE(bans.Enabled(CChanInfoBans::kAdd));
+    ASSERT_TRUE(PumpUntil([&] { return bans.Enabled(CChanInfoBans::kAdd); },
+                          std::chrono::milliseconds(CChanInfoBans::kAnswerMs + 5000)))
+        << "the page waited on for the end of the list";
+    EXPECT_TRUE(bans.Enabled(CChanInfoBans::kClear));
+    // The wait is over: a later list (a /mode typed) is the main window's.
+    server.Send(":irc.test 367 kestrin #c later!*@* op!o@h 1700000000\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return client->HasNote("later!*@*"); }));
+    EXPECT_EQ(bans.Items(CChanInfoBans::kList).size(), 1u);
 }
 
 // The lists as the older bots wrote them ("N  nick (user@host)", ended by "match(es) found") and
@@ -312,11 +586,14 @@ TEST_F(ChanInfoScriptedTest, DeleteSendsTheWholeKeyAndRemovesThatEntryOnly)
     Say("  2  " + two + " (two@host)");
     Say("  3  bob (bob@host)");
     Say("  4  bobby (bobby@host)");
-    Say("4 match(es) found.");
+    // Cut to the same text as the first, and listed before it: its key begins with the first's.
+    Say("  5  " + one + "2 (a@host)");
+    Say("5 match(es) found.");
     ASSERT_TRUE(PumpUntil([&] { return page.Enabled(CChanInfoAccessList::kAdd); }));
     std::vector<CString> items = page.Items(CChanInfoAccessList::kNickList);
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     ASSERT_NE(items[1].Find("..."), -1) << "the long nicks are not cut: " << items[1].str();
+    ASSERT_NE(items[0].Find("a@host"), -1) << "the longer key is not listed first: " << items[0].str();
 
     struct Case {
         int row;
@@ -324,8 +601,9 @@ TEST_F(ChanInfoScriptedTest, DeleteSendsTheWholeKeyAndRemovesThatEntryOnly)
         std::string answer;
     };
     const Case cases[] = {
-        {1, two, "Removed " + two + " from the AOP list of #c."},
-        {1, "bob", "\x02" "BOB\x02 deleted from \x02#c\x02 AOP list."},
+        {2, two, "Removed " + two + " from the AOP list of #c."},
+        {2, "bob", "\x02" "BOB\x02 deleted from \x02#c\x02 AOP list."},
+        {1, one, "Removed " + one + " from the AOP list of #c."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -187,6 +187,13 @@ TEST_F(NickInfoServerTest, NoSuchNickReachesOnlyThePagesOfThatNick)
     EXPECT_TRUE(PumpUntil([&] { return whois.Text(CNickInfoWhois::kStatus) == "(Not currently online)"; }));
     EXPECT_EQ(bobsMore.Text(CNickInfoUserinfo::kName), CString(""));
     EXPECT_EQ(bobsWhois.Text(CNickInfoWhois::kStatus), CString("Kestrin test peer"));
+
+    // A "no such nick" that answers a message, while bob's WHOIS page waits again, is the main
+    // window's.
+    Type("/msg absentfriend hello");
+    bobsWhois.Click(CNickInfoWhois::kGetInfo);
+    EXPECT_TRUE(PumpUntil([&] { return client->HasNote("absentfriend"); })) << "the page took the reply";
+    EXPECT_EQ(bobsWhois.Text(CNickInfoWhois::kStatus), CString("Kestrin test peer"));
 }
 
 }  // namespace

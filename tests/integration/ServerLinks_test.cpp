@@ -60,6 +60,10 @@ TEST_F(ServerLinksTest, LinksTwiceShowsEachServerOnceUnderTheLocalOne)
     EXPECT_EQ(title, CString("Server links"));
     // The replies went to the dialog, not to the main window's pane as well.
     EXPECT_FALSE(client->HasNote(AnopeServices::kServerName));
+    // A server selected in the old tree is not the one a press would change to once it is rebuilt.
+    DialogDriver driver(first->m_hWnd);
+    driver.SelectTreeItem(CLinksDialog::kTree, AnopeServices::kServerName);
+    ASSERT_TRUE(driver.Enabled(CLinksDialog::kChangeServer));
 
     Type("/links");
     EXPECT_EQ(CLinksDialog::Current, first) << "a second dialog";
@@ -87,5 +91,5 @@ TEST_F(ServerLinksTest, ChangeToSelectedServerRunsServerWithItsName)
     driver.Click(CLinksDialog::kChangeServer);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); })) << "the links window stayed open";
     EXPECT_EQ(CLinksDialog::Current, nullptr);
-    EXPECT_NE(std::string(server.str()).find(AnopeServices::kServerName), std::string::npos) << server.str();
+    EXPECT_EQ(server, CString(AnopeServices::kServerName));
 }
