@@ -144,3 +144,55 @@ TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
     kestrin.Save("gui-ChanInfo-Bans.png");
     ASSERT_FALSE(HasFailure());
 }
+
+// An unregistered channel's window offers "Register..." where the founder's name would be; the
+// channel's operator, whose nick is registered, gets the dialog with its description field,
+// types one, and Register (reached by Tab, pressed by the space bar) has ChanServ register it.
+TEST_F(ChanInfoGuiTest, AnOperatorRegistersTheChannelThroughTheUnregisteredChannelDialog)
+{
+    const std::string& x = kestrin.Name();
+    LineClient asker;
+    ASSERT_TRUE(asker.Connect(network.server->Port()));
+    ASSERT_TRUE(asker.Register("guiasker"));
+    TypeUntilRegistered(asker, "/ns REGISTER gui-secret", "NickServ", "guitest");
+    ASSERT_TRUE(XTypeText(x, "/join #guiunreg"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    std::string names;
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
+        return asker.Send("NAMES #guiunreg") &&
+               asker.ReadUntil([](const std::string& l) { return l.find(" 353 ") != std::string::npos; }, &names) &&
+               names.find("@guitest") != std::string::npos;
+    })) << "the program is no operator in #guiunreg: " << names;
+    ASSERT_TRUE(XTypeText(x, "/ChanInfo #guiunreg"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+
+    // ChanServ's answer writes "(Channel unregistered)" into the description and enables
+    // "Register..." beside the founder's field. Places below are from the start of the caption
+    // bar's run of the active blue, as in the founder's test (the windows open alike).
+    RECT bar{};
+    kestrin.WaitForScreen("the channel-information window of an unregistered channel", [&](const Surface& s) {
+        bar = CaptionBar(s, screen.workspace);
+        if (bar.right - bar.left < 200 || bar.right - bar.left > 320) return false;
+        const RECT registered{bar.left + 20, bar.bottom + 38, bar.left + 300, bar.bottom + 53};
+        const RECT description{bar.left + 20, bar.bottom + 112, bar.left + 300, bar.bottom + 128};
+        const RECT registerLabel{bar.left + 212, bar.bottom + 90, bar.left + 262, bar.bottom + 102};
+        return CountNear(s, RGB(0, 0, 0), 60, description) > CountNear(s, RGB(0, 0, 0), 60, registered) + 150 &&
+               CountNear(s, RGB(0, 0, 0), 60, registerLabel) > 40;
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(XClickAt(x, bar.left + 237, bar.bottom + 96));
+    const std::optional<XTopWindow> dialog = kestrin.WaitForFocus("Unregistered channel");
+    ASSERT_TRUE(dialog) << "Register... showed no dialog";
+    const RECT inside{dialog->x, dialog->y, dialog->x + dialog->width, dialog->y + dialog->height};
+    const int before = CountNear(kestrin.Screen(), RGB(0, 0, 0), 60, inside);
+    ASSERT_TRUE(XTypeText(x, "made by hand"));
+    kestrin.WaitForScreen("the description typed", [&](const Surface& s) {
+        return CountNear(s, RGB(0, 0, 0), 60, inside) > before + 60;
+    });
+    kestrin.Save("gui-UnregisteredChannel.png");
+    ASSERT_TRUE(XPressKey(x, "Tab"));
+    ASSERT_TRUE(XPressKey(x, "space"));
+    ASSERT_TRUE(kestrin.WaitForFocus("Channel registered", std::chrono::seconds(30))) << "ChanServ's answer brought no box";
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    EXPECT_TRUE(Registered(asker, "ChanServ", "#guiunreg"));
+}
