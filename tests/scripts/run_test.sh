@@ -65,23 +65,30 @@ release() {
 }
 
 mkdir -p "$work/bin"
-# The server: one process, as ngircd is. It notes its process id, and when it stops; with
-# $work/ngircd-fails it ends at once, with $work/ngircd-ignores-term it does not end on SIGTERM.
-cat >"$work/bin/ngircd" <<EOF
+# The start of a stand-in server $1: it notes that it started, and its process id, in $work/$1.log
+# and $work/$1.pid; with $work/$1-fails it ends at once; stop() notes that it stopped and ends it.
+stand_in_start() {
+  cat <<EOF
 #!$(command -v python3)
 import os, re, signal, socket, sys
 work = "$work"
-port = int(re.search(r"\tPorts = (\d+)", open(sys.argv[-1]).read()).group(1))
-log = open(work + "/ngircd.log", "a")
+log = open(work + "/$1.log", "a")
 log.write("start %s\n" % " ".join(sys.argv[1:]))
 log.flush()
-open(work + "/ngircd.pid", "w").write(str(os.getpid()))
-if os.path.exists(work + "/ngircd-fails"):
+open(work + "/$1.pid", "w").write(str(os.getpid()))
+if os.path.exists(work + "/$1-fails"):
     sys.exit(1)
 def stop(*_):
     log.write("stopped\n")
     log.flush()
     os._exit(0)
+EOF
+}
+# The server: one process, as ngircd is. With $work/ngircd-ignores-term it does not end on SIGTERM.
+{
+  stand_in_start ngircd
+  cat <<EOF
+port = int(re.search(r"\tPorts = (\d+)", open(sys.argv[-1]).read()).group(1))
 signal.signal(signal.SIGTERM, signal.SIG_IGN if os.path.exists(work + "/ngircd-ignores-term") else stop)
 conf = open(sys.argv[-1]).read()
 link = re.search(r"\[Server\]\n\tName = (\S+)\n\tMyPassword = (\S+)\n\tPeerPassword = (\S+)\n\tPassive = yes\n", conf)
@@ -104,24 +111,13 @@ while True:
         continue
     c.close()
 EOF
-# The services: read their configuration, note their process id, link, and note when they are
-# stopped. With $work/anope-fails they end at once.
+} >"$work/bin/ngircd"
+# The services: read their configuration, link as it says, and wait to be stopped.
 mkdir -p "$work/anope-conf" "$work/anope-modules"
-cat >"$work/bin/anope" <<EOF
-#!$(command -v python3)
-import os, re, signal, socket, sys
-work = "$work"
+{
+  stand_in_start anope
+  cat <<EOF
 args = dict(a[2:].split("=", 1) for a in sys.argv[1:] if "=" in a)
-log = open(work + "/anope.log", "a")
-log.write("start %s\n" % " ".join(sys.argv[1:]))
-log.flush()
-open(work + "/anope.pid", "w").write(str(os.getpid()))
-if os.path.exists(work + "/anope-fails"):
-    sys.exit(1)
-def stop(*_):
-    log.write("stopped\n")
-    log.flush()
-    os._exit(0)
 signal.signal(signal.SIGTERM, stop)
 conf = open(args["confdir"] + "/services.conf").read()
 port = int(re.search(r"\tport = (\d+)", conf).group(1))
@@ -131,6 +127,7 @@ s = socket.create_connection(("127.0.0.1", port))
 s.sendall(("PASS %s\r\nSERVER %s\r\n" % (password, name)).encode())
 signal.pause()
 EOF
+} >"$work/bin/anope"
 # The shipped configuration as far as it is changed: each text the copy replaces, once.
 printf '\tvalue = "services.example.com"\n\tport = 7000\n\tpassword = "mypassword"\n\tname = "services.example.com"\n\tpid = "/var/run/anope/anope.pid"\n\tmotd = "/etc/anope/services.motd"\n\tname = "inspircd3"\n\tnicklen = 31\n\tusemail = yes\n' >"$work/anope-conf/services.conf"
 printf '\tforceemail = yes\n\tregdelay = 30s\n' >"$work/anope-conf/nickserv.conf"
