@@ -1,16 +1,25 @@
 # The local IRC network that ./run starts for the user to try Kestrin with: an ngircd on the
-# loopback address only, with a channel "#kestrin" and a greeting, made Kestrin's first server on
-# a first run. Sourced by ./run; every function can be used on its own (the tests do).
+# loopback address only, with a channel "#kestrin" and a greeting, and anope's services (NickServ,
+# ChanServ, MemoServ) linked to it; made Kestrin's first server on a first run. Sourced by ./run;
+# every function can be used on its own (the tests do).
 #
 # Settings (environment, all optional):
 #   LOCALNET_DIR    where the server's configuration and log go (default build/run/localnet)
-#   LOCALNET_PORT   the port wanted, when no other server listens there (default: the network's
-#                   port of the last run, else 6667); otherwise a free one
+#   LOCALNET_PORT   the port wanted, when no other server listens there (default 7000, the port
+#                   of the local network in Kestrin's wizard and server list); otherwise a free one
 #   NGIRCD          the server program (default: ngircd on PATH or in the sbin folders)
+#   ANOPE           the services program (default: anope in the sbin folders)
+#   ANOPE_CONF      the services' shipped configuration, copied and changed (default /etc/anope)
+#   ANOPE_MODULES   the services' modules (default /usr/lib/anope)
 
 LOCALNET_SERVER_NAME=kestrin.localnet
 LOCALNET_CHANNEL='#kestrin'
+LOCALNET_DEFAULT_PORT=7000
+# The services' server; their bots are Nick!services@this name, which the settings name as the
+# host their notices come from.
+LOCALNET_SERVICES_NAME=services.kestrin.localnet
 LOCALNET_PID=
+LOCALNET_SERVICES_PID=
 LOCALNET_CLIENT=
 
 localnet_say() {
@@ -94,9 +103,10 @@ localnet_accepts() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-# The server's configuration, greeting and log folder in $1, for port $2.
+# The server's configuration, greeting and log folder in $1, for port $2; with a password $3, the
+# services may link to it with that password.
 localnet_write_config() {
-  local dir=$1 port=$2
+  local dir=$1 port=$2 link=${3:-}
   mkdir -p "$dir/conf.d"
   # Started as root, ngircd runs as "nobody", which must still read its files.
   chmod 755 "$dir" "$dir/conf.d"
@@ -125,7 +135,80 @@ EOF
     printf '[Channel]\n\tName = %s\n' "$LOCALNET_CHANNEL"
     printf '\tTopic = Welcome to Kestrin! Say hello; everything here stays on this computer.\n'
     printf '\tModes = tn\n'
+    if [ -n "$link" ]; then
+      # The services connect to it (Passive: it never tries to reach them).
+      printf '[Server]\n\tName = %s\n' "$LOCALNET_SERVICES_NAME"
+      printf '\tMyPassword = %s\n\tPeerPassword = %s\n\tPassive = yes\n' "$link" "$link"
+    fi
   } >"$dir/ngircd.conf"
+}
+
+# The services program, when it is installed with its configuration and modules.
+localnet_anope() {
+  local conf=${ANOPE_CONF:-/etc/anope} modules=${ANOPE_MODULES:-/usr/lib/anope} found
+  [ -e "$conf/services.conf" ] && [ -d "$modules" ] || return 1
+  if [ -n "${ANOPE:-}" ]; then
+    [ -x "$ANOPE" ] && printf '%s\n' "$ANOPE"
+    return
+  fi
+  for found in /usr/sbin/anope /usr/local/sbin/anope /usr/bin/anope; do
+    if [ -x "$found" ]; then
+      printf '%s\n' "$found"
+      return
+    fi
+  done
+  return 1
+}
+
+# A password for the services' link, new on every run.
+localnet_link_password() {
+  od -An -N12 -tx1 /dev/urandom | tr -d ' \n'
+}
+
+# The services' configuration in $1/services: a copy of the shipped one (ANOPE_CONF) that links to
+# the network on port $2 with the password $3, under the network's nick length, without mail and
+# with a short wait before a new nick may register; their database beside it is kept. Each change must match exactly once, so that
+# a changed package is reported rather than run with its example values.
+localnet_write_services_config() {
+  python3 - "${ANOPE_CONF:-/etc/anope}" "$1/services" "$2" "$3" "$LOCALNET_SERVICES_NAME" <<'EOF'
+import os, shutil, sys
+source, folder, port, password, name = sys.argv[1:]
+edits = [
+    ("services.conf", 'value = "services.example.com"', 'value = "%s"' % name),
+    ("services.conf", "port = 7000", "port = %s" % port),
+    ("services.conf", 'password = "mypassword"', 'password = "%s"' % password),
+    ("services.conf", 'name = "services.example.com"', 'name = "%s"' % name),
+    ("services.conf", 'pid = "/var/run/anope/anope.pid"', 'pid = "%s/data/anope.pid"' % folder),
+    ("services.conf", 'motd = "/etc/anope/services.motd"', 'motd = "%s/conf/services.motd"' % folder),
+    ("services.conf", 'name = "inspircd3"', 'name = "ngircd"'),
+    # ngircd's nick length.
+    ("services.conf", "nicklen = 31", "nicklen = 9"),
+    ("services.conf", "usemail = yes", "usemail = no"),
+    ("nickserv.conf", "forceemail = yes", "forceemail = no"),
+    ("nickserv.conf", "\tregdelay = 30s", "\tregdelay = 1s"),
+]
+# Their database (registered nicks and channels) stays from run to run.
+shutil.rmtree(os.path.join(folder, "conf"), ignore_errors=True)
+for sub in ("conf", "data", "logs"):
+    os.makedirs(os.path.join(folder, sub), mode=0o700, exist_ok=True)
+files = {}
+for entry in os.listdir(source):
+    path = os.path.join(source, entry)
+    if os.path.isfile(path):
+        with open(path, "rb") as f:
+            files[entry] = f.read().decode("utf-8", "surrogateescape")
+for file, old, new in edits:
+    text = files.get(file)
+    if text is None:
+        sys.exit("%s/%s is missing" % (source, file))
+    if text.count(old) != 1:
+        sys.exit('%s/%s does not hold "%s" exactly once' % (source, file, old.strip()))
+    files[file] = text.replace(old, new)
+for entry, text in files.items():
+    fd = os.open(os.path.join(folder, "conf", entry), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "wb") as f:
+        f.write(text.encode("utf-8", "surrogateescape"))
+EOF
 }
 
 # A nickname for a newcomer, made from the login name: letters, digits, "-" and "_", starting
@@ -154,6 +237,12 @@ localnet_first_run_settings() {
     printf '[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n'
     printf '"Server1"="127.0.0.1"\n'
     printf '"Port1"=dword:%08x\n' "$port"
+    # The local network's services: bots addressed by nick alone (ngircd refuses nick@server),
+    # their notices taken from the services' host, identified to on the loopback server.
+    printf '\n[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Services]\n'
+    printf '"Host"=""\n'
+    printf '"SenderHost"="%s"\n' "$LOCALNET_SERVICES_NAME"
+    printf '"IdentifyDomain"="127.0.0.1"\n'
     # The sample plug-in, so that /mandel works at once, where the build put it in the program
     # folder (a path the program takes relative to that folder).
     if [ -e "$fractal" ]; then
@@ -294,14 +383,14 @@ localnet_settle_settings() {
     localnet_first_run_settings "$port" "${4:-}"
   elif [ -n "$last" ] && [ "$last" != "$port" ]; then
     if localnet_settings_in_use "$config"; then
-      localnet_say "port $last is taken, and a Kestrin that is running keeps its settings in $config:"
+      localnet_say "the local network is not on port $last as last time, and a Kestrin that is running keeps its settings in $config:"
       localnet_say "its local-network server stays on port $last; connect to port $port instead"
       return 0
     fi
     status=0
     localnet_move_server_entry "$file" "$last" "$port" || status=$?
     case $status in
-      0) localnet_say "port $last is taken: Kestrin's server 127.0.0.1 moves with the local network to port $port" ;;
+      0) localnet_say "Kestrin's server 127.0.0.1 moves with the local network from port $last to port $port" ;;
       3) ;;
       *)
         localnet_say "could not point Kestrin's server 127.0.0.1 at port $port in $file;"
@@ -337,6 +426,46 @@ localnet_start() {
   done
 }
 
+# Starts the services from their configuration in $1/services, linked to the network (which must
+# run) on port $2 with the password $3, and waits until the network has taken their burst; their
+# process id goes to LOCALNET_SERVICES_PID. Without them the network works all the same.
+localnet_start_services() {
+  local dir=$1 port=$2 link=$3 anope why folder=$1/services
+  LOCALNET_SERVICES_PID=
+  if [ -z "$link" ] || ! anope=$(localnet_anope); then
+    localnet_say "anope is not installed: the local network has no services this time (no /ns, /cs, /ChanInfo or"
+    localnet_say "/NickInfo there); install the Debian package \"anope\" to have them"
+    return 1
+  fi
+  if ! why=$(localnet_write_services_config "$dir" "$port" "$link" 2>&1); then
+    localnet_say "the local network has no services this time: their configuration could not be made:"
+    localnet_say "    $why"
+    return 1
+  fi
+  "$anope" --nofork --confdir="$folder/conf" --dbdir="$folder/data" --logdir="$folder/logs" \
+    --modulesdir="${ANOPE_MODULES:-/usr/lib/anope}" >"$folder/anope.log" 2>&1 &
+  LOCALNET_SERVICES_PID=$!
+  # Loading anope's modules takes seconds on a busy machine.
+  local tries=0 synchronised="Synchronization with \"$LOCALNET_SERVICES_NAME\" done"
+  until grep -qF "$synchronised" "$dir/ngircd.log" 2>/dev/null; do
+    if ! localnet_alive "$LOCALNET_SERVICES_PID" || [ $tries -ge 600 ]; then
+      localnet_say "the local network's services did not start; their log ($folder/anope.log) says:"
+      tail -n 20 "$folder/anope.log" | sed 's/^/    /' >&2
+      localnet_say "the network goes on without services"
+      localnet_stop_services
+      return 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+}
+
+localnet_stop_services() {
+  [ -n "${LOCALNET_SERVICES_PID:-}" ] || return 0
+  localnet_end_process "$LOCALNET_SERVICES_PID" 5
+  LOCALNET_SERVICES_PID=
+}
+
 # Whether the process $1 runs; one that has ended but is not reaped yet does not.
 localnet_alive() {
   local stat
@@ -358,7 +487,9 @@ localnet_end_process() {
   wait "$pid" 2>/dev/null || true
 }
 
+# Ends the network, its services first.
 localnet_stop() {
+  localnet_stop_services
   [ -n "${LOCALNET_PID:-}" ] || return 0
   localnet_end_process "$LOCALNET_PID" 5
   LOCALNET_PID=
@@ -388,13 +519,21 @@ localnet_end_on_exit() {
 localnet_run() {
   local program=$1
   shift
-  local dir=${LOCALNET_DIR:-build/run/localnet} last port status=0
+  local dir=${LOCALNET_DIR:-build/run/localnet} last want port link= status=0
   localnet_end_on_exit
   last=$(localnet_last_port "$dir")
-  port=$(localnet_pick_port "${LOCALNET_PORT:-${last:-6667}}")
-  localnet_write_config "$dir" "$port"
+  want=${LOCALNET_PORT:-$LOCALNET_DEFAULT_PORT}
+  port=$(localnet_pick_port "$want")
+  if [ "$port" != "$want" ]; then
+    localnet_say "port $want is taken (another program listens there): the local network uses port $port instead"
+  fi
+  if localnet_anope >/dev/null; then link=$(localnet_link_password); fi
+  localnet_write_config "$dir" "$port" "$link"
   if localnet_start "$dir" "$port"; then
     localnet_say "local IRC network on 127.0.0.1 port $port, channel $LOCALNET_CHANNEL"
+    if localnet_start_services "$dir" "$port" "$link"; then
+      localnet_say "services on the local network: /ns, /cs, /ChanInfo and /NickInfo work there"
+    fi
     localnet_settle_settings "$dir" "$last" "$port" "$program"
   fi
   # In the background, so that a signal to this shell is handled at once rather than once the

@@ -59,7 +59,9 @@ void CNickChangeDlg::OnOK()
                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789{}[]`-_";
     if (problem) {
         MessageBox(problem, "Nickname error", MB_OK | MB_ICONSTOP);
-        GetDlgItem(kNickname)->SetFocus();
+        // The dialog may have gone with its owner while the box was up.
+        if (::IsWindow(m_hWnd))
+            GetDlgItem(kNickname)->SetFocus();
         return;
     }
     EndDialog(IDOK);

@@ -47,7 +47,9 @@ void CNickRegisterDlg::OnOK()
         problem = "For reasonable security, your password should include at least 7 characters.";
     if (problem) {
         MessageBox(problem, "Invalid password", MB_OK | MB_ICONSTOP);
-        GetDlgItem(kPassword)->SetFocus();
+        // The dialog may have gone with its owner while the box was up.
+        if (::IsWindow(m_hWnd))
+            GetDlgItem(kPassword)->SetFocus();
         return;
     }
     EndDialog(IDOK);

@@ -110,3 +110,28 @@ TEST_F(NickDialogsTest, PasswordNeedsSevenCharactersAndNoBlank)
         if (c.answer == "OK") EXPECT_EQ(dialog.m_password, CString(c.typed));
     }
 }
+
+// A refusal's box is modal, but the dialog can still go while it is up (the preferences window
+// that owns it closed from its own close box): the dialog then touches none of its controls.
+TEST_F(NickDialogsTest, ARefusalWhoseDialogWentMeanwhileTouchesNoneOfItsControls)
+{
+    HeadlessDisplay* display = HeadlessDisplay::Active();
+    ASSERT_NE(display, nullptr);
+    const auto goneDuringRefusal = [&](auto& dialog, int field, const char* typed) {
+        m_dialogs.ExpectDialog(dialog.kTemplate, [&](DialogDriver& d) {
+            d.SetText(field, typed);
+            const HWND window = d.Dialog();
+            display->SetUnexpectedBoxHandler([window](const HeadlessBox&) { ::DestroyWindow(window); });
+            d.Click(IDOK);
+        });
+        dialog.DoModal();
+        display->SetUnexpectedBoxHandler(nullptr);
+    };
+    CNickChangeDlg change;
+    goneDuringRefusal(change, CNickChangeDlg::kNickname, "");
+    CNickRegisterDlg password;
+    goneDuringRefusal(password, CNickRegisterDlg::kPassword, "six666");
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].caption, CString("Nickname error"));
+    EXPECT_EQ(m_boxes.Shown()[1].caption, CString("Invalid password"));
+}

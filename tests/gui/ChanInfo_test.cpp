@@ -3,14 +3,11 @@
 // with ChanServ's page, which fills from anope's answers. Bare display.
 #include "tests/gui/ServicesOnX.h"
 
-#include "support/LineClient.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 using namespace ServicesOnX;
 
@@ -20,50 +17,6 @@ class ChanInfoGuiTest : public ServicesGuiTest {
 protected:
     static constexpr int kNoticeTip = 61231;
     ChanInfoGuiTest() : ServicesGuiTest({kNoticeTip}) {}
-
-    // Asks a bot about a nick or channel from a connection of the test's own: true when its INFO
-    // has the "Registered" line.
-    bool Registered(LineClient& asker, const std::string& bot, const std::string& what)
-    {
-        const std::string from = ":" + bot + "!services@" + AnopeServices::kHost + " NOTICE ";
-        if (!asker.Send("PRIVMSG " + bot + " :INFO " + what)) return false;
-        std::string answer;
-        while (asker.ReadUntil([&](const std::string& line) { return line.rfind(from, 0) == 0; }, &answer)) {
-            if (answer.find("Registered") != std::string::npos) return true;
-            if (answer.find("registered") != std::string::npos) return false;
-        }
-        return false;
-    }
-
-    // Types a services command into the program until the bot's INFO shows it took effect.
-    void TypeUntilRegistered(LineClient& asker, const std::string& command, const std::string& bot, const std::string& what)
-    {
-        const std::string& x = kestrin.Name();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            ASSERT_TRUE(XTypeText(x, command.c_str()));
-            ASSERT_TRUE(XPressKey(x, "Return"));
-            const auto asked = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - asked < std::chrono::seconds(2))
-                if (Registered(asker, bot, what)) return;
-        }
-        FAIL() << command << " did not register " << what;
-    }
-
-    // Registers a nick from a connection of its own, which then leaves.
-    void RegisterElsewhere(const std::string& nick)
-    {
-        LineClient other;
-        ASSERT_TRUE(other.Connect(network.server->Port()));
-        ASSERT_TRUE(other.Register(nick));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!Registered(other, "NickServ", nick)) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << nick << " was not registered";
-            ASSERT_TRUE(other.Send("PRIVMSG NickServ :REGISTER elsewhere-secret"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        other.Send("QUIT");
-    }
 };
 
 TEST_F(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
@@ -88,6 +41,7 @@ TEST_F(ChanInfoGuiTest, ChanInfoTypedShowsChanServsPageFilledFromAnope)
 
 // The founder's window has the AOP, SOP and AKICK tabs; a click on each shows ChanServ's list,
 // and Add comes back when the list has come; a nick added by the Add dialog joins the AOP list.
+// The Bans tab shows the channel's bans.
 TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
 {
     const std::string& x = kestrin.Name();
@@ -104,7 +58,8 @@ TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
     TypeUntilRegistered(asker, "/msg ChanServ REGISTER #guilists lists by hand", "ChanServ", "#guilists");
     for (const char* line : {"/msg ChanServ AOP #guilists ADD guiaop", "/msg ChanServ SOP #guilists ADD guisop",
                              "/msg ChanServ SOP #guilists ADD guisop2",
-                             "/msg ChanServ AKICK #guilists ADD spam!*@* flooding"}) {
+                             "/msg ChanServ AKICK #guilists ADD spam!*@* flooding", "/mode #guilists +b bad!*@*",
+                             "/mode #guilists +b worse!*@*.example"}) {
         ASSERT_TRUE(XTypeText(x, line));
         ASSERT_TRUE(XPressKey(x, "Return"));
     }
@@ -177,4 +132,67 @@ TEST_F(ChanInfoGuiTest, FounderClicksTheListTabsAndSeesChanServsLists)
     });
     kestrin.Save("gui-ChanInfo-AOP-Added.png");
     ASSERT_FALSE(HasFailure());
+
+    // The Bans tab, left of the AOPs: the channel's two bans, each with who set it, and "Add..."
+    // for the channel operator.
+    ASSERT_TRUE(XClickAt(x, bar.left + 46, bar.bottom + 15));
+    const RECT setBy{bar.left + 68, bar.bottom + 59, bar.left + 120, bar.bottom + 86};
+    kestrin.WaitForScreen("the ban list: two masks and who set them", [&](const Surface& s) {
+        return listPage(s) && dark(s, row1) > 30 && dark(s, row2) > 30 && dark(s, setBy) > 60 && dark(s, reason) == 0 &&
+               dark(s, addLabel) > 15;
+    });
+    kestrin.Save("gui-ChanInfo-Bans.png");
+    ASSERT_FALSE(HasFailure());
+}
+
+// An unregistered channel's window offers "Register..." where the founder's name would be; the
+// channel's operator, whose nick is registered, gets the dialog with its description field,
+// types one, and Register (reached by Tab, pressed by the space bar) has ChanServ register it.
+TEST_F(ChanInfoGuiTest, AnOperatorRegistersTheChannelThroughTheUnregisteredChannelDialog)
+{
+    const std::string& x = kestrin.Name();
+    LineClient asker;
+    ASSERT_TRUE(asker.Connect(network.server->Port()));
+    ASSERT_TRUE(asker.Register("guiasker"));
+    TypeUntilRegistered(asker, "/ns REGISTER gui-secret", "NickServ", "guitest");
+    ASSERT_TRUE(XTypeText(x, "/join #guiunreg"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    std::string names;
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
+        return asker.Send("NAMES #guiunreg") &&
+               asker.ReadUntil([](const std::string& l) { return l.find(" 353 ") != std::string::npos; }, &names) &&
+               names.find("@guitest") != std::string::npos;
+    })) << "the program is no operator in #guiunreg: " << names;
+    ASSERT_TRUE(XTypeText(x, "/ChanInfo #guiunreg"));
+    ASSERT_TRUE(XPressKey(x, "Return"));
+
+    // ChanServ's answer writes "(Channel unregistered)" into the description and enables
+    // "Register..." beside the founder's field. Places below are from the start of the caption
+    // bar's run of the active blue, as in the founder's test (the windows open alike).
+    RECT bar{};
+    kestrin.WaitForScreen("the channel-information window of an unregistered channel", [&](const Surface& s) {
+        bar = CaptionBar(s, screen.workspace);
+        if (bar.right - bar.left < 200 || bar.right - bar.left > 320) return false;
+        const RECT registered{bar.left + 20, bar.bottom + 38, bar.left + 300, bar.bottom + 53};
+        const RECT description{bar.left + 20, bar.bottom + 112, bar.left + 300, bar.bottom + 128};
+        const RECT registerLabel{bar.left + 212, bar.bottom + 90, bar.left + 262, bar.bottom + 102};
+        return CountNear(s, RGB(0, 0, 0), 60, description) > CountNear(s, RGB(0, 0, 0), 60, registered) + 150 &&
+               CountNear(s, RGB(0, 0, 0), 60, registerLabel) > 40;
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(XClickAt(x, bar.left + 237, bar.bottom + 96));
+    const std::optional<XTopWindow> dialog = kestrin.WaitForFocus("Unregistered channel");
+    ASSERT_TRUE(dialog) << "Register... showed no dialog";
+    const RECT inside{dialog->x, dialog->y, dialog->x + dialog->width, dialog->y + dialog->height};
+    const int before = CountNear(kestrin.Screen(), RGB(0, 0, 0), 60, inside);
+    ASSERT_TRUE(XTypeText(x, "made by hand"));
+    kestrin.WaitForScreen("the description typed", [&](const Surface& s) {
+        return CountNear(s, RGB(0, 0, 0), 60, inside) > before + 60;
+    });
+    kestrin.Save("gui-UnregisteredChannel.png");
+    ASSERT_TRUE(XPressKey(x, "Tab"));
+    ASSERT_TRUE(XPressKey(x, "space"));
+    ASSERT_TRUE(kestrin.WaitForFocus("Channel registered", std::chrono::seconds(30))) << "ChanServ's answer brought no box";
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    EXPECT_TRUE(Registered(asker, "ChanServ", "#guiunreg"));
 }

@@ -251,7 +251,7 @@ protected:
     }
 
     // Starts the local network and Kestrin as ./run does, in a clean environment.
-    void StartAsRunDoes(OutsideProcess& run, bool firstRun)
+    void StartAsRunDoes(OutsideProcess& run)
     {
         std::vector<std::string> arguments{
             "-i",
@@ -266,9 +266,8 @@ protected:
             "KESTRIN_UPDATE_SERVER=127.0.0.1:9",
             "LOCALNET_DIR=" + (m_home / "localnet"),
         };
-        // Later runs want the port of the last one, as ./run's do.
-        if (firstRun)
-            arguments.push_back("LOCALNET_PORT=" + std::to_string(m_port));
+        // Every run wants the test's port, as ./run's want 7000.
+        arguments.push_back("LOCALNET_PORT=" + std::to_string(m_port));
         arguments.insert(arguments.end(), {"bash", "-c", "set -euo pipefail; source \"$1\"; localnet_run \"$2\"", "run",
                                            std::string(KESTRIN_SOURCE_DIR) + "/scripts/localnet.sh", KESTRIN_PROGRAM});
         ASSERT_TRUE(run.Start("/usr/bin/env", arguments, {}));
@@ -305,7 +304,7 @@ protected:
                 (void)run.ExitsWith(0, 30);
             }
         } endRun{run};
-        ASSERT_NO_FATAL_FAILURE(StartAsRunDoes(run, round.firstRun));
+        ASSERT_NO_FATAL_FAILURE(StartAsRunDoes(run));
 
         // The network keeps its port across runs, so the server that the first run stored reaches it.
         uint16_t port = 0;

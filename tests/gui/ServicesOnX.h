@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Framework.h"
+#include "support/LineClient.h"
 #include "support/ServicesNetwork.h"
 #include "support/XInput.h"
 #include "tests/gui/KestrinOnX.h"
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ServicesOnX {
@@ -152,6 +155,55 @@ protected:
         ASSERT_TRUE(kestrin.Start(false, KestrinOnX::Settings(Settings(network.server->Port()), m_seenTips)));
         screen = Layout(kestrin);
         ConnectAndActivateCommandLine(kestrin, screen);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) network.PrintLogs();
+    }
+
+    // Asks a bot about a nick or channel from a connection of the test's own: true when its INFO
+    // has the "Registered" line.
+    bool Registered(LineClient& asker, const std::string& bot, const std::string& what)
+    {
+        const std::string from = ":" + bot + "!services@" + AnopeServices::kHost + " NOTICE ";
+        if (!asker.Send("PRIVMSG " + bot + " :INFO " + what)) return false;
+        std::string answer;
+        while (asker.ReadUntil([&](const std::string& line) { return line.rfind(from, 0) == 0; }, &answer)) {
+            if (answer.find("Registered") != std::string::npos) return true;
+            if (answer.find("registered") != std::string::npos) return false;
+        }
+        return false;
+    }
+
+    // Types a services command into the program until the bot's INFO shows it took effect.
+    void TypeUntilRegistered(LineClient& asker, const std::string& command, const std::string& bot, const std::string& what)
+    {
+        const std::string& x = kestrin.Name();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(XTypeText(x, command.c_str()));
+            ASSERT_TRUE(XPressKey(x, "Return"));
+            const auto asked = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - asked < std::chrono::seconds(2))
+                if (Registered(asker, bot, what)) return;
+        }
+        FAIL() << command << " did not register " << what;
+    }
+
+    // Registers a nick from a connection of its own, which then leaves.
+    void RegisterElsewhere(const std::string& nick, const std::string& password = "elsewhere-secret")
+    {
+        LineClient other;
+        ASSERT_TRUE(other.Connect(network.server->Port()));
+        ASSERT_TRUE(other.Register(nick));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!Registered(other, "NickServ", nick)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << nick << " was not registered";
+            ASSERT_TRUE(other.Send("PRIVMSG NickServ :REGISTER " + password));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        other.Send("QUIT");
     }
 
     ServicesNetwork network;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # ./run and its local network (scripts/localnet.sh). Against stand-ins: an ngircd that listens on
-# the port its configuration names and notes when it is stopped, and a kestrin that records what
-# it found. With "whole", ./run itself from a fresh home with none of the XDG variables, with
+# the port its configuration names, takes a services link with the password it names and notes
+# when it is stopped, an anope that links to it as its configuration says, and a kestrin that
+# records what it found. With "whole", ./run itself from a fresh home with none of the XDG variables, with
 # stand-ins for the package tools, sudo and id (as root, and as a user whom sudo serves or
 # refuses) and for the build, and with each of its steps failing in turn. With "real", the real
-# ngircd serves a small client that reads the greeting and the channel's topic as a newcomer's
-# Kestrin would, and a second run finds the port it left in TIME_WAIT free.
-#   usage: run_test.sh <repository root> [whole|real]
+# ngircd and anope serve a small client that reads the greeting and the channel's topic as a
+# newcomer's Kestrin would and registers its nick with NickServ, and a second run finds the port
+# it left in TIME_WAIT free and the nick still registered. With "port7000", the network's own
+# port: taken when free, and when another program holds it, said and left for a free one.
+#   usage: run_test.sh <repository root> [whole|real|port7000]
 set -uo pipefail
 
 root=$(realpath "$1")
@@ -16,7 +19,7 @@ held=
 # Stand-ins that a failed case left behind.
 reap_leftovers() {
   local pid
-  for pid in "$work/ngircd.pid" "$work/kestrin.pid"; do
+  for pid in "$work/ngircd.pid" "$work/anope.pid" "$work/kestrin.pid"; do
     [ -e "$pid" ] && kill -KILL "$(cat "$pid")" 2>/dev/null
   done
 }
@@ -62,31 +65,73 @@ release() {
 }
 
 mkdir -p "$work/bin"
-# The server: one process, as ngircd is. It notes its process id, and when it stops; with
-# $work/ngircd-fails it ends at once, with $work/ngircd-ignores-term it does not end on SIGTERM.
-cat >"$work/bin/ngircd" <<EOF
+# The start of a stand-in server $1: it notes that it started, and its process id, in $work/$1.log
+# and $work/$1.pid; with $work/$1-fails it ends at once; stop() notes that it stopped and ends it.
+stand_in_start() {
+  cat <<EOF
 #!$(command -v python3)
 import os, re, signal, socket, sys
 work = "$work"
-port = int(re.search(r"\tPorts = (\d+)", open(sys.argv[-1]).read()).group(1))
-log = open(work + "/ngircd.log", "a")
+log = open(work + "/$1.log", "a")
 log.write("start %s\n" % " ".join(sys.argv[1:]))
 log.flush()
-open(work + "/ngircd.pid", "w").write(str(os.getpid()))
-if os.path.exists(work + "/ngircd-fails"):
+open(work + "/$1.pid", "w").write(str(os.getpid()))
+if os.path.exists(work + "/$1-fails"):
     sys.exit(1)
 def stop(*_):
     log.write("stopped\n")
     log.flush()
     os._exit(0)
+EOF
+}
+# The server: one process, as ngircd is. With $work/ngircd-ignores-term it does not end on SIGTERM.
+{
+  stand_in_start ngircd
+  cat <<EOF
+port = int(re.search(r"\tPorts = (\d+)", open(sys.argv[-1]).read()).group(1))
 signal.signal(signal.SIGTERM, signal.SIG_IGN if os.path.exists(work + "/ngircd-ignores-term") else stop)
+conf = open(sys.argv[-1]).read()
+link = re.search(r"\[Server\]\n\tName = (\S+)\n\tMyPassword = (\S+)\n\tPeerPassword = (\S+)\n\tPassive = yes\n", conf)
 s = socket.socket()
 s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(("127.0.0.1", port))
 s.listen(5)
 while True:
-    s.accept()[0].close()
+    c = s.accept()[0]
+    c.settimeout(2)
+    try:
+        first = c.recv(4096).decode()
+    except OSError:
+        first = ""
+    # As ngircd logs a server's link once its burst is through.
+    if link and first == "PASS %s\r\nSERVER %s\r\n" % (link.group(3), link.group(1)):
+        print('Synchronization with "%s" done' % link.group(1), flush=True)
+        log.write("linked\n")
+        log.flush()
+        continue
+    c.close()
 EOF
+} >"$work/bin/ngircd"
+# The services: read their configuration, link as it says, and wait to be stopped.
+mkdir -p "$work/anope-conf" "$work/anope-modules"
+{
+  stand_in_start anope
+  cat <<EOF
+args = dict(a[2:].split("=", 1) for a in sys.argv[1:] if "=" in a)
+signal.signal(signal.SIGTERM, stop)
+conf = open(args["confdir"] + "/services.conf").read()
+port = int(re.search(r"\tport = (\d+)", conf).group(1))
+password = re.search(r'\tpassword = "([^"]*)"', conf).group(1)
+name = re.search(r'\tname = "([^"]*)"', conf).group(1)
+s = socket.create_connection(("127.0.0.1", port))
+s.sendall(("PASS %s\r\nSERVER %s\r\n" % (password, name)).encode())
+signal.pause()
+EOF
+} >"$work/bin/anope"
+# The shipped configuration as far as it is changed: each text the copy replaces, once.
+printf '\tvalue = "services.example.com"\n\tport = 7000\n\tpassword = "mypassword"\n\tname = "services.example.com"\n\tpid = "/var/run/anope/anope.pid"\n\tmotd = "/etc/anope/services.motd"\n\tname = "inspircd3"\n\tnicklen = 31\n\tusemail = yes\n' >"$work/anope-conf/services.conf"
+printf '\tforceemail = yes\n\tregdelay = 30s\n' >"$work/anope-conf/nickserv.conf"
+echo "the greeting" >"$work/anope-conf/services.motd"
 # The program: records its arguments, whether the network takes connections, the XDG variables
 # it was given and the settings it finds, as Kestrin would find them. It ends with the status
 # KESTRIN_EXIT or $work/kestrin-exit names; with $work/kestrin-waits it waits for SIGTERM.
@@ -97,6 +142,7 @@ echo \$\$ >"$work/kestrin.pid"
   echo "args \$*"
   port=\$(sed -n 's/^\tPorts = //p' "\${LOCALNET_DIR:-build/run/localnet}/ngircd.conf")
   if (exec 3<>"/dev/tcp/127.0.0.1/\$port") 2>/dev/null; then echo "network up"; fi
+  if grep -qx linked "$work/ngircd.log" 2>/dev/null; then echo "services up"; fi
   env | grep '^XDG_'
   cat "\${KESTRIN_CONFIG_DIR:-\$HOME/.config/kestrin}/HKEY_CURRENT_USER.reg" 2>/dev/null
 } >"$work/kestrin.log"
@@ -107,11 +153,11 @@ if [ -e "$work/kestrin-waits" ]; then
 fi
 exit \${KESTRIN_EXIT:-\$(cat "$work/kestrin-exit" 2>/dev/null || echo 0)}
 EOF
-chmod +x "$work/bin/ngircd" "$work/bin/kestrin"
+chmod +x "$work/bin/ngircd" "$work/bin/anope" "$work/bin/kestrin"
 
 # Runs localnet_run in a shell of its own with a fresh network folder; its status comes back.
 run_localnet() {
-  rm -f "$work/ngircd.log" "$work/ngircd.pid" "$work/kestrin.log"
+  rm -f "$work/ngircd.log" "$work/ngircd.pid" "$work/anope.log" "$work/anope.pid" "$work/kestrin.log"
   (
     set -euo pipefail
     source "$root/scripts/localnet.sh"
@@ -121,32 +167,45 @@ run_localnet() {
 
 export KESTRIN_CONFIG_DIR=$work/config
 export LOCALNET_DIR=$work/net
+export ANOPE=$work/bin/anope ANOPE_CONF=$work/anope-conf ANOPE_MODULES=$work/anope-modules
 
 if [ "$mode" = real ]; then
-  # A newcomer's first connection: the greeting tells what to do, the channel has its topic.
+  # A newcomer's first connection: the greeting tells what to do, the channel has its topic, and
+  # NickServ registers the nick (when anope is installed).
   if ! command -v ngircd >/dev/null && [ ! -x /usr/sbin/ngircd ]; then
     echo "SKIP: ngircd is not installed"
     exit 0
   fi
-  unset NGIRCD
+  services=no
+  [ -x /usr/sbin/anope ] && [ -e /etc/anope/services.conf ] && services=yes
+  [ $services = no ] && echo "NOTE: anope is not installed (Debian package \"anope\"): services not tested"
+  unset NGIRCD ANOPE ANOPE_CONF ANOPE_MODULES
   export LOCALNET_PORT=$(free_port)
   cat >"$work/bin/client" <<EOF
 #!$(command -v python3)
-import os, re, socket
+import os, re, socket, sys, time
 conf = open(os.environ["LOCALNET_DIR"] + "/ngircd.conf").read()
 port = int(re.search(r"Ports = (\d+)", conf).group(1))
 s = socket.create_connection(("127.0.0.1", port), timeout=10)
 s.sendall(b"NICK newbie\r\nUSER newbie 0 * :Newcomer\r\n")
 data = b""
-def until(code):
+def until(text):
     global data
-    while (" %s " % code).encode() not in data:
-        more = s.recv(4096)
+    # Services set nicks in bold.
+    while (" %s " % text if text.isdigit() else text).encode() not in data.replace(b"\x02", b""):
+        try:
+            more = s.recv(4096)
+        except OSError:
+            break
         if not more: break
         data += more
 until("376")
 s.sendall(b"JOIN #kestrin\r\n")
 until("366")
+# With services: a line to NickServ ($1) and the text ($2) its answer must hold.
+if len(sys.argv) > 2:
+    s.sendall(("PRIVMSG NickServ :%s\r\n" % sys.argv[1]).encode())
+    until(sys.argv[2])
 s.sendall(b"QUIT\r\n")
 # The server closes first, as it does after a QUIT: its end of the connection waits out TIME_WAIT.
 while True:
@@ -156,8 +215,15 @@ while True:
 open("$work/client.log", "wb").write(data)
 EOF
   chmod +x "$work/bin/client"
-  run_localnet "$work/bin/client" || fail "the client's run failed: $(cat "$work/stderr")"
-  log=$(cat "$work/client.log" 2>/dev/null)
+  asks=()
+  [ $services = yes ] && asks=("REGISTER secret-pw newbie@example.net" "Nickname newbie registered.")
+  run_localnet "$work/bin/client" "${asks[@]}" || fail "the client's run failed: $(cat "$work/stderr")"
+  log=$(tr -d '\002' <"$work/client.log" 2>/dev/null)
+  if [ $services = yes ]; then
+    grep -q ":NickServ!services@services.kestrin.localnet NOTICE newbie :Nickname newbie registered." <<<"$log" ||
+      fail "NickServ did not register the nick: $log $(cat "$work/stderr")"
+    grep -q "anope is not installed\|did not start" "$work/stderr" && fail "services not started: $(cat "$work/stderr")"
+  fi
   grep -q "372 newbie :- Welcome to Kestrin's own IRC network" <<<"$log" || fail "no greeting in: $log"
   grep -q "/join #kestrin" <<<"$log" || fail "the greeting does not say how to join: $log"
   grep -q "332 newbie #kestrin :Welcome to Kestrin!" <<<"$log" || fail "no topic in: $log"
@@ -169,7 +235,13 @@ EOF
   time_wait=$(awk -v p="$(printf ':%04X' "$LOCALNET_PORT")" '$2 ~ p"$" && $4 == "06"' /proc/net/tcp)
   [ -n "$time_wait" ] || fail "the first run left no connection in TIME_WAIT on port $LOCALNET_PORT"
   cp "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" "$work/before.reg"
-  run_localnet "$work/bin/client" || fail "the second run failed: $(cat "$work/stderr")"
+  # The services keep what was registered from run to run.
+  [ $services = yes ] && asks=("INFO newbie" "Registered:")
+  run_localnet "$work/bin/client" "${asks[@]}" || fail "the second run failed: $(cat "$work/stderr")"
+  [ $services = yes ] && ! grep -q ":NickServ!services@services.kestrin.localnet NOTICE newbie :.*Registered:" "$work/client.log" &&
+    fail "the registration was lost: $(cat "$work/client.log")"
+  [ -e "$LOCALNET_DIR/services/data/anope.pid" ] && ! gone "$(cat "$LOCALNET_DIR/services/data/anope.pid")" &&
+    fail "the services still run after the program ended"
   grep -qx $'\tPorts = '"$LOCALNET_PORT" "$LOCALNET_DIR/ngircd.conf" ||
     fail "the second run left port $LOCALNET_PORT: $(grep Ports "$LOCALNET_DIR/ngircd.conf")"
   grep -q "372 newbie :- Welcome" "$work/client.log" || fail "no greeting on the second run"
@@ -233,19 +305,20 @@ EOF
     reap_leftovers
     echo "$1" >"$work/uid"
     rm -rf "$work/home" "$tree/build"
-    rm -f "$calls" "$work"/ngircd.* "$work"/kestrin.* "$work"/kestrin-* "$work"/*-fails \
+    rm -f "$calls" "$work"/ngircd.* "$work"/anope.* "$work"/kestrin.* "$work"/kestrin-* "$work"/*-fails \
       "$work/ngircd-ignores-term" "$work/sudo-refuses"
     mkdir -p "$work/home"
     echo "xvfb irssi" | tr ' ' '\n' >"$work/missing"
   }
   newcomer=(env -i HOME="$work/home" PATH="$work/bin:/usr/bin:/bin" USER=ann DISPLAY=:7 LOCALNET_PORT="$port"
-    bash "$tree/run")
+    ANOPE="$ANOPE" ANOPE_CONF="$ANOPE_CONF" ANOPE_MODULES="$ANOPE_MODULES" bash "$tree/run")
   start_run() {
     "${newcomer[@]}" 2>"$work/stderr"
   }
-  # The network that ./run started has gone (when it started one).
+  # The network and its services that ./run started have gone (when it started them).
   network_gone() {
-    [ ! -e "$work/ngircd.pid" ] || gone "$(cat "$work/ngircd.pid")"
+    { [ ! -e "$work/ngircd.pid" ] || gone "$(cat "$work/ngircd.pid")"; } &&
+      { [ ! -e "$work/anope.pid" ] || gone "$(cat "$work/anope.pid")"; }
   }
 
   # A newcomer's first run, as root and as a user with sudo.
@@ -262,6 +335,7 @@ EOF
     grep -q "^cmake --build build/run" "$calls" || fail "$who: no build"
     kestrin=$(cat "$work/kestrin.log" 2>/dev/null)
     grep -qx "network up" <<<"$kestrin" || fail "$who: the program ran without the network: $kestrin"
+    grep -qx "services up" <<<"$kestrin" || fail "$who: the program ran without the services: $(cat "$work/stderr")"
     grep -q "^XDG_" <<<"$kestrin" && fail "$who: the program was given XDG variables: $kestrin"
     grep -qx '"Server1"="127.0.0.1"' <<<"$kestrin" || fail "$who: no first server in the settings: $kestrin"
     grep -qx "\"Port1\"=dword:$(printf '%08x' "$port")" <<<"$kestrin" || fail "$who: the first server's port: $kestrin"
@@ -282,13 +356,14 @@ EOF
   [ -e "$work/ngircd.log" ] && fail "./run started the network after sudo refused"
 
   # Whichever step fails, nothing that ./run started stays behind.
-  for step in packages build network settings client stubborn-network terminated; do
+  for step in packages build network services settings client stubborn-network terminated; do
     prepare 0
     want=fails ran=no
     case $step in
       packages) touch "$work/apt-fails" ;;
       build) touch "$work/build-fails" ;;
       network) touch "$work/ngircd-fails"; want=0 ran=yes ;;
+      services) touch "$work/anope-fails"; want=0 ran=yes ;;
       settings) touch "$work/home/.config" ;;
       client) echo 3 >"$work/kestrin-exit"; want=3 ran=yes ;;
       stubborn-network) touch "$work/ngircd-ignores-term"; want=0 ran=yes ;;
@@ -323,6 +398,35 @@ EOF
 fi
 
 export NGIRCD=$work/bin/ngircd
+
+if [ "$mode" = port7000 ]; then
+  # The port of the wizard's and the server list's local network. Another test may hold it for a
+  # while (CTest's lock covers this project's tests only).
+  unset LOCALNET_PORT
+  for _ in $(seq 1200); do listening 7000 || break; sleep 0.1; done
+  listening 7000 && { echo "FAIL: port 7000 stayed taken by another program" >&2; exit 1; }
+  settings=$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg
+  run_localnet "$work/bin/kestrin" || fail "a run on port 7000 failed: $(cat "$work/stderr")"
+  grep -qx $'\tPorts = 7000' "$LOCALNET_DIR/ngircd.conf" || fail "the network is not on port 7000"
+  grep -qx '"Port1"=dword:00001b58' "$work/kestrin.log" || fail "the first server is not on port 7000: $(cat "$work/kestrin.log")"
+  grep -q "taken" "$work/stderr" && fail "a free port 7000 was said to be taken: $(cat "$work/stderr")"
+
+  # Taken: said, a free port instead, and the first server follows it there; then back.
+  hold 7000
+  run_localnet "$work/bin/kestrin" || fail "a run with port 7000 taken failed: $(cat "$work/stderr")"
+  other=$(sed -n 's/^\tPorts = //p' "$LOCALNET_DIR/ngircd.conf")
+  [ "$other" != 7000 ] || fail "the network shares the taken port 7000"
+  grep -q "port 7000 is taken (another program listens there): the local network uses port $other instead" "$work/stderr" ||
+    fail "the taken port was not told: $(cat "$work/stderr")"
+  grep -qx "\"Port1\"=dword:$(printf %08x "$other")" "$work/kestrin.log" || fail "the first server did not follow to $other"
+  grep -qx "network up" "$work/kestrin.log" || fail "no network on port $other"
+  release
+  run_localnet "$work/bin/kestrin" || fail "a run with port 7000 free again failed: $(cat "$work/stderr")"
+  grep -qx $'\tPorts = 7000' "$LOCALNET_DIR/ngircd.conf" || fail "the network did not come back to port 7000"
+  grep -qx '"Port1"=dword:00001b58' "$settings" || fail "the first server did not come back to port 7000: $(cat "$settings")"
+  [ $failures -eq 0 ] && echo "PASS: port 7000"
+  exit $((failures != 0))
+fi
 
 # 1. Without a display ./run says so, names a way to get one and stops before it does anything.
 mkdir -p "$work/tree/scripts"
@@ -370,6 +474,28 @@ grep -qx $'\tPorts = '"$port" "$conf" || fail "the network is not on the free wa
 grep -qx $'\tName = #kestrin' "$conf" || fail "no #kestrin channel"
 grep -q $'^\tTopic = .' "$conf" || fail "the channel has no topic"
 grep -q "/join #kestrin" "$LOCALNET_DIR/motd" || fail "the greeting does not say how to join"
+# The services: linked before the program started, with the password both sides were given, as
+# the local network needs them; stopped with the network; the program's settings name them.
+grep -qx "services up" <<<"$kestrin" || fail "the program started before the services linked: $(cat "$work/stderr")"
+grep -q "/ns, /cs, /ChanInfo and /NickInfo work there" "$work/stderr" || fail "the services were not announced"
+grep -q "^stopped" "$work/anope.log" || fail "the services were not stopped when the program ended"
+services=$LOCALNET_DIR/services/conf
+for line in $'\tport = '"$port" $'\tname = "ngircd"' $'\tnicklen = 9' $'\tusemail = no' \
+  $'\tvalue = "services.kestrin.localnet"' $'\tname = "services.kestrin.localnet"' \
+  $'\tpid = "'"$LOCALNET_DIR"'/services/data/anope.pid"' $'\tmotd = "'"$LOCALNET_DIR"'/services/conf/services.motd"'; do
+  grep -qxF "$line" "$services/services.conf" || fail "the services' configuration lacks '$line': $(cat "$services/services.conf")"
+done
+grep -qxF $'\tforceemail = no' "$services/nickserv.conf" && grep -qxF $'\tregdelay = 1s' "$services/nickserv.conf" ||
+  fail "NickServ's configuration: $(cat "$services/nickserv.conf")"
+cmp -s "$services/services.motd" "$ANOPE_CONF/services.motd" || fail "the shipped files were not all copied"
+link=$(sed -n 's/^\tMyPassword = //p' "$conf")
+[ ${#link} -ge 16 ] || fail "the services' link has a weak password: '$link'"
+grep -qxF $'\tpassword = "'"$link"'"' "$services/services.conf" || fail "the services do not have the link's password"
+[ "$(stat -c %a "$services/services.conf")" = 600 ] || fail "the services' configuration is open to others"
+for value in '"Host"=""' '"SenderHost"="services.kestrin.localnet"' '"IdentifyDomain"="127.0.0.1"'; do
+  grep -qxF "$value" <<<"$kestrin" || fail "the first run did not set $value for the services: $kestrin"
+done
+grep -qx '\[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Services\]' <<<"$kestrin" || fail "no Services section: $kestrin"
 
 # 3. Later runs leave the settings alone.
 settings=$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg
@@ -385,6 +511,8 @@ hold "$port"
 run_localnet "$work/bin/kestrin" || fail "a run with the wanted port taken failed"
 taken=$(sed -n 's/^\tPorts = //p' "$conf")
 [ -n "$taken" ] && [ "$taken" != "$port" ] || fail "the network took the busy port $port (got '$taken')"
+grep -q "port $port is taken (another program listens there): the local network uses port $taken instead" "$work/stderr" ||
+  fail "the taken port was not told: $(cat "$work/stderr")"
 grep -qx "network up" "$work/kestrin.log" || fail "no network on the other port"
 sed "s/^\"Port1\"=$(dword "$port")\$/\"Port1\"=$(dword "$taken")/" "$work/before.reg" >"$work/expected.reg"
 cmp -s "$settings" "$work/expected.reg" ||
@@ -392,10 +520,16 @@ cmp -s "$settings" "$work/expected.reg" ||
 grep -qx "\"Port1\"=$(dword "$taken")" "$work/kestrin.log" || fail "the program started before the entry moved"
 release
 
-# 5. Without a wanted port the network keeps the port of the last run, now that the first is free.
+# 5. Once the wanted port is free again the network goes back there, and the entry with it; a
+#    further run on the same port changes nothing.
 cp "$settings" "$work/before.reg"
-LOCALNET_PORT= run_localnet "$work/bin/kestrin" || fail "a run on the last port failed"
-grep -qx $'\tPorts = '"$taken" "$conf" || fail "the network left its port $taken: $(grep Ports "$conf")"
+run_localnet "$work/bin/kestrin" || fail "a run on the freed port failed"
+grep -qx $'\tPorts = '"$port" "$conf" || fail "the network stayed on $taken: $(grep Ports "$conf")"
+sed "s/^\"Port1\"=$(dword "$taken")\$/\"Port1\"=$(dword "$port")/" "$work/before.reg" >"$work/expected.reg"
+cmp -s "$settings" "$work/expected.reg" || fail "the entry did not come back to $port: $(diff "$work/expected.reg" "$settings")"
+grep -q "moves with the local network from port $taken to port $port" "$work/stderr" || fail "the move was not told: $(cat "$work/stderr")"
+cp "$settings" "$work/before.reg"
+run_localnet "$work/bin/kestrin" || fail "a run on the same port failed"
 cmp -s "$settings" "$work/before.reg" || fail "a run on the same port changed the settings"
 
 # 6. Only an entry that ./run made moves: 127.0.0.1 with the network's last port, in Kestrin's
@@ -447,7 +581,33 @@ status=$?
 [ -e "$KESTRIN_CONFIG_DIR/HKEY_CURRENT_USER.reg" ] && fail "settings were written for a network that did not start"
 grep -q "did not start" "$work/stderr" || fail "the failed start was not reported: $(cat "$work/stderr")"
 
-# 9. The newcomer's nickname comes from the login name.
+# 9. Without services the network runs all the same, and the user is told why there are none;
+#    nothing of theirs stays behind.
+changed=$work/anope-changed
+mkdir -p "$changed"
+cp "$ANOPE_CONF"/* "$changed/"
+sed -i 's/nicklen = 31/nicklen = 32/' "$changed/services.conf"
+services_cases=(
+  "not installed|ANOPE=$work/bin/missing|anope is not installed: the local network has no services"
+  "no configuration|ANOPE_CONF=$work/nowhere|anope is not installed: the local network has no services"
+  "a changed configuration|ANOPE_CONF=$changed|does not hold \"nicklen = 31\" exactly once"
+  "ends at once|ANOPE_FAILS=1|the local network's services did not start"
+)
+for case in "${services_cases[@]}"; do
+  IFS='|' read -r name setting said <<<"$case"
+  rm -f "$work/anope-fails"
+  [ "$setting" = ANOPE_FAILS=1 ] && touch "$work/anope-fails"
+  (export "$setting"; run_localnet "$work/bin/kestrin")
+  status=$?
+  [ $status -eq 0 ] || fail "services $name: the run failed ($status)"
+  grep -qx "network up" "$work/kestrin.log" || fail "services $name: the program ran without the network"
+  grep -qF "$said" "$work/stderr" || fail "services $name: not told '$said': $(cat "$work/stderr")"
+  grep -q "work there" "$work/stderr" && fail "services $name: services were announced"
+  [ -e "$work/anope.pid" ] && ! gone "$(cat "$work/anope.pid")" && fail "services $name: the services still run"
+done
+rm -f "$work/anope-fails"
+
+# 10. The newcomer's nickname comes from the login name.
 source "$root/scripts/localnet.sh"
 for pair in "ann:ann" "9ann.lee:annlee" "Bartholomew_Long:Bartholom" ":newcomer" "1234:newcomer"; do
   got=$(USER=${pair%%:*} LOGNAME= localnet_nickname)
