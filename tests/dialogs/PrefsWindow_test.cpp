@@ -385,6 +385,22 @@ TEST_F(PrefsWindowTest, TheUsernameTakesEightCharactersAtMost)
     EXPECT_EQ(m_prefs->m_Username, "ninechar");
 }
 
+TEST_F(PrefsWindowTest, SetupIsOfferedOnlyForAPlugInThatHasOne)
+{
+    // A plug-in need not export "Setup"; the page must not offer to call what is not there.
+    ASSERT_NE(g_dccControl, nullptr);
+    ASSERT_TRUE(g_dccControl->InstallPlugIn(DCC_GOOD));
+    ASSERT_TRUE(g_dccControl->InstallPlugIn(DCC_NOSETUP));
+    DialogDriver files = OpenOn(FilesPage);
+    ASSERT_EQ(files.Items(CPrefsDCC::kPlugIns).size(), 2u);
+    for (const auto& [index, setup] : {std::pair{1, false}, {0, true}, {1, false}}) {
+        files.Select(CPrefsDCC::kPlugIns, index);
+        EXPECT_EQ(files.Enabled(CPrefsDCC::kSetup), setup) << index;
+        EXPECT_TRUE(files.Enabled(CPrefsDCC::kRemove)) << index;
+    }
+    Close();
+}
+
 TEST_F(PrefsWindowTest, AMissingServerListIsSaidAndAddingThenFailsWithoutMakingOne)
 {
     std::remove((m_folder / "Servers.List").c_str());
