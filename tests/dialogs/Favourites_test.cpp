@@ -83,6 +83,27 @@ TEST_F(FavouritesTest, ADamagedCountReadsAtMostTheMostEntriesAndKeepsTheStoredOn
     EXPECT_TRUE(favourites.GetAutoJoin(0));
 }
 
+TEST_F(FavouritesTest, ToggleTurnsAutoJoinOnAndOffAgainAndMarksTheListChanged)
+{
+    {
+        CFavourites favourites;
+        favourites.Add("#one");
+        favourites.Save();
+    }
+    NextRun();
+    {
+        CFavourites favourites;
+        favourites.ToggleAutoJoin(0);
+        EXPECT_TRUE(favourites.GetAutoJoin(0));
+        favourites.ToggleAutoJoin(0);
+        EXPECT_FALSE(favourites.GetAutoJoin(0));
+        favourites.ToggleAutoJoin(0);
+        favourites.Save();
+    }
+    NextRun();
+    EXPECT_TRUE(CFavourites().GetAutoJoin(0)) << "a toggle alone is saved";
+}
+
 TEST_F(FavouritesTest, FindIgnoresCaseAndGivesTheFirstOfDuplicates)
 {
     CFavourites favourites;

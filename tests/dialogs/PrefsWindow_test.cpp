@@ -375,6 +375,26 @@ TEST_F(PrefsWindowTest, ClosingWithAValueItsCheckRefusesKeepsTheOldOneAndTheRest
     EXPECT_EQ(m_prefs->m_Server[2], "irc.three.example");
 }
 
+TEST_F(PrefsWindowTest, AFriendsLevelOutsideOneToAHundredThousandIsRefusedAndKeepsTheOldOne)
+{
+    m_prefs->GetFriends()->Add("bob", "bob!*@*", 7);
+    DialogDriver people = OpenOn(PeoplePage);
+    people.Select(CPrefsFriends::kFriends, 0);
+    HeadlessBoxes boxes;
+    for (const char* level : {"0", "100001", "-3"}) {
+        boxes.ExpectBox(IDOK);
+        people.SetText(CPrefsFriends::kLevel, level);
+        people.Click(CPrefsFriends::kChangeLevel);
+        EXPECT_EQ(m_prefs->GetFriends()->GetLevel(0), 7) << level;
+    }
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Please enter a number between 1 and 100000.");
+    people.SetText(CPrefsFriends::kLevel, "100000");
+    people.Click(CPrefsFriends::kChangeLevel);
+    EXPECT_EQ(m_prefs->GetFriends()->GetLevel(0), 100000);
+    Close();
+}
+
 TEST_F(PrefsWindowTest, TheUsernameTakesEightCharactersAtMost)
 {
     DialogDriver info = OpenOn(YourInfoPage);
