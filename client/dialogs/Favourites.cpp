@@ -7,6 +7,8 @@
 #include "windows/ChanWnd.h"
 #include "windows/TabListBox.h"
 
+#include <algorithm>
+
 namespace {
 
 const char kSection[] = "Favourites";
@@ -16,7 +18,7 @@ const char kSection[] = "Favourites";
 CFavourites::CFavourites()
 {
     CWinApp* app = AfxGetApp();
-    const int count = int(app->GetProfileInt(kSection, "Count", 0));
+    const int count = std::clamp(int(app->GetProfileInt(kSection, "Count", 0)), 0, kMaxEntries);
     for (int i = 0; i < count; ++i) {
         m_channels.push_back(app->GetProfileString(kSection, ListEntryName(i, "Channel"), ""));
         m_topics.push_back(app->GetProfileString(kSection, ListEntryName(i, "Topic"), ""));

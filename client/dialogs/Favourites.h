@@ -13,6 +13,8 @@ class CTabListBox;
 
 class CFavourites {
 public:
+    // Entries read at most, whatever a damaged "Count" says.
+    static constexpr int kMaxEntries = 10000;
     static constexpr const char* kNoTopic = "< not yet updated >";
 
     // Loads the section.

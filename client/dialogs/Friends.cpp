@@ -5,6 +5,8 @@
 #include "ui/WinApp.h"
 #include "windows/TabListBox.h"
 
+#include <algorithm>
+
 namespace {
 
 const char kSection[] = "Friends";
@@ -21,7 +23,7 @@ IRCAddress Mask(const CString& text)
 CFriends::CFriends()
 {
     CWinApp* app = AfxGetApp();
-    const int count = int(app->GetProfileInt(kSection, "Count", 0));
+    const int count = std::clamp(int(app->GetProfileInt(kSection, "Count", 0)), 0, kMaxEntries);
     for (int i = 0; i < count; ++i) {
         m_nicknames.push_back(app->GetProfileString(kSection, ListEntryName(i, "Nickname"), ""));
         m_masks.push_back(Mask(app->GetProfileString(kSection, ListEntryName(i, "Mask"), "")));

@@ -13,6 +13,9 @@ class CTabListBox;
 
 class CFriends {
 public:
+    // Entries read at most, whatever a damaged "Count" says.
+    static constexpr int kMaxEntries = 10000;
+
     // Loads the section.
     CFriends();
     // Saves.

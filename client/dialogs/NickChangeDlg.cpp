@@ -55,8 +55,7 @@ void CNickChangeDlg::OnOK()
     if (m_nickname.IsEmpty())
         problem = "You must enter a nickname. If you decide not to change the nickname, click Cancel instead of OK.";
     else if (FirstBadCharacter(m_nickname) >= 0)
-        problem = "The nickname you choose must not include any characters other than these: "
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789{}[]`-_";
+        problem = kBadCharacterText;
     if (problem) {
         MessageBox(problem, "Nickname error", MB_OK | MB_ICONSTOP);
         // The dialog may have gone with its owner while the box was up.

@@ -16,6 +16,10 @@ public:
 
     // The first character of a nick that a nick may not hold, or -1 when there is none.
     static int FirstBadCharacter(const CString& nick);
+    // What the user is told when a nick holds such a character.
+    static constexpr const char* kBadCharacterText =
+        "The nickname you choose must not include any characters other than these: "
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789{}[]`-_";
 
     CString m_nickname;
     CString m_password;

@@ -3,10 +3,12 @@
 #include "base/Resource.h"
 #include "core/GlobalState.h"
 #include "core/UserPrefs.h"
+#include "dialogs/NickChangeDlg.h"
 #include "ui/Button.h"
 #include "ui/DataExchange.h"
 #include "ui/DialogTemplate.h"
 #include "ui/Edit.h"
+#include "ui/MessageBox.h"
 #include "ui/PropertySheet.h"
 #include "ui/Static.h"
 
@@ -51,4 +53,19 @@ void CWelcome2::DoDataExchange(CDataExchange* dx)
         return;
     DDX_Text(dx, kNickname, g_state.userPrefs->m_Nickname[0]);
     DDV_MaxChars(dx, g_state.userPrefs->m_Nickname[0], kMaxNickname);
+}
+
+LRESULT CWelcome2::OnWizardNext()
+{
+    // A blank or an unusual sign makes the server refuse the nickname, and the first connection
+    // would end in its "Syntax error".
+    CString nickname;
+    GetDlgItemText(kNickname, nickname);
+    // Left empty, the wizard comes again at the next start.
+    if (CNickChangeDlg::FirstBadCharacter(nickname) >= 0) {
+        MessageBox(CNickChangeDlg::kBadCharacterText, "Nickname error", MB_OK | MB_ICONSTOP);
+        GotoDlgCtrl(GetDlgItem(kNickname));
+        return -1;
+    }
+    return CPropertyPage::OnWizardNext();
 }

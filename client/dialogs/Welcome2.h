@@ -12,6 +12,8 @@ public:
     CWelcome2();
 
     BOOL OnSetActive() override;
+    // Keeps the user on the page until the nickname is one a server takes.
+    LRESULT OnWizardNext() override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

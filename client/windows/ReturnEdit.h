@@ -5,6 +5,10 @@
 #include "ui/Edit.h"
 
 class CReturnEdit : public CEdit {
+public:
+    // Asks the dialog for Return, which it would otherwise take for its default button.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     void OnChar(UINT ch, UINT repeat, UINT flags);
 

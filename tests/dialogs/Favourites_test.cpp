@@ -71,6 +71,39 @@ TEST_F(FavouritesTest, ACountBeyondTheEntriesGivesEmptyOnesAndAShorterListHidesT
     EXPECT_EQ(m_app.GetProfileString("Favourites", "00000000Channel", ""), "#one");
 }
 
+TEST_F(FavouritesTest, ADamagedCountReadsAtMostTheMostEntriesAndKeepsTheStoredOnes)
+{
+    // Left unchecked, a count of millions would make every start read millions of missing values.
+    m_app.WriteProfileInt("Favourites", "Count", 1000000);
+    m_app.WriteProfileString("Favourites", "00000000Channel", "#one");
+    m_app.WriteProfileInt("Favourites", "00000000AutoJoin", 1);
+    const CFavourites favourites;
+    EXPECT_EQ(favourites.GetCount(), CFavourites::kMaxEntries);
+    EXPECT_EQ(favourites.GetChannel(0), "#one");
+    EXPECT_TRUE(favourites.GetAutoJoin(0));
+}
+
+TEST_F(FavouritesTest, ToggleTurnsAutoJoinOnAndOffAgainAndMarksTheListChanged)
+{
+    {
+        CFavourites favourites;
+        favourites.Add("#one");
+        favourites.Save();
+    }
+    NextRun();
+    {
+        CFavourites favourites;
+        favourites.ToggleAutoJoin(0);
+        EXPECT_TRUE(favourites.GetAutoJoin(0));
+        favourites.ToggleAutoJoin(0);
+        EXPECT_FALSE(favourites.GetAutoJoin(0));
+        favourites.ToggleAutoJoin(0);
+        favourites.Save();
+    }
+    NextRun();
+    EXPECT_TRUE(CFavourites().GetAutoJoin(0)) << "a toggle alone is saved";
+}
+
 TEST_F(FavouritesTest, FindIgnoresCaseAndGivesTheFirstOfDuplicates)
 {
     CFavourites favourites;

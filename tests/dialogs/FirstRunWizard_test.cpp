@@ -11,6 +11,7 @@
 #include "dialogs/Welcome3.h"
 #include "dialogs/Welcome4.h"
 #include "dialogs/Welcome5.h"
+#include "support/HeadlessBoxes.h"
 #include "support/HeadlessDialogs.h"
 #include "support/Pump.h"
 #include "support/TempConfig.h"
@@ -113,6 +114,38 @@ TEST_F(FirstRunWizardTest, ANewcomerNamesANickLeavesEuropeAndIsDone)
     EXPECT_EQ(m_prefs->m_Nickname[0], "newbie");
     EXPECT_EQ(m_prefs->m_Server[2], "127.0.0.1");
     EXPECT_EQ(m_prefs->m_Port[2], 7000u);
+}
+
+TEST_F(FirstRunWizardTest, TheNicknamePageKeepsTheUserUntilTheNicknameIsOneAServerTakes)
+{
+    // A server answers "NICK new bie" with a syntax error and the first connection never registers.
+    const char* const refused[] = {"new bie", "caf\xE9", "a,b", "x!y@z", " newbie"};
+    HeadlessBoxes boxes;
+    for (std::size_t i = 0; i < std::size(refused); ++i)
+        boxes.ExpectBox(IDOK);
+    Run({
+        Next,
+        [&](DialogDriver& page, DialogDriver& sheet) {
+            for (const char* nickname : refused) {
+                page.SetText(CWelcome2::kNickname, nickname);
+                Next(page, sheet);
+                PumpPending();
+                EXPECT_TRUE(page.Visible(CWelcome2::kNickname)) << nickname;
+                EXPECT_EQ(page.Focus(), page.Item(CWelcome2::kNickname)) << nickname;
+            }
+            page.SetText(CWelcome2::kNickname, "new_bie");
+            Next(page, sheet);
+        },
+        [](DialogDriver& page, DialogDriver& sheet) {
+            EXPECT_TRUE(page.Visible(CWelcome3::kEurope)) << "a good nickname goes on";
+            Next(page, sheet);
+        },
+        [](DialogDriver&, DialogDriver& sheet) { sheet.Click(ID_WIZFINISH); },
+    });
+    ASSERT_EQ(boxes.Shown().size(), std::size(refused));
+    for (const HeadlessBox& box : boxes.Shown())
+        EXPECT_EQ(box.caption, "Nickname error");
+    EXPECT_EQ(m_prefs->m_Nickname[0], "new_bie");
 }
 
 TEST_F(FirstRunWizardTest, RegisteredNicksAndChannelsEnteredOnTheLastPageAreKept)

@@ -42,6 +42,16 @@ TEST_F(FriendsTest, FriendsSurviveTheNextRunSavedByTheirOwnEnd)
     EXPECT_EQ(m_app.GetProfileString("Friends", "00000000Mask", ""), "bob!*@*.example.net");
 }
 
+TEST_F(FriendsTest, ADamagedCountReadsAtMostTheMostEntriesAndKeepsTheStoredOnes)
+{
+    m_app.WriteProfileInt("Friends", "Count", 1000000);
+    m_app.WriteProfileString("Friends", "00000000Mask", "bob!*@*");
+    m_app.WriteProfileInt("Friends", "00000000Level", 7);
+    const CFriends friends;
+    EXPECT_EQ(friends.GetCount(), CFriends::kMaxEntries);
+    EXPECT_EQ(friends.FindLevel("bob!b@host"), 7);
+}
+
 TEST_F(FriendsTest, TheFirstMatchingMaskGivesTheLevel)
 {
     CFriends friends;

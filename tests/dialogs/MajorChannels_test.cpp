@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                    return deep;
                }(),
                kCorrupted},
-        Damage{"only the end record and an empty root", End() + "{Root\\\\}", ""}));
+        Damage{"only the end record and an empty root", End() + "{Root\\\\}", ""},
+        Damage{"an end record with no backslash at all", std::string(40, 'x') + "{Root\\\\}", ""}));
 
 TEST(MajorChannels, AnUnknownPictureIsBlankAlsoWithNoPicturesAtAll)
 {

@@ -375,6 +375,26 @@ TEST_F(PrefsWindowTest, ClosingWithAValueItsCheckRefusesKeepsTheOldOneAndTheRest
     EXPECT_EQ(m_prefs->m_Server[2], "irc.three.example");
 }
 
+TEST_F(PrefsWindowTest, AFriendsLevelOutsideOneToAHundredThousandIsRefusedAndKeepsTheOldOne)
+{
+    m_prefs->GetFriends()->Add("bob", "bob!*@*", 7);
+    DialogDriver people = OpenOn(PeoplePage);
+    people.Select(CPrefsFriends::kFriends, 0);
+    HeadlessBoxes boxes;
+    for (const char* level : {"0", "100001", "-3"}) {
+        boxes.ExpectBox(IDOK);
+        people.SetText(CPrefsFriends::kLevel, level);
+        people.Click(CPrefsFriends::kChangeLevel);
+        EXPECT_EQ(m_prefs->GetFriends()->GetLevel(0), 7) << level;
+    }
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Please enter a number between 1 and 100000.");
+    people.SetText(CPrefsFriends::kLevel, "100000");
+    people.Click(CPrefsFriends::kChangeLevel);
+    EXPECT_EQ(m_prefs->GetFriends()->GetLevel(0), 100000);
+    Close();
+}
+
 TEST_F(PrefsWindowTest, TheUsernameTakesEightCharactersAtMost)
 {
     DialogDriver info = OpenOn(YourInfoPage);
@@ -383,6 +403,22 @@ TEST_F(PrefsWindowTest, TheUsernameTakesEightCharactersAtMost)
     Close();
     NextRun();
     EXPECT_EQ(m_prefs->m_Username, "ninechar");
+}
+
+TEST_F(PrefsWindowTest, SetupIsOfferedOnlyForAPlugInThatHasOne)
+{
+    // A plug-in need not export "Setup"; the page must not offer to call what is not there.
+    ASSERT_NE(g_dccControl, nullptr);
+    ASSERT_TRUE(g_dccControl->InstallPlugIn(DCC_GOOD));
+    ASSERT_TRUE(g_dccControl->InstallPlugIn(DCC_NOSETUP));
+    DialogDriver files = OpenOn(FilesPage);
+    ASSERT_EQ(files.Items(CPrefsDCC::kPlugIns).size(), 2u);
+    for (const auto& [index, setup] : {std::pair{1, false}, {0, true}, {1, false}}) {
+        files.Select(CPrefsDCC::kPlugIns, index);
+        EXPECT_EQ(files.Enabled(CPrefsDCC::kSetup), setup) << index;
+        EXPECT_TRUE(files.Enabled(CPrefsDCC::kRemove)) << index;
+    }
+    Close();
 }
 
 TEST_F(PrefsWindowTest, AMissingServerListIsSaidAndAddingThenFailsWithoutMakingOne)

@@ -204,16 +204,20 @@ TEST_F(ChannelWindowServerTest, AConversationWithAnotherUserShowsInTheWindowAndI
 
 TEST_F(ChannelWindowServerTest, AnAutoJoinFavouriteIsJoinedAtTheNextStart)
 {
-    // Started again over favourites an earlier run saved: one to join at start, one not.
+    // Started again over favourites an earlier run saved: two to join at start, one not, and
+    // not the first of the list.
     client.reset();
     client = std::make_unique<ClientSide>(false, [](CWinApp& app) {
-        app.WriteProfileInt("Favourites", "Count", 2);
-        app.WriteProfileString("Favourites", "00000000Channel", "#chat");
-        app.WriteProfileInt("Favourites", "00000000AutoJoin", 1);
-        app.WriteProfileString("Favourites", "00000001Channel", "#quiet");
+        app.WriteProfileInt("Favourites", "Count", 3);
+        app.WriteProfileString("Favourites", "00000000Channel", "#quiet");
+        app.WriteProfileString("Favourites", "00000001Channel", "#chat");
+        app.WriteProfileInt("Favourites", "00000001AutoJoin", 1);
+        app.WriteProfileString("Favourites", "00000002Channel", "#more");
+        app.WriteProfileInt("Favourites", "00000002AutoJoin", 1);
     });
     client->Configure(0, "127.0.0.1", Server().Port());
     ASSERT_NE(Window(), nullptr) << "the start-up step opens the favourite";
+    EXPECT_NE(client->ChannelWindow("#more"), nullptr) << "and every other one to join";
     EXPECT_EQ(client->ChannelWindow("#quiet"), nullptr);
     Connect();
     ASSERT_TRUE(ListIs({"okestrin"}));

@@ -11,8 +11,10 @@
 #include "dialogs/JoinSpecific.h"
 #include "dialogs/JoinWindow.h"
 #include "dialogs/MajorChannels.h"
+#include "display/headless/HeadlessDisplay.h"
 #include "support/LineClient.h"
 #include "support/NgircdTest.h"
+#include "ui/WinThread.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,20 @@ TEST_F(JoinWindowServerTest, EachPageJoinsItsChannel)
         ::SendMessage(specific.Item(CJoinSpecific::kChannel), WM_CHAR, '\r', 0);
         ASSERT_TRUE(Joined("#returned"));
         EXPECT_EQ(Favourites().Find("#returned"), -1);
+        // And so does the key itself, through the dialog handling that the program's own loop
+        // gives every message, which would otherwise keep Return for a default button.
+        specific.SetText(CJoinSpecific::kChannel, "#pressed");
+        CWnd::FromHandle(specific.Dialog())->GetTopLevelParent()->SetForegroundWindow();
+        ::SetFocus(specific.Item(CJoinSpecific::kChannel));
+        HeadlessDisplay::Active()->Key(VK_RETURN);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+        ASSERT_TRUE(Joined("#pressed"));
     }
     {
         Favourites().Add("#kept");
