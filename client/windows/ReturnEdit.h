@@ -7,6 +7,7 @@
 class CReturnEdit : public CEdit {
 protected:
     void OnChar(UINT ch, UINT repeat, UINT flags);
+    LRESULT OnGetDlgCode(WPARAM key, LPARAM message);
 
     DECLARE_MESSAGE_MAP()
 };
