@@ -214,4 +214,17 @@ TEST_F(JoinWindowOnX, EachPageJoinsAChannelByPointerAndKeys)
     ASSERT_FALSE(HasFailure());
 }
 
+// Without the category file in the program folder the help channels' page says so where its
+// lists would be, and shows no lists.
+TEST_F(JoinWindowOnX, HelpChannelsSayTheirFileIsMissing)
+{
+    ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61229, 61230})));
+    OpenJoinWindow();
+    Click(kHelpTab);
+    const RECT message = app.Area(36, 140, 520, 240);
+    const Surface shot = app.WaitForScreen("the missing file's message", [&](const Surface& s) { return Ink(s, message) > 300; });
+    EXPECT_LT(CountNear(shot, kWhite, 0, app.Area(40, 250, 520, 400)), 100) << "the lists show without their file";
+    app.Save("gui-MajorChannelsMissing.png");
+}
+
 }  // namespace
