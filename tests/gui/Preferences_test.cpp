@@ -218,7 +218,8 @@ TEST_F(PreferencesOnX, AddDialogsFromTheirPagesButtonsAddToTheLists)
     Click(app, kCloseBox.x, kCloseBox.y);
     ASSERT_TRUE(app.Quit());
     const std::string saved = app.SavedSettings();
-    for (const char* value : {"pest!*@*.example", "floods", "*.png"})
+    // The idiot as the list keeps one: the nick, the mask widened to the host, the reason.
+    for (const char* value : {"\"000Nick00\"=\"pest\"", "\"000Mask00\"=\"*!*@*.example\"", "\"000Reason\"=\"floods\"", "=\"*.png\""})
         EXPECT_NE(saved.find(value), std::string::npos) << value << " not in\n" << saved;
     EXPECT_NE(app.Home().Read("Servers.List").find("Home network"), std::string::npos) << app.Home().Read("Servers.List");
 }
