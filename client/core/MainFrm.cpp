@@ -244,7 +244,10 @@ void CMainFrame::StartupAfterSplashCloses()
         g_dccControl->StartPlugIns();
     // At most once a week; the request runs on a thread of its own.
     StartWebInfoCheck();
-    SetForegroundWindow();
+    // A dialog the user opened in the meantime (the frame is disabled under it) keeps the
+    // front: pulled over it, it would hold the keyboard unseen.
+    if (IsWindowEnabled())
+        SetForegroundWindow();
 
     if (g_state.userPrefs && !g_state.userPrefs->m_Nickname[0].IsEmpty())
         CTipOfTheDayDlg::ShowNext(this);

@@ -1,11 +1,23 @@
 #include "windows/ReturnEdit.h"
 
 #include "ui/ControlMessageMap.h"
+#include "ui/DialogMessages.h"
 #include "ui/Keyboard.h"
 
 BEGIN_MESSAGE_MAP(CReturnEdit, CEdit)
     ON_WM_CHAR()
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 END_MESSAGE_MAP()
+
+LRESULT CReturnEdit::OnGetDlgCode(WPARAM key, LPARAM message)
+{
+    // Enter is the edit's own: the dialog around it must not take it for its default button
+    // before the character reaches OnChar.
+    const auto* msg = reinterpret_cast<const MSG*>(message);
+    const LRESULT code = Default();
+    return msg && key == VK_RETURN && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) ? code | DLGC_WANTALLKEYS
+                                                                                               : code;
+}
 
 void CReturnEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
@@ -15,13 +27,4 @@ void CReturnEdit::OnChar(UINT ch, UINT repeat, UINT flags)
     }
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_CHAR, '\r', MAKELPARAM(repeat, flags));
-}
-
-LRESULT CReturnEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
-    const auto* key = reinterpret_cast<const MSG*>(lParam);
-    if (message == WM_GETDLGCODE && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
-        return result | DLGC_WANTALLKEYS;
-    return result;
 }

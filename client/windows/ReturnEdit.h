@@ -5,12 +5,9 @@
 #include "ui/Edit.h"
 
 class CReturnEdit : public CEdit {
-public:
-    // Asks the dialog for Return, which it would otherwise take for its default button.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 protected:
     void OnChar(UINT ch, UINT repeat, UINT flags);
+    LRESULT OnGetDlgCode(WPARAM key, LPARAM message);
 
     DECLARE_MESSAGE_MAP()
 };

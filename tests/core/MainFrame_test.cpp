@@ -253,6 +253,26 @@ TEST_F(MainFrameTest, TheOneShotWorkWaitsForTheSplashWithoutHoldingUpTheLoop)
     g_timer = nullptr;
 }
 
+// A dialog the user opened from the frame before the late start-up work ran (the frame disabled
+// under it, as a modal dialog leaves it) keeps the front and the keyboard: the frame is not
+// pulled over it.
+TEST_F(MainFrameTest, TheStartUpWorkLeavesADialogOpenedMeanwhileInFront)
+{
+    MakeFrame();
+    CWnd dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, nullptr, "Add Idiot", WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{100, 100, 300, 200}, frame, 0));
+    frame->EnableWindow(FALSE);
+    dialog.SetActiveWindow();
+    ASSERT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+    g_startupDone = 1;
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsStartupDone(); }));
+    EXPECT_EQ(::GetActiveWindow(), dialog.m_hWnd) << "the frame came in front of the dialog";
+    frame->EnableWindow(TRUE);
+    dialog.DestroyWindow();
+    frame->DestroyWindow();
+    frame = nullptr;
+}
+
 TEST_F(MainFrameTest, ASplashThatStaysHoldsTheWorkUpOnlyTenSeconds)
 {
     auto* splash = new CLoaderWindow;

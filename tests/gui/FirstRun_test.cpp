@@ -118,4 +118,78 @@ TEST(FirstRunGuiTest, TheWizardsAnswersReachTheNetworkAndTheNextStartShowsTheTip
         EXPECT_NE(w.title, "Welcome to Kestrin. But first...");
 }
 
+// A newcomer who answers "Yes, let me enter the details" on the question page goes on to the
+// last page, where the nickname given before waits beside its password field and a registered
+// channel is added by its button; Finish keeps them all.
+TEST(FirstRunGuiTest, TheDetailsPageKeepsRegisteredNicknamesAndChannels)
+{
+    if (const std::string missing = KestrinOnX::Missing(false); !missing.empty())
+        GTEST_SKIP() << missing << "; gui test skipped";
+    KestrinOnX kestrin;
+    const std::string& x = kestrin.Name();
+    ASSERT_TRUE(kestrin.Launch(false, FreshSettings()));
+    ASSERT_TRUE(kestrin.WaitForFocus("Welcome to Kestrin. But first...")) << "no first question";
+    ASSERT_TRUE(XPressKey(x, "n"));
+    ASSERT_TRUE(kestrin.WaitForFocus("Are you an expert?")) << "no second question";
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    const std::optional<XTopWindow> wizard = kestrin.WaitForFocus("Initial configuration");
+    ASSERT_TRUE(wizard) << "no wizard";
+    const RECT sheet{wizard->x, wizard->y + 20, wizard->x + wizard->width, wizard->y + wizard->height - 50};
+    // Keys that turn the page; the next page is there once the sheet's picture has changed.
+    const auto turn = [&](const std::vector<std::string>& keys, const char* what) {
+        const Surface before = kestrin.Screen();
+        for (const std::string& key : keys)
+            ASSERT_TRUE(XPressKey(x, key.c_str()));
+        kestrin.WaitForScreen(what, [&](const Surface& s) {
+            int changed = 0;
+            for (int py = sheet.top; py < sheet.bottom; ++py)
+                for (int px = sheet.left; px < sheet.right; ++px)
+                    changed += s.GetPixel(px, py) != before.GetPixel(px, py);
+            return changed > 500;
+        });
+    };
+    turn({"Return"}, "the nickname page");
+    ASSERT_TRUE(XTypeText(x, "newbie"));
+    turn({"Return"}, "the region page");
+    turn({"Return"}, "the question page");
+    // "Yes, let me enter the details": the arrow key moves to it in the radio group.
+    turn({"Down", "Return"}, "the details page");
+    ASSERT_FALSE(HasFailure());
+
+    // The keys wait in the first nickname's field, which holds the nickname given before,
+    // selected.
+    const RECT firstNick{wizard->x + 25, wizard->y + 59, wizard->x + 184, wizard->y + 71};
+    kestrin.WaitForScreen("the nickname given before",
+                          [&](const Surface& s) { return CountNear(s, GetSysColor(COLOR_HIGHLIGHT), 0, firstNick) > 100; });
+    ASSERT_TRUE(XPressKey(x, "Tab"));
+    ASSERT_TRUE(XTypeText(x, "secret1"));
+    // On to the channel fields (the other two nicknames and passwords left empty).
+    ASSERT_TRUE(XTypeKeysyms(x, {"Tab", "Tab", "Tab", "Tab", "Tab"}));
+    ASSERT_TRUE(XTypeText(x, "#mine"));
+    ASSERT_TRUE(XPressKey(x, "Tab"));
+    ASSERT_TRUE(XTypeText(x, "chanpw"));
+    // Inside the channel field's border.
+    const RECT channelField{wizard->x + 25, wizard->y + 169, wizard->x + 184, wizard->y + 181};
+    kestrin.WaitForScreen("the channel and its password typed",
+                          [&](const Surface& s) { return CountNear(s, RGB(0, 0, 0), 60, channelField) > 30; });
+    kestrin.Save("gui-Wizard-5.png");
+    // "Add" (the next control) takes them and empties both fields for the next channel.
+    ASSERT_TRUE(XTypeKeysyms(x, {"Tab", "Return"}));
+    kestrin.WaitForScreen("the channel fields emptied",
+                          [&](const Surface& s) { return CountNear(s, RGB(0, 0, 0), 60, channelField) < 15; });
+    if (HasFailure())
+        kestrin.Save("gui-Wizard-5-failed.png");
+    ASSERT_FALSE(HasFailure());
+    // Finish, the default button.
+    ASSERT_TRUE(XPressKey(x, "Return"));
+    ASSERT_TRUE(kestrin.WaitForFocus("For your information...")) << "the wizard did not finish";
+    // Kept at once (written just after the wizard has gone).
+    std::string saved;
+    KestrinOnX::WaitUntil(std::chrono::seconds(10), [&] {
+        return (saved = kestrin.SavedSettings()).find("newbie") != std::string::npos;
+    });
+    for (const char* value : {"\"Name1\"=\"newbie\"", "\"Password1\"=\"secret1\"", "\"#mine\"", "\"chanpw\""})
+        EXPECT_NE(saved.find(value), std::string::npos) << value << " not in\n" << saved;
+}
+
 }  // namespace

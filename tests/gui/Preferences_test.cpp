@@ -52,6 +52,7 @@ constexpr POINT kCloseBox{537, 86};
 constexpr POINT kNicksTab{75, 112}, kPeopleTab{235, 112}, kColoursTab{287, 112}, kSoundsTab{339, 112};
 constexpr POINT kFilesTab{385, 112}, kSchemesTab{434, 112};
 constexpr POINT kAddFriend{76, 258};
+constexpr POINT kAddIdiot{78, 406}, kAddFileType{75, 400}, kAddServer{117, 416};
 
 TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
 {
@@ -154,6 +155,73 @@ TEST_F(PreferencesOnX, PrefsRoundTripThroughTheButtonTabsAndControls)
     again.WaitForScreen("the saved servers", [&](const Surface& s) {
         return Ink(s, again.Area(300, 158, 460, 173)) > 40 && Ink(s, again.Area(300, 206, 460, 222)) > 60;
     });
+}
+
+// The small add dialogs, each from its page's button: filled by keys, and what they add shown
+// in the page's list and kept.
+TEST_F(PreferencesOnX, AddDialogsFromTheirPagesButtonsAddToTheLists)
+{
+    KestrinOnX app;
+    ShipServerList(app);
+    ASSERT_TRUE(app.Start(false, KestrinOnX::Settings("", {61225, 61226})));
+    Click(app, kPrefsButton.x, kPrefsButton.y);
+    app.WaitForScreen("the preferences window", [&](const Surface& s) { return Ink(s, app.Area(20, 100, 400, 120)) > 100; });
+    // Opens the dialog from its button, types into its fields (a Tab between two texts), saves
+    // the picture once the last text shows, and presses Return for OK.
+    const auto use = [&](POINT button, const char* title, const std::vector<std::string>& texts, const char* shot) {
+        Click(app, button.x, button.y);
+        const std::optional<XTopWindow> dialog = app.WaitForFocus(title);
+        ASSERT_TRUE(dialog) << "no \"" << title << "\" dialog from its button";
+        const RECT area{dialog->x, dialog->y + 20, dialog->x + dialog->width, dialog->y + dialog->height};
+        // Shown above the frame, not only holding the keyboard beneath it.
+        const int empty = Ink(app.WaitForScreen(title, [&](const Surface& s) { return Ink(s, area) > 200; }), area);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                ASSERT_TRUE(XPressKey(app.Name(), "Tab"));
+            ASSERT_TRUE(XTypeText(app.Name(), texts[i]));
+        }
+        app.WaitForScreen("the dialog's fields typed", [&](const Surface& s) { return Ink(s, area) > empty + 40; });
+        app.Save(shot);
+        ASSERT_TRUE(XPressKey(app.Name(), "Return"));
+        ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
+            for (const XTopWindow& w : XProgramWindows(app.Name(), "kestrin"))
+                if (w.mapped && w.title == title) return false;
+            return true;
+        })) << "\"" << title << "\" did not close";
+    };
+
+    Click(app, kPeopleTab.x, kPeopleTab.y);
+    const RECT idiots = app.Area(44, 318, 518, 332);
+    app.WaitForScreen("the people page", [&](const Surface& s) { return CountNear(s, kWhite, 0, app.Area(44, 318, 518, 388)) > 20000; });
+    use(kAddIdiot, "Add Idiot", {"pest!*@*.example", "floods"}, "gui-AddIdiot.png");
+    ASSERT_FALSE(HasFailure());
+    app.WaitForScreen("the idiot listed and selected", [&](const Surface& s) {
+        return CountNear(s, GetSysColor(COLOR_HIGHLIGHT), 0, idiots) > 2000;
+    });
+
+    Click(app, kFilesTab.x, kFilesTab.y);
+    const RECT secondType = app.Area(44, 247, 186, 261);
+    app.WaitForScreen("the files page", [&](const Surface& s) { return CountNear(s, kWhite, 0, app.Area(44, 234, 186, 380)) > 10000; });
+    use(kAddFileType, "Add filetype", {"*.png"}, "gui-AddFiletype.png");
+    ASSERT_FALSE(HasFailure());
+    app.WaitForScreen("the file type listed and selected", [&](const Surface& s) {
+        return CountNear(s, GetSysColor(COLOR_HIGHLIGHT), 0, secondType) > 500;
+    });
+
+    Click(app, kServersTab.x, kServersTab.y);
+    const RECT tenthServer = app.Area(40, 292, 256, 306);
+    app.WaitForScreen("the servers page's known servers", [&](const Surface& s) { return Ink(s, app.Area(36, 156, 250, 172)) > 40; });
+    use(kAddServer, "Add server", {"Home network", "irc.home.example", "6668"}, "gui-AddServer.png");
+    ASSERT_FALSE(HasFailure());
+    app.WaitForScreen("the server listed", [&](const Surface& s) { return Ink(s, tenthServer) > 40; });
+
+    Click(app, kCloseBox.x, kCloseBox.y);
+    ASSERT_TRUE(app.Quit());
+    const std::string saved = app.SavedSettings();
+    // The idiot as the list keeps one: the nick, the mask widened to the host, the reason.
+    for (const char* value : {"\"000Nick00\"=\"pest\"", "\"000Mask00\"=\"*!*@*.example\"", "\"000Reason\"=\"floods\"", "=\"*.png\""})
+        EXPECT_NE(saved.find(value), std::string::npos) << value << " not in\n" << saved;
+    EXPECT_NE(app.Home().Read("Servers.List").find("Home network"), std::string::npos) << app.Home().Read("Servers.List");
 }
 
 }  // namespace
