@@ -1,6 +1,7 @@
 #include "dialogs/MajorChannels.h"
 
 #include "base/File.h"
+#include "base/Path.h"
 #include "core/ReportBug.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
@@ -47,22 +48,22 @@ CMajorChannels::CMajorChannels(const CString& path)
         CFileException error;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
             m_missing = error.m_cause == CFileException::fileNotFound;
-            m_error = CString(kReadError) + "\n\n" + path;
+            m_error = CString(kReadError) + "\n\n" + MapPath(path);
             return;
         }
         const ULONGLONG length = file.GetLength();
         if (length > kMaxFileBytes) {
-            m_error = CString(kCorrupted) + "\n\n" + path;
+            m_error = CString(kCorrupted) + "\n\n" + MapPath(path);
             return;
         }
         bytes.resize(std::size_t(length));
         if (file.Read(bytes.data(), UINT(length)) != length) {
-            m_error = CString(kReadError) + "\n\n" + path;
+            m_error = CString(kReadError) + "\n\n" + MapPath(path);
             return;
         }
     } catch (CFileException* e) {
         e->Delete();
-        m_error = CString(kReadError) + "\n\n" + path;
+        m_error = CString(kReadError) + "\n\n" + MapPath(path);
         return;
     }
     Parse(bytes, path);
@@ -81,7 +82,7 @@ void CMajorChannels::Parse(const std::string& bytes, const CString& path)
     if (error.IsEmpty())
         error = ReadNode(bytes, at, m_root, 0);
     if (!error.IsEmpty())
-        m_error = error + "\n\n" + path;
+        m_error = error + "\n\n" + MapPath(path);
 }
 
 void CMajorChannels::ReportError() const

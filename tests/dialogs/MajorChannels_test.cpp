@@ -161,6 +161,10 @@ TEST(MajorChannels, AMissingFileIsAReadErrorWithItsPathAndTheBoxSaysSo)
     EXPECT_EQ(channels.GetError(), CString("Error reading category file\n\n") + (dir / "MajorChannels.dat").c_str());
     EXPECT_EQ(channels.GetCategoryCount(), 0);
     EXPECT_TRUE(channels.IsMissing());
+    // The program names its files with backslashes; the user is shown the system's path.
+    CString written((dir / "MajorChannels.dat").c_str());
+    written.Replace('/', '\\');
+    EXPECT_EQ(CMajorChannels(written).GetError(), channels.GetError());
     dir.Write("Damaged.dat", "{");
     EXPECT_FALSE(CMajorChannels(CString((dir / "Damaged.dat").c_str())).IsMissing());
 
