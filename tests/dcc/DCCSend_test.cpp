@@ -10,6 +10,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 class DCCSendTest : public DCCTestBed {
@@ -114,6 +116,51 @@ TEST_F(DCCSendTest, APeerThatClosesEarlyIsAnErrorAndOneThatTakesItAllCompletes)
     CDCCWnd* window = OnlyWindow<CDCCWnd>();
     ASSERT_TRUE(PumpUntil([&] { return peer.Done() && window->IsFinished(); }));
     EXPECT_EQ(window->GetStatus(), "Connection closed before file transfer complete");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCSendTest, APeerThatClosesWhileMoreIsToGoIsAClosedConnection)
+{
+    // Far more than the connection holds: the send still goes on when the peer resets it.
+    folder.Write("out/big.bin", DccSenderPeer::Bytes(0, 16 * 1024 * 1024));
+    Run("/dcc send bob " + folder / "out/big.bin");
+    std::string name;
+    uint16_t port = 0;
+    ULONGLONG size = 0;
+    ASSERT_TRUE(OfferSent(name, port, size));
+    DccReceiverPeer::Options options{size};
+    options.closeAt = 50000;
+    options.keepBytes = false;
+    DccReceiverPeer peer(port, options);
+    CDCCWnd* window = OnlyWindow<CDCCWnd>();
+    ASSERT_TRUE(PumpUntil([&] { return peer.Done() && window->IsFinished(); }));
+    EXPECT_EQ(window->GetStatus(), "Connection closed before file transfer complete");
+    EXPECT_LT(window->GetDone(), size);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCSendTest, AFileThatShrinksUnderTheSendIsAReadError)
+{
+    // Larger than what the connection holds while the peer stops reading.
+    const ULONGLONG total = 16 * 1024 * 1024;
+    folder.Write("out/growing.log", DccSenderPeer::Bytes(0, total));
+    Run("/dcc send bob " + folder / "out/growing.log");
+    std::string name;
+    uint16_t port = 0;
+    ULONGLONG size = 0;
+    ASSERT_TRUE(OfferSent(name, port, size));
+    DccReceiverPeer::Options options{size};
+    options.holdAt = 1024 * 1024;
+    options.keepBytes = false;
+    DccReceiverPeer peer(port, options);
+    CDCCWnd* window = OnlyWindow<CDCCWnd>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return peer.Holding(); }));
+    ASSERT_EQ(truncate((folder / "out/growing.log").c_str(), 1024 * 1024), 0);
+    peer.Release();
+    ASSERT_TRUE(PumpUntil([&] { return peer.Done() && window->IsFinished(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(window->GetStatus(), "Error reading file");
+    EXPECT_LT(peer.Count(), total);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
