@@ -244,12 +244,8 @@ BOOL CAsyncSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* addre
 
 int CAsyncSocket::Send(const void* data, int length, int flags)
 {
-    if (m_hSocket == INVALID_SOCKET)
-        return FailCount(WSAENOTSOCK);
-    if (m_state != State::connected)
-        return FailCount(WSAENOTCONN);
-    if (m_shutSends)
-        return FailCount(WSAESHUTDOWN);
+    if (const int error = SendError())
+        return FailCount(error);
     if (length < 0 || (!data && length > 0))
         return FailCount(WSAEFAULT);
     if (length == 0)
@@ -257,24 +253,13 @@ int CAsyncSocket::Send(const void* data, int length, int flags)
     ssize_t sent = send(m_hSocket, data, size_t(length), MSG_NOSIGNAL | (flags & MSG_OOB));
     if (sent < 0 && errno != EAGAIN)
         return FailCount(LastErrno());
-    if (sent < length) {
-        // The rest waits for room: OnSend tells when there is some.
-        m_writeArmed = true;
-        UpdateWatch();
-    }
-    if (sent < 0)
-        return FailCount(WSAEWOULDBLOCK);
-    return int(sent);
+    return Sent(sent, length);
 }
 
 int CAsyncSocket::SendFile(const CFile& file, ULONGLONG offset, int length)
 {
-    if (m_hSocket == INVALID_SOCKET)
-        return FailCount(WSAENOTSOCK);
-    if (m_state != State::connected)
-        return FailCount(WSAENOTCONN);
-    if (m_shutSends)
-        return FailCount(WSAESHUTDOWN);
+    if (const int error = SendError())
+        return FailCount(error);
     if (length < 0)
         return FailCount(WSAEFAULT);
     if (file.m_hFile == CFile::hFileNull)
@@ -290,8 +275,24 @@ int CAsyncSocket::SendFile(const CFile& file, ULONGLONG offset, int length)
             return FailCount(WSAEBADF);
         return FailCount(LastErrno());
     }
+    return Sent(sent, length);
+}
+
+int CAsyncSocket::SendError() const
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return WSAENOTSOCK;
+    if (m_state != State::connected)
+        return WSAENOTCONN;
+    if (m_shutSends)
+        return WSAESHUTDOWN;
+    return 0;
+}
+
+int CAsyncSocket::Sent(long long sent, int length)
+{
     if (sent < length) {
-        // The rest waits for room (or the file ended): OnSend tells when there is some.
+        // The rest waits for room (or a file ended): OnSend tells when there is some.
         m_writeArmed = true;
         UpdateWatch();
     }

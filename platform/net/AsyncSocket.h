@@ -88,6 +88,10 @@ private:
     static bool Gone(const std::shared_ptr<Life>& life, unsigned generation);
     void UpdateWatch();
     static BOOL Fail(int socketError);
+    // Why nothing can be sent now (0: something can).
+    int SendError() const;
+    // The result of a send call that took sent bytes of length (-1: none, for lack of room).
+    int Sent(long long sent, int length);
     static int FailCount(int socketError);
 
     State m_state = State::none;

@@ -43,6 +43,15 @@ protected:
         }
         return true;
     }
+
+    // Offers a file of length made-up bytes as out/<name>: the port of the offer, and its size.
+    bool Offer(const std::string& name, ULONGLONG length, uint16_t& port, ULONGLONG& size)
+    {
+        folder.Write("out/" + name, DccSenderPeer::Bytes(0, std::size_t(length)));
+        Run("/dcc send bob " + folder / ("out/" + name));
+        std::string offered;
+        return OfferSent(offered, port, size);
+    }
 };
 
 TEST_F(DCCSendTest, AFileStreamsToThePeerThatConnects)
@@ -104,12 +113,9 @@ TEST_F(DCCSendTest, TheOffersOwnPeerMayResumeItBeforeConnecting)
 
 TEST_F(DCCSendTest, APeerThatClosesEarlyIsAnErrorAndOneThatTakesItAllCompletes)
 {
-    folder.Write("out/a.bin", DccSenderPeer::Bytes(0, 200000));
-    Run("/dcc send bob " + folder / "out/a.bin");
-    std::string name;
     uint16_t port = 0;
     ULONGLONG size = 0;
-    ASSERT_TRUE(OfferSent(name, port, size));
+    ASSERT_TRUE(Offer("a.bin", 200000, port, size));
     DccReceiverPeer::Options options{size};
     options.closeAt = 50000;
     DccReceiverPeer peer(port, options);
@@ -122,12 +128,9 @@ TEST_F(DCCSendTest, APeerThatClosesEarlyIsAnErrorAndOneThatTakesItAllCompletes)
 TEST_F(DCCSendTest, APeerThatClosesWhileMoreIsToGoIsAClosedConnection)
 {
     // Far more than the connection holds: the send still goes on when the peer resets it.
-    folder.Write("out/big.bin", DccSenderPeer::Bytes(0, 16 * 1024 * 1024));
-    Run("/dcc send bob " + folder / "out/big.bin");
-    std::string name;
     uint16_t port = 0;
     ULONGLONG size = 0;
-    ASSERT_TRUE(OfferSent(name, port, size));
+    ASSERT_TRUE(Offer("big.bin", 16 * 1024 * 1024, port, size));
     DccReceiverPeer::Options options{size};
     options.closeAt = 50000;
     options.keepBytes = false;
@@ -143,12 +146,9 @@ TEST_F(DCCSendTest, AFileThatShrinksUnderTheSendIsAReadError)
 {
     // Larger than what the connection holds while the peer stops reading.
     const ULONGLONG total = 16 * 1024 * 1024;
-    folder.Write("out/growing.log", DccSenderPeer::Bytes(0, total));
-    Run("/dcc send bob " + folder / "out/growing.log");
-    std::string name;
     uint16_t port = 0;
     ULONGLONG size = 0;
-    ASSERT_TRUE(OfferSent(name, port, size));
+    ASSERT_TRUE(Offer("growing.log", total, port, size));
     DccReceiverPeer::Options options{size};
     options.holdAt = 1024 * 1024;
     options.keepBytes = false;

@@ -102,10 +102,15 @@ protected:
         };
     }
 
-    // A connected client and its accepted server end, each past its first OnSend.
-    void Connect(const char* host = "127.0.0.1")
+    // A connected client and its accepted server end, each past its first OnSend; with buffers,
+    // the client's send and the server's receive buffer are that small.
+    void Connect(const char* host = "127.0.0.1", int buffers = 0)
     {
+        if (buffers > 0)
+            ASSERT_TRUE(listener.SetSockOpt(SO_RCVBUF, &buffers, sizeof buffers));
         ASSERT_TRUE(client.Create());
+        if (buffers > 0)
+            ASSERT_TRUE(client.SetSockOpt(SO_SNDBUF, &buffers, sizeof buffers));
         if (!client.Connect(host, port)) {
             ASSERT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
         }
@@ -317,12 +322,7 @@ TEST_F(AsyncSocketTest, CloseComesOnlyAfterEveryByteWasRead)
 
 TEST_F(AsyncSocketTest, PartialSendIsFollowedByWriteNotification)
 {
-    int small = 4096;
-    ASSERT_TRUE(listener.SetSockOpt(SO_RCVBUF, &small, sizeof small));
-    ASSERT_TRUE(client.Create());
-    ASSERT_TRUE(client.SetSockOpt(SO_SNDBUF, &small, sizeof small));
-    client.Connect("127.0.0.1", port);
-    ASSERT_TRUE(PumpUntil([&] { return client.sends > 0 && server && server->sends > 0; }));
+    Connect("127.0.0.1", 4096);
 
     std::string data(4 << 20, '\0');
     for (size_t i = 0; i < data.size(); ++i)
@@ -521,12 +521,7 @@ protected:
 TEST_F(SendFileTest, RangeArrivesByteExactThroughFullBuffers)
 {
     // Small buffers, so that the range needs many turns and would-block answers.
-    int small = 16384;
-    ASSERT_TRUE(listener.SetSockOpt(SO_RCVBUF, &small, sizeof small));
-    ASSERT_TRUE(client.Create());
-    ASSERT_TRUE(client.SetSockOpt(SO_SNDBUF, &small, sizeof small));
-    client.Connect("127.0.0.1", port);
-    ASSERT_TRUE(PumpUntil([&] { return client.sends > 0 && server && server->sends > 0; }));
+    Connect("127.0.0.1", 16384);
 
     const ULONGLONG from = 12345;
     const ULONGLONG to = contents.size() - 1000;
