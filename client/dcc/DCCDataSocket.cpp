@@ -5,9 +5,10 @@
 #include "net/SocketError.h"
 
 #include <algorithm>
+#include <memory>
 
 CDCCDataSocket::CDCCDataSocket(const CString& path, CDCCWnd* window, ULONGLONG resumePosition)
-    : m_path(path), m_sent(resumePosition), m_acknowledged(resumePosition), m_window(window), m_block(new char[BlockSize])
+    : m_path(path), m_sent(resumePosition), m_acknowledged(resumePosition), m_window(window)
 {
 }
 
@@ -57,32 +58,26 @@ void CDCCDataSocket::OnSend(int)
 
 void CDCCDataSocket::SendMore()
 {
-    while (!m_released) {
-        if (m_blockSent == m_blockLength) {
-            if (m_sent >= m_length)
-                return;
-            try {
-                m_blockLength = m_file.Read(m_block.get(), UINT(std::min<ULONGLONG>(BlockSize, m_length - m_sent)));
-            } catch (CFileException* e) {
-                e->Delete();
-                Fail("Error reading file");
-                return;
-            }
-            m_blockSent = 0;
-            if (m_blockLength == 0) {
-                // The file shrank under us: what is gone cannot be sent.
-                Fail("Error reading file");
-                return;
-            }
-        }
-        const int sent = Send(m_block.get() + m_blockSent, int(m_blockLength - m_blockSent));
+    while (!m_released && m_sent < m_length) {
+        // The system copies from the file to the connection; the file's own position stays put.
+        const int sent = SendFile(m_file, m_sent, int(std::min<ULONGLONG>(BlockSize, m_length - m_sent)));
         if (sent == SOCKET_ERROR) {
-            if (GetLastError() != WSAEWOULDBLOCK)
+            const int error = GetLastError();
+            if (error == WSAEBADF)
+                Fail("Error reading file");
+            else if (error == WSAECONNRESET || error == WSAECONNABORTED)
+                // The peer went with more to come: it cannot have acknowledged the whole file.
+                Fail("Connection closed before file transfer complete");
+            else if (error != WSAEWOULDBLOCK)
                 Fail("Error sending data");
             // Otherwise the rest goes when the connection takes more (OnSend).
             return;
         }
-        m_blockSent += UINT(sent);
+        if (sent == 0) {
+            // The file shrank under us: what is gone cannot be sent.
+            Fail("Error reading file");
+            return;
+        }
         m_sent += ULONGLONG(sent);
     }
 }

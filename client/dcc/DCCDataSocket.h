@@ -1,6 +1,6 @@
 // CDCCDataSocket: the send side of a DCC SEND once the peer has connected. It streams the file
-// from the start or the agreed resume position as fast as the connection takes it, reading
-// large blocks, and reads the peer's 4-byte acknowledgements (totals modulo 2^32, which it
+// from the start or the agreed resume position as fast as the connection takes it, the system
+// copying straight from the file to the connection, and reads the peer's 4-byte acknowledgements (totals modulo 2^32, which it
 // widens again to 64 bits) for the progress; the transfer is complete when the peer has
 // acknowledged the whole file.
 #pragma once
@@ -11,14 +11,14 @@
 #include "net/AsyncSocket.h"
 
 #include <cstdint>
-#include <memory>
 
 class CDCCWnd;
 
 class CDCCDataSocket : public CAsyncSocket {
 public:
-    // One read of the file takes at most this much.
-    static constexpr UINT BlockSize = 1024 * 1024;
+    // One call hands the system at most this much of the file; it takes what the connection has
+    // room for.
+    static constexpr int BlockSize = 64 * 1024 * 1024;
 
     // Opens the file at the resume position; null with the reason when it cannot. The new
     // socket holds no connection yet: the listener accepts into it.
@@ -55,9 +55,6 @@ private:
     ULONGLONG m_sent;          // file offset up to which bytes went out
     ULONGLONG m_acknowledged;
     CDCCWnd* m_window;
-    std::unique_ptr<char[]> m_block;
-    UINT m_blockLength = 0;    // bytes of the block read from the file
-    UINT m_blockSent = 0;      // of them, sent
     unsigned char m_ack[4] = {};
     int m_ackBytes = 0;
     bool m_started = false;

@@ -17,9 +17,9 @@
 class CDCCReadSocket : public CAsyncSocket {
 public:
     // One read takes at most this much.
-    static constexpr int BlockSize = 256 * 1024;
+    static constexpr int BlockSize = 1024 * 1024;
     // The most blocks one notification reads.
-    static constexpr int BlocksPerTurn = 16;
+    static constexpr int BlocksPerTurn = 4;
 
     // The reasons a transfer fails, and their texts.
     enum Reason { ClosedByPeer = 0, ReadFailed = 1, AckFailed = 2, ConnectFailed = 3 };

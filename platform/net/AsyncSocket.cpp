@@ -1,9 +1,13 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +88,30 @@ int PendingErrno(SOCKET socket)
 bool IsConnectOutcome(int e)
 {
     return e == ECONNREFUSED || e == ETIMEDOUT || e == ENETUNREACH || e == EHOSTUNREACH || e == ECONNRESET;
+}
+
+// sendfile on a connection the peer has gone from: unlike send there is no MSG_NOSIGNAL, so
+// SIGPIPE is held back for the call and a signal it raised is taken before letting go, lest it
+// end the program.
+ssize_t SendFileQuietly(int socket, int file, off_t& from, size_t length)
+{
+    sigset_t pipe, previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    ssize_t sent = sendfile(socket, file, &from, length);
+    const int e = errno;
+    if (sent < 0 && e == EPIPE && !alreadyPending) {
+        const timespec now{};
+        while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = e;
+    return sent;
 }
 
 }  // namespace
@@ -216,12 +244,8 @@ BOOL CAsyncSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* addre
 
 int CAsyncSocket::Send(const void* data, int length, int flags)
 {
-    if (m_hSocket == INVALID_SOCKET)
-        return FailCount(WSAENOTSOCK);
-    if (m_state != State::connected)
-        return FailCount(WSAENOTCONN);
-    if (m_shutSends)
-        return FailCount(WSAESHUTDOWN);
+    if (const int error = SendError())
+        return FailCount(error);
     if (length < 0 || (!data && length > 0))
         return FailCount(WSAEFAULT);
     if (length == 0)
@@ -229,8 +253,46 @@ int CAsyncSocket::Send(const void* data, int length, int flags)
     ssize_t sent = send(m_hSocket, data, size_t(length), MSG_NOSIGNAL | (flags & MSG_OOB));
     if (sent < 0 && errno != EAGAIN)
         return FailCount(LastErrno());
+    return Sent(sent, length);
+}
+
+int CAsyncSocket::SendFile(const CFile& file, ULONGLONG offset, int length)
+{
+    if (const int error = SendError())
+        return FailCount(error);
+    if (length < 0)
+        return FailCount(WSAEFAULT);
+    if (file.m_hFile == CFile::hFileNull)
+        return FailCount(WSAEBADF);
+    // No file reaches so far: there is nothing there to send.
+    if (length == 0 || offset > ULONGLONG(std::numeric_limits<off_t>::max()))
+        return 0;
+    off_t from = off_t(offset);
+    ssize_t sent = SendFileQuietly(m_hSocket, file.m_hFile, from, size_t(length));
+    if (sent < 0 && errno != EAGAIN) {
+        // The socket is known good, so these are the file's: not open for reading, or unreadable.
+        if (errno == EBADF || errno == EIO)
+            return FailCount(WSAEBADF);
+        return FailCount(LastErrno());
+    }
+    return Sent(sent, length);
+}
+
+int CAsyncSocket::SendError() const
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return WSAENOTSOCK;
+    if (m_state != State::connected)
+        return WSAENOTCONN;
+    if (m_shutSends)
+        return WSAESHUTDOWN;
+    return 0;
+}
+
+int CAsyncSocket::Sent(long long sent, int length)
+{
     if (sent < length) {
-        // The rest waits for room: OnSend tells when there is some.
+        // The rest waits for room (or a file ended): OnSend tells when there is some.
         m_writeArmed = true;
         UpdateWatch();
     }

@@ -14,6 +14,7 @@
 // Urgent data is not reported apart: OnOutOfBandData never comes.
 #pragma once
 
+#include "base/File.h"
 #include "base/String.h"
 #include "base/Types.h"
 #include "net/Sockets.h"
@@ -41,6 +42,12 @@ public:
     // connected must not hold a socket; it takes the listener's notification kinds.
     virtual BOOL Accept(CAsyncSocket& connected, SOCKADDR* address = nullptr, int* addressLength = nullptr);
     virtual int Send(const void* data, int length, int flags = 0);
+    // Sends at most length bytes of the open file from offset on, copied by the system without
+    // passing through this program; the file's position does not move. Returns the bytes sent
+    // like Send (SOCKET_ERROR with WSAEWOULDBLOCK when the connection takes no more now, and
+    // OnSend follows), 0 when offset is at or past the file's end, and SOCKET_ERROR with
+    // WSAEBADF when the file cannot be read.
+    int SendFile(const CFile& file, ULONGLONG offset, int length);
     virtual int Receive(void* buffer, int length, int flags = 0);
     virtual void Close();
     BOOL ShutDown(int how = sends);
@@ -81,6 +88,10 @@ private:
     static bool Gone(const std::shared_ptr<Life>& life, unsigned generation);
     void UpdateWatch();
     static BOOL Fail(int socketError);
+    // Why nothing can be sent now (0: something can).
+    int SendError() const;
+    // The result of a send call that took sent bytes of length (-1: none, for lack of room).
+    int Sent(long long sent, int length);
     static int FailCount(int socketError);
 
     State m_state = State::none;

@@ -10,6 +10,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 class DCCSendTest : public DCCTestBed {
@@ -40,6 +42,15 @@ protected:
             }
         }
         return true;
+    }
+
+    // Offers a file of length made-up bytes as out/<name>: the port of the offer, and its size.
+    bool Offer(const std::string& name, ULONGLONG length, uint16_t& port, ULONGLONG& size)
+    {
+        folder.Write("out/" + name, DccSenderPeer::Bytes(0, std::size_t(length)));
+        Run("/dcc send bob " + folder / ("out/" + name));
+        std::string offered;
+        return OfferSent(offered, port, size);
     }
 };
 
@@ -102,18 +113,54 @@ TEST_F(DCCSendTest, TheOffersOwnPeerMayResumeItBeforeConnecting)
 
 TEST_F(DCCSendTest, APeerThatClosesEarlyIsAnErrorAndOneThatTakesItAllCompletes)
 {
-    folder.Write("out/a.bin", DccSenderPeer::Bytes(0, 200000));
-    Run("/dcc send bob " + folder / "out/a.bin");
-    std::string name;
     uint16_t port = 0;
     ULONGLONG size = 0;
-    ASSERT_TRUE(OfferSent(name, port, size));
+    ASSERT_TRUE(Offer("a.bin", 200000, port, size));
     DccReceiverPeer::Options options{size};
     options.closeAt = 50000;
     DccReceiverPeer peer(port, options);
     CDCCWnd* window = OnlyWindow<CDCCWnd>();
     ASSERT_TRUE(PumpUntil([&] { return peer.Done() && window->IsFinished(); }));
     EXPECT_EQ(window->GetStatus(), "Connection closed before file transfer complete");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCSendTest, APeerThatClosesWhileMoreIsToGoIsAClosedConnection)
+{
+    // Far more than the connection holds: the send still goes on when the peer resets it.
+    uint16_t port = 0;
+    ULONGLONG size = 0;
+    ASSERT_TRUE(Offer("big.bin", 16 * 1024 * 1024, port, size));
+    DccReceiverPeer::Options options{size};
+    options.closeAt = 50000;
+    options.keepBytes = false;
+    DccReceiverPeer peer(port, options);
+    CDCCWnd* window = OnlyWindow<CDCCWnd>();
+    ASSERT_TRUE(PumpUntil([&] { return peer.Done() && window->IsFinished(); }));
+    EXPECT_EQ(window->GetStatus(), "Connection closed before file transfer complete");
+    EXPECT_LT(window->GetDone(), size);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCSendTest, AFileThatShrinksUnderTheSendIsAReadError)
+{
+    // Larger than what the connection holds while the peer stops reading.
+    const ULONGLONG total = 16 * 1024 * 1024;
+    uint16_t port = 0;
+    ULONGLONG size = 0;
+    ASSERT_TRUE(Offer("growing.log", total, port, size));
+    DccReceiverPeer::Options options{size};
+    options.holdAt = 1024 * 1024;
+    options.keepBytes = false;
+    DccReceiverPeer peer(port, options);
+    CDCCWnd* window = OnlyWindow<CDCCWnd>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return peer.Holding(); }));
+    ASSERT_EQ(truncate((folder / "out/growing.log").c_str(), 1024 * 1024), 0);
+    peer.Release();
+    ASSERT_TRUE(PumpUntil([&] { return peer.Done() && window->IsFinished(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(window->GetStatus(), "Error reading file");
+    EXPECT_LT(peer.Count(), total);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

@@ -2,10 +2,12 @@
 #include "net/AsyncSocket.h"
 #include "base/LastError.h"
 #include "support/Pump.h"
+#include "support/TempDir.h"
 #include "ui/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -100,10 +102,15 @@ protected:
         };
     }
 
-    // A connected client and its accepted server end, each past its first OnSend.
-    void Connect(const char* host = "127.0.0.1")
+    // A connected client and its accepted server end, each past its first OnSend; with buffers,
+    // the client's send and the server's receive buffer are that small.
+    void Connect(const char* host = "127.0.0.1", int buffers = 0)
     {
+        if (buffers > 0)
+            ASSERT_TRUE(listener.SetSockOpt(SO_RCVBUF, &buffers, sizeof buffers));
         ASSERT_TRUE(client.Create());
+        if (buffers > 0)
+            ASSERT_TRUE(client.SetSockOpt(SO_SNDBUF, &buffers, sizeof buffers));
         if (!client.Connect(host, port)) {
             ASSERT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
         }
@@ -315,12 +322,7 @@ TEST_F(AsyncSocketTest, CloseComesOnlyAfterEveryByteWasRead)
 
 TEST_F(AsyncSocketTest, PartialSendIsFollowedByWriteNotification)
 {
-    int small = 4096;
-    ASSERT_TRUE(listener.SetSockOpt(SO_RCVBUF, &small, sizeof small));
-    ASSERT_TRUE(client.Create());
-    ASSERT_TRUE(client.SetSockOpt(SO_SNDBUF, &small, sizeof small));
-    client.Connect("127.0.0.1", port);
-    ASSERT_TRUE(PumpUntil([&] { return client.sends > 0 && server && server->sends > 0; }));
+    Connect("127.0.0.1", 4096);
 
     std::string data(4 << 20, '\0');
     for (size_t i = 0; i < data.size(); ++i)
@@ -497,3 +499,108 @@ TEST_F(AsyncSocketTest, SocketDeletedInsideItsNotification)
 }
 
 }  // namespace
+
+// A file of n bytes no two neighbouring runs of which look alike, for SendFile.
+class SendFileTest : public AsyncSocketTest {
+protected:
+    void SetUp() override
+    {
+        AsyncSocketTest::SetUp();
+        contents.resize(3 * 1024 * 1024 + 77);
+        for (size_t i = 0; i < contents.size(); ++i)
+            contents[i] = char((i * 7 + i / 4093) % 256);
+        folder.Write("data.bin", contents);
+        ASSERT_TRUE(file.Open(CString((folder / "data.bin").c_str()), CFile::modeRead));
+    }
+
+    TempDir folder;
+    std::string contents;
+    CFile file;
+};
+
+TEST_F(SendFileTest, RangeArrivesByteExactThroughFullBuffers)
+{
+    // Small buffers, so that the range needs many turns and would-block answers.
+    Connect("127.0.0.1", 16384);
+
+    const ULONGLONG from = 12345;
+    const ULONGLONG to = contents.size() - 1000;
+    ULONGLONG at = from;
+    int blocked = 0;
+    client.onSend = [&](Probe& p) {
+        while (at < to) {
+            const int n = p.SendFile(file, at, int(std::min<ULONGLONG>(to - at, 1 << 20)));
+            if (n == SOCKET_ERROR) {
+                EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+                ++blocked;
+                return;
+            }
+            ASSERT_GT(n, 0);
+            at += ULONGLONG(n);
+        }
+    };
+    server->onReceive = [](Probe& p) { p.Drain(); };
+    client.onSend(client);
+    ASSERT_TRUE(PumpUntil([&] { return server->received.size() >= to - from; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(server->received == contents.substr(from, to - from));
+    EXPECT_GT(blocked, 0);
+    // The copy leaves the file's own position alone.
+    EXPECT_EQ(file.GetPosition(), 0u);
+}
+
+TEST_F(SendFileTest, NothingIsSentFromTheEndOrBeyond)
+{
+    Connect();
+    const ULONGLONG size = contents.size();
+    for (ULONGLONG offset : {size, size + 1, ULONGLONG(1) << 40, ~ULONGLONG(0)}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(client.SendFile(file, offset, 4096), 0);
+    }
+    // Up to the end and no further.
+    EXPECT_EQ(client.SendFile(file, size - 10, 4096), 10);
+    server->onReceive = [](Probe& p) { p.Drain(); };
+    ASSERT_TRUE(PumpUntil([&] { return server->received.size() >= 10; }));
+    EXPECT_EQ(server->received, contents.substr(size - 10));
+}
+
+TEST_F(SendFileTest, ClosedPeerGivesAnError)
+{
+    Connect();
+    server->Close();
+    // The first bytes may still be taken; the peer's reset shows on a later call.
+    int error = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (client.SendFile(file, 0, 65536) == SOCKET_ERROR && CAsyncSocket::GetLastError() != WSAEWOULDBLOCK)
+            error = CAsyncSocket::GetLastError();
+        return error != 0;
+    }));
+    EXPECT_EQ(error, WSAECONNRESET);
+}
+
+TEST_F(SendFileTest, CallsThatCannotWorkFailWithTheirNumbers)
+{
+    Connect();
+    CFile unopened;
+    CFile writeOnly;
+    ASSERT_TRUE(writeOnly.Open(CString((folder / "out.bin").c_str()), CFile::modeCreate | CFile::modeWrite));
+    writeOnly.Write("abc", 3);
+    CAsyncSocket unconnected;
+    ASSERT_TRUE(unconnected.Create());
+    struct Case {
+        const char* what;
+        CAsyncSocket& socket;
+        const CFile& file;
+        int error;
+    };
+    const Case cases[] = {
+        {"a file never opened", client, unopened, WSAEBADF},
+        {"a file open only for writing", client, writeOnly, WSAEBADF},
+        {"a socket not connected", unconnected, file, WSAENOTCONN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.socket.SendFile(c.file, 0, 3), SOCKET_ERROR) << c.what;
+        EXPECT_EQ(CAsyncSocket::GetLastError(), c.error) << c.what;
+    }
+    EXPECT_EQ(client.SendFile(file, 0, -1), SOCKET_ERROR);
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEFAULT);
+}

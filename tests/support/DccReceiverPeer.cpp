@@ -41,9 +41,22 @@ DccReceiverPeer::~DccReceiverPeer()
     m_thread.join();
 }
 
+void DccReceiverPeer::Release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_holdLock);
+        m_released = true;
+    }
+    m_holdEnd.notify_all();
+}
+
 void DccReceiverPeer::Run(uint16_t port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_options.holdAt != ~ULONGLONG(0)) {
+        const int small = 65536;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -56,11 +69,20 @@ void DccReceiverPeer::Run(uint16_t port)
         ULONGLONG count = 0;
         const ULONGLONG wanted = m_options.size - std::min(m_options.size, m_options.start);
         while (count < wanted && count < m_options.closeAt) {
+            if (count >= m_options.holdAt && !m_holding) {
+                m_holding = true;
+                PostThreadMessage(m_owner, WM_NULL, 0, 0);
+                std::unique_lock<std::mutex> lock(m_holdLock);
+                if (!m_holdEnd.wait_until(lock, deadline, [this] { return m_released; }))
+                    break;
+            }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd entry{fd, POLLIN, 0};
             if (left.count() <= 0 || poll(&entry, 1, int(left.count())) <= 0)
                 break;
-            const std::size_t room = std::size_t(std::min<ULONGLONG>(buffer.size(), m_options.closeAt - count));
+            const std::size_t room =
+                std::size_t(std::min({ULONGLONG(buffer.size()), m_options.closeAt - count,
+                                      count < m_options.holdAt ? m_options.holdAt - count : ~ULONGLONG(0)}));
             const ssize_t got = recv(fd, buffer.data(), room, 0);
             if (got <= 0) {
                 m_closedByClient = true;

@@ -8,7 +8,9 @@
 #include "base/Types.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -20,6 +22,9 @@ public:
         bool acknowledge = true;
         bool keepBytes = true;
         ULONGLONG closeAt = ~ULONGLONG(0);  // closes early, having read this far
+        // Having read this far, reads no more until Release (with a small receive buffer, so
+        // that little more is on its way).
+        ULONGLONG holdAt = ~ULONGLONG(0);
     };
 
     DccReceiverPeer(uint16_t port, Options options);
@@ -34,6 +39,9 @@ public:
     ULONGLONG Count() const { return m_count; }
     uint64_t Checksum() const { return m_checksum; }
     bool ClosedByClient() const { return m_closedByClient; }
+    // Holding at holdAt, and the end of the hold.
+    bool Holding() const { return m_holding; }
+    void Release();
 
     // The checksum of a string, as Checksum() computes it.
     static uint64_t ChecksumOf(const std::string& bytes);
@@ -46,6 +54,10 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_closedByClient{false};
+    std::atomic<bool> m_holding{false};
+    std::mutex m_holdLock;
+    std::condition_variable m_holdEnd;
+    bool m_released = false;
     std::atomic<ULONGLONG> m_count{0};
     std::atomic<uint64_t> m_checksum{0};
     std::string m_bytes;
