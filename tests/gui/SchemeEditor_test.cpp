@@ -89,6 +89,7 @@ void ChooseByKeys(const KestrinOnX& kestrin, const Surface& before, const RECT& 
         << "no colour chooser";
     ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(60), [&] { return Changed(before, kestrin.Screen(), area) > 20000; }))
         << "the colour chooser did not paint";
+    ASSERT_TRUE(kestrin.WaitForFocus("Colour")) << "the colour chooser did not take the keyboard";
     const int parts[] = {red, green, blue};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(XTypeText(kestrin.Name(), std::to_string(parts[i])));
