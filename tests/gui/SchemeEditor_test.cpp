@@ -204,15 +204,19 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
             ASSERT_TRUE(XPressKey(kestrin.Name(), "Escape"));
             ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !WindowTitled(kestrin, "Colour"); }));
 
-            // The channel's lines are in the map's green: its new swatch, found on the screen,
-            // is given a purple of no other swatch.
+            // The channel's lines are in the map's green: its new swatch, found on the screen
+            // once the page has drawn it again, is given a purple of no other swatch.
             int top = -1, bottom = -1;
-            for (int y = client.y + 200; y < client.y + 460; ++y)
-                if (shown.GetPixel(client.x + 446, y) == kGreen) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                }
-            ASSERT_GE(top, 0) << "no green swatch in the right-hand column";
+            shown = kestrin.WaitForScreen("the green swatch in the right-hand column", [&](const Surface& s) {
+                top = bottom = -1;
+                for (int y = client.y + 200; y < client.y + 460; ++y)
+                    if (s.GetPixel(client.x + 446, y) == kGreen) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                    }
+                return top >= 0 && !WindowTitled(kestrin, "Colour");
+            });
+            ASSERT_FALSE(HasFailure());
             ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 446, (top + bottom) / 2));
             ChooseByKeys(kestrin, shown, workspace, GetRValue(kEdited), GetGValue(kEdited), GetBValue(kEdited));
             ASSERT_FALSE(HasFailure());
