@@ -1,5 +1,6 @@
 #include "schemes/SchemeManager.h"
 
+#include "base/FileSystem.h"
 #include "core/ReportBug.h"
 #include "core/Utilities.h"
 #include "schemes/Scheme.h"
@@ -354,6 +355,11 @@ void CSchemeManager::EditScheme(const CString& windowName)
         CFileDialog dialog(FALSE, "KestrinScheme", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
                            "Kestrin schemes (*.KestrinScheme)|*.KestrinScheme||", AfxGetMainWnd());
         dialog.m_ofn.lpstrTitle = "Save New Scheme As";
+        // New schemes go with the user's others, in the program folder's "Schemes" (made at
+        // install; made here should it be gone), not wherever the program was started.
+        const CString folder = g_programFolder + "Schemes";
+        CreateDirectory(folder, nullptr);
+        dialog.m_ofn.lpstrInitialDir = folder;
         if (dialog.DoModal() != IDOK)
             return;
         CString path = dialog.GetPathName();

@@ -225,11 +225,14 @@ RECT CSchemePageText::SwatchRect(int index, bool edited) const
     RECT client{};
     if (CWnd* area = GetDlgItem(kSwatches))
         area->GetClientRect(&client);
-    const int middle = (client.left + client.right) / 2;
+    // The two columns stand apart by the page's usual space between controls.
+    RECT space{0, 0, 4, 0};
+    MapDialogRect(&space);
+    const int column = (client.right - client.left - space.right) / 2;
     const int height = client.bottom - client.top;
     const int top = client.top + height * index / 16;
     const int bottom = client.top + height * (index + 1) / 16;
-    return edited ? RECT{middle, top, client.right, bottom} : RECT{client.left, top, middle, bottom};
+    return edited ? RECT{client.right - column, top, client.right, bottom} : RECT{client.left, top, client.left + column, bottom};
 }
 
 void CSchemePageText::PaintSwatches(CDC& dc, const RECT& client) const

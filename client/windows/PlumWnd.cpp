@@ -12,8 +12,12 @@
 #include "ui/PropertySheet.h"
 #include "ui/Timers.h"
 #include "ui/WinApp.h"
+#include "ui/SystemMetrics.h"
 #include "ui/WindowDC.h"
+#include "windows/ChildPlacement.h"
 #include "windows/SwitchBarWnd.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -234,6 +238,35 @@ void CPlumWnd::PlaceAroundSheet(CWnd& sheet, const char* positionName)
     CRect sheetRect;
     sheet.GetWindowRect(&sheetRect);
     SizeClientTo(sheetRect.Width(), sheetRect.Height());
+}
+
+void CPlumWnd::FitInsideFrame()
+{
+    CMDIFrameWnd* frame = GetMDIFrame();
+    CWnd* parent = GetParent();
+    if (!frame || !parent || frame->IsIconic())
+        return;
+    CRect area;
+    parent->GetClientRect(&area);
+    CRect window = RectInParent(*this);
+    const int wider = std::max(0, window.Width() - area.Width());
+    const int taller = std::max(0, window.Height() - area.Height());
+    if ((wider || taller) && !frame->IsZoomed()) {
+        CRect outer;
+        frame->GetWindowRect(&outer);
+        const int screenWidth = ::GetSystemMetrics(SM_CXFULLSCREEN), screenHeight = ::GetSystemMetrics(SM_CYFULLSCREEN);
+        const int width = std::min(outer.Width() + wider, std::max(outer.Width(), screenWidth));
+        const int height = std::min(outer.Height() + taller, std::max(outer.Height(), screenHeight));
+        // The frame keeps its corner unless its new size would then leave the screen.
+        const int left = std::max(0, std::min<int>(outer.left, screenWidth - width));
+        const int top = std::max(0, std::min<int>(outer.top, screenHeight - height));
+        frame->SetWindowPos(nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        parent->GetClientRect(&area);
+    }
+    const int left = std::max<int>(area.left, std::min<int>(window.left, area.right - window.Width()));
+    const int top = std::max<int>(area.top, std::min<int>(window.top, area.bottom - window.Height()));
+    if (left != window.left || top != window.top)
+        SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CPlumWnd::HoldSheet(CPropertySheet& sheet)

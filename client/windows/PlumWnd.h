@@ -42,6 +42,10 @@ public:
     // For a window whose client holds a property sheet at 0, 0: sized to fit the sheet exactly and
     // moved to its stored corner.
     void PlaceAroundSheet(CWnd& sheet, const char* positionName);
+    // Places the window whole inside the main frame's client area: the frame grows first where
+    // it is too small for it (as far as the screen allows, unless the frame is maximised), then
+    // the window moves up and left as far as it must.
+    void FitInsideFrame();
     // Creates a property sheet as the window's only child at its client origin and sizes the
     // window to it; FALSE when the sheet could not be made.
     BOOL HoldSheet(CPropertySheet& sheet);

@@ -82,6 +82,26 @@ HWND Successor(HWND leaving)
 
 }  // namespace
 
+HWND PopupWaitedFor(HWND owner)
+{
+    // Boxes may be nested (a dialog's own message box): the innermost enabled one is waited for.
+    for (int depth = 0; depth < 32 && owner; ++depth) {
+        HWND enabled = nullptr, disabled = nullptr;
+        {
+            TableLock lock(Table().mutex);
+            for (HWND hwnd : Table().OwnedBy(owner)) {
+                WindowRecord* rec = Table().FindLive(hwnd);
+                if (rec && rec->state == WindowState::Alive && (rec->style & WS_VISIBLE) && !(rec->style & WS_CHILD))
+                    ((rec->style & WS_DISABLED) ? disabled : enabled) = hwnd;
+            }
+        }
+        if (enabled || !disabled)
+            return enabled;
+        owner = disabled;
+    }
+    return nullptr;
+}
+
 bool ActivationKeepsFocus()
 {
     return t_keepFocus > 0;
@@ -92,6 +112,13 @@ HWND ActivateWindow(HWND hwnd, UINT state, bool raiseSurface)
     hwnd = TopLevelWindow(hwnd);
     if (!hwnd || !IsOwnWindow(hwnd))
         return nullptr;
+    // A window disabled while a box of its own runs passes the activation on to that box, as the
+    // desktop does when the user clicks it: work of the owner's that brings it forward (start-up
+    // ending behind a dialog) must not take the keyboard from the box the user is answering.
+    if (!IsWindowEnabled(hwnd)) {
+        if (HWND box = PopupWaitedFor(hwnd); box && IsOwnWindow(box))
+            hwnd = box;
+    }
     ThreadQueue& queue = ThreadQueue::Current();
     HWND old = IsWindow(queue.m_active) ? queue.m_active : nullptr;
     const bool wasShown = old && queue.m_activeShown;

@@ -4,8 +4,12 @@
 #include "ui/Messages.h"
 
 // Activates hwnd's top-level window with the WM_ACTIVATE state given (WA_ACTIVE or
-// WA_CLICKACTIVE); raiseSurface asks the display to bring it to the front as well.
+// WA_CLICKACTIVE); raiseSurface asks the display to bring it to the front as well. A window
+// disabled by a box it waits for activates that box instead.
 HWND ActivateWindow(HWND hwnd, UINT state, bool raiseSurface);
+// The visible, enabled top-level window that the disabled owner waits for (the innermost of
+// nested boxes), or null.
+HWND PopupWaitedFor(HWND owner);
 // The window is going (hidden or destroyed): when it is the thread's active window, another
 // top-level window of the thread takes over (its owner first).
 void PassActivationOn(HWND leaving);

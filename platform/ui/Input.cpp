@@ -81,15 +81,7 @@ HWND MdiChildOf(HWND hwnd)
 // becomes the active one.
 void ActivateOwnedPopup(HWND owner)
 {
-    HWND popup = nullptr;
-    {
-        TableLock lock(Table().mutex);
-        for (HWND hwnd : Table().OwnedBy(owner)) {
-            WindowRecord* rec = Table().FindLive(hwnd);
-            if (rec && (rec->style & WS_VISIBLE) && !(rec->style & WS_DISABLED))
-                popup = hwnd;
-        }
-    }
+    const HWND popup = PopupWaitedFor(owner);
     if (popup && IsOwnWindow(popup))
         ActivateWindow(popup, WA_CLICKACTIVE, true);
 }

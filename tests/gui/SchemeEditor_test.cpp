@@ -1,12 +1,14 @@
 // The scheme editor in the kestrin program on a real X server, by pointer and keys only: a
 // joined channel, "/SchemeEdit #test" typed in its input line, the "Edit scheme" dialog's new
 // copy, the new file named in "Save New Scheme As", and each page of the editor turned to with
-// a click on its tab and photographed. Once applied, the channel's pane draws the picture imported
-// there. The copy is saved at once, narrowed to the channel, and saved again when the program
+// a click on its tab and photographed. A text colour and a fade box's colour are chosen in the
+// colour chooser by keys. Once applied, the channel's pane draws the picture imported there, its
+// lines in the edited colour and its white blended with the fade box. The copy is saved at once, narrowed to the channel, and saved again when the program
 // ends. The other user is a real second client of the real ngircd. Bare and under a window manager.
 #include "Framework.h"
 #include "schemes/BitmapFiles.h"
 #include "schemes/Scheme.h"
+#include "schemes/SchemeFadebox.h"
 #include "schemes/SchemeImage.h"
 #include "support/NgircdServer.h"
 #include "support/PeerClient.h"
@@ -25,6 +27,12 @@ namespace {
 
 const RECT kCommandLine{20, 420, 520, 460};
 const RECT kChannel{20, 20, 620, 300};
+// The map's green, in which the channel's own lines show, and what the editor makes of it.
+const COLORREF kGreen = RGB(0, 147, 0);
+const COLORREF kEdited = RGB(190, 0, 230);
+// The fade box's colour; at its opacity of 32 in 256 over the pane's white it gives the blend.
+const COLORREF kBox = RGB(0, 0, 255);
+const COLORREF kBlend = RGB(223, 223, 255);
 
 std::string Place(int index, const char* name, const RECT& r)
 {
@@ -71,6 +79,25 @@ bool HasSquareOf(const Surface& s, COLORREF colour, int side, const RECT& area)
             if (CountNear(s, colour, 10, RECT{x, y, x + side, y + side}) == side * side)
                 return true;
     return false;
+}
+
+// The colour chooser, once it has opened over `before`, given red, green and blue by keys: its
+// red field has the keyboard with its text selected, Tab selects the next, Return is OK.
+void ChooseByKeys(const KestrinOnX& kestrin, const Surface& before, const RECT& area, int red, int green, int blue)
+{
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Colour"); }))
+        << "no colour chooser";
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(60), [&] { return Changed(before, kestrin.Screen(), area) > 20000; }))
+        << "the colour chooser did not paint";
+    ASSERT_TRUE(kestrin.WaitForFocus("Colour")) << "the colour chooser did not take the keyboard";
+    const int parts[] = {red, green, blue};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(XTypeText(kestrin.Name(), std::to_string(parts[i])));
+        if (i < 2)
+            ASSERT_TRUE(XPressKey(kestrin.Name(), "Tab"));
+    }
+    ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !WindowTitled(kestrin, "Colour"); }));
 }
 
 class SchemeEditorGuiTest : public ::testing::TestWithParam<bool> {};
@@ -176,12 +203,52 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
             kestrin.Save((shots + "Colour.png").c_str());
             ASSERT_TRUE(XPressKey(kestrin.Name(), "Escape"));
             ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !WindowTitled(kestrin, "Colour"); }));
+
+            // The channel's lines are in the map's green: its new swatch, found on the screen
+            // once the page has drawn it again, is given a purple of no other swatch.
+            int top = -1, bottom = -1;
+            shown = kestrin.WaitForScreen("the green swatch in the right-hand column", [&](const Surface& s) {
+                top = bottom = -1;
+                for (int y = client.y + 200; y < client.y + 460; ++y)
+                    if (s.GetPixel(client.x + 446, y) == kGreen) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                    }
+                return top >= 0 && !WindowTitled(kestrin, "Colour");
+            });
+            ASSERT_FALSE(HasFailure());
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 446, (top + bottom) / 2));
+            ChooseByKeys(kestrin, shown, workspace, GetRValue(kEdited), GetGValue(kEdited), GetBValue(kEdited));
+            ASSERT_FALSE(HasFailure());
+            shown = kestrin.WaitForScreen("the edited swatch", [&](const Surface& s) {
+                return s.GetPixel(client.x + 446, (top + bottom) / 2) == kEdited;
+            });
+            ASSERT_FALSE(HasFailure());
         }
         if (std::string(page) == "Graphics") {
-            // "Add..." offers its menu under the button; its first line adds an image, selected.
+            // The Add menu's middle line adds a fade box over the whole pane, first in the draw
+            // order, so that what comes after draws over it; a click on its colour gives it blue.
             ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 65, client.y + 430));
             ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !kestrin.Popups().empty(); }))
                 << "no menu from Add...";
+            const XTopWindow boxMenu = kestrin.Popups().front();
+            ASSERT_TRUE(XClickAt(kestrin.Name(), boxMenu.x + 20, boxMenu.y + boxMenu.height / 2));
+            const Surface page = shown;
+            shown = kestrin.WaitForScreen("the fade box added", [&](const Surface& s) {
+                return Changed(page, s, workspace) > 2000 && kestrin.Popups().empty();
+            });
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 231, client.y + 298));
+            ChooseByKeys(kestrin, shown, workspace, GetRValue(kBox), GetGValue(kBox), GetBValue(kBox));
+            ASSERT_FALSE(HasFailure());
+            shown = kestrin.WaitForScreen("the fade box's colour", [&](const Surface& s) {
+                return CountNear(s, kBox, 0, RECT{client.x + 200, client.y + 290, client.x + 260, client.y + 306}) > 500;
+            });
+            ASSERT_FALSE(HasFailure());
+            kestrin.Save((shots + "GraphicsFadebox.png").c_str());
+
+            // "Add..." offers its menu under the button; its first line adds an image, selected.
+            ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + 65, client.y + 430));
+            ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return !kestrin.Popups().empty(); }));
             const XTopWindow menu = kestrin.Popups().front();
             ASSERT_TRUE(XClickAt(kestrin.Name(), menu.x + 20, menu.y + 10));
             const Surface added = kestrin.WaitForScreen("the image added", [&](const Surface& s) {
@@ -232,21 +299,39 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     // draws with the edited copy once it is applied: the red picture at the pane's top left.
     const RECT channel{workspace.left + kChannel.left, workspace.top + kChannel.top, workspace.left + kChannel.right,
                        workspace.top + kChannel.bottom};
+    // Its lines in the edited colour, and its white behind them blended with the fade box's blue.
     ASSERT_FALSE(HasSquareOf(joined, RGB(255, 0, 0), 6, channel)) << "red before the edit";
+    ASSERT_EQ(CountNear(joined, kEdited, 10, channel), 0) << "the edited colour before the edit";
+    ASSERT_EQ(CountNear(joined, kBlend, 2, channel), 0) << "the blend before the edit";
     ASSERT_TRUE(XClickAt(kestrin.Name(), channel.right - 30, channel.top + 180));
-    kestrin.WaitForScreen("the picture in the channel's pane",
-                          [&](const Surface& s) { return HasSquareOf(s, RGB(255, 0, 0), 6, channel); });
-    ASSERT_FALSE(HasFailure());
+    const Surface pane = kestrin.WaitForScreen("the edited scheme in the channel's pane", [&](const Surface& s) {
+        return HasSquareOf(s, RGB(255, 0, 0), 6, channel) && CountNear(s, kEdited, 10, channel) > 40 &&
+               CountNear(s, kBlend, 2, channel) > 10000;
+    });
     kestrin.Save((std::string("gui-SchemePane") + (manager ? "-UnderOpenbox" : "") + ".png").c_str());
+    EXPECT_TRUE(HasSquareOf(pane, RGB(255, 0, 0), 6, channel)) << "no imported picture";
+    EXPECT_GT(CountNear(pane, kEdited, 10, channel), 40) << "the channel's lines are not in the edited colour";
+    EXPECT_EQ(CountNear(pane, kGreen, 10, channel), 0) << "the channel's lines keep the colour before the edit";
+    EXPECT_GT(CountNear(pane, kBlend, 2, channel), 10000) << "the pane's white is not blended with the fade box";
+    // The blend, in the box at the pane's top left below the lines, lies between its two colours:
+    // the fade box is neither left out nor drawn solid.
+    const COLORREF behind = pane.GetPixel(channel.left + 150, channel.top + 90);
+    EXPECT_NE(behind, RGB(255, 255, 255));
+    EXPECT_NE(behind, kBox);
+    ASSERT_FALSE(HasFailure());
 
     // Ending the program closes the editor, which saves the copy: it serves #test alone.
     ASSERT_TRUE(kestrin.Quit());
     CScheme saved(schemePath.c_str());
     EXPECT_EQ(saved.GetUsage().GetMode(), CSchemeUsage::Channels);
     EXPECT_EQ(saved.GetUsage().GetModeText(), "#test ");
-    // With the picture imported and the hot spot, in the draw order.
-    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 2);
-    const auto* image = dynamic_cast<const CSchemeImage*>(saved.GetDrawOrder().GetItem(0));
+    EXPECT_EQ(saved.GetColourMap().GetColour(3), kEdited);
+    // With the blue fade box, the picture imported and the hot spot, in the draw order.
+    ASSERT_EQ(saved.GetDrawOrder().GetCount(), 3);
+    const auto* box = dynamic_cast<const CSchemeFadebox*>(saved.GetDrawOrder().GetItem(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetColour(), kBox);
+    const auto* image = dynamic_cast<const CSchemeImage*>(saved.GetDrawOrder().GetItem(1));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidth(), 8);
     EXPECT_EQ(image->GetImage().GetBits()[3], 0xff) << "red";

@@ -144,6 +144,44 @@ TEST_F(SchemesWindowTest, OneEditorWithFivePagesTitledAfterTheScheme)
     EXPECT_EQ(m_manager->GetCount(), 2);
 }
 
+// At the frame's first size (600 x 400) the editor is taller than the frame's client area: the
+// frame grows so that the editor opens whole inside it, pages and all. A corner stored far to the
+// right moves it back in as well.
+TEST_F(SchemesWindowTest, TheEditorOpensWholeInsideTheFrame)
+{
+    for (const bool storedFarRight : {false, true}) {
+        SCOPED_TRACE(storedFarRight ? "a corner stored far right" : "the first place");
+        m_frame->SetWindowPos(nullptr, 10, 10, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (storedFarRight)
+            g_state.userPrefs->SetChannelPosition(CSchemesWindow::PositionName, RECT{560, 200, 600, 240});
+        CSchemesWindow& window = OpenInstalled(CSchemesWindow::IntroPage);
+        RECT area{}, editor{}, frame{};
+        ::GetClientRect(m_frame->m_hWndMDIClient, &area);
+        ::GetWindowRect(window.m_hWnd, &editor);
+        ::ScreenToClient(m_frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&editor.left));
+        ::ScreenToClient(m_frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&editor.right));
+        EXPECT_GE(editor.left, area.left);
+        EXPECT_GE(editor.top, area.top);
+        EXPECT_LE(editor.right, area.right) << "the editor's right side is cut off";
+        EXPECT_LE(editor.bottom, area.bottom) << "the editor's foot is cut off";
+        // Its pages lie whole inside it.
+        RECT sheet{}, client{};
+        ::GetWindowRect(window.GetSheet().m_hWnd, &sheet);
+        ::ScreenToClient(window.m_hWnd, reinterpret_cast<POINT*>(&sheet.left));
+        ::ScreenToClient(window.m_hWnd, reinterpret_cast<POINT*>(&sheet.right));
+        ::GetClientRect(window.m_hWnd, &client);
+        EXPECT_LE(sheet.bottom, client.bottom);
+        // The frame grew no further than it had to and stays on the screen.
+        ::GetWindowRect(m_frameHwnd, &frame);
+        EXPECT_GE(frame.left, 0);
+        EXPECT_GE(frame.top, 0);
+        EXPECT_LE(frame.bottom - frame.top, ::GetSystemMetrics(SM_CYFULLSCREEN));
+        window.SendMessage(WM_CLOSE);
+        PumpPending();
+        ASSERT_EQ(g_schemesWindow, nullptr);
+    }
+}
+
 TEST_F(SchemesWindowTest, AppliesThreeSecondsAfterTheLastChangeAndSavesOnClose)
 {
     OpenInstalled(CSchemesWindow::UsagePage);
@@ -271,6 +309,8 @@ TEST_F(SchemesWindowTest, ACopyForOneChannelIsSavedAndEdited)
     ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
     EXPECT_EQ(m_dialogs.FileDialogs()[0].title, "Save New Scheme As");
     EXPECT_FALSE(m_dialogs.FileDialogs()[0].open);
+    // It starts where the user's schemes are kept, not in the folder the program started in.
+    EXPECT_EQ(std::string(m_dialogs.FileDialogs()[0].initialDir), m_home / "Schemes");
     ASSERT_EQ(m_manager->GetCount(), 2);
     ASSERT_NE(g_schemesWindow, nullptr);
     EXPECT_EQ(g_schemesWindow->GetSlot(), 1);
@@ -331,6 +371,28 @@ TEST_F(SchemesWindowTest, TheAddMenuGreysWhatHasNoRoom)
         EXPECT_EQ(enabled, expected) << c.items << " items";
         EXPECT_EQ(g_schemesWindow->GetScheme()->GetItemCount(), c.items);
     }
+}
+
+// The original and the new colours stand in two columns with a space between them, as the page's
+// other controls do; a click in that space edits nothing.
+TEST_F(SchemesWindowTest, TheTwoColourColumnsStandApart)
+{
+    CSchemesWindow& window = OpenInstalled(CSchemesWindow::TextPage);
+    auto* text = dynamic_cast<CSchemePageText*>(window.GetSheet().GetActivePage());
+    ASSERT_NE(text, nullptr);
+    RECT area{};
+    ::GetClientRect(Page().Item(kTextSwatches), &area);
+    for (int i = 0; i < 16; ++i) {
+        const RECT original = text->SwatchRect(i, false), edited = text->SwatchRect(i, true);
+        EXPECT_GE(edited.left - original.right, 4) << "colour " << i;
+        EXPECT_EQ(original.right - original.left, edited.right - edited.left) << "colour " << i;
+        EXPECT_EQ(original.left, area.left);
+        EXPECT_EQ(edited.right, area.right);
+    }
+    const RECT first = text->SwatchRect(0, false);
+    ClickAt(Page().Item(kTextSwatches), POINT{first.right + 1, (first.top + first.bottom) / 2});
+    PumpPending();
+    EXPECT_TRUE(m_dialogs.ColorDialogs().empty());
 }
 
 TEST_F(SchemesWindowTest, StandardColoursRepaintsTheSwatchesAndIsApplied)
