@@ -94,8 +94,6 @@ int CSchemesWindow::OnCreate(LPCREATESTRUCT cs)
     m_sheet.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     PlaceAroundSheet(m_sheet, PositionName);
-    // The editor is larger than the frame's first size: it opens whole, its pages not cut off.
-    FitInsideFrame();
     return 0;
 }
 

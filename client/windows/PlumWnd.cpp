@@ -238,6 +238,8 @@ void CPlumWnd::PlaceAroundSheet(CWnd& sheet, const char* positionName)
     CRect sheetRect;
     sheet.GetWindowRect(&sheetRect);
     SizeClientTo(sheetRect.Width(), sheetRect.Height());
+    // The sheets are larger than the frame's first size: each opens whole, its pages not cut off.
+    FitInsideFrame();
 }
 
 void CPlumWnd::FitInsideFrame()

@@ -39,8 +39,8 @@ public:
     // Moves the window to the top-left corner kept under positionName among the window
     // positions, or to (10, 10) when that corner lies outside the main window's client area.
     void MoveToStoredCorner(const char* positionName);
-    // For a window whose client holds a property sheet at 0, 0: sized to fit the sheet exactly and
-    // moved to its stored corner.
+    // For a window whose client holds a property sheet at 0, 0: sized to fit the sheet exactly,
+    // moved to its stored corner and then fitted inside the frame (FitInsideFrame).
     void PlaceAroundSheet(CWnd& sheet, const char* positionName);
     // Places the window whole inside the main frame's client area: the frame grows first where
     // it is too small for it (as far as the screen allows, unless the frame is maximised), then

@@ -147,6 +147,24 @@ TEST_F(PrefsWindowTest, OpensOnceWithItsPagesInTheirOrder)
     Close();
 }
 
+// A newcomer's frame has its first, small size: the window opens whole, the frame growing for it.
+TEST_F(PrefsWindowTest, OpensWholeInsideAFrameOfTheFirstSize)
+{
+    m_frame->SetWindowPos(nullptr, 10, 10, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    CPrefsWindow::Open();
+    ASSERT_NE(g_prefsWindow, nullptr);
+    RECT area{}, window{};
+    ::GetClientRect(m_frame->m_hWndMDIClient, &area);
+    ::GetWindowRect(g_prefsWindow->m_hWnd, &window);
+    ::ScreenToClient(m_frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&window.left));
+    ::ScreenToClient(m_frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&window.right));
+    EXPECT_GE(window.left, area.left);
+    EXPECT_GE(window.top, area.top);
+    EXPECT_LE(window.right, area.right) << "the window's right side is cut off";
+    EXPECT_LE(window.bottom, area.bottom) << "the window's foot is cut off";
+    Close();
+}
+
 TEST_F(PrefsWindowTest, RoundTripOfEveryPagesSettings)
 {
     {
