@@ -520,6 +520,9 @@ localnet_run() {
   local program=$1
   shift
   local dir=${LOCALNET_DIR:-build/run/localnet} last want port link= status=0
+  # The services take their folders from the command line against a folder of their own, not
+  # ours: every path handed on is whole.
+  case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
   localnet_end_on_exit
   last=$(localnet_last_port "$dir")
   want=${LOCALNET_PORT:-$LOCALNET_DEFAULT_PORT}

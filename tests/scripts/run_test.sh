@@ -119,6 +119,8 @@ mkdir -p "$work/anope-conf" "$work/anope-modules"
   cat <<EOF
 args = dict(a[2:].split("=", 1) for a in sys.argv[1:] if "=" in a)
 signal.signal(signal.SIGTERM, stop)
+# As the real one does, it works from a folder of its own: a relative path finds nothing.
+os.chdir("/")
 conf = open(args["confdir"] + "/services.conf").read()
 port = int(re.search(r"\tport = (\d+)", conf).group(1))
 password = re.search(r'\tpassword = "([^"]*)"', conf).group(1)
@@ -606,6 +608,9 @@ for case in "${services_cases[@]}"; do
   [ -e "$work/anope.pid" ] && ! gone "$(cat "$work/anope.pid")" && fail "services $name: the services still run"
 done
 rm -f "$work/anope-fails"
+# The network's folder as ./run names it, relative to the source tree: the services find theirs.
+(cd "$work" && export LOCALNET_DIR=relative-net && run_localnet "$work/bin/kestrin")
+grep -q "work there" "$work/stderr" || fail "services under a relative folder: not started: $(cat "$work/stderr")"
 
 # 10. The newcomer's nickname comes from the login name.
 source "$root/scripts/localnet.sh"
