@@ -232,10 +232,13 @@ TEST_F(DCCWindowsGuiTest, TheOfferWindowResumesAndTheFileArrives)
             if (w.title == "For your information...") return false;
         return true;
     };
+    kestrin.WaitForFocus("For your information...");
     for (int press = 0; press < 6 && !tipGone(); ++press) {
         ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
         KestrinOnX::WaitUntil(std::chrono::seconds(10), tipGone);
     }
+    if (!tipGone())
+        kestrin.Save("gui-DCCOffer-failed.png");
     ASSERT_TRUE(tipGone()) << "the tip about the offer stayed";
     const RECT switchBar = SwitchBar(kestrin);
     kestrin.WaitForScreen("the offer's button on the switch bar",
@@ -276,7 +279,8 @@ TEST_F(DCCWindowsGuiTest, TheOfferWindowResumesAndTheFileArrives)
     // A click takes it: our bytes stay and the rest arrives.
     ASSERT_TRUE(XClickAt(kestrin.Name(), (accept.left + accept.right) / 2, (accept.top + accept.bottom) / 2));
     const std::string path = kestrin.Home() / "dcc/talk.ogg";
-    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return ReadWhole(path).size() == bytes.size(); }));
+    EXPECT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return ReadWhole(path).size() == bytes.size(); }))
+        << ReadWhole(path).size() << " bytes arrived; the peer's log:\n" << bob.Log("");
     EXPECT_TRUE(ReadWhole(path) == held + bytes.substr(held.size())) << "the file is not the held part and the rest";
 }
 
