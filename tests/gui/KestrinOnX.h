@@ -115,8 +115,15 @@ public:
                                           : s.GetPixel(Frame(4, 5).x, Frame(4, 5).y) == GetSysColor(COLOR_ACTIVECAPTION);
             return active && CountNear(s, GetSysColor(COLOR_APPWORKSPACE), 0, Area(10, 100, kWidth - 10, kHeight - 40)) > 100000;
         });
-        if (!shown)
-            return ::testing::AssertionFailure() << "the frame did not show within 60 s";
+        if (!shown) {
+            // What the program showed instead tells why: a box up, or no frame at all.
+            Save("gui-start-failed.png");
+            std::string windows;
+            for (const XTopWindow& w : XProgramWindows(m_x.Name(), "kestrin"))
+                windows += " \"" + w.title + "\"" + (w.mapped ? "" : " (unmapped)");
+            return ::testing::AssertionFailure() << "the frame did not show within 60 s; the program's windows:" << windows
+                                                 << " (gui-start-failed.png)";
+        }
         return ::testing::AssertionSuccess();
     }
 
