@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 
@@ -39,6 +40,10 @@ DWORD PlacementBits(SurfacePlacement placement)
 
 SdlDisplay* SdlDisplay::Start(std::string* error)
 {
+    // Without a session bus the toolkit's bus library would start one of its own (a fork and
+    // exec of the bus launcher while the program's threads run, waited for at start-up, and a bus
+    // daemon left behind): nothing the program does needs a bus that was not there.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
     auto* display = new SdlDisplay;
     std::mutex mutex;
     std::condition_variable started;
