@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,7 +44,13 @@ SdlDisplay* SdlDisplay::Start(std::string* error)
     // Without a session bus the toolkit's bus library would start one of its own (a fork and
     // exec of the bus launcher while the program's threads run, waited for at start-up, and a bus
     // daemon left behind): nothing the program does needs a bus that was not there.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+    // The bus library's own default, the runtime folder's "bus", is kept where it is there.
+    if (!getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        const char* runtime = getenv("XDG_RUNTIME_DIR");
+        struct stat bus {};
+        if (!runtime || stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
+            setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+    }
     auto* display = new SdlDisplay;
     std::mutex mutex;
     std::condition_variable started;
