@@ -71,9 +71,7 @@ void BM_ChurnInAShownChannelOf2000(benchmark::State& state)
     FakeServer server(Churn(), Members());
     g_state.currentNick = "kestrin";
     CWinApp app("Kestrin");
-    auto* frame = new CMDIFrameWnd;
-    frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 740});
-    app.m_pMainWnd = frame;
+    CMDIFrameWnd* frame = MakeMainFrame(app);
     CNetworkControl control;
     Counter counter(-30000);
     auto* window = new CChanWnd("#churn");

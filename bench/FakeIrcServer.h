@@ -16,7 +16,9 @@
 #include "core/PrivateMessages.h"
 #include "irc/IRCNotifyList.h"
 #include "irc/IRCNotifyRequest.h"
+#include "ui/MDIFrameWnd.h"
 #include "ui/MessageLoop.h"
+#include "ui/WinApp.h"
 #include "ui/Wnd.h"
 
 #include <chrono>
@@ -130,4 +132,13 @@ inline void PumpUntil(const std::function<bool()>& done)
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+}
+
+// The program's main frame, 1000 x 740 and shown, as the application's main window.
+inline CMDIFrameWnd* MakeMainFrame(CWinApp& app)
+{
+    auto* frame = new CMDIFrameWnd;
+    frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 740});
+    app.m_pMainWnd = frame;
+    return frame;
 }

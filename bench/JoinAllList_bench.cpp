@@ -50,9 +50,7 @@ void BM_AllChannelsPageTakes50000Replies(benchmark::State& state)
     FakeServer server(Replies());
     g_state.currentNick = "kestrin";
     CWinApp app("Kestrin");
-    auto* frame = new CMDIFrameWnd;
-    frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 740});
-    app.m_pMainWnd = frame;
+    CMDIFrameWnd* frame = MakeMainFrame(app);
     CNetworkControl control;
     CNetworkWnd& network = *control.GetNetworkWnd();
     network.SendMessage(UM_Connect, server.Port(), reinterpret_cast<LPARAM>(new CString("127.0.0.1")));
