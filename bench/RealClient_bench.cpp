@@ -244,6 +244,14 @@ bool FramePainted(const Xvfb& x, int width, int height, XWindowAttributes* frame
     return x.Count(a->x + width / 2 - 10, a->y + height / 2 - 10, 20, 20, GetSysColor(COLOR_APPWORKSPACE)) == 400;
 }
 
+// The button bar is made by the frame's start-up work, a timer tick after the frame first
+// shows: until then the workspace's grey lies where the Connect button will be, and a click
+// there lands on the bare frame.
+bool ButtonBarPainted(const Xvfb& x, const XWindowAttributes& frame)
+{
+    return x.Count(frame.x + 8, frame.y + 26, 4, 4, GetSysColor(COLOR_APPWORKSPACE)) == 0;
+}
+
 void BM_ExecToPaintedFrame(benchmark::State& state)
 {
     Xvfb x;
@@ -251,21 +259,29 @@ void BM_ExecToPaintedFrame(benchmark::State& state)
         state.SkipWithError("Xvfb (Debian package \"xvfb\") did not start");
         return;
     }
-    std::vector<double> painted, exits;
+    std::vector<double> painted, barred, exits;
     for (auto _ : state) {
         Program program(x, "");
-        if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight); })) {
+        XWindowAttributes frame{};
+        if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
             state.SkipWithError("the frame did not show");
             return;
         }
         painted.push_back(std::chrono::duration<double, std::milli>(Clock::now() - program.started).count());
+        if (!WaitUntil(std::chrono::seconds(30), [&] { return ButtonBarPainted(x, frame); })) {
+            state.SkipWithError("the button bar did not show");
+            return;
+        }
+        barred.push_back(std::chrono::duration<double, std::milli>(Clock::now() - program.started).count());
         exits.push_back(program.End());
         // The next run starts on an empty screen.
         WaitUntil(std::chrono::seconds(10), [&] { return !x.TopWindow(kFrameWidth, kFrameHeight); });
     }
     std::sort(painted.begin(), painted.end());
+    std::sort(barred.begin(), barred.end());
     std::sort(exits.begin(), exits.end());
     state.counters["median ms to painted frame"] = painted[painted.size() / 2];
+    state.counters["median ms to button bar"] = barred[barred.size() / 2];
     state.counters["median ms SIGTERM to exit"] = exits[exits.size() / 2];
     state.counters["target ms"] = 100;
 }
@@ -374,6 +390,10 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
         XWindowAttributes frame{};
         if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
             state.SkipWithError("the frame did not show");
+            return;
+        }
+        if (!WaitUntil(std::chrono::seconds(30), [&] { return ButtonBarPainted(x, frame); })) {
+            state.SkipWithError("the button bar did not show");
             return;
         }
         // The button bar's connect button, then the connect dialog's default button.
