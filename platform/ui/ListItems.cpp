@@ -32,7 +32,7 @@ int ListItems::Compare(const std::string& a, const std::string& b)
 int ListItems::SortedPosition(const std::string& text) const
 {
     auto it = std::upper_bound(m_items.begin(), m_items.end(), text,
-                               [](const std::string& t, const Item& item) { return Compare(t, item.text) < 0; });
+                               [](const std::string& t, const std::unique_ptr<Item>& item) { return Compare(t, item->text) < 0; });
     return int(it - m_items.begin());
 }
 
@@ -40,7 +40,7 @@ int ListItems::Insert(int index, Item item)
 {
     if (index < 0 || index > Count())
         index = Count();
-    m_items.insert(m_items.begin() + index, std::move(item));
+    m_items.insert(m_items.begin() + index, std::make_unique<Item>(std::move(item)));
     return index;
 }
 
@@ -59,7 +59,7 @@ int ListItems::Find(int startAfter, Match match) const
     const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
     for (int k = 0; k < n; ++k) {
         const int i = (first + k) % n;
-        if (match(m_items[std::size_t(i)].text))
+        if (match(m_items[std::size_t(i)]->text))
             return i;
     }
     return -1;
@@ -79,14 +79,14 @@ int ListItems::FindExactInOrder(const std::string& text) const
 {
     // Compare orders first without regard to case and then by length, so every item equal to
     // the text in those terms stands together, the first of them where this search ends.
-    auto before = [](const Item& item, const std::string& t) {
-        const std::size_t common = std::min(item.text.size(), t.size());
-        if (int c = CompareNoCase(item.text, t, common))
+    auto before = [](const std::unique_ptr<Item>& item, const std::string& t) {
+        const std::size_t common = std::min(item->text.size(), t.size());
+        if (int c = CompareNoCase(item->text, t, common))
             return c < 0;
-        return item.text.size() < t.size();
+        return item->text.size() < t.size();
     };
     const auto it = std::lower_bound(m_items.begin(), m_items.end(), text, before);
-    if (it == m_items.end() || it->text.size() != text.size() || CompareNoCase(it->text, text, text.size()) != 0)
+    if (it == m_items.end() || (*it)->text.size() != text.size() || CompareNoCase((*it)->text, text, text.size()) != 0)
         return -1;
     return int(it - m_items.begin());
 }

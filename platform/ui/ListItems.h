@@ -4,6 +4,7 @@
 
 #include "base/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ public:
 
     int Count() const { return int(m_items.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
-    Item& At(int index) { return m_items[std::size_t(index)]; }
-    const Item& At(int index) const { return m_items[std::size_t(index)]; }
+    Item& At(int index) { return *m_items[std::size_t(index)]; }
+    const Item& At(int index) const { return *m_items[std::size_t(index)]; }
 
     // Where a text goes in a sorted list: after every item that sorts before it or equal.
     int SortedPosition(const std::string& text) const;
@@ -40,5 +41,7 @@ public:
 private:
     template <typename Match>
     int Find(int startAfter, Match match) const;
-    std::vector<Item> m_items;
+    // Held by pointer: an insertion or removal in a long list (a busy channel's people) moves
+    // pointers, not the items themselves.
+    std::vector<std::unique_ptr<Item>> m_items;
 };
