@@ -13,6 +13,8 @@
 #include "schemes/SchemeURL.h"
 #include "windows/RgbImage.h"
 
+#include <atomic>
+
 
 namespace {
 
@@ -63,10 +65,17 @@ CScheme::CScheme(const CScheme& other)
 
 CScheme::~CScheme() = default;
 
+std::uint64_t CScheme::NextSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 void CScheme::Assign(const CScheme& other)
 {
     if (this == &other)
         return;
+    m_serial = NextSerial();
     m_items.clear();
     for (const auto& item : other.m_items)
         m_items.emplace_back(item->Copy(this));

@@ -11,6 +11,7 @@
 #include "schemes/SchemeMargins.h"
 #include "schemes/SchemeUsage.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
 
     // Deep copy: items keep their indices, so references stay valid.
     void Assign(const CScheme& other);
+    // A number no other scheme of this run has had, new on Assign: what panes draw of a scheme
+    // may be shared under it, where an address could be a deleted scheme's.
+    std::uint64_t GetSerial() const { return m_serial; }
     // Writes the scheme file (replacing the old one only when complete);
     // throws the reason as a CString.
     void Save(LPCTSTR path) const;
@@ -107,4 +111,7 @@ private:
     CSchemeMargins m_margins;
     CSchemeUsage m_usage;
     COLORREF m_background = 0xFFFFFF;
+    std::uint64_t m_serial = NextSerial();
+
+    static std::uint64_t NextSerial();
 };

@@ -29,8 +29,11 @@
 #include "windows/RgbImage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -168,7 +171,7 @@ void COutputWnd::CheckScheme()
     m_scheme = scheme;
     m_layoutValid = false;
     EndHotspot();
-    m_hotspots.clear();
+    m_backdrop.reset();
     LoadLayout();
     if (m_hWnd) {
         Invalidate(TRUE);
@@ -268,15 +271,15 @@ void COutputWnd::OnSetFocus(CWnd*)
 
 // The background with the scheme drawn once per scheme and size, and each hot
 // spot's pictures for mouse over and mouse down, cut to the pane.
-void COutputWnd::BuildBackground()
+std::shared_ptr<const COutputWnd::Backdrop> COutputWnd::MakeBackdrop(const CScheme& scheme, int w, int h)
 {
-    const int w = m_clientWidth, h = m_clientHeight;
-    m_background = std::make_unique<RgbImage>(w, h);
-    m_scheme->Draw(*m_background, nullptr, FALSE, w, h, 0, 0);
+    auto backdrop = std::make_shared<Backdrop>();
+    backdrop->background = std::make_unique<RgbImage>(w, h);
+    RgbImage& background = *backdrop->background;
+    scheme.Draw(background, nullptr, FALSE, w, h, 0, 0);
     const CRect pane(0, 0, w, h);
-    m_hotspots.clear();
-    const CSchemeDrawOrder& order = m_scheme->GetDrawOrder();
-    for (int position = 0; position < order.GetCount() && m_hotspots.size() < CScheme::MaxItems; ++position) {
+    const CSchemeDrawOrder& order = scheme.GetDrawOrder();
+    for (int position = 0; position < order.GetCount() && backdrop->hotspots.size() < CScheme::MaxItems; ++position) {
         const auto* item = dynamic_cast<const CSchemeHotspot*>(order.GetItem(position));
         if (!item)
             continue;
@@ -290,16 +293,51 @@ void COutputWnd::BuildBackground()
             if (!part.IntersectRect(&r, pane))
                 continue;
             auto picture = std::make_unique<RgbImage>(part.Width(), part.Height());
-            m_background->Blit(*picture, 0, 0, part.left, part.top, part.Width(), part.Height());
+            background.Blit(*picture, 0, 0, part.left, part.top, part.Width(), part.Height());
             image->Draw(*picture, nullptr, FALSE, w, h, -part.left, -part.top);
             (state == 1 ? hotspot.over : hotspot.down) = std::move(picture);
             (state == 1 ? hotspot.overAt : hotspot.downAt) = part.TopLeft();
         }
-        m_hotspots.push_back(std::move(hotspot));
+        backdrop->hotspots.push_back(std::move(hotspot));
     }
-    if (m_hot >= int(m_hotspots.size()))
+    return backdrop;
+}
+
+// Taken from another pane of the same scheme and size where there is one: twenty maximised
+// channel windows need one full-size background, not twenty.
+void COutputWnd::BuildBackground()
+{
+    using Key = std::tuple<std::uint64_t, int, int>;
+    static thread_local std::map<Key, std::weak_ptr<const Backdrop>> shared;
+    std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+    const Key key{m_scheme->GetSerial(), m_clientWidth, m_clientHeight};
+    m_backdrop.reset();
+    m_backdrop = shared[key].lock();
+    if (!m_backdrop) {
+        m_backdrop = MakeBackdrop(*m_scheme, m_clientWidth, m_clientHeight);
+        shared[key] = m_backdrop;
+    }
+    if (m_hot >= HotspotCount())
         m_hot = -1;
 }
+
+namespace {
+
+// The image a pane composes its paint in before one copy to its window: one for all the panes
+// of the thread, as large as the largest, since a paint is over before the next begins.
+RgbImage& Scratch(int width, int height)
+{
+    static thread_local std::unique_ptr<RgbImage> scratch;
+    if (!scratch || scratch->GetWidth() < width || scratch->GetHeight() < height) {
+        const int w = std::max(width, scratch ? scratch->GetWidth() : 0);
+        const int h = std::max(height, scratch ? scratch->GetHeight() : 0);
+        scratch.reset();
+        scratch = std::make_unique<RgbImage>(w, h);
+    }
+    return *scratch;
+}
+
+}  // namespace
 
 void COutputWnd::OnPaint()
 {
@@ -309,7 +347,7 @@ void COutputWnd::OnPaint()
     if (client.right <= 0 || client.bottom <= 0)
         return;
     CScheme* scheme = CurrentScheme();
-    if (scheme != m_scheme || !m_layoutValid || !m_background || client.right != m_clientWidth
+    if (scheme != m_scheme || !m_layoutValid || !m_backdrop || client.right != m_clientWidth
         || client.bottom != m_clientHeight) {
         m_scheme = scheme;
         m_clientWidth = client.right;
@@ -324,24 +362,22 @@ void COutputWnd::OnPaint()
         m_layoutValid = true;
         UpdateScrollBar();
     }
-    if (!m_work || m_work->GetWidth() != m_clientWidth || m_work->GetHeight() != m_clientHeight)
-        m_work = std::make_unique<RgbImage>(m_clientWidth, m_clientHeight);
-
     CRect area;
     const CRect pane(0, 0, m_clientWidth, m_clientHeight);
     if (!area.IntersectRect(&dc.m_ps.rcPaint, pane))
         return;
     const int aw = area.Width(), ah = area.Height();
-    m_background->Blit(*m_work, area.left, area.top, area.left, area.top, aw, ah);
+    RgbImage& work = Scratch(m_clientWidth, m_clientHeight);
+    m_backdrop->background->Blit(work, area.left, area.top, area.left, area.top, aw, ah);
     if (m_hot >= 0 && m_hotOver) {
-        const Hotspot& hot = m_hotspots[m_hot];
+        const Hotspot& hot = m_backdrop->hotspots[m_hot];
         RgbImage* picture = m_hotDown ? hot.down.get() : hot.over.get();
         const POINT at = m_hotDown ? hot.downAt : hot.overAt;
         if (picture)
-            picture->Blit(*m_work, at.x, at.y, 0, 0, picture->GetWidth(), picture->GetHeight());
+            picture->Blit(work, at.x, at.y, 0, 0, picture->GetWidth(), picture->GetHeight());
     }
-    DrawText(*m_work, area);
-    m_work->Draw(&dc, area.left, area.top, area.left, area.top, aw, ah);
+    DrawText(work, area);
+    work.Draw(&dc, area.left, area.top, area.left, area.top, aw, ah);
 }
 
 int COutputWnd::RowEnd(int row) const
@@ -504,8 +540,8 @@ int COutputWnd::HitTest(CPoint point) const
 
 int COutputWnd::HotspotAt(CPoint point) const
 {
-    for (int i = 0; i < int(m_hotspots.size()); ++i) {
-        if (CRect(m_hotspots[i].item->GetRect(m_clientWidth, m_clientHeight, 0, 0)).PtInRect(point))
+    for (int i = 0; i < HotspotCount(); ++i) {
+        if (CRect(m_backdrop->hotspots[i].item->GetRect(m_clientWidth, m_clientHeight, 0, 0)).PtInRect(point))
             return i;
     }
     return -1;
@@ -515,7 +551,7 @@ void COutputWnd::PlayHotspotSound(int slot, const char* event) const
 {
     if (m_hot < 0)
         return;
-    if (const CSchemeSound* sound = m_hotspots[m_hot].item->GetSound(slot))
+    if (const CSchemeSound* sound = m_backdrop->hotspots[m_hot].item->GetSound(slot))
         sound->Play();
     else if (g_soundSystem)
         g_soundSystem->Play(event);
@@ -589,7 +625,7 @@ void COutputWnd::OnMouseMove(UINT, CPoint point)
         return;
     }
     if (m_hot >= 0) {
-        const bool over = CRect(m_hotspots[m_hot].item->GetRect(m_clientWidth, m_clientHeight, 0, 0)).PtInRect(point);
+        const bool over = CRect(m_backdrop->hotspots[m_hot].item->GetRect(m_clientWidth, m_clientHeight, 0, 0)).PtInRect(point);
         if (m_hotOver && !over) {
             m_hotOver = false;
             Invalidate(FALSE);
@@ -629,7 +665,7 @@ void COutputWnd::OnLButtonUp(UINT, CPoint point)
     if (m_hot >= 0 && m_hotDown) {
         m_hotDown = false;
         if (m_hotOver) {
-            if (const CSchemeAction* action = m_hotspots[m_hot].item->GetAction())
+            if (const CSchemeAction* action = m_backdrop->hotspots[m_hot].item->GetAction())
                 action->Run(this);
             // The action may have changed the scheme and with it the hot spots.
             if (m_hot >= 0)

@@ -76,10 +76,18 @@ private:
         POINT overAt{};
         POINT downAt{};
     };
+    // What a scheme draws under the text at one pane size. Panes of the same scheme and size
+    // (every channel window maximised) share one.
+    struct Backdrop {
+        std::unique_ptr<RgbImage> background;
+        std::vector<Hotspot> hotspots;
+    };
 
     CScheme* CurrentScheme() const;
     void LoadLayout();
     void BuildBackground();
+    static std::shared_ptr<const Backdrop> MakeBackdrop(const CScheme& scheme, int width, int height);
+    int HotspotCount() const { return m_backdrop ? int(m_backdrop->hotspots.size()) : 0; }
     void Scroll(UINT code, int thumb);
     void UpdateScrollBar();
     int TotalRows() const { return m_ring.GetDiscarded() + m_ring.GetRowCount(); }
@@ -117,9 +125,7 @@ private:
     int m_continuationIndent = 0;
     int m_lineHeight = 1;
     int m_linesPerPage = 1;
-    std::unique_ptr<RgbImage> m_background;
-    std::unique_ptr<RgbImage> m_work;
-    std::vector<Hotspot> m_hotspots;
+    std::shared_ptr<const Backdrop> m_backdrop;
 
     int m_scrollPos = 0;
     bool m_follow = true;

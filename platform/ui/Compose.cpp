@@ -2,12 +2,14 @@
 
 #include "display/Display.h"
 #include "gfx/GdiConstants.h"
+#include "gfx/Region.h"
 #include "ui/MessageLoop.h"
 #include "ui/ThreadQueue.h"
 #include "ui/WindowApi.h"
 #include "ui/WindowInternal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -20,7 +22,7 @@ WindowTable& Table()
 // One window's part of a composed image: its buffer, where it lies and what of it shows.
 struct Layer {
     std::shared_ptr<Surface> buffer;
-    POINT at;   // the window's top-left corner in image co-ordinates
+    POINT at;   // the buffer's top-left corner in image co-ordinates
     RECT clip;  // image co-ordinates
 };
 
@@ -52,50 +54,76 @@ void CollectChildren(const WindowRecord& parent, POINT parentAt, const RECT& par
         const RECT clip = RectIntersect(clientClip, RectOffset(own, at.x, at.y));
         if (RectEmpty(clip))
             continue;
-        layers.push_back(Layer{child->buffer, at, clip});
+        layers.push_back(Layer{child->buffer, POINT{at.x + child->bufferRect.left, at.y + child->bufferRect.top}, clip});
         CollectChildren(*child, at, clip, layers);
     }
 }
 
+// A part of a window that its buffer did not hold and now must: painted before the image is
+// composed. Client co-ordinates, and whether the frame lies in it.
+struct Exposed {
+    HWND hwnd;
+    RECT client;
+    bool frame;
+};
+
 // Requires the table lock. Sorts the visible windows of a tree, parents before children: those
-// wholly behind a visible sibling above them (the other windows under a maximised one), or
-// outside their parent's client area, are covered and give up their buffers; the others are
-// `shown`, and `uncovered` lists those of them that were covered until now.
-void SortVisible(WindowRecord& rec, bool covered, std::vector<HWND>& shown, std::vector<HWND>& uncovered)
+// of which nothing can show (wholly behind visible windows above them, or outside their parent's
+// client area) are covered and give up their buffers; the others are `shown`, `uncovered` lists
+// those of them that were covered until now, and each keeps the bounds of what can show of it.
+// `clip` is that, in the window's own co-ordinates.
+void SortVisible(WindowRecord& rec, const Region& clip, std::vector<HWND>& shown, std::vector<HWND>& uncovered,
+                 std::vector<Exposed>& exposed)
 {
-    if (covered) {
+    const RECT area = Table().ClientArea(rec);
+    if (clip.IsEmpty()) {
         rec.buffer.reset();
         rec.covered = true;
     } else {
         if (rec.covered)
             uncovered.push_back(rec.hwnd);
+        else if (rec.buffer && !rec.keptWhole) {
+            Region grown(clip.Bounds());
+            grown -= Region(rec.bufferRect);
+            if (!grown.IsEmpty()) {
+                const RECT more = grown.Bounds();
+                exposed.push_back(Exposed{rec.hwnd, RectOffset(RectIntersect(more, area), -area.left, -area.top),
+                                          !RectContains(area, more)});
+            }
+        }
         rec.covered = false;
+        rec.kept = clip.Bounds();
+        rec.keptSize = SIZE{rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top};
+        rec.keptWhole = false;
         shown.push_back(rec.hwnd);
     }
-    const RECT area = Table().ClientArea(rec);
-    const RECT client{0, 0, area.right - area.left, area.bottom - area.top};
-    std::vector<RECT> above;  // the visible siblings seen so far, top first
+    const Region clientClip = Region::Combine(clip, Region(area), RGN_AND);
+    Region above;  // the visible children seen so far, which lie over the later ones
     for (HWND hwnd : rec.children) {
         WindowRecord* child = Table().FindLive(hwnd);
         if (!child || !(child->style & WS_VISIBLE))
             continue;
-        const RECT seen = RectIntersect(child->rect, client);
-        const bool behind = covered || RectEmpty(seen) ||
-                            std::any_of(above.begin(), above.end(), [&](const RECT& r) { return RectContains(r, seen); });
-        above.push_back(child->rect);
-        SortVisible(*child, behind, shown, uncovered);
+        const RECT placed = RectOffset(child->rect, area.left, area.top);
+        Region childClip = Region::Combine(clientClip, Region(placed), RGN_AND);
+        childClip -= above;
+        above |= Region(placed);
+        childClip.Offset(-placed.left, -placed.top);
+        SortVisible(*child, childClip, shown, uncovered, exposed);
     }
 }
 
 // Windows never painted yet still show their background, windows come out from behind others
-// are painted whole; then the frames are drawn.
+// are painted whole, parts of windows that come out are painted; then the frames are drawn.
 void PrepareTree(HWND topLevel)
 {
     std::vector<HWND> windows, uncovered;
+    std::vector<Exposed> exposed;
     {
         TableLock lock(Table().mutex);
-        if (WindowRecord* rec = Table().FindLive(topLevel))
-            SortVisible(*rec, false, windows, uncovered);
+        if (WindowRecord* rec = Table().FindLive(topLevel)) {
+            const RECT whole{0, 0, rec->rect.right - rec->rect.left, rec->rect.bottom - rec->rect.top};
+            SortVisible(*rec, Region(whole), windows, uncovered, exposed);
+        }
     }
     for (HWND hwnd : windows)
         WindowBuffer(hwnd);
@@ -103,6 +131,14 @@ void PrepareTree(HWND topLevel)
     for (HWND hwnd : uncovered) {
         InvalidateRect(hwnd, nullptr, TRUE);
         UpdateWindow(hwnd);
+    }
+    for (const Exposed& e : exposed) {
+        if (e.frame)
+            RedrawFrame(e.hwnd);
+        if (!RectEmpty(e.client)) {
+            InvalidateRect(e.hwnd, &e.client, TRUE);
+            UpdateWindow(e.hwnd);
+        }
     }
     for (HWND hwnd : windows) {
         if (WithLive(hwnd, false, [](WindowRecord& rec) { return rec.frameDirty; }))
@@ -133,37 +169,65 @@ void RedrawFrame(HWND hwnd)
     MarkComposeDirty(hwnd);
 }
 
-std::shared_ptr<Surface> WindowBuffer(HWND hwnd)
+WindowPicture WindowBuffer(HWND hwnd)
 {
     std::shared_ptr<Surface> old;
-    int width = 0, height = 0;
+    RECT oldRect{}, want{};
+    bool oldPartial = false, partial = false;
     COLORREF fill = 0;
     {
         TableLock lock(Table().mutex);
         WindowRecord* rec = Table().FindLive(hwnd);
         if (!rec)
-            return nullptr;
+            return WindowPicture{};
         if (rec->covered)
-            return std::make_shared<Surface>(1, 1);
-        width = std::clamp<int>(rec->rect.right - rec->rect.left, 0, Surface::kMaxSide);
-        height = std::clamp<int>(rec->rect.bottom - rec->rect.top, 0, Surface::kMaxSide);
-        if (rec->buffer && rec->buffer->Width() == width && rec->buffer->Height() == height)
-            return rec->buffer;
+            return WindowPicture{std::make_shared<Surface>(1, 1)};
+        const RECT whole{0, 0, std::clamp<int>(rec->rect.right - rec->rect.left, 0, Surface::kMaxSide),
+                         std::clamp<int>(rec->rect.bottom - rec->rect.top, 0, Surface::kMaxSide)};
+        const bool sized = rec->keptSize.cx != whole.right || rec->keptSize.cy != whole.bottom;
+        want = rec->keptWhole || sized ? whole : RectIntersect(rec->kept, whole);
+        if (RectEmpty(want))
+            want = RECT{0, 0, 0, 0};
+        const POINT corner{-want.left, -want.top};
+        if (rec->buffer && rec->bufferRect.left == want.left && rec->bufferRect.top == want.top &&
+            rec->bufferRect.right == want.right && rec->bufferRect.bottom == want.bottom)
+            return WindowPicture{rec->buffer, corner};
         old = rec->buffer;
+        oldRect = rec->bufferRect;
+        oldPartial = rec->bufferPartial;
+        partial = !RectContains(want, whole);
         fill = rec->background == CLR_INVALID ? RGB(255, 255, 255) : rec->background;
     }
     // Made outside the lock: a large window takes a moment to fill.
-    auto buffer = std::make_shared<Surface>(width, height, fill);
+    auto buffer = std::make_shared<Surface>(want.right - want.left, want.bottom - want.top, fill);
     if (old)
-        CopyInto(*buffer, *old, POINT{0, 0}, buffer->Bounds());
-    return WithLive(hwnd, std::shared_ptr<Surface>(), [&](WindowRecord& rec) {
+        CopyInto(*buffer, *old, POINT{oldRect.left - want.left, oldRect.top - want.top}, buffer->Bounds());
+    // Client co-ordinates: what an old buffer of part of the window did not hold. (A buffer of
+    // all of it only grows with the window, which is painted as it grows.)
+    RECT fresh{};
+    WindowPicture picture = WithLive(hwnd, WindowPicture{}, [&](WindowRecord& rec) {
         rec.buffer = buffer;
+        rec.bufferRect = want;
+        rec.bufferPartial = partial;
         rec.frameDirty = true;
-        return buffer;
+        if (old && oldPartial) {
+            Region grown(want);
+            grown -= Region(oldRect);
+            const RECT area = Table().ClientArea(rec);
+            fresh = RectOffset(RectIntersect(grown.Bounds(), area), -area.left, -area.top);
+        }
+        return WindowPicture{buffer, POINT{-want.left, -want.top}};
     });
+    // Painted with whatever else is due (in this paint, when a paint asked for the buffer).
+    if (!RectEmpty(fresh))
+        InvalidateRect(hwnd, &fresh, TRUE);
+    return picture;
 }
 
-Surface ComposeWindow(HWND topLevel)
+namespace {
+
+// Composes into image, which takes the window's size (keeping its memory when it has it).
+void ComposeInto(HWND topLevel, Surface& image)
 {
     PrepareTree(topLevel);
     std::vector<Layer> layers;
@@ -171,20 +235,56 @@ Surface ComposeWindow(HWND topLevel)
     {
         TableLock lock(Table().mutex);
         WindowRecord* rec = Table().FindLive(topLevel);
-        if (!rec)
-            return Surface();
+        if (!rec) {
+            image = Surface();
+            return;
+        }
         width = std::clamp<int>(rec->rect.right - rec->rect.left, 0, Surface::kMaxSide);
         height = std::clamp<int>(rec->rect.bottom - rec->rect.top, 0, Surface::kMaxSide);
-        layers.push_back(Layer{rec->buffer, POINT{0, 0}, RECT{0, 0, width, height}});
+        layers.push_back(Layer{rec->buffer, POINT{rec->bufferRect.left, rec->bufferRect.top}, RECT{0, 0, width, height}});
         CollectChildren(*rec, POINT{0, 0}, RECT{0, 0, width, height}, layers);
     }
     // The top-level window's own buffer is the bottom layer and covers the whole image.
-    const bool whole = layers[0].buffer && layers[0].buffer->Width() == width && layers[0].buffer->Height() == height;
-    Surface image = whole ? *layers[0].buffer : Surface(width, height, RGB(255, 255, 255));
+    const bool whole = layers[0].buffer && layers[0].at.x == 0 && layers[0].at.y == 0 &&
+                       layers[0].buffer->Width() == width && layers[0].buffer->Height() == height;
+    if (image.Width() != width || image.Height() != height)
+        image.Resize(width, height, RGB(255, 255, 255));
+    else if (!whole)
+        image.Fill(image.Bounds(), RGB(255, 255, 255));
+    if (whole)
+        std::memcpy(image.Data(), layers[0].buffer->Data(), image.Stride() * std::size_t(height));
     for (size_t i = whole ? 1 : 0; i < layers.size(); ++i) {
         if (layers[i].buffer)
             CopyInto(image, *layers[i].buffer, layers[i].at, layers[i].clip);
     }
+}
+
+// An image of the window's that the display no longer holds, or a new one (kept for next
+// time unless two are kept already: one the display shows, one to compose into).
+std::shared_ptr<Surface> FreeImage(HWND topLevel)
+{
+    constexpr std::size_t kKept = 2;
+    return WithLive(topLevel, std::make_shared<Surface>(), [](WindowRecord& rec) {
+        for (const std::shared_ptr<Surface>& image : rec.composed) {
+            if (image.use_count() == 1) {
+                // Pairs with the release of the display's last reference: its reads are done.
+                std::atomic_thread_fence(std::memory_order_acquire);
+                return image;
+            }
+        }
+        auto image = std::make_shared<Surface>();
+        if (rec.composed.size() < kKept)
+            rec.composed.push_back(image);
+        return image;
+    });
+}
+
+}  // namespace
+
+Surface ComposeWindow(HWND topLevel)
+{
+    Surface image;
+    ComposeInto(topLevel, image);
     return image;
 }
 
@@ -203,7 +303,8 @@ void PresentDirtyWindows()
     for (HWND hwnd : dirty) {
         // Cleared first: whatever changes while composing marks the window again.
         WithLive(hwnd, 0, [](WindowRecord& rec) { rec.composeDirty = false; return 0; });
-        auto image = std::make_shared<Surface>(ComposeWindow(hwnd));
+        std::shared_ptr<Surface> image = FreeImage(hwnd);
+        ComposeInto(hwnd, *image);
         if (IsWindow(hwnd))
             GetDisplay().Present(hwnd, std::move(image));
     }

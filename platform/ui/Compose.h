@@ -1,6 +1,6 @@
-// Back buffers and composition: every window draws into a buffer as large as itself; a top-level
-// window's image is its buffer with those of its visible descendants laid over it, each clipped
-// to its parent's client area. Internal to the window manager.
+// Back buffers and composition: every window draws into a buffer of the part of it that can
+// show; a top-level window's image is its buffer with those of its visible descendants laid over
+// it, each clipped to its parent's client area. Internal to the window manager.
 #pragma once
 
 #include "gfx/Surface.h"
@@ -8,11 +8,18 @@
 
 #include <memory>
 
-// The window's buffer at its current size (made or resized on demand, keeping what fits);
-// null for a window that is gone. Only the window's own thread draws into it. A window hidden
+// A window's buffer and where the window's top-left corner lies in it. A window partly behind
+// others keeps only the part that can show (so the corner may lie outside the buffer); one wholly
 // behind a sibling gets a buffer of one pixel that nothing keeps: what it draws is lost, and it
 // is painted again when it shows.
-std::shared_ptr<Surface> WindowBuffer(HWND hwnd);
+struct WindowPicture {
+    std::shared_ptr<Surface> buffer;
+    POINT corner{};
+};
+
+// The window's buffer at its current size (made or resized on demand, keeping what fits); no
+// buffer for a window that is gone. Only the window's own thread draws into it.
+WindowPicture WindowBuffer(HWND hwnd);
 
 // Draws the frames that need it and composes the window's image now.
 Surface ComposeWindow(HWND topLevel);

@@ -152,7 +152,8 @@ FrameState ReadState(WindowRecord& rec)
 
 void PaintFrame(HWND hwnd)
 {
-    std::shared_ptr<Surface> buffer = WindowBuffer(hwnd);
+    const WindowPicture picture = WindowBuffer(hwnd);
+    const std::shared_ptr<Surface>& buffer = picture.buffer;
     if (!buffer)
         return;
     FrameState s;
@@ -173,7 +174,7 @@ void PaintFrame(HWND hwnd)
     CDC dc;
     Region frameArea(whole);
     frameArea -= Region(s.frame.client);
-    dc.AttachSurface(buffer.get(), POINT{0, 0}, frameArea);
+    dc.AttachSurface(buffer.get(), picture.corner, frameArea);
     dc.FillSolidRect(&whole, GetSysColor(s.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
     Border(dc, s);
     if (!RectEmpty(s.frame.caption))

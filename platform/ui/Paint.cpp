@@ -61,27 +61,34 @@ RECT ClientAreaOf(HWND hwnd)
 
 BOOL AttachClientDC(HWND hwnd, CDC& dc, std::shared_ptr<Surface>& keep)
 {
-    keep = WindowBuffer(hwnd);
+    const WindowPicture picture = WindowBuffer(hwnd);
+    keep = picture.buffer;
     if (!keep)
         return FALSE;
     const RECT area = ClientAreaOf(hwnd);
-    dc.AttachSurface(keep.get(), POINT{area.left, area.top}, Region(RECT{0, 0, area.right - area.left, area.bottom - area.top}));
+    dc.AttachSurface(keep.get(), POINT{picture.corner.x + area.left, picture.corner.y + area.top},
+                     Region(RECT{0, 0, area.right - area.left, area.bottom - area.top}));
     return TRUE;
 }
 
 BOOL AttachWindowDC(HWND hwnd, CDC& dc, std::shared_ptr<Surface>& keep)
 {
-    keep = WindowBuffer(hwnd);
+    const WindowPicture picture = WindowBuffer(hwnd);
+    keep = picture.buffer;
     if (!keep)
         return FALSE;
-    dc.AttachSurface(keep.get(), POINT{0, 0}, Region(keep->Bounds()));
+    const RECT whole = WithLive(hwnd, RECT{}, [](WindowRecord& rec) {
+        return RECT{0, 0, rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top};
+    });
+    dc.AttachSurface(keep.get(), picture.corner, Region(whole));
     return TRUE;
 }
 
 BOOL BeginPaintOn(HWND hwnd, CDC& dc, PAINTSTRUCT& paint, std::shared_ptr<Surface>& keep)
 {
     paint = PAINTSTRUCT{};
-    keep = WindowBuffer(hwnd);
+    const WindowPicture picture = WindowBuffer(hwnd);
+    keep = picture.buffer;
     if (!keep)
         return FALSE;
     Region update;
@@ -95,7 +102,7 @@ BOOL BeginPaintOn(HWND hwnd, CDC& dc, PAINTSTRUCT& paint, std::shared_ptr<Surfac
         rec.erase = false;
         return 0;
     });
-    dc.AttachSurface(keep.get(), POINT{area.left, area.top}, update);
+    dc.AttachSurface(keep.get(), POINT{picture.corner.x + area.left, picture.corner.y + area.top}, update);
     paint.hdc = dc.m_hDC;
     paint.rcPaint = update.Bounds();
     paint.fErase = erase;

@@ -10,6 +10,7 @@
 #include "ui/ShellExecute.h"
 #include "ui/Wnd.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -171,6 +172,12 @@ int AfxWinMain(int argc, char** argv)
         fprintf(stderr, "kestrin: no application object\n");
         return 1;
     }
+    // Window images are megabytes each and come and go as windows are sized and covered. With
+    // glibc's sliding threshold they end up in the heap, which keeps what they freed; a fixed
+    // one gives them mappings of their own, handed back when freed. The threads that mostly
+    // wait share two arenas rather than holding one each.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
     // Ready by the time the first window draws its text.
     PrepareFontMatching();
     app->SetUpNames(argc > 0 ? argv[0] : nullptr);

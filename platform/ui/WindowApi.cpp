@@ -73,6 +73,7 @@ void Finish(HWND hwnd)
         rec->state = WindowState::Gone;
         rec->update = Region();
         rec->buffer.reset();
+        rec->composed.clear();
         wnd = rec->wnd;
         if (wnd && wnd->m_hWnd == hwnd)
             wnd->m_hWnd = nullptr;

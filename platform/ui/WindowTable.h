@@ -50,11 +50,22 @@ struct WindowRecord {
     // Drawing: every window paints into a back buffer as large as the whole window; the
     // manager composes a top-level window from its buffer and those of its descendants.
     std::shared_ptr<Surface> buffer;  // made on first use
+    // The part of the window (window co-ordinates) that its buffer holds: the bounds of what
+    // can show when last composed (all of it until then), and what the buffer holds now.
+    // A window sized since keeps all of itself until the next compose.
+    RECT kept{};
+    SIZE keptSize{};
+    bool keptWhole = true;
+    RECT bufferRect{};
+    bool bufferPartial = false;
     // Wholly behind a sibling (the others of a maximised window) when last composed: such a
     // window keeps no buffer and is not sent paints; it is painted whole once it shows again.
     bool covered = false;
     bool frameDirty = true;    // the non-client frame needs drawing
     bool composeDirty = true;  // top-level windows: the composed image is out of date
+    // Top-level windows: the images composed for the display, used again once it lets go of
+    // them (a new image of the window's size at every compose would cost a fresh mapping).
+    std::vector<std::shared_ptr<Surface>> composed;
     bool ncActive = false;     // frame drawn as active
     bool desktopFrame = false;  // top-level window framed by the desktop's window manager: none of its own
     int ncPressed = 0;         // the caption button drawn pushed in (a hit-test code)

@@ -144,8 +144,16 @@ TEST_P(SchemeEditorGuiTest, SchemeEditOnAJoinedChannelReachesEveryPage)
     ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] { return WindowTitled(kestrin, "Connect"); }));
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));
     ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(30), [&] { return !WindowTitled(kestrin, "Connect"); }));
+    // The picture to compare with is taken before the click, once the workspace is still (the
+    // connect dialog gone from it): taken after, it may already show the command line.
+    Surface before = kestrin.Screen();
+    ASSERT_TRUE(KestrinOnX::WaitUntil(std::chrono::seconds(20), [&] {
+        Surface now = kestrin.Screen();
+        const bool still = Changed(before, now, workspace) == 0;
+        before = std::move(now);
+        return still;
+    }));
     ASSERT_TRUE(XClickAt(kestrin.Name(), client.x + clientWidth - 200, client.y + 20));
-    const Surface before = kestrin.Screen();
     kestrin.WaitForScreen("the command line", [&](const Surface& s) { return Changed(before, s, workspace) > 1000; });
     ASSERT_TRUE(XTypeText(kestrin.Name(), "/join #test"));
     ASSERT_TRUE(XPressKey(kestrin.Name(), "Return"));

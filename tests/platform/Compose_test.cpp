@@ -217,6 +217,99 @@ TEST_F(ComposeTest, AWindowWhollyBehindASiblingKeepsNoPictureAndIsPaintedWholeWh
     top.DestroyWindow();
 }
 
+// The size of the picture the window keeps; zero for none.
+SIZE PictureSize(const CWnd& w)
+{
+    WindowTable& table = WindowTable::Get();
+    std::lock_guard lock(table.mutex);
+    const WindowRecord* rec = table.FindLive(w.m_hWnd);
+    return rec && rec->buffer ? SIZE{rec->buffer->Width(), rec->buffer->Height()} : SIZE{0, 0};
+}
+
+// A window partly behind others keeps a picture of the part that can show: what is drawn there
+// shows where it belongs, and what comes out from behind later is painted then. A child wholly
+// behind a sibling of its parent keeps none.
+TEST_F(ComposeTest, AWindowPartlyBehindOthersKeepsOnlyWhatCanShow)
+{
+    struct Case {
+        const char* name;
+        RECT cover;      // over `below`, which lies at 20, 20, 220, 170
+        SIZE kept;       // what below keeps of its 200 x 150
+        POINT seen;      // a point of below that shows, in its client co-ordinates
+    };
+    const Case cases[] = {
+        {"right part covered", {60, 10, 260, 180}, {40, 150}, {10, 75}},
+        {"left part covered", {10, 10, 160, 180}, {60, 150}, {170, 75}},
+        {"bottom part covered", {10, 60, 260, 180}, {200, 40}, {100, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidWnd top(kBlue), below(kGreen), inner(kRed), cover(kGrey);
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+        ASSERT_TRUE(below.Create(nullptr, "below", WS_CHILD | WS_VISIBLE, RECT{20, 20, 220, 170}, &top, 1));
+        // Inside below's part behind the cover in every case.
+        ASSERT_TRUE(inner.Create(nullptr, "inner", WS_CHILD | WS_VISIBLE, RECT{90, 90, 130, 130}, &below, 2));
+        ASSERT_TRUE(cover.Create(nullptr, "cover", WS_CHILD | WS_VISIBLE, c.cover, &top, 3));
+        PumpPending();
+        const SIZE kept = PictureSize(below);
+        EXPECT_EQ(kept.cx, c.kept.cx);
+        EXPECT_EQ(kept.cy, c.kept.cy);
+        EXPECT_FALSE(HasPicture(inner));
+
+        // Drawn outside a paint, in the part that shows, and where it cannot show.
+        {
+            CClientDC dc(&below);
+            dc.FillSolidRect(c.seen.x - 2, c.seen.y - 2, 5, 5, kRed);
+            dc.FillSolidRect(110, 100, 5, 5, kBlue);
+        }
+        PumpPending();
+        Surface image = Screen().Snapshot(top.m_hWnd);
+        EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed);
+        EXPECT_EQ(image.GetPixel(20 + c.seen.x + 4, 20 + c.seen.y), kGreen);
+        EXPECT_EQ(image.GetPixel(20 + 112, 20 + 102), kGrey);
+
+        // Out from behind: painted where it was hidden, inner included.
+        const int paints = below.paints;
+        cover.ShowWindow(SW_HIDE);
+        PumpPending();
+        EXPECT_GT(below.paints, paints);
+        EXPECT_EQ(PictureSize(below).cx, 200);
+        EXPECT_EQ(PictureSize(below).cy, 150);
+        image = Screen().Snapshot(top.m_hWnd);
+        EXPECT_EQ(CountPixels(image, kGrey), 0);
+        EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed) << "the part that showed is not painted again";
+        EXPECT_EQ(image.GetPixel(20 + 95, 20 + 95), kRed);
+        EXPECT_EQ(image.GetPixel(20 + 85, 20 + 85), kGreen);
+        EXPECT_EQ(image.GetPixel(20 + 199, 20 + 149), kGreen);
+        top.DestroyWindow();
+    }
+}
+
+// A window that kept only a part of itself and is sized (unasked to repaint) and drawn into
+// before it is next composed has the rest painted: its picture of that never existed.
+TEST_F(ComposeTest, AWindowThatKeptAPartAndIsSizedHasTheRestPainted)
+{
+    SolidWnd top(kBlue), below(kGreen), cover(kGrey);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    ASSERT_TRUE(below.Create(nullptr, "below", WS_CHILD | WS_VISIBLE, RECT{20, 20, 220, 170}, &top, 1));
+    ASSERT_TRUE(cover.Create(nullptr, "cover", WS_CHILD | WS_VISIBLE, RECT{60, 10, 260, 180}, &top, 2));
+    PumpPending();
+    ASSERT_EQ(PictureSize(below).cx, 40);
+
+    cover.ShowWindow(SW_HIDE);
+    below.MoveWindow(20, 20, 210, 150, FALSE);
+    {
+        // Drawn before the next compose, in the part it kept.
+        CClientDC dc(&below);
+        dc.FillSolidRect(0, 0, 4, 4, kRed);
+    }
+    PumpPending();
+    const Surface image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(CountPixels(image, kGreen, RECT{20, 20, 230, 170}), 210 * 150 - 4 * 4);
+    EXPECT_EQ(CountPixels(image, kRed, RECT{20, 20, 24, 24}), 4 * 4);
+    top.DestroyWindow();
+}
+
 TEST_F(ComposeTest, TheBackgroundIsErasedUnlessTheWindowDoesItItself)
 {
     SolidWnd w(kBlue);

@@ -276,6 +276,60 @@ TEST_F(PaneTest, ALinkTheBrowserCannotOpenIsReported)
     EXPECT_EQ(Screen().OpenedDocuments(), (std::vector<CString>{"http://kestrin.example/a"}));
 }
 
+// Panes of one scheme share what they draw through: each still shows only its own text, a pane
+// of the same size as another and one smaller than the largest alike.
+TEST_F(PaneTest, PanesShowTheirOwnTextWhateverOtherPanesPaintedBefore)
+{
+    const auto picture = [](CWnd& top) { return Screen().Snapshot(top.m_hWnd); };
+    const auto samePixels = [](const Surface& a, const Surface& b) {
+        return a.Width() == b.Width() && a.Height() == b.Height() &&
+               std::memcmp(a.Data(), b.Data(), a.Stride() * std::size_t(a.Height())) == 0;
+    };
+    m_pane.AddText(CellText("the first pane's own line"));
+    PumpPending();
+    const Surface first = picture(m_top);
+    ASSERT_NE(InkBounds(first, RGB(255, 255, 255)).right, 0);
+
+    MessageLog log{{WM_NULL}};
+    struct Other {
+        explicit Other(MessageLog& log) : top(log, "other") {}
+        RecordingWnd top;
+        COutputWnd pane{1};
+    };
+    const struct {
+        RECT rect;
+        const char* text;
+    } cases[] = {
+        {RECT{500, 0, 900, 300}, "another pane, another line"},  // the same size
+        {RECT{0, 400, 150, 460}, "a small pane"},                 // smaller than the first
+        {RECT{400, 320, 1000, 720}, "a larger pane"},              // larger than all before
+    };
+    std::vector<std::unique_ptr<Other>> others;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto other = std::make_unique<Other>(log);
+        ASSERT_TRUE(other->top.CreateTop(c.rect, WS_POPUP | WS_VISIBLE));
+        ASSERT_TRUE(other->pane.Create(RECT{0, 0, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top}, &other->top, 1));
+        other->pane.AddText(CellText(c.text));
+        PumpPending();
+        const Surface shown = picture(other->top);
+        EXPECT_FALSE(samePixels(shown, first));
+        // The pane painted whole again, after the others, shows what it showed.
+        m_pane.Invalidate(FALSE);
+        PumpPending();
+        EXPECT_TRUE(samePixels(picture(m_top), first));
+        other->pane.Invalidate(FALSE);
+        PumpPending();
+        EXPECT_TRUE(samePixels(picture(other->top), shown));
+        others.push_back(std::move(other));
+    }
+    for (auto& other : others) {
+        other->pane.DestroyWindow();
+        other->top.DestroyWindow();
+    }
+    PumpPending();
+}
+
 TEST_F(PaneTest, TheViewFollowsNewLinesOnlyWhileAtTheBottom)
 {
     for (int i = 0; i < 100; ++i)

@@ -493,13 +493,32 @@ int SdlDisplay::ReportPlaces()
 
 void SdlDisplay::Present(HWND hwnd, std::shared_ptr<const Surface> image)
 {
+    // An image that has not reached the display thread yet is replaced by the newer one, not
+    // queued behind it: a busy display holds one waiting image per window, not one per compose.
+    std::shared_ptr<const Surface> superseded;
     {
         std::lock_guard lock(m_mutex);
         ++m_handed;
+        std::shared_ptr<const Surface>& slot = m_waiting[hwnd];
+        superseded = std::move(slot);
+        slot = std::move(image);
+        if (superseded) {
+            ++m_presented;
+            return;
+        }
     }
-    Run([this, hwnd, image = std::move(image)] {
-        if (Window* window = Find(hwnd)) {
-            window->image = image;
+    Run([this, hwnd] {
+        std::shared_ptr<const Surface> latest;
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_waiting.find(hwnd);
+            if (it != m_waiting.end()) {
+                latest = std::move(it->second);
+                m_waiting.erase(it);
+            }
+        }
+        if (Window* window = Find(hwnd); window && latest) {
+            window->image = std::move(latest);
             window->dirty = true;
         }
         std::lock_guard lock(m_mutex);

@@ -103,7 +103,8 @@ private:
     std::deque<std::function<void()>> m_commands;
     bool m_stop = false;
     uint64_t m_handed = 0;     // images handed over
-    uint64_t m_presented = 0;  // images on the screen
+    uint64_t m_presented = 0;  // images on the screen (or replaced by a later one)
+    std::map<HWND, std::shared_ptr<const Surface>> m_waiting;  // handed over, not taken yet
 
     // The display thread's own.
     struct SDL_Window* m_anchor = nullptr;  // never shown: holds the connection to the desktop
