@@ -5,6 +5,7 @@
 #include <limits>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <csignal>
 #include <sys/ioctl.h>
@@ -376,6 +377,25 @@ int CAsyncSocket::Receive(void* buffer, int length, int flags)
     if (got < 0)
         return FailCount(SocketErrorFromErrno(e));
     return int(got);
+}
+
+BOOL CAsyncSocket::UnpaceWithinHost()
+{
+    if (m_hSocket == INVALID_SOCKET || m_state != State::connected)
+        return FALSE;
+    sockaddr_in own{}, peer{};
+    socklen_t ownLength = sizeof own, peerLength = sizeof peer;
+    if (getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 ||
+        getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 || own.sin_family != AF_INET ||
+        peer.sin_family != AF_INET)
+        return FALSE;
+    // The loopback network, or an address of this host talking to itself.
+    const bool withinHost = (ntohl(peer.sin_addr.s_addr) >> 24) == 127 || peer.sin_addr.s_addr == own.sin_addr.s_addr;
+    if (!withinHost)
+        return FALSE;
+    // The classic control, always there and open to every program, never paces.
+    static const char kUnpaced[] = "reno";
+    return setsockopt(m_hSocket, IPPROTO_TCP, TCP_CONGESTION, kUnpaced, socklen_t(sizeof kUnpaced - 1)) == 0;
 }
 
 int CAsyncSocket::ReceiveToFile(CFile& file, int maxBytes)

@@ -49,6 +49,11 @@ public:
     // WSAEBADF when the file cannot be read.
     int SendFile(const CFile& file, ULONGLONG offset, int length);
     virtual int Receive(void* buffer, int length, int flags = 0);
+    // On a connection whose two ends are both on this host, lets sends go out unpaced: a
+    // congestion control that paces (the system's default may) arms a timer for every packet,
+    // which within the host costs more than moving the bytes, with no link there to spare.
+    // TRUE when it applied; any other connection, or a system that refuses, is left as it was.
+    BOOL UnpaceWithinHost();
     // Moves at most maxBytes received bytes into the open file at its position (which moves on
     // past them), by the system through a pipe the socket keeps, without passing them through
     // this program; where the system cannot (the file is opened for appending, say), they are

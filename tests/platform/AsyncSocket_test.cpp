@@ -1,4 +1,8 @@
 // CAsyncSocket against a real message loop on loopback.
+// The system's socket headers come before the platform's (which then keeps their definitions).
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
 #include "net/AsyncSocket.h"
 #include "base/LastError.h"
 #include "support/Pump.h"
@@ -502,6 +506,33 @@ TEST_F(AsyncSocketTest, SocketDeletedInsideItsNotification)
 }
 
 }  // namespace
+
+TEST_F(AsyncSocketTest, OnlyAConnectionWithinTheHostGoesUnpaced)
+{
+    Connect();
+    const auto control = [](CAsyncSocket& socket) {
+        char name[32] = {};
+        int length = sizeof name - 1;
+        EXPECT_TRUE(socket.GetSockOpt(TCP_CONGESTION, name, &length, IPPROTO_TCP));
+        return std::string(name);
+    };
+    const std::string before = control(*server);
+    EXPECT_TRUE(client.UnpaceWithinHost());
+    EXPECT_EQ(control(client), "reno");
+    // The other end keeps the system's choice; a socket without a connection has nothing to pace.
+    EXPECT_EQ(control(*server), before);
+    CAsyncSocket unconnected;
+    ASSERT_TRUE(unconnected.Create());
+    EXPECT_FALSE(unconnected.UnpaceWithinHost());
+    EXPECT_FALSE(listener.UnpaceWithinHost());
+    // What it sends still arrives.
+    EXPECT_EQ(client.Send("after", 5), 5);
+    ASSERT_TRUE(PumpUntil([&] {
+        server->Drain();
+        return server->received.size() >= 5;
+    }));
+    EXPECT_EQ(server->received, "after");
+}
 
 // A file of n bytes no two neighbouring runs of which look alike, for SendFile.
 class SendFileTest : public AsyncSocketTest {
