@@ -5,6 +5,7 @@
 
 #include "net/AsyncSocket.h"
 #include "base/LastError.h"
+#include "support/FileSizeLimit.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "ui/MessageLoop.h"
@@ -12,10 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -822,12 +821,8 @@ TEST_F(ReceiveToFileTest, AFileThatCannotBeWrittenTakesNothingOffTheConnection)
 TEST_F(ReceiveToFileTest, AFullFileIsAnErrorOfTheFile)
 {
     // Writes beyond 64 KiB fail as on a full disk.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 65536;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(65536);
+    ASSERT_TRUE(limit.IsSet());
     CFile file;
     OpenAtEnd(file, folder / "got.bin", false);
     Serve(data);
@@ -846,8 +841,7 @@ TEST_F(ReceiveToFileTest, AFullFileIsAnErrorOfTheFile)
         }
     };
     const bool failed = PumpUntil([&] { return error != 0; });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
     client.onReceive = nullptr;
     ASSERT_TRUE(failed);
     EXPECT_EQ(error, WSAEBADF);
