@@ -13,6 +13,7 @@
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "core/FriendLevel.h"
 #include "dcc/DCCControl.h"
 #include "dcc/DCCRelease.h"
 #include "dcc/DCCWnd.h"
@@ -131,6 +132,11 @@ private:
         g_dccControl->SetTypeFolder(0, m_downloads.Path().c_str());
         g_dccControl->SetAllow(CDCCControl::AllowEverybody);
         g_dccControl->SetAutomatic(CDCCControl::AskNever);
+        // The peers offer the file again and again, faster than the flood guard lets a stranger
+        // make offers: they are friends.
+        SetFriendLevelLookup([](const CString& address) {
+            return address.Left(4) == "ivy!" || address.Left(5) == "wren!" ? 1 : 0;
+        });
         if (PeerClient::Available(PeerClient::Kind::Irssi) && !m_irssi.Connect(m_irc.Port(), "ivy"))
             m_error = "irssi did not connect";
         if (PeerClient::Available(PeerClient::Kind::Weechat) && !m_weechat.Connect(m_irc.Port(), "wren"))
