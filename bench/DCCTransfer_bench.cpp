@@ -13,6 +13,7 @@
 #include "commands/BuiltInCommands.h"
 #include "commands/CommandGroup.h"
 #include "commands/CommandProcessor.h"
+#include "core/FriendLevel.h"
 #include "dcc/DCCControl.h"
 #include "dcc/DCCRelease.h"
 #include "dcc/DCCWnd.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -130,6 +132,11 @@ private:
         g_dccControl->SetTypeFolder(0, m_downloads.Path().c_str());
         g_dccControl->SetAllow(CDCCControl::AllowEverybody);
         g_dccControl->SetAutomatic(CDCCControl::AskNever);
+        // The peers offer the file again and again, faster than the flood guard lets a stranger
+        // make offers: they are friends.
+        SetFriendLevelLookup([](const CString& address) {
+            return address.Left(4) == "ivy!" || address.Left(5) == "wren!" ? 1 : 0;
+        });
         if (PeerClient::Available(PeerClient::Kind::Irssi) && !m_irssi.Connect(m_irc.Port(), "ivy"))
             m_error = "irssi did not connect";
         if (PeerClient::Available(PeerClient::Kind::Weechat) && !m_weechat.Connect(m_irc.Port(), "wren"))
@@ -193,6 +200,14 @@ bool SameBytes(const std::string& copy, const std::string& source)
     }
 }
 
+// The processor time this process has used, all threads.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Runs one transfer: `start` offers the file, `arrived` tells when the receiver has it all and
 // `copy` is where. The time is the iteration's.
 void Transfer(benchmark::State& state, const std::function<void()>& start, const std::function<bool()>& arrived,
@@ -202,18 +217,23 @@ void Transfer(benchmark::State& state, const std::function<void()>& start, const
     for (auto _ : state) {
         world.Clear();
         const auto begun = std::chrono::steady_clock::now();
+        const double cpuBegun = ProcessCpuSeconds();
         start();
         if (!world.Wait(arrived)) {
             state.SkipWithError("the file did not arrive within the limit");
             return;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        const double cpu = ProcessCpuSeconds() - cpuBegun;
         state.SetIterationTime(seconds);
         if (!SameBytes(copy, world.Source())) {
             state.SkipWithError("the copy differs from the file");
             return;
         }
         state.counters["GB/s"] = double(kSize) / seconds / 1e9;
+        // What the transfer cost this process (both ends, Kestrin to Kestrin), which a busy
+        // machine distorts far less than the rate.
+        state.counters["CPU s/GB"] = cpu / (double(kSize) / 1e9);
     }
     world.Clear();
 }

@@ -306,7 +306,10 @@ LRESULT Idiots::FilterMessage(CIRCMessage* message, IRCNotifyDelivery* cursor)
             return 0;
         }
     }
-    if (CountsAsFlood(message->m_type) && IsFlood(*sender)) {
+    // What we send ourselves comes back through the server (a CTCP or an offer to our own nick):
+    // counted, it would put the user on their own ignore list and drop all that follows.
+    const bool own = !g_state.currentNick.IsEmpty() && sender->nick == g_state.currentNick;
+    if (!own && CountsAsFlood(message->m_type) && IsFlood(*sender)) {
         if (!NewEntry(*sender, "Automatic flood detect", FALSE, false)) {
             IRCNotifyList::EndDelivery(cursor, message);
             return 0;

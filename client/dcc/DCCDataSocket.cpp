@@ -46,6 +46,8 @@ ULONGLONG CDCCDataSocket::WidenAck(uint32_t ack, ULONGLONG sent)
 void CDCCDataSocket::Start()
 {
     m_started = true;
+    // A transfer within the host is paced by nothing but the two programs.
+    UnpaceWithinHost();
     Report();
     SendMore();
 }

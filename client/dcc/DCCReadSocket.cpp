@@ -70,11 +70,19 @@ void CDCCReadSocket::OnReceive(int)
     // make the loop's round trips, not the connection, the limit.
     bool consumed = false;
     for (int block = 0; block < BlocksPerTurn; ++block) {
-        const int got = Receive(m_buffer.get(), BlockSize);
+        // Never more than the file's rest is taken: what follows it is read and dropped below.
+        const bool keeping = !m_finished && m_received < m_total;
+        CFile* const file = keeping ? DirectFile() : nullptr;
+        const int want = keeping ? int(std::min<ULONGLONG>(BlockSize, m_total - m_received)) : BlockSize;
+        const int got = file ? ReceiveToFile(*file, want) : Receive(m_buffer.get(), want);
         if (got == SOCKET_ERROR) {
             const int error = GetLastError();
             if (error == WSAEWOULDBLOCK)
                 break;
+            if (file && error == WSAEBADF) {
+                StoreFailed();
+                return;
+            }
             if (consumed && !m_finished)
                 Acknowledge();
             if (IsPeerGone(error))
@@ -90,11 +98,12 @@ void CDCCReadSocket::OnReceive(int)
             return;
         }
         // After the end, what still comes is read and dropped until the peer closes.
-        if (m_finished)
+        if (!keeping)
             continue;
-        const UINT keep = UINT(std::min<ULONGLONG>(ULONGLONG(got), m_total - m_received));
-        m_received += keep;
-        if (keep > 0 && !Consume(m_buffer.get(), keep))
+        m_received += ULONGLONG(got);
+        if (file)
+            Stored(UINT(got));
+        else if (!Consume(m_buffer.get(), UINT(got)))
             return;
         consumed = true;
         if (m_received >= m_total)

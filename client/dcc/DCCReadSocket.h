@@ -1,6 +1,7 @@
 // CDCCReadSocket: the receiving end of a DCC SEND. It connects to the address the offer named,
-// reads the file's bytes in large blocks, keeps exactly the announced size (what a peer sends
-// beyond it is dropped), answers each read with the running total as a 4-byte number (modulo
+// reads the file's bytes in large blocks (moved by the system straight into the file where the
+// sink only keeps a file), keeps exactly the announced size (what a peer sends beyond it is
+// read and dropped), answers each read with the running total as a 4-byte number (modulo
 // 2^32, most significant byte first, as peers expect), and hands the bytes to its sink. Every end
 // (completed, failed, cancelled) happens once: the socket closes, lets go of its window and is
 // released from the loop, never deleted inside its own notification.
@@ -49,6 +50,13 @@ protected:
     // Bytes of the file, already counted in the received total. FALSE when the sink could not
     // keep them; it has then ended the transfer (Fail or End).
     virtual BOOL Consume(const char* data, UINT length) = 0;
+    // The file a sink that keeps the bytes only there wants them moved into straight from the
+    // connection, at its position, instead of through Consume; null when the sink sees them.
+    virtual CFile* DirectFile() { return nullptr; }
+    // Bytes moved into the direct file, already counted.
+    virtual void Stored(UINT) {}
+    // The direct file would not take what came: the sink ends the transfer (Fail).
+    virtual void StoreFailed() {}
     // Every byte of the file is there and consumed.
     virtual void Completed() = 0;
     virtual void ShowError(const CString& text) = 0;

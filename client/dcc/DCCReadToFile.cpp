@@ -140,12 +140,25 @@ BOOL CDCCReadToFile::Consume(const char* data, UINT length)
         Fail(error);
         return FALSE;
     }
+    Stored(length);
+    return TRUE;
+}
+
+void CDCCReadToFile::Stored(UINT length)
+{
     if (m_window) {
         if (m_received - length == m_resumePosition)
             m_window->MarkConnected();
         m_window->SetReceived(m_received);
     }
-    return TRUE;
+}
+
+void CDCCReadToFile::StoreFailed()
+{
+    m_file.Abort();
+    CString error;
+    error.Format("Error writing to file %s.", m_path);
+    Fail(error);
 }
 
 void CDCCReadToFile::Completed()

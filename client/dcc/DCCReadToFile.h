@@ -39,6 +39,9 @@ protected:
     void Begin(const DCCFileOffer& offer);
 
     BOOL Consume(const char* data, UINT length) override;
+    CFile* DirectFile() override { return &m_file; }
+    void Stored(UINT length) override;
+    void StoreFailed() override;
     void Completed() override;
     void ShowError(const CString& text) override;
     void Detach() override;

@@ -1,9 +1,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <csignal>
 #include <sys/ioctl.h>
@@ -112,6 +114,62 @@ ssize_t SendFileQuietly(int socket, int file, off_t& from, size_t length)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = e;
     return sent;
+}
+
+// ReceiveToFile's pipe holds this much, so that a block goes through in one pair of calls rather
+// than 16 pages at a time; the system may grant less.
+constexpr int kPipeBytes = 1024 * 1024;
+// Where the bytes are copied instead, they pass through a buffer of this size.
+constexpr int kCopyBytes = 256 * 1024;
+
+// Writes all count bytes to the file; false with errno when it would not take them.
+bool WriteAll(int file, const char* data, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = write(file, data, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        count -= size_t(n);
+    }
+    return true;
+}
+
+// Empties count bytes from the pipe into the file, by the system where it can, else through
+// memory (noSplice is then set for the calls to come); false with errno when the file would not
+// take them.
+bool PipeToFile(int pipe, int file, size_t count, bool& noSplice, char* buffer, size_t bufferSize)
+{
+    while (count > 0 && !noSplice) {
+        const ssize_t n = splice(pipe, nullptr, file, nullptr, count, SPLICE_F_MOVE);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A file opened for appending, or one whose system has no way in from a pipe.
+        if (n < 0 && errno == EINVAL) {
+            noSplice = true;
+            break;
+        }
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        count -= size_t(n);
+    }
+    while (count > 0) {
+        const ssize_t n = read(pipe, buffer, std::min(count, bufferSize));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || !WriteAll(file, buffer, size_t(n)))
+            return false;
+        count -= size_t(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -321,8 +379,154 @@ int CAsyncSocket::Receive(void* buffer, int length, int flags)
     return int(got);
 }
 
+BOOL CAsyncSocket::UnpaceWithinHost()
+{
+    if (m_hSocket == INVALID_SOCKET || m_state != State::connected)
+        return FALSE;
+    sockaddr_in own{}, peer{};
+    socklen_t ownLength = sizeof own, peerLength = sizeof peer;
+    if (getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 ||
+        getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 || own.sin_family != AF_INET ||
+        peer.sin_family != AF_INET)
+        return FALSE;
+    // The loopback network, or an address of this host talking to itself.
+    const bool withinHost = (ntohl(peer.sin_addr.s_addr) >> 24) == 127 || peer.sin_addr.s_addr == own.sin_addr.s_addr;
+    if (!withinHost)
+        return FALSE;
+    // The classic control, always there and open to every program, never paces.
+    static const char kUnpaced[] = "reno";
+    return setsockopt(m_hSocket, IPPROTO_TCP, TCP_CONGESTION, kUnpaced, socklen_t(sizeof kUnpaced - 1)) == 0;
+}
+
+int CAsyncSocket::ReceiveToFile(CFile& file, int maxBytes)
+{
+    if (m_hSocket == INVALID_SOCKET)
+        return FailCount(WSAENOTSOCK);
+    if (m_state != State::connected)
+        return FailCount(WSAENOTCONN);
+    if (maxBytes < 0)
+        return FailCount(WSAEFAULT);
+    // A file that cannot be written takes nothing off the connection: nothing is lost.
+    const int mode = file.m_hFile == CFile::hFileNull ? -1 : fcntl(file.m_hFile, F_GETFL);
+    if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY)
+        return FailCount(WSAEBADF);
+    // Reading re-enables OnReceive (and lets OnClose come once all is read).
+    if (!m_readArmed && !m_closed) {
+        m_readArmed = true;
+        UpdateWatch();
+    }
+    if (maxBytes == 0)
+        return 0;
+    if (const int pending = m_receiveError) {
+        m_receiveError = 0;
+        return FailCount(pending);
+    }
+    int error = 0;
+    const long long moved = m_noSplice ? CopyToFile(file.m_hFile, maxBytes, error)
+                                       : SpliceToFile(file.m_hFile, maxBytes, error);
+    if (moved < 0 || (moved == 0 && error))
+        return FailCount(error);
+    // The bytes that came before a failure count now; the failure is told by the next call.
+    if (moved > 0 && error && error != WSAEWOULDBLOCK)
+        m_receiveError = error;
+    return int(moved);
+}
+
+// Both ways return the bytes written (0 with error 0: the peer's end), or -1 with error set when
+// the file would not take them; error is also set when the connection stopped them early.
+long long CAsyncSocket::SpliceToFile(int file, int maxBytes, int& error)
+{
+    if (m_pipe[0] < 0) {
+        if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            m_pipe[0] = m_pipe[1] = -1;
+            m_noSplice = true;
+            return CopyToFile(file, maxBytes, error);
+        }
+        fcntl(m_pipe[1], F_SETPIPE_SZ, kPipeBytes);
+        m_pipeSize = fcntl(m_pipe[1], F_GETPIPE_SZ);
+        if (m_pipeSize <= 0)
+            m_pipeSize = 65536;
+    }
+    if (!m_copyBuffer)
+        m_copyBuffer.reset(new char[kCopyBytes]);
+    long long moved = 0;
+    while (moved < maxBytes && !m_noSplice) {
+        const size_t want = size_t(std::min<long long>(m_pipeSize, maxBytes - moved));
+        const ssize_t in = splice(m_hSocket, nullptr, m_pipe[1], nullptr, want, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+        if (in < 0) {
+            const int e = errno;
+            if (e == EINTR)
+                continue;
+            // The connection's side has no way into a pipe: its bytes are copied.
+            if (e == EINVAL) {
+                m_noSplice = true;
+                break;
+            }
+            error = SocketErrorFromErrno(e);
+            return moved;
+        }
+        if (in == 0)
+            return moved;
+        // The pipe is emptied before anything else happens: it holds nothing between calls.
+        if (!PipeToFile(m_pipe[0], file, size_t(in), m_noSplice, m_copyBuffer.get(), kCopyBytes)) {
+            ClosePipe();
+            error = WSAEBADF;
+            return -1;
+        }
+        moved += in;
+        // The connection has no more now.
+        if (size_t(in) < want)
+            return moved;
+    }
+    if (moved < maxBytes && m_noSplice) {
+        const long long more = CopyToFile(file, int(maxBytes - moved), error);
+        return more < 0 ? more : moved + more;
+    }
+    return moved;
+}
+
+long long CAsyncSocket::CopyToFile(int file, int maxBytes, int& error)
+{
+    if (!m_copyBuffer)
+        m_copyBuffer.reset(new char[kCopyBytes]);
+    long long moved = 0;
+    while (moved < maxBytes) {
+        const size_t want = size_t(std::min<long long>(kCopyBytes, maxBytes - moved));
+        const ssize_t got = recv(m_hSocket, m_copyBuffer.get(), want, MSG_DONTWAIT);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = SocketErrorFromErrno(errno);
+            return moved;
+        }
+        if (got == 0)
+            return moved;
+        if (!WriteAll(file, m_copyBuffer.get(), size_t(got))) {
+            error = WSAEBADF;
+            return -1;
+        }
+        moved += got;
+        if (size_t(got) < want)
+            return moved;
+    }
+    return moved;
+}
+
+void CAsyncSocket::ClosePipe()
+{
+    for (int& end : m_pipe) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+    m_pipeSize = 0;
+}
+
 void CAsyncSocket::Close()
 {
+    ClosePipe();
+    m_noSplice = false;
+    m_receiveError = 0;
     if (m_watch)
         UnwatchFd(m_watch);
     if (m_hSocket != INVALID_SOCKET)

@@ -49,6 +49,19 @@ public:
     // WSAEBADF when the file cannot be read.
     int SendFile(const CFile& file, ULONGLONG offset, int length);
     virtual int Receive(void* buffer, int length, int flags = 0);
+    // On a connection whose two ends are both on this host, lets sends go out unpaced: a
+    // congestion control that paces (the system's default may) arms a timer for every packet,
+    // which within the host costs more than moving the bytes, with no link there to spare.
+    // TRUE when it applied; any other connection, or a system that refuses, is left as it was.
+    BOOL UnpaceWithinHost();
+    // Moves at most maxBytes received bytes into the open file at its position (which moves on
+    // past them), by the system through a pipe the socket keeps, without passing them through
+    // this program; where the system cannot (the file is opened for appending, say), they are
+    // read and written. Never takes more than maxBytes off the connection. Returns the bytes
+    // written like Receive (0: the peer's end; SOCKET_ERROR with WSAEWOULDBLOCK: nothing there
+    // now), and SOCKET_ERROR with WSAEBADF when the file cannot take them (not open for writing,
+    // a full disk); bytes already read off the connection are then lost with the file.
+    int ReceiveToFile(CFile& file, int maxBytes);
     virtual void Close();
     BOOL ShutDown(int how = sends);
     BOOL AsyncSelect(long events = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE);
@@ -93,6 +106,10 @@ private:
     // The result of a send call that took sent bytes of length (-1: none, for lack of room).
     int Sent(long long sent, int length);
     static int FailCount(int socketError);
+    // ReceiveToFile's two ways: through the pipe, and through memory.
+    long long SpliceToFile(int file, int maxBytes, int& error);
+    long long CopyToFile(int file, int maxBytes, int& error);
+    void ClosePipe();
 
     State m_state = State::none;
     long m_events = 0;
@@ -105,5 +122,10 @@ private:
     bool m_closed = false;       // the peer's end was reported (OnClose)
     bool m_shutSends = false;
     int m_connectError = 0;      // a failure found before the loop reports it
+    int m_pipe[2] = {-1, -1};    // ReceiveToFile's way from the connection to the file
+    int m_pipeSize = 0;
+    bool m_noSplice = false;     // the system would not move them: copied from then on
+    int m_receiveError = 0;      // a failure met after some bytes were moved, told next time
+    std::unique_ptr<char[]> m_copyBuffer;
     std::shared_ptr<Life> m_life;
 };

@@ -174,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FloodCase{":bob!b@h.example.net PRIVMSG kestrin :\x01PING 123\x01", true},
                       FloodCase{":bob!b@h.example.net NOTICE kestrin :\x01VERSION xyz\x01", true}));
 
+TEST_F(IdiotsTest, OwnCTCPsComingBackNeverCountAsAFlood)
+{
+    // Offers and CTCPs to our own nick return through the server; the user must not end up on
+    // their own list.
+    g_state.currentNick = "kestrin";
+    for (int i = 0; i < 8; ++i)
+        Deliver(":kestrin!k@home.example.net PRIVMSG kestrin :\x01" "DCC SEND big.bin 2130706433 5000 10\x01");
+    g_state.currentNick = "";
+    EXPECT_EQ(Seen().size(), 8u);
+    EXPECT_EQ(idiots->GetCount(), 0);
+    EXPECT_TRUE(notes.empty());
+}
+
 TEST_F(IdiotsTest, FloodsAreCountedPerUserAndHost)
 {
     for (int i = 0; i < 4; ++i) {

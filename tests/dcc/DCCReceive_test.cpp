@@ -6,13 +6,12 @@
 #include "core/Utilities.h"
 #include "dcc/DCCReadSocket.h"
 #include "support/DccSenderPeer.h"
+#include "support/FileSizeLimit.h"
 #include "ui/ProgressCtrl.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,17 +129,12 @@ TEST_F(DCCReceiveTest, AnEmptyFileIsCompleteWhenTheSenderCloses)
 TEST_F(DCCReceiveTest, AFailedWriteEndsTheTransferInTheWindowLine)
 {
     // Writes beyond 64 KiB fail: the file system is "full".
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 65536;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(65536);
+    ASSERT_TRUE(limit.IsSet());
     const ULONGLONG size = 1000000;
     DccSenderPeer sender({size});
     CDCCWnd* window = Transfer(sender, "big.bin", size);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetStatus().Find("Error writing to file "), 0) << window->GetStatus();
     EXPECT_TRUE(sender.ClosedByClient());

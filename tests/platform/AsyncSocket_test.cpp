@@ -1,6 +1,11 @@
 // CAsyncSocket against a real message loop on loopback.
+// The system's socket headers come before the platform's (which then keeps their definitions).
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
 #include "net/AsyncSocket.h"
 #include "base/LastError.h"
+#include "support/FileSizeLimit.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "ui/MessageLoop.h"
@@ -9,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -500,6 +506,33 @@ TEST_F(AsyncSocketTest, SocketDeletedInsideItsNotification)
 
 }  // namespace
 
+TEST_F(AsyncSocketTest, OnlyAConnectionWithinTheHostGoesUnpaced)
+{
+    Connect();
+    const auto control = [](CAsyncSocket& socket) {
+        char name[32] = {};
+        int length = sizeof name - 1;
+        EXPECT_TRUE(socket.GetSockOpt(TCP_CONGESTION, name, &length, IPPROTO_TCP));
+        return std::string(name);
+    };
+    const std::string before = control(*server);
+    EXPECT_TRUE(client.UnpaceWithinHost());
+    EXPECT_EQ(control(client), "reno");
+    // The other end keeps the system's choice; a socket without a connection has nothing to pace.
+    EXPECT_EQ(control(*server), before);
+    CAsyncSocket unconnected;
+    ASSERT_TRUE(unconnected.Create());
+    EXPECT_FALSE(unconnected.UnpaceWithinHost());
+    EXPECT_FALSE(listener.UnpaceWithinHost());
+    // What it sends still arrives.
+    EXPECT_EQ(client.Send("after", 5), 5);
+    ASSERT_TRUE(PumpUntil([&] {
+        server->Drain();
+        return server->received.size() >= 5;
+    }));
+    EXPECT_EQ(server->received, "after");
+}
+
 // A file of n bytes no two neighbouring runs of which look alike, for SendFile.
 class SendFileTest : public AsyncSocketTest {
 protected:
@@ -603,4 +636,218 @@ TEST_F(SendFileTest, CallsThatCannotWorkFailWithTheirNumbers)
     }
     EXPECT_EQ(client.SendFile(file, 0, -1), SOCKET_ERROR);
     EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEFAULT);
+}
+
+// ReceiveToFile: a peer's bytes moved into an open file, checked against what was sent.
+class ReceiveToFileTest : public AsyncSocketTest {
+protected:
+    void SetUp() override
+    {
+        AsyncSocketTest::SetUp();
+        data.resize(3 * 1024 * 1024 + 77);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = char((i * 13 + i / 4099) % 256);
+        Connect();
+    }
+
+    // The server sends all of bytes as the connection takes them, then ends its side.
+    void Serve(const std::string& bytes)
+    {
+        server->onSend = [bytes, at = size_t(0), ended = false](Probe& p) mutable {
+            while (at < bytes.size()) {
+                const int n = p.Send(bytes.data() + at, int(std::min<size_t>(bytes.size() - at, 1 << 20)));
+                if (n == SOCKET_ERROR) {
+                    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+                    return;
+                }
+                at += size_t(n);
+            }
+            if (!ended)
+                ended = p.ShutDown();
+        };
+        server->onSend(*server);
+    }
+
+    // Moves what arrives into file, chunk bytes a call and limit in all at most, until the limit
+    // or the peer's end; the bytes moved.
+    ULONGLONG Take(CFile& file, ULONGLONG limit, int chunk)
+    {
+        ULONGLONG moved = 0;
+        bool end = false;
+        client.onReceive = [&](Probe& p) {
+            while (moved < limit && !end) {
+                const int want = int(std::min<ULONGLONG>(limit - moved, ULONGLONG(chunk)));
+                const int n = p.ReceiveToFile(file, want);
+                if (n == SOCKET_ERROR) {
+                    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+                    return;
+                }
+                EXPECT_LE(n, want);
+                end = n == 0;
+                moved += ULONGLONG(n);
+            }
+        };
+        EXPECT_TRUE(PumpUntil([&] { return moved >= limit || end; }));
+        client.onReceive = nullptr;
+        return moved;
+    }
+
+    // Opens path for writing at its end, as a resumed receive does.
+    void OpenAtEnd(CFile& file, const std::string& path, bool append)
+    {
+        ASSERT_TRUE(file.Open(CString(path.c_str()), CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate));
+        file.SeekToEnd();
+        // The system moves nothing into a file opened for appending: such a file is copied to.
+        if (append)
+            ASSERT_EQ(fcntl(file.m_hFile, F_SETFL, fcntl(file.m_hFile, F_GETFL) | O_APPEND), 0);
+    }
+
+    TempDir folder;
+    std::string data;
+};
+
+TEST_F(ReceiveToFileTest, BytesArriveExactlyAfterWhatTheFileHeld)
+{
+    struct Case {
+        const char* what;
+        bool append;
+        int chunk;
+    };
+    const Case cases[] = {
+        {"whole blocks", false, 1 << 20},
+        {"blocks smaller than the pipe, of odd size", false, 4097},
+        {"a file the system cannot move into", true, 1 << 20},
+        {"the same, in small blocks", true, 4097},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        client.Close();
+        client.sends = 0;
+        Connect();
+        const std::string name = std::string("got-") + std::to_string(&c - cases) + ".bin";
+        folder.Write(name, "head");
+        CFile file;
+        OpenAtEnd(file, folder / name, c.append);
+        Serve(data);
+        EXPECT_EQ(Take(file, ~ULONGLONG(0), c.chunk), data.size());
+        // The end stays the end.
+        EXPECT_EQ(client.ReceiveToFile(file, 100), 0);
+        EXPECT_EQ(file.GetPosition(), data.size() + 4);
+        file.Close();
+        EXPECT_TRUE(folder.Read(name) == "head" + data);
+    }
+}
+
+TEST_F(ReceiveToFileTest, NeverTakesMoreThanTheLimitAndLeavesTheRestToRead)
+{
+    const size_t limit = data.size() - 5000;
+    CFile file;
+    OpenAtEnd(file, folder / "got.bin", false);
+    Serve(data);
+    EXPECT_EQ(Take(file, limit, 1 << 20), limit);
+    file.Close();
+    EXPECT_TRUE(folder.Read("got.bin") == data.substr(0, limit));
+    // What came beyond it is still on the connection, for whoever reads it.
+    ASSERT_TRUE(PumpUntil([&] {
+        client.Drain();
+        return client.received.size() >= data.size() - limit;
+    }));
+    EXPECT_TRUE(client.received == data.substr(limit));
+}
+
+TEST_F(ReceiveToFileTest, APeerThatEndsEarlyGivesWhatItSentThenTheEnd)
+{
+    CFile file;
+    OpenAtEnd(file, folder / "got.bin", false);
+    Serve(data.substr(0, 70000));
+    EXPECT_EQ(Take(file, data.size(), 1 << 20), 70000u);
+    EXPECT_EQ(client.ReceiveToFile(file, 1 << 20), 0);
+    file.Close();
+    EXPECT_TRUE(folder.Read("got.bin") == data.substr(0, 70000));
+}
+
+TEST_F(ReceiveToFileTest, NothingThereYetWouldBlockAndLeavesTheFileAlone)
+{
+    CFile file;
+    OpenAtEnd(file, folder / "got.bin", false);
+    EXPECT_EQ(client.ReceiveToFile(file, 1 << 20), SOCKET_ERROR);
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    // The try re-armed the notification: the bytes that come are reported.
+    server->Send("late", 4);
+    ASSERT_TRUE(PumpUntil([&] { return client.receives > 0; }));
+    EXPECT_EQ(client.ReceiveToFile(file, 1 << 20), 4);
+    EXPECT_EQ(file.GetLength(), 4u);
+}
+
+TEST_F(ReceiveToFileTest, AFileThatCannotBeWrittenTakesNothingOffTheConnection)
+{
+    folder.Write("old.bin", "old");
+    CFile unopened, readOnly;
+    ASSERT_TRUE(readOnly.Open(CString((folder / "old.bin").c_str()), CFile::modeRead));
+    CFile writable;
+    OpenAtEnd(writable, folder / "got.bin", false);
+    CAsyncSocket unconnected;
+    ASSERT_TRUE(unconnected.Create());
+    struct Case {
+        const char* what;
+        CAsyncSocket& socket;
+        CFile& file;
+        int length;
+        int error;
+    };
+    const Case cases[] = {
+        {"a file never opened", client, unopened, 10, WSAEBADF},
+        {"a file open only for reading", client, readOnly, 10, WSAEBADF},
+        {"a socket not connected", unconnected, writable, 10, WSAENOTCONN},
+        {"a negative length", client, writable, -1, WSAEFAULT},
+    };
+    server->Send("hello", 5);
+    ASSERT_TRUE(PumpUntil([&] { return client.receives > 0; }));
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.socket.ReceiveToFile(c.file, c.length), SOCKET_ERROR) << c.what;
+        EXPECT_EQ(CAsyncSocket::GetLastError(), c.error) << c.what;
+    }
+    EXPECT_EQ(folder.Read("old.bin"), "old");
+    EXPECT_EQ(writable.GetLength(), 0u);
+    // Every byte is still there.
+    ASSERT_TRUE(PumpUntil([&] {
+        client.Drain();
+        return client.received.size() >= 5;
+    }));
+    EXPECT_EQ(client.received, "hello");
+}
+
+TEST_F(ReceiveToFileTest, AFullFileIsAnErrorOfTheFile)
+{
+    // Writes beyond 64 KiB fail as on a full disk.
+    FileSizeLimit limit(65536);
+    ASSERT_TRUE(limit.IsSet());
+    CFile file;
+    OpenAtEnd(file, folder / "got.bin", false);
+    Serve(data);
+    int error = 0;
+    ULONGLONG moved = 0;
+    client.onReceive = [&](Probe& p) {
+        for (;;) {
+            const int n = p.ReceiveToFile(file, 1 << 20);
+            if (n > 0) {
+                moved += ULONGLONG(n);
+                continue;
+            }
+            if (n == SOCKET_ERROR && CAsyncSocket::GetLastError() != WSAEWOULDBLOCK)
+                error = CAsyncSocket::GetLastError();
+            return;
+        }
+    };
+    const bool failed = PumpUntil([&] { return error != 0; });
+    limit.Lift();
+    client.onReceive = nullptr;
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(error, WSAEBADF);
+    EXPECT_LE(moved, 65536u);
+    // What the file holds is the start of what was sent.
+    const std::string got = folder.Read("got.bin");
+    EXPECT_LE(got.size(), 65536u);
+    EXPECT_EQ(data.compare(0, got.size(), got), 0);
 }
