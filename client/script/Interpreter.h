@@ -60,8 +60,16 @@ public:
 private:
     bool Eval(const ParseTree& node, EvalResult& r);
     void Enter();
+    static void Tick();
     static void Checkpoint();
     static bool PauseAsked();
+
+    CVariable* Find(const ParseTree& node, int* access);
+    bool LoneInteger(const ParseTree& node, int& out);
+    bool LoneIntegerLeaf(const ParseTree& node, int& out);
+    bool IncrementInPlace(const ParseTree& node);
+    bool AssignInPlace(const ParseTree& node);
+    bool Statement(const ParseTree& node, EvalResult& r);
 
     void Variable(const ParseTree& node, EvalResult& r);
     void Place(const ParseTree& node, EvalResult& r);
@@ -74,6 +82,7 @@ private:
     void IndirectCall(const ParseTree& node, EvalResult& r);
     void List(const ParseTree& node, EvalResult& r);
     bool Truth(const ParseTree& node, int statement);
+    bool TruthOfRecord(const ParseTree& node, int statement);
     void Unary(const ParseTree& node, EvalResult& r);
     void Binary(const ParseTree& node, EvalResult& r);
     void Element(const ParseTree& node, EvalResult& r);

@@ -11,8 +11,10 @@
 
 class CFile;
 class COutputBuffer;
+class CVariable;
 class EvalResult;
 class ScriptContext;
+class VariableDefinitions;
 
 // The deepest tree the compiler makes and the module loader accepts, so that
 // every function the editor compiles loads again and nothing walking a tree
@@ -50,6 +52,21 @@ public:
     int index = -1;
     CString text;
     int number = -1;
+
+    // What the interpreter learnt of this node while running it; neither saved nor copied.
+    struct RunNotes {
+        // Where a local or module-wide variable was found: good for that table while
+        // VariableDefinitions::Generation() is still the one noted.
+        unsigned long long generation = 0;
+        VariableDefinitions* table = nullptr;
+        CVariable* value = nullptr;
+        int access = 0;
+        // The expression turned out not to be a lone integer made of lone integers.
+        bool notInteger = false;
+        // Whether reading the expression can change nothing (-1: not known yet).
+        signed char quiet = -1;
+    };
+    mutable RunNotes notes;
 
 private:
     void Load(CFile& file, int depth);
