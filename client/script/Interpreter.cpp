@@ -1194,10 +1194,26 @@ void ElementOf(const CVariable& v, const CString& signature, EvalResult& n, Eval
     r.SetValue(std::move(out), letters);
 }
 
-// A plain variable or number can change nothing while it is read.
+// An expression that calls no function can change no variable while it is read (worked out once
+// for each node).
 bool IsQuiet(const ParseTree& node)
 {
-    return node.rule == 34 || node.rule == 35;
+    if (node.notes.quiet < 0) {
+        bool quiet = false;
+        switch (node.rule) {
+        case 26: case 27: case 28: case 29: case 31: case 32: case 33: case 34: case 35: case 37: case 38: case 41:
+        case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53:
+        case 54: case 55: case 63:
+            quiet = true;
+            for (int i = 0; i < node.GetChildCount() && quiet; ++i)
+                quiet = IsQuiet(node.GetChild(i));
+            break;
+        default:
+            break;
+        }
+        node.notes.quiet = quiet ? 1 : 0;
+    }
+    return node.notes.quiet == 1;
 }
 
 }  // namespace

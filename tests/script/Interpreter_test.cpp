@@ -730,6 +730,19 @@ TEST_F(InterpreterTest, AnotherModulesGlobalRemovedBetweenRunsIsReported)
                                 "been removed from the system.");
 }
 
+// An element is read from the array as it was before its index was worked out: a call in the
+// index that changes the array is not seen, a computed index without one reads the array as is.
+TEST_F(InterpreterTest, AnIndexThatCallsAFunctionReadsTheArrayAsItWasBefore)
+{
+    m_module->GetModuleVariables()->Add("aiM", 3);
+    Define("Change", "Change<iX> { aiM[0] = 5; aiM[1] = 6; return iX; }", {"iX"});
+    Define("Read", "Read<> { clear aiM; aiM[0] = 1; return <aiM[Change 0], aiM[0 + 0], aiM[#aiM - 1]>; }", {});
+    EXPECT_EQ(CallTyped("Read"), "<i:1, i:5, i:6>");
+    Define("Past", "Past<> { clear aiM; aiM[0] = 1; return aiM[Change 1]; }", {});
+    EXPECT_EQ(CallTyped("Past"), "[Past] Array [] index is out of range (greater than the number of items "
+                                 "available-1).");
+}
+
 TEST_F(InterpreterTest, TheCounterFallsBackWhenSomethingElseIsThrown)
 {
     // A sink that throws something no script error is: the count must still go down.
