@@ -376,7 +376,9 @@ public:
 
 }  // namespace
 
-Interpreter::Interpreter(const ScriptContext& context, COutputBuffer* output) : m_context(context), m_output(output)
+Interpreter::Interpreter(const ScriptContext& context, COutputBuffer* output)
+    : m_context(context), m_output(output), m_locals(context.TableOf(placeLocal)),
+      m_moduleVariables(context.TableOf(placeModule))
 {
 }
 
@@ -491,15 +493,17 @@ inline void Interpreter::Enter()
 
 // A local or module-wide variable is looked up once and then remembered in the node, for as long
 // as no table has changed; the table is marked changed as a lookup would.
-inline CVariable* Interpreter::Find(const ParseTree& node, int* access)
+[[gnu::always_inline]] inline CVariable* Interpreter::Find(const ParseTree& node, int* access)
 {
-    VariableDefinitions* table = m_context.TableOf(node.place);
     ParseTree::RunNotes& notes = node.notes;
-    if (table && notes.table == table && notes.generation == VariableDefinitions::Generation()) {
-        table->MarkChanged();
+    // Only a local or module-wide place is ever noted.
+    if (notes.table && notes.generation == VariableDefinitions::Generation() &&
+        notes.table == (node.place == placeLocal ? m_locals : m_moduleVariables)) {
+        notes.table->MarkChanged();
         *access = notes.access;
         return notes.value;
     }
+    VariableDefinitions* table = m_context.TableOf(node.place);
     CVariable* value = m_context.GetVariable(node.place, node.index, access);
     if (table) {
         notes.generation = VariableDefinitions::Generation();
@@ -511,7 +515,7 @@ inline CVariable* Interpreter::Find(const ParseTree& node, int* access)
 }
 
 // A number or variable is read here; anything else goes to LoneInteger.
-inline bool Interpreter::LoneIntegerLeaf(const ParseTree& node, int& out)
+[[gnu::always_inline]] inline bool Interpreter::LoneIntegerLeaf(const ParseTree& node, int& out)
 {
     if (node.rule == 35) {
         Tick();
@@ -598,22 +602,48 @@ bool Interpreter::LoneInteger(const ParseTree& node, int& out)
     return false;
 }
 
+namespace {
+
+// A block or statement list of one statement is that statement, run as one node (found once).
+inline const ParseTree& Unwrapped(const ParseTree& node)
+{
+    if (node.rule < 4 || node.rule > 6)
+        return node;
+    if (!node.notes.statement) {
+        const ParseTree* inner = &node;
+        while (inner->rule >= 4 && inner->rule <= 6)
+            inner = &inner->GetChild(0);
+        node.notes.statement = inner;
+    }
+    return *node.notes.statement;
+}
+
+}  // namespace
+
+// The integer that a statement's place, a plain variable, designates when the variable is
+// writable and holds a lone integer; null, the statement noted, when it is not.
+[[gnu::always_inline]] inline int* Interpreter::IntegerPlace(const ParseTree& statement)
+{
+    Tick();
+    int access = 0;
+    CVariable* v = Find(statement.GetChild(0), &access);
+    if (access == 0 || v->GetCount() != 1 || v->GetComponent(0).kind != kindInteger) {
+        statement.notes.notInteger = true;
+        return nullptr;
+    }
+    return &v->GetComponent(0).num;
+}
+
 // ++ or -- on a variable that holds a lone integer; false, having changed nothing and noted the
 // statement, for any other place.
 inline bool Interpreter::IncrementInPlace(const ParseTree& node)
 {
-    const ParseTree& target = node.GetChild(0);
-    if (node.notes.notInteger || target.rule != 21)
+    if (node.notes.notInteger || node.GetChild(0).rule != 21)
         return false;
-    Tick();
-    int access = 0;
-    CVariable* v = Find(target, &access);
-    if (access == 0 || v->GetCount() != 1 || v->GetComponent(0).kind != kindInteger) {
-        node.notes.notInteger = true;
+    int* n = IntegerPlace(node);
+    if (!n)
         return false;
-    }
-    int& n = v->GetComponent(0).num;
-    n = Add(n, node.GetChild(1).rule == 61 ? 1 : -1);
+    *n = Add(*n, node.GetChild(1).rule == 61 ? 1 : -1);
     return true;
 }
 
@@ -621,28 +651,22 @@ inline bool Interpreter::IncrementInPlace(const ParseTree& node)
 // noted the statement, for any other.
 inline bool Interpreter::AssignInPlace(const ParseTree& node)
 {
-    const ParseTree& target = node.GetChild(0);
-    if (node.notes.notInteger || target.rule != 21)
+    if (node.notes.notInteger || node.GetChild(0).rule != 21)
         return false;
     int value = 0;
     if (!LoneIntegerLeaf(node.GetChild(2), value)) {
         node.notes.notInteger = true;
         return false;
     }
-    Tick();
-    int access = 0;
-    CVariable* v = Find(target, &access);
-    if (access == 0 || v->GetCount() != 1 || v->GetComponent(0).kind != kindInteger) {
-        node.notes.notInteger = true;
+    int* n = IntegerPlace(node);
+    if (!n)
         return false;
-    }
-    int& n = v->GetComponent(0).num;
     switch (node.GetChild(1).rule) {
-    case 56: n = value; break;
-    case 57: n = Add(n, value); break;
-    case 58: n = Subtract(n, value); break;
-    case 59: n = Multiply(n, value); break;
-    case 60: n = Divide(n, value); break;
+    case 56: *n = value; break;
+    case 57: *n = Add(*n, value); break;
+    case 58: *n = Subtract(*n, value); break;
+    case 59: *n = Multiply(*n, value); break;
+    case 60: *n = Divide(*n, value); break;
     default: ReportBug("ParseTree", 1221); break;
     }
     return true;
@@ -652,9 +676,7 @@ inline bool Interpreter::AssignInPlace(const ParseTree& node)
 // done here, without a call; anything else is evaluated.
 inline bool Interpreter::Statement(const ParseTree& start, EvalResult& r)
 {
-    const ParseTree* node = &start;
-    while (node->rule >= 4 && node->rule <= 6)
-        node = &node->GetChild(0);
+    const ParseTree* node = &Unwrapped(start);
     if (node->rule == 9 ? IncrementInPlace(*node) : node->rule == 8 && AssignInPlace(*node))
         return false;
     return Eval(*node, r);
@@ -672,11 +694,7 @@ inline bool Interpreter::Truth(const ParseTree& node, int statement)
 bool Interpreter::Eval(const ParseTree& start, EvalResult& r)
 {
     Enter();
-    // A block or statement list of one statement is that statement: it is run as one node.
-    const ParseTree* skipped = &start;
-    while (skipped->rule >= 4 && skipped->rule <= 6)
-        skipped = &skipped->GetChild(0);
-    const ParseTree& node = *skipped;
+    const ParseTree& node = Unwrapped(start);
     switch (node.rule) {
     case 0:
         Eval(node.GetChild(0), r);
@@ -710,12 +728,15 @@ bool Interpreter::Eval(const ParseTree& start, EvalResult& r)
     case 10:
         ListAssign(node);
         return false;
-    case 11:
-        while (Truth(node.GetChild(0), stmtWhile)) {
-            if (Statement(node.GetChild(1), r))
+    case 11: {
+        const ParseTree& condition = node.GetChild(0);
+        const ParseTree& body = node.GetChild(1);
+        while (Truth(condition, stmtWhile)) {
+            if (Statement(body, r))
                 return true;
         }
         return false;
+    }
     case 12:
         do {
             if (Statement(node.GetChild(0), r))

@@ -15,6 +15,7 @@
 class COutputBuffer;
 class ParseTree;
 class ScriptContext;
+class VariableDefinitions;
 
 // Thrown to end every script function of a chain that ran away (calls or
 // expressions nested too deep); the reason is said once.
@@ -67,6 +68,7 @@ private:
     CVariable* Find(const ParseTree& node, int* access);
     bool LoneInteger(const ParseTree& node, int& out);
     bool LoneIntegerLeaf(const ParseTree& node, int& out);
+    int* IntegerPlace(const ParseTree& statement);
     bool IncrementInPlace(const ParseTree& node);
     bool AssignInPlace(const ParseTree& node);
     bool Statement(const ParseTree& node, EvalResult& r);
@@ -94,5 +96,8 @@ private:
 
     const ScriptContext& m_context;
     COutputBuffer* m_output;
+    // The context's own tables, kept at hand for the variables noted in the tree.
+    VariableDefinitions* m_locals;
+    VariableDefinitions* m_moduleVariables;
     CVariable m_returned;
 };

@@ -46,11 +46,10 @@ public:
     void Load(CFile& file);
     void Save(CFile& file) const;
 
+    // The fields that running reads most come first, to share the node's first cache line.
     int rule = -1;
-    std::vector<std::unique_ptr<ParseTree>> children;
     int place = 0;
     int index = -1;
-    CString text;
     int number = -1;
 
     // What the interpreter learnt of this node while running it; neither saved nor copied.
@@ -65,8 +64,13 @@ public:
         bool notInteger = false;
         // Whether reading the expression can change nothing (-1: not known yet).
         signed char quiet = -1;
+        // For a block or statement list of one statement, that statement.
+        const ParseTree* statement = nullptr;
     };
     mutable RunNotes notes;
+
+    std::vector<std::unique_ptr<ParseTree>> children;
+    CString text;
 
 private:
     void Load(CFile& file, int depth);
