@@ -475,16 +475,18 @@ void Interpreter::Checkpoint()
     }
 }
 
-// A node that nests nothing is counted without the stack test.
-inline void Interpreter::Tick()
+// Nodes that nest nothing are counted without the stack test, several at a time where they are
+// known together (the count is one chain of writes through every step).
+inline void Interpreter::Tick(int nodes)
 {
-    if (--g_countdown <= 0)
+    g_countdown -= nodes;
+    if (g_countdown <= 0)
         Checkpoint();
 }
 
-inline void Interpreter::Enter()
+inline void Interpreter::Enter(int nodes)
 {
-    Tick();
+    Tick(nodes);
     if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g_stackFloor) {
         ScriptChain::Abort("Script functions or expressions are nested too deeply to go on; the script stops.");
         throw ScriptChainAborted{};
@@ -514,17 +516,26 @@ inline void Interpreter::Enter()
     return value;
 }
 
-// A number or variable is read here; anything else goes to LoneInteger.
+namespace {
+
+// 1 for a number or variable, which LoneIntegerLeaf reads without counting it.
+inline int Leaves(const ParseTree& node)
+{
+    return node.rule == 34 || node.rule == 35;
+}
+
+}  // namespace
+
+// A number or variable is read here, counted by the caller (Leaves); anything else goes to
+// LoneInteger, which counts its own nodes.
 [[gnu::always_inline]] inline bool Interpreter::LoneIntegerLeaf(const ParseTree& node, int& out)
 {
     if (node.rule == 35) {
-        Tick();
         out = node.number;
         return true;
     }
     if (node.rule != 34 || node.notes.notInteger)
         return LoneInteger(node, out);
-    Tick();
     int access = 0;
     const CVariable* v = Find(node, &access);
     if (v->GetCount() == 1) {
@@ -549,6 +560,7 @@ bool Interpreter::LoneInteger(const ParseTree& node, int& out)
     switch (node.rule) {
     case 34:
     case 35:
+        Tick();
         return LoneIntegerLeaf(node, out);
     case 29:
         Enter();
@@ -563,7 +575,7 @@ bool Interpreter::LoneInteger(const ParseTree& node, int& out)
         }
         break;
     case 26: {
-        Enter();
+        Enter(1 + Leaves(node.GetChild(0)) + Leaves(node.GetChild(2)));
         const int op = node.GetChild(1).rule;
         int left = 0;
         if (op < 43 || op > 54 || !LoneIntegerLeaf(node.GetChild(0), left))
@@ -622,9 +634,9 @@ inline const ParseTree& Unwrapped(const ParseTree& node)
 
 // The integer that a statement's place, a plain variable, designates when the variable is
 // writable and holds a lone integer; null, the statement noted, when it is not.
-[[gnu::always_inline]] inline int* Interpreter::IntegerPlace(const ParseTree& statement)
+[[gnu::always_inline]] inline int* Interpreter::IntegerPlace(const ParseTree& statement, int nodes)
 {
-    Tick();
+    Tick(nodes);
     int access = 0;
     CVariable* v = Find(statement.GetChild(0), &access);
     if (access == 0 || v->GetCount() != 1 || v->GetComponent(0).kind != kindInteger) {
@@ -640,7 +652,7 @@ inline bool Interpreter::IncrementInPlace(const ParseTree& node)
 {
     if (node.notes.notInteger || node.GetChild(0).rule != 21)
         return false;
-    int* n = IntegerPlace(node);
+    int* n = IntegerPlace(node, 1);
     if (!n)
         return false;
     *n = Add(*n, node.GetChild(1).rule == 61 ? 1 : -1);
@@ -658,7 +670,7 @@ inline bool Interpreter::AssignInPlace(const ParseTree& node)
         node.notes.notInteger = true;
         return false;
     }
-    int* n = IntegerPlace(node);
+    int* n = IntegerPlace(node, 1 + Leaves(node.GetChild(2)));
     if (!n)
         return false;
     switch (node.GetChild(1).rule) {
@@ -686,7 +698,7 @@ inline bool Interpreter::Statement(const ParseTree& start, EvalResult& r)
 inline bool Interpreter::Truth(const ParseTree& node, int statement)
 {
     int n = 0;
-    if (LoneIntegerLeaf(node, n))
+    if (LoneInteger(node, n))
         return n != 0;
     return TruthOfRecord(node, statement);
 }

@@ -60,15 +60,15 @@ public:
 
 private:
     bool Eval(const ParseTree& node, EvalResult& r);
-    void Enter();
-    static void Tick();
+    void Enter(int nodes = 1);
+    static void Tick(int nodes = 1);
     static void Checkpoint();
     static bool PauseAsked();
 
     CVariable* Find(const ParseTree& node, int* access);
     bool LoneInteger(const ParseTree& node, int& out);
     bool LoneIntegerLeaf(const ParseTree& node, int& out);
-    int* IntegerPlace(const ParseTree& statement);
+    int* IntegerPlace(const ParseTree& statement, int nodes);
     bool IncrementInPlace(const ParseTree& node);
     bool AssignInPlace(const ParseTree& node);
     bool Statement(const ParseTree& node, EvalResult& r);
