@@ -7,6 +7,7 @@
 #include "script/ScriptChain.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptFunction.h"
+#include "script/VariableDefinitions.h"
 #include "ui/Keyboard.h"
 #include "ui/WinApp.h"
 #include "windows/OneShotDialog.h"
@@ -375,7 +376,9 @@ public:
 
 }  // namespace
 
-Interpreter::Interpreter(const ScriptContext& context, COutputBuffer* output) : m_context(context), m_output(output)
+Interpreter::Interpreter(const ScriptContext& context, COutputBuffer* output)
+    : m_context(context), m_output(output), m_locals(context.TableOf(placeLocal)),
+      m_moduleVariables(context.TableOf(placeModule))
 {
 }
 
@@ -472,19 +475,238 @@ void Interpreter::Checkpoint()
     }
 }
 
-inline void Interpreter::Enter()
+// Nodes that nest nothing are counted without the stack test, several at a time where they are
+// known together (the count is one chain of writes through every step).
+inline void Interpreter::Tick(int nodes)
 {
-    if (--g_countdown <= 0)
+    g_countdown -= nodes;
+    if (g_countdown <= 0)
         Checkpoint();
+}
+
+inline void Interpreter::Enter(int nodes)
+{
+    Tick(nodes);
     if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g_stackFloor) {
         ScriptChain::Abort("Script functions or expressions are nested too deeply to go on; the script stops.");
         throw ScriptChainAborted{};
     }
 }
 
-bool Interpreter::Eval(const ParseTree& node, EvalResult& r)
+// A local or module-wide variable is looked up once and then remembered in the node, for as long
+// as no table has changed; the table is marked changed as a lookup would.
+[[gnu::always_inline]] inline CVariable* Interpreter::Find(const ParseTree& node, int* access)
+{
+    ParseTree::RunNotes& notes = node.notes;
+    // Only a local or module-wide place is ever noted.
+    if (notes.table && notes.generation == VariableDefinitions::Generation() &&
+        notes.table == (node.place == placeLocal ? m_locals : m_moduleVariables)) {
+        notes.table->MarkChanged();
+        *access = notes.access;
+        return notes.value;
+    }
+    VariableDefinitions* table = m_context.TableOf(node.place);
+    CVariable* value = m_context.GetVariable(node.place, node.index, access);
+    if (table) {
+        notes.generation = VariableDefinitions::Generation();
+        notes.table = table;
+        notes.value = value;
+        notes.access = *access;
+    }
+    return value;
+}
+
+namespace {
+
+// 1 for a number or variable, which LoneIntegerLeaf reads without counting it.
+inline int Leaves(const ParseTree& node)
+{
+    return node.rule == 34 || node.rule == 35;
+}
+
+}  // namespace
+
+// A number or variable is read here, counted by the caller (Leaves); anything else goes to
+// LoneInteger, which counts its own nodes.
+[[gnu::always_inline]] inline bool Interpreter::LoneIntegerLeaf(const ParseTree& node, int& out)
+{
+    if (node.rule == 35) {
+        out = node.number;
+        return true;
+    }
+    if (node.rule != 34 || node.notes.notInteger)
+        return LoneInteger(node, out);
+    int access = 0;
+    const CVariable* v = Find(node, &access);
+    if (v->GetCount() == 1) {
+        const VariableComponent& c = v->GetComponent(0);
+        if (c.kind == kindInteger) {
+            out = c.num;
+            return true;
+        }
+    }
+    node.notes.notInteger = true;
+    return false;
+}
+
+// Evaluates, without a record, an expression made only of numbers, variables holding a lone
+// integer and the operators on them. False when the expression is not of that kind: it then
+// has changed nothing (such an expression only reads), so the general path evaluates it afresh,
+// and the node is noted so that it is not tried again.
+bool Interpreter::LoneInteger(const ParseTree& node, int& out)
+{
+    if (node.notes.notInteger)
+        return false;
+    switch (node.rule) {
+    case 34:
+    case 35:
+        Tick();
+        return LoneIntegerLeaf(node, out);
+    case 29:
+        Enter();
+        if (LoneInteger(node.GetChild(0), out))
+            return true;
+        break;
+    case 28:
+        Enter();
+        if (LoneInteger(node.GetChild(1), out)) {
+            out = node.GetChild(0).rule == 63 ? Subtract(0, out) : out == 0;
+            return true;
+        }
+        break;
+    case 26: {
+        Enter(1 + Leaves(node.GetChild(0)) + Leaves(node.GetChild(2)));
+        const int op = node.GetChild(1).rule;
+        int left = 0;
+        if (op < 43 || op > 54 || !LoneIntegerLeaf(node.GetChild(0), left))
+            break;
+        if (op == 53 || op == 54) {
+            // || and && give the side that decided, as it is.
+            if ((op == 53) != (left == 0)) {
+                out = left;
+                return true;
+            }
+            if (LoneIntegerLeaf(node.GetChild(2), out))
+                return true;
+            break;
+        }
+        int right = 0;
+        if (!LoneIntegerLeaf(node.GetChild(2), right))
+            break;
+        switch (op) {
+        case 43: out = left == right; break;
+        case 44: out = left != right; break;
+        case 45: out = left < right; break;
+        case 46: out = left > right; break;
+        case 47: out = left <= right; break;
+        case 48: out = left >= right; break;
+        case 49: out = Add(left, right); break;
+        case 50: out = Subtract(left, right); break;
+        case 51: out = Divide(left, right); break;
+        default: out = Multiply(left, right); break;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    node.notes.notInteger = true;
+    return false;
+}
+
+namespace {
+
+// A block or statement list of one statement is that statement, run as one node (found once).
+inline const ParseTree& Unwrapped(const ParseTree& node)
+{
+    if (node.rule < 4 || node.rule > 6)
+        return node;
+    if (!node.notes.statement) {
+        const ParseTree* inner = &node;
+        while (inner->rule >= 4 && inner->rule <= 6)
+            inner = &inner->GetChild(0);
+        node.notes.statement = inner;
+    }
+    return *node.notes.statement;
+}
+
+}  // namespace
+
+// The integer that a statement's place, a plain variable, designates when the variable is
+// writable and holds a lone integer; null, the statement noted, when it is not.
+[[gnu::always_inline]] inline int* Interpreter::IntegerPlace(const ParseTree& statement, int nodes)
+{
+    Tick(nodes);
+    int access = 0;
+    CVariable* v = Find(statement.GetChild(0), &access);
+    if (access == 0 || v->GetCount() != 1 || v->GetComponent(0).kind != kindInteger) {
+        statement.notes.notInteger = true;
+        return nullptr;
+    }
+    return &v->GetComponent(0).num;
+}
+
+// ++ or -- on a variable that holds a lone integer; false, having changed nothing and noted the
+// statement, for any other place.
+inline bool Interpreter::IncrementInPlace(const ParseTree& node)
+{
+    if (node.notes.notInteger || node.GetChild(0).rule != 21)
+        return false;
+    int* n = IntegerPlace(node, 1);
+    if (!n)
+        return false;
+    *n = Add(*n, node.GetChild(1).rule == 61 ? 1 : -1);
+    return true;
+}
+
+// An assignment of a lone integer to a variable that holds one; false, having changed nothing and
+// noted the statement, for any other.
+inline bool Interpreter::AssignInPlace(const ParseTree& node)
+{
+    if (node.notes.notInteger || node.GetChild(0).rule != 21)
+        return false;
+    int value = 0;
+    if (!LoneIntegerLeaf(node.GetChild(2), value)) {
+        node.notes.notInteger = true;
+        return false;
+    }
+    int* n = IntegerPlace(node, 1 + Leaves(node.GetChild(2)));
+    if (!n)
+        return false;
+    switch (node.GetChild(1).rule) {
+    case 56: *n = value; break;
+    case 57: *n = Add(*n, value); break;
+    case 58: *n = Subtract(*n, value); break;
+    case 59: *n = Multiply(*n, value); break;
+    case 60: *n = Divide(*n, value); break;
+    default: ReportBug("ParseTree", 1221); break;
+    }
+    return true;
+}
+
+// A statement of a loop or a statement list: an increment or assignment of lone integers is
+// done here, without a call; anything else is evaluated.
+inline bool Interpreter::Statement(const ParseTree& start, EvalResult& r)
+{
+    const ParseTree* node = &Unwrapped(start);
+    if (node->rule == 9 ? IncrementInPlace(*node) : node->rule == 8 && AssignInPlace(*node))
+        return false;
+    return Eval(*node, r);
+}
+
+// The condition of an if or a loop.
+inline bool Interpreter::Truth(const ParseTree& node, int statement)
+{
+    int n = 0;
+    if (LoneInteger(node, n))
+        return n != 0;
+    return TruthOfRecord(node, statement);
+}
+
+bool Interpreter::Eval(const ParseTree& start, EvalResult& r)
 {
     Enter();
+    const ParseTree& node = Unwrapped(start);
     switch (node.rule) {
     case 0:
         Eval(node.GetChild(0), r);
@@ -499,12 +721,8 @@ bool Interpreter::Eval(const ParseTree& node, EvalResult& r)
         return false;
     case 64:
         return false;
-    case 4:
-    case 5:
-    case 6:
-        return Eval(node.GetChild(0), r);
     case 7:
-        return Eval(node.GetChild(0), r) || Eval(node.GetChild(1), r);
+        return Statement(node.GetChild(0), r) || Statement(node.GetChild(1), r);
     case 2:
         Bind(node, r, true);
         return false;
@@ -512,23 +730,28 @@ bool Interpreter::Eval(const ParseTree& node, EvalResult& r)
         Bind(node, r, false);
         return false;
     case 8:
-        Assign(node);
+        if (!AssignInPlace(node))
+            Assign(node);
         return false;
     case 9:
-        Increment(node);
+        if (!IncrementInPlace(node))
+            Increment(node);
         return false;
     case 10:
         ListAssign(node);
         return false;
-    case 11:
-        while (Truth(node.GetChild(0), stmtWhile)) {
-            if (Eval(node.GetChild(1), r))
+    case 11: {
+        const ParseTree& condition = node.GetChild(0);
+        const ParseTree& body = node.GetChild(1);
+        while (Truth(condition, stmtWhile)) {
+            if (Statement(body, r))
                 return true;
         }
         return false;
+    }
     case 12:
         do {
-            if (Eval(node.GetChild(0), r))
+            if (Statement(node.GetChild(0), r))
                 return true;
         } while (Truth(node.GetChild(1), stmtDo));
         return false;
@@ -536,14 +759,14 @@ bool Interpreter::Eval(const ParseTree& node, EvalResult& r)
         if (Eval(node.GetChild(0), r))
             return true;
         while (Truth(node.GetChild(1), stmtFor)) {
-            if (Eval(node.GetChild(3), r) || Eval(node.GetChild(2), r))
+            if (Statement(node.GetChild(3), r) || Statement(node.GetChild(2), r))
                 return true;
         }
         return false;
     case 14:
-        return Truth(node.GetChild(0), stmtIf) && Eval(node.GetChild(1), r);
+        return Truth(node.GetChild(0), stmtIf) && Statement(node.GetChild(1), r);
     case 15:
-        return Truth(node.GetChild(0), stmtIf) ? Eval(node.GetChild(1), r) : Eval(node.GetChild(2), r);
+        return Truth(node.GetChild(0), stmtIf) ? Statement(node.GetChild(1), r) : Statement(node.GetChild(2), r);
     case 16:
         Return(node);
         return true;
@@ -648,7 +871,7 @@ void Interpreter::List(const ParseTree& node, EvalResult& r)
     r.Detach();
 }
 
-bool Interpreter::Truth(const ParseTree& node, int statement)
+bool Interpreter::TruthOfRecord(const ParseTree& node, int statement)
 {
     EvalResult c;
     Eval(node, c);
@@ -665,7 +888,7 @@ bool Interpreter::Truth(const ParseTree& node, int statement)
 void Interpreter::Variable(const ParseTree& node, EvalResult& r)
 {
     int access = 0;
-    CVariable* v = m_context.GetVariable(node.place, node.index, &access);
+    CVariable* v = Find(node, &access);
     const VariableComponent* c = v->GetCount() == 1 ? &v->GetComponent(0) : nullptr;
     if (c && c->kind <= kindFunction) {
         FromComponent(r, *c, "sif"[c->kind]);
@@ -682,7 +905,7 @@ void Interpreter::Place(const ParseTree& node, EvalResult& r)
 {
     if (node.rule == 21) {
         int access = 0;
-        CVariable* v = m_context.GetVariable(node.place, node.index, &access);
+        CVariable* v = Find(node, &access);
         if (access == 0)
             Fail("Attempt to write to variable %s, which is read-only from this function.",
                  m_context.GetVariableName(node.place, node.index));
@@ -828,6 +1051,11 @@ void Interpreter::Bind(const ParseTree& node, EvalResult& incoming, bool last)
 
 void Interpreter::Unary(const ParseTree& node, EvalResult& r)
 {
+    int n = 0;
+    if (LoneInteger(node, n)) {
+        r.SetInteger(n);
+        return;
+    }
     Eval(node.GetChild(1), r);
     for (int i = 0; i < r.Count(); ++i) {
         if (r.signature[i] != 'i')
@@ -847,6 +1075,11 @@ void Interpreter::Unary(const ParseTree& node, EvalResult& r)
 
 void Interpreter::Binary(const ParseTree& node, EvalResult& r)
 {
+    int n = 0;
+    if (LoneInteger(node, n)) {
+        r.SetInteger(n);
+        return;
+    }
     const int op = node.GetChild(1).rule;
     Eval(node.GetChild(0), r);
     r.Detach();
@@ -994,10 +1227,26 @@ void ElementOf(const CVariable& v, const CString& signature, EvalResult& n, Eval
     r.SetValue(std::move(out), letters);
 }
 
-// A plain variable or number can change nothing while it is read.
+// An expression that calls no function can change no variable while it is read (worked out once
+// for each node).
 bool IsQuiet(const ParseTree& node)
 {
-    return node.rule == 34 || node.rule == 35;
+    if (node.notes.quiet < 0) {
+        bool quiet = false;
+        switch (node.rule) {
+        case 26: case 27: case 28: case 29: case 31: case 32: case 33: case 34: case 35: case 37: case 38: case 41:
+        case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53:
+        case 54: case 55: case 63:
+            quiet = true;
+            for (int i = 0; i < node.GetChildCount() && quiet; ++i)
+                quiet = IsQuiet(node.GetChild(i));
+            break;
+        default:
+            break;
+        }
+        node.notes.quiet = quiet ? 1 : 0;
+    }
+    return node.notes.quiet == 1;
 }
 
 }  // namespace
@@ -1010,7 +1259,7 @@ void Interpreter::Element(const ParseTree& node, EvalResult& r)
     if (array.rule == 34 && IsQuiet(node.GetChild(1))) {
         Enter();
         int access = 0;
-        const CVariable* v = m_context.GetVariable(array.place, array.index, &access);
+        const CVariable* v = Find(array, &access);
         Eval(node.GetChild(1), n);
         ElementOf(*v, EvalResult::SignatureOf(*v), n, r);
         return;
@@ -1029,7 +1278,7 @@ void Interpreter::Length(const ParseTree& node, EvalResult& r)
     if (operand.rule == 34) {
         Enter();
         int access = 0;
-        v = m_context.GetVariable(operand.place, operand.index, &access);
+        v = Find(operand, &access);
     } else {
         Eval(operand, e);
         v = &e.Value();

@@ -15,6 +15,7 @@
 class COutputBuffer;
 class ParseTree;
 class ScriptContext;
+class VariableDefinitions;
 
 // Thrown to end every script function of a chain that ran away (calls or
 // expressions nested too deep); the reason is said once.
@@ -59,9 +60,18 @@ public:
 
 private:
     bool Eval(const ParseTree& node, EvalResult& r);
-    void Enter();
+    void Enter(int nodes = 1);
+    static void Tick(int nodes = 1);
     static void Checkpoint();
     static bool PauseAsked();
+
+    CVariable* Find(const ParseTree& node, int* access);
+    bool LoneInteger(const ParseTree& node, int& out);
+    bool LoneIntegerLeaf(const ParseTree& node, int& out);
+    int* IntegerPlace(const ParseTree& statement, int nodes);
+    bool IncrementInPlace(const ParseTree& node);
+    bool AssignInPlace(const ParseTree& node);
+    bool Statement(const ParseTree& node, EvalResult& r);
 
     void Variable(const ParseTree& node, EvalResult& r);
     void Place(const ParseTree& node, EvalResult& r);
@@ -74,6 +84,7 @@ private:
     void IndirectCall(const ParseTree& node, EvalResult& r);
     void List(const ParseTree& node, EvalResult& r);
     bool Truth(const ParseTree& node, int statement);
+    bool TruthOfRecord(const ParseTree& node, int statement);
     void Unary(const ParseTree& node, EvalResult& r);
     void Binary(const ParseTree& node, EvalResult& r);
     void Element(const ParseTree& node, EvalResult& r);
@@ -85,5 +96,8 @@ private:
 
     const ScriptContext& m_context;
     COutputBuffer* m_output;
+    // The context's own tables, kept at hand for the variables noted in the tree.
+    VariableDefinitions* m_locals;
+    VariableDefinitions* m_moduleVariables;
     CVariable m_returned;
 };

@@ -26,6 +26,7 @@ ParseTree& ParseTree::operator=(const ParseTree& other)
         index = other.index;
         text = other.text;
         number = other.number;
+        notes = RunNotes();
     }
     return *this;
 }

@@ -11,8 +11,10 @@
 
 class CFile;
 class COutputBuffer;
+class CVariable;
 class EvalResult;
 class ScriptContext;
+class VariableDefinitions;
 
 // The deepest tree the compiler makes and the module loader accepts, so that
 // every function the editor compiles loads again and nothing walking a tree
@@ -44,12 +46,31 @@ public:
     void Load(CFile& file);
     void Save(CFile& file) const;
 
+    // The fields that running reads most come first, to share the node's first cache line.
     int rule = -1;
-    std::vector<std::unique_ptr<ParseTree>> children;
     int place = 0;
     int index = -1;
-    CString text;
     int number = -1;
+
+    // What the interpreter learnt of this node while running it; neither saved nor copied.
+    struct RunNotes {
+        // Where a local or module-wide variable was found: good for that table while
+        // VariableDefinitions::Generation() is still the one noted.
+        unsigned long long generation = 0;
+        VariableDefinitions* table = nullptr;
+        CVariable* value = nullptr;
+        int access = 0;
+        // The expression turned out not to be a lone integer made of lone integers.
+        bool notInteger = false;
+        // Whether reading the expression can change nothing (-1: not known yet).
+        signed char quiet = -1;
+        // For a block or statement list of one statement, that statement.
+        const ParseTree* statement = nullptr;
+    };
+    mutable RunNotes notes;
+
+    std::vector<std::unique_ptr<ParseTree>> children;
+    CString text;
 
 private:
     void Load(CFile& file, int depth);

@@ -38,6 +38,12 @@ public:
     // CString when the variable or its module has gone since compiling.
     CVariable* GetVariable(int place, int index, int* access) const;
 
+    // The table that holds the variables of a local or module-wide place; null for any other.
+    VariableDefinitions* TableOf(int place) const
+    {
+        return place == placeLocal ? m_locals : place == placeModule ? m_moduleVariables : nullptr;
+    }
+
     // The name of the variable at (place, index), or "" when it has gone.
     CString GetVariableName(int place, int index) const;
 

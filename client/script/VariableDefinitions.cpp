@@ -53,6 +53,14 @@ void CheckStoredValue(const CString& name, const CVariable& value)
 
 }  // namespace
 
+unsigned long long VariableDefinitions::s_generation = 1;
+
+VariableDefinitions::~VariableDefinitions()
+{
+    // Another table may be made where this one was.
+    ++s_generation;
+}
+
 std::vector<std::unique_ptr<VariableDefinitions::Entry>>& VariableDefinitions::Retired()
 {
     static std::vector<std::unique_ptr<Entry>> retired;
@@ -68,6 +76,7 @@ VariableDefinitions& VariableDefinitions::operator=(const VariableDefinitions& o
             copy.push_back(std::make_unique<Entry>(*e));
         m_entries = std::move(copy);
         m_changed = 1;
+        ++s_generation;
     }
     return *this;
 }
@@ -80,6 +89,7 @@ void VariableDefinitions::Add(const CString& name, int id)
     entry->id = id;
     m_entries.push_back(std::move(entry));
     m_changed = 1;
+    ++s_generation;
 }
 
 void VariableDefinitions::Remove(const CString& name)
@@ -96,6 +106,7 @@ void VariableDefinitions::Remove(const CString& name)
         retired.clear();
     m_entries.erase(m_entries.begin() + i);
     m_changed = 1;
+    ++s_generation;
 }
 
 void VariableDefinitions::SetAccess(const CString& name, int access)
@@ -107,6 +118,7 @@ void VariableDefinitions::SetAccess(const CString& name, int access)
     }
     m_entries[size_t(i)]->access = access;
     m_changed = 1;
+    ++s_generation;
 }
 
 int VariableDefinitions::FindName(const CString& name) const
@@ -187,6 +199,7 @@ void VariableDefinitions::Read(CFile& file, bool version10)
     }
     m_entries = std::move(entries);
     m_changed = 0;
+    ++s_generation;
 }
 
 void VariableDefinitions::Write(CFile& file)

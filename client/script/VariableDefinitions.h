@@ -17,6 +17,7 @@ public:
     VariableDefinitions() = default;
     VariableDefinitions(const VariableDefinitions& other) { *this = other; }
     VariableDefinitions& operator=(const VariableDefinitions& other);
+    ~VariableDefinitions();
 
     // The value takes the type of the name's leading letters; a bad type
     // throws its message as a CString and adds nothing. Access starts at 1.
@@ -53,6 +54,12 @@ public:
 
     bool IsChanged() const { return m_changed != 0; }
     void ClearChanged() { m_changed = 0; }
+    // What GetById does to the table besides finding the value.
+    void MarkChanged() { m_changed = 1; }
+
+    // Goes up whenever any table gains, loses or replaces a variable, changes an access or goes
+    // away: a value pointer and access found by GetById stay good while this is unchanged.
+    static unsigned long long Generation() { return s_generation; }
 
 private:
     struct Entry {
@@ -64,6 +71,8 @@ private:
 
     // Entries removed while a script ran, freed by a removal once none runs.
     static std::vector<std::unique_ptr<Entry>>& Retired();
+
+    static unsigned long long s_generation;
 
     // Owned one by one, so that pointers from GetById survive later Adds.
     std::vector<std::unique_ptr<Entry>> m_entries;

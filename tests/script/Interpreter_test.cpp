@@ -17,6 +17,7 @@
 #include "script/ScriptGrammar.h"
 #include "script/ScriptModule.h"
 #include "script/SystemVariables.h"
+#include "script/VariableDefinitions.h"
 #include "script/Tokeniser.h"
 #include "support/HeadlessDialogs.h"
 #include "support/MemoryFile.h"
@@ -633,6 +634,113 @@ TEST_F(InterpreterTest, WhatARunFoundOfItsVariablesFollowsTheirChanges)
     f->AddLocalVariable("iA");
     EXPECT_EQ(CallTyped("Bump"), "[Bump] A required local variable for this function has been deleted.")
         << "a new variable of the same name is another variable";
+}
+
+// A variable deleted and added again under its id between runs is a new variable; a table
+// replaced by an earlier copy gives the copy's values; two functions share a module variable.
+TEST_F(InterpreterTest, EachRunReadsTheVariablesItsTablesHoldNow)
+{
+    Define("Set", "Set<iX> { iTally = iX; sOut = \"set\"; }", {"iX"});
+    Define("Get", "Get<> { iA = iTally; iA++; return <iTally, iA, sOut>; }", {"iA"});
+    ScriptFunction* keep = Define("Keep", "Keep<> { iA++; return iA; }", {"iA"});
+    CVariable seven;
+    seven.AddInteger(7);
+    EXPECT_EQ(CallTyped("Set", seven), "<>");
+    EXPECT_EQ(CallTyped("Get"), "<i:7, i:8, s:\"set\">");
+
+    VariableDefinitions* module = m_module->GetModuleVariables();
+    module->Remove("iTally");
+    EXPECT_EQ(CallTyped("Get"), "[Get] A required module-wide variable for this function has been deleted.");
+    EXPECT_EQ(CallTyped("Set", seven), "[Set] A required module-wide variable for this function has been deleted.");
+    module->Add("iTally", 2);
+    EXPECT_EQ(CallTyped("Get"), "<i:0, i:1, s:\"set\">");
+
+    const VariableDefinitions earlier = *module;
+    EXPECT_EQ(CallTyped("Set", seven), "<>");
+    EXPECT_EQ(CallTyped("Get"), "<i:7, i:8, s:\"set\">");
+    *module = earlier;
+    EXPECT_EQ(CallTyped("Get"), "<i:0, i:1, s:\"set\">");
+
+    // A local keeps its value from one call to the next, until it is made again.
+    EXPECT_EQ(CallTyped("Keep"), "i:1");
+    EXPECT_EQ(CallTyped("Keep"), "i:2");
+    const int id = keep->GetLocalVariables()->GetIdByName("iA");
+    keep->GetLocalVariables()->Remove("iA");
+    keep->GetLocalVariables()->Add("iA", id);
+    EXPECT_EQ(CallTyped("Keep"), "i:1");
+}
+
+// One body run against two module tables in turn reads each table's own variable.
+TEST_F(InterpreterTest, OneBodyRunInTwoContextsReadsEachContextsVariables)
+{
+    ScriptFunction* f = Define("Read", "Read<> { iTally++; return iTally; }", {});
+    VariableDefinitions otherTable;
+    otherTable.Add("sOut", 1);
+    otherTable.Add("iTally", 2);
+    CVariable* tally = nullptr;
+    int access = 0;
+    ASSERT_TRUE(otherTable.GetById(2, &tally, &access));
+    tally->GetComponent(0).num = 40;
+    const ScriptContext mine(int(m_module->GetId()), m_module->GetModuleVariables(), "Read", f->GetLocalVariables());
+    const ScriptContext other(int(m_module->GetId()), &otherTable, "Read", f->GetLocalVariables());
+    const auto run = [&f](const ScriptContext& context) {
+        EvalResult none;
+        try {
+            f->GetBody()->Evaluate(context, none, nullptr);
+        } catch (const CVariable& value) {
+            return Render(value);
+        }
+        return std::string("no value");
+    };
+    EXPECT_EQ(run(mine), "i:1");
+    EXPECT_EQ(run(other), "i:41");
+    EXPECT_EQ(run(mine), "i:2");
+    EXPECT_EQ(run(other), "i:42");
+    EXPECT_TRUE(otherTable.IsChanged());
+}
+
+// Each level of a recursion reads what the levels below it left, in the order it asks.
+TEST_F(InterpreterTest, ARecursiveFunctionReadsWhatTheDeeperCallsLeft)
+{
+    Define("Depth", "Depth<iN> { iTally++; if (iN > 0) { iA = Depth (iN - 1); iA++; return iA + iN * 0; } return 0; }",
+           {"iN", "iA"});
+    CVariable three;
+    three.AddInteger(3);
+    EXPECT_EQ(CallTyped("Depth", three), "i:3");
+    EXPECT_EQ(CallTyped("Depth", three), "i:3");
+    CVariable* tally = nullptr;
+    int access = 0;
+    ASSERT_TRUE(m_module->GetModuleVariables()->GetById(2, &tally, &access));
+    EXPECT_EQ(tally->GetInteger(), 8);
+}
+
+// A global of another module: removed, added again, and gone with its module.
+TEST_F(InterpreterTest, AnotherModulesGlobalRemovedBetweenRunsIsReported)
+{
+    ScriptModule* other = m_modules.CreateModule("Other.KestrinModule");
+    other->GetGlobalVariables()->Add("iShared", 40);
+    Define("Use", "Use<> return iShared + 1;", {});
+    EXPECT_EQ(CallTyped("Use"), "i:1");
+    other->GetGlobalVariables()->Remove("iShared");
+    EXPECT_EQ(CallTyped("Use"), "[Use] A required global variable for this script function has been deleted.");
+    other->GetGlobalVariables()->Add("iShared", 40);
+    EXPECT_EQ(CallTyped("Use"), "i:1");
+    ASSERT_TRUE(m_modules.Uninstall(m_modules.GetCount() - 1));
+    EXPECT_EQ(CallTyped("Use"), "[Use] A module containing a required global variable for this script function has "
+                                "been removed from the system.");
+}
+
+// An element is read from the array as it was before its index was worked out: a call in the
+// index that changes the array is not seen, a computed index without one reads the array as is.
+TEST_F(InterpreterTest, AnIndexThatCallsAFunctionReadsTheArrayAsItWasBefore)
+{
+    m_module->GetModuleVariables()->Add("aiM", 3);
+    Define("Change", "Change<iX> { aiM[0] = 5; aiM[1] = 6; return iX; }", {"iX"});
+    Define("Read", "Read<> { clear aiM; aiM[0] = 1; return <aiM[Change 0], aiM[0 + 0], aiM[#aiM - 1]>; }", {});
+    EXPECT_EQ(CallTyped("Read"), "<i:1, i:5, i:6>");
+    Define("Past", "Past<> { clear aiM; aiM[0] = 1; return aiM[Change 1]; }", {});
+    EXPECT_EQ(CallTyped("Past"), "[Past] Array [] index is out of range (greater than the number of items "
+                                 "available-1).");
 }
 
 TEST_F(InterpreterTest, TheCounterFallsBackWhenSomethingElseIsThrown)
