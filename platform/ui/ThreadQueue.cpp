@@ -237,6 +237,12 @@ std::vector<HWND> ThreadQueue::PendingPaints() const
     return {m_paint.begin(), m_paint.end()};
 }
 
+bool ThreadQueue::HasPosted() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_posted.empty();
+}
+
 bool ThreadQueue::PostInput(const RawInput& input)
 {
     {

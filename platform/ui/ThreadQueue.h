@@ -65,6 +65,8 @@ public:
     bool PopInput(RawInput& input);
     // The windows of this thread waiting for a WM_PAINT, in the order they asked.
     std::vector<HWND> PendingPaints() const;
+    // Whether posted messages wait (some may be for windows that have gone).
+    bool HasPosted() const;
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);

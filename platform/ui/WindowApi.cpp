@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -865,6 +866,16 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT, HRGN, UINT flags)
                 UpdateWindow(waiting);
         }
     }
-    PresentDirtyWindows();
+    // The windows are painted at once. The screen is brought up to date at once too, unless
+    // more posted messages wait and it was brought up to date less than a frame ago: a stream
+    // of such calls (a flood of received lines) would otherwise compose the whole top-level
+    // image for each, far more often than a screen shows. What is left is presented by the
+    // next call a frame later, or when the loop runs out of messages.
+    static thread_local std::chrono::steady_clock::time_point lastPresent;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPresent >= std::chrono::milliseconds(16) || !ThreadQueue::Current().HasPosted()) {
+        lastPresent = now;
+        PresentDirtyWindows();
+    }
     return TRUE;
 }

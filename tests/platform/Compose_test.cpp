@@ -5,6 +5,7 @@
 #include "support/Pump.h"
 #include "support/SurfaceCheck.h"
 #include "support/TempDir.h"
+#include "ui/Redraw.h"
 #include "ui/WindowTable.h"
 
 #include <gtest/gtest.h>
@@ -441,3 +442,42 @@ TEST_F(ComposeTest, SnapshotsAreWrittenAsPngFiles)
 }
 
 }  // namespace
+
+// A window redrawn at once again and again while posted messages wait (a flood of received
+// lines) is painted each time, but the screen is brought up to date at most once a frame; with
+// nothing waiting, every redraw reaches the screen.
+TEST_F(ComposeTest, ARedrawWhileMessagesWaitReachesTheScreenAtMostOnceAFrame)
+{
+    SolidWnd w(kRed);
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "redrawn", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 80}, nullptr, 0));
+    PumpPending();
+    const auto redraw = [&](COLORREF colour) {
+        w.colour = colour;
+        w.Invalidate(FALSE);
+        ::RedrawWindow(w.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    bool checked = false;
+    // Two redraws must come within a frame of each other; a machine too busy for that in one
+    // attempt gets another.
+    for (int attempt = 0; attempt < 20 && !checked; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w.PostMessage(WM_USER + 7);
+        const int paints = w.paints;
+        const auto start = std::chrono::steady_clock::now();
+        redraw(kBlue);
+        redraw(kGreen);
+        const bool withinAFrame = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(12);
+        EXPECT_EQ(w.paints, paints + 2);
+        if (withinAFrame) {
+            EXPECT_EQ(Screen().Snapshot(w.m_hWnd).GetPixel(50, 40), kBlue);
+            checked = true;
+        }
+        MSG msg;
+        ASSERT_TRUE(::PeekMessage(&msg, w.m_hWnd, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+        // Nothing waits now: the next redraw is shown at once.
+        redraw(kGrey);
+        EXPECT_EQ(Screen().Snapshot(w.m_hWnd).GetPixel(50, 40), kGrey);
+    }
+    EXPECT_TRUE(checked) << "no two redraws came within a frame";
+    w.DestroyWindow();
+}
