@@ -187,6 +187,20 @@ TEST_F(IdiotsTest, OwnCTCPsComingBackNeverCountAsAFlood)
     EXPECT_TRUE(notes.empty());
 }
 
+TEST_F(IdiotsTest, WhileOurOwnComeBackAStrangersBurstIsStillAFlood)
+{
+    g_state.currentNick = "kestrin";
+    for (int i = 0; i < 5; ++i) {
+        Deliver(":kestrin!k@home.example.net PRIVMSG kestrin :\x01VERSION\x01");
+        Deliver(Ctcp);
+    }
+    g_state.currentNick = "";
+    // All of ours, and bob's first four.
+    EXPECT_EQ(Seen().size(), 9u);
+    ASSERT_EQ(idiots->GetCount(), 1);
+    EXPECT_EQ(idiots->GetAt(0).NicksText(), "bob");
+}
+
 TEST_F(IdiotsTest, FloodsAreCountedPerUserAndHost)
 {
     for (int i = 0; i < 4; ++i) {

@@ -10,7 +10,9 @@
 #include "ui/ProgressCtrl.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,15 @@ protected:
         if (window)
             EXPECT_TRUE(PumpUntil([&] { return window->IsFinished() && sender.Done(); }, std::chrono::seconds(30)));
         return window;
+    }
+
+    // The descriptors this process holds open.
+    static int OpenDescriptors()
+    {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++count;
+        return count;
     }
 };
 
@@ -64,6 +75,29 @@ TEST_F(DCCReceiveTest, AResumeAppendsFromTheExistingSizeAndCountsItInTheFirstAck
     const std::vector<uint32_t> acks = sender.Acks();
     ASSERT_FALSE(acks.empty());
     EXPECT_GT(acks.front(), uint32_t(part));
+    EXPECT_EQ(acks.back(), uint32_t(size));
+}
+
+TEST_F(DCCReceiveTest, AResumeAcrossFourGiBIsAcknowledgedModuloTwoToThe32)
+{
+    // We hold all of a file just over 4 GiB but its last few MiB (sparse): only the tail travels,
+    // and the acknowledgements wrap as the sender expects.
+    const ULONGLONG size = (ULONGLONG(1) << 32) + 3 * 1024 * 1024, held = (ULONGLONG(1) << 32) - 2 * 1024 * 1024;
+    PutDownload("disk.img", "");
+    std::filesystem::resize_file(folder / "downloads/disk.img", held);
+    DccSenderPeer sender({size, held});
+    CDCCWnd* window = Transfer(sender, "disk.img", size, held, CDCCControl::Existing::Resume);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStatus(), "Completed OK");
+    EXPECT_EQ(window->GetDone(), size);
+    ASSERT_EQ(std::filesystem::file_size(folder / "downloads/disk.img"), size);
+    std::ifstream file(folder / "downloads/disk.img", std::ios::binary);
+    file.seekg(std::streamoff(held));
+    std::string tail(std::size_t(size - held), '\0');
+    file.read(tail.data(), std::streamsize(tail.size()));
+    EXPECT_TRUE(tail == DccSenderPeer::Bytes(held, tail.size()));
+    const std::vector<uint32_t> acks = sender.Acks();
+    ASSERT_FALSE(acks.empty());
     EXPECT_EQ(acks.back(), uint32_t(size));
 }
 
@@ -332,6 +366,49 @@ TEST_F(DCCReceiveTest, ClosingTheWindowEndsTheTransferAndKeepsWhatArrived)
     ASSERT_TRUE(PumpUntil([&] { return sender.ClosedByClient(); }));
     EXPECT_EQ(Downloaded("stopped.bin"), DccSenderPeer::Bytes(0, 40000));
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DCCReceiveTest, EveryEndLetsGoOfTheFileAndTheConnection)
+{
+    const auto run = [&](const DccSenderPeer::Script& script, const char* name) {
+        DccSenderPeer sender(script);
+        CDCCWnd* window = Transfer(sender, name, script.size);
+        if (window)
+            window->SendMessage(WM_CLOSE);
+        PumpPending();
+    };
+    // The first transfer may open what the process keeps for all that follow.
+    run({1000}, "first.bin");
+    DCCRelease::DeleteAll();
+    const int before = OpenDescriptors();
+
+    DccSenderPeer::Script closesEarly{400000};
+    closesEarly.stopAt = 150000;
+    closesEarly.after = DccSenderPeer::After::Close;
+    struct Case {
+        const char* what;
+        DccSenderPeer::Script script;
+        bool diskFull;
+    };
+    const Case cases[] = {
+        {"completed", {3 * 1024 * 1024 + 5}, false},
+        {"more than offered", {100000, 0, 70000}, false},
+        {"closed early", closesEarly, false},
+        {"the disk full", {1000000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.diskFull)
+                limit.emplace(65536);
+            run(c.script, (std::string(c.what) + ".bin").c_str());
+        }
+        // Ended transfers wait for their release; once released they hold nothing open.
+        DCCRelease::DeleteAll();
+        EXPECT_EQ(DCCRelease::Pending(), 0);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
 }
 
 }  // namespace

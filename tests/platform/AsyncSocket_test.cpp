@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -850,4 +851,55 @@ TEST_F(ReceiveToFileTest, AFullFileIsAnErrorOfTheFile)
     const std::string got = folder.Read("got.bin");
     EXPECT_LE(got.size(), 65536u);
     EXPECT_EQ(data.compare(0, got.size(), got), 0);
+}
+
+TEST_F(ReceiveToFileTest, AfterAFullFileWhatFollowsStillArrivesToTheEnd)
+{
+    // What the full file would not take is lost with it; the connection's later bytes still come
+    // in order, all of them, once the file takes them again. Whether the system moves them or
+    // they are copied.
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "copied" : "moved by the system");
+        server.reset();
+        client.Close();
+        Connect();
+        const std::string name = append ? "copied.bin" : "moved.bin";
+        CFile file;
+        OpenAtEnd(file, folder / name, append);
+        Serve(data);
+        // The file fills up after the first bytes, which also set the way the rest goes.
+        std::optional<FileSizeLimit> limit;
+        ULONGLONG first = 0;
+        bool failed = false, end = false;
+        client.onReceive = [&](Probe& p) {
+            while (!end) {
+                const int n = p.ReceiveToFile(file, 1 << 20);
+                if (n > 0 && !first) {
+                    first = ULONGLONG(n);
+                    limit.emplace(rlim_t(first + 4096));
+                    ASSERT_TRUE(limit->IsSet());
+                }
+                if (n == SOCKET_ERROR && CAsyncSocket::GetLastError() == WSAEBADF && !failed) {
+                    failed = true;
+                    limit.reset();
+                    continue;
+                }
+                if (n == SOCKET_ERROR) {
+                    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+                    return;
+                }
+                end = n == 0;
+            }
+        };
+        const bool done = PumpUntil([&] { return end; });
+        limit.reset();
+        client.onReceive = nullptr;
+        ASSERT_TRUE(failed);
+        ASSERT_TRUE(done);
+        file.Close();
+        const std::string got = folder.Read(name);
+        ASSERT_GT(got.size(), first + 60000);
+        EXPECT_EQ(data.compare(0, first, got, 0, first), 0);
+        EXPECT_EQ(data.compare(data.size() - 60000, 60000, got, got.size() - 60000, 60000), 0) << "the end is missing";
+    }
 }
