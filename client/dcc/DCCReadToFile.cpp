@@ -108,6 +108,17 @@ void CDCCReadToFile::Begin(const DCCFileOffer& offer)
     StartConnecting(offer.address, offer.port);
 }
 
+namespace {
+
+CString WriteError(const CString& path)
+{
+    CString text;
+    text.Format("Error writing to file %s.", path);
+    return text;
+}
+
+}  // namespace
+
 BOOL CDCCReadToFile::WriteBlock(CFile& file, const CString& path, const char* data, UINT length, CString& error)
 {
     try {
@@ -115,7 +126,7 @@ BOOL CDCCReadToFile::WriteBlock(CFile& file, const CString& path, const char* da
     } catch (CFileException* e) {
         e->Delete();
         file.Abort();
-        error.Format("Error writing to file %s.", path);
+        error = WriteError(path);
         return FALSE;
     }
     return TRUE;
@@ -127,7 +138,7 @@ BOOL CDCCReadToFile::CloseTarget(CFile& file, const CString& path, CString& erro
         file.Close();
     } catch (CFileException* e) {
         e->Delete();
-        error.Format("Error writing to file %s.", path);
+        error = WriteError(path);
         return FALSE;
     }
     return TRUE;
@@ -156,9 +167,7 @@ void CDCCReadToFile::Stored(UINT length)
 void CDCCReadToFile::StoreFailed()
 {
     m_file.Abort();
-    CString error;
-    error.Format("Error writing to file %s.", m_path);
-    Fail(error);
+    Fail(WriteError(m_path));
 }
 
 void CDCCReadToFile::Completed()

@@ -140,10 +140,18 @@ bool WriteAll(int file, const char* data, size_t count)
     return true;
 }
 
+// The buffer bytes are copied through where the system cannot move them, made the first time.
+char* CopyBuffer(std::unique_ptr<char[]>& buffer)
+{
+    if (!buffer)
+        buffer.reset(new char[kCopyBytes]);
+    return buffer.get();
+}
+
 // Empties count bytes from the pipe into the file, by the system where it can, else through
 // memory (noSplice is then set for the calls to come); false with errno when the file would not
 // take them.
-bool PipeToFile(int pipe, int file, size_t count, bool& noSplice, char* buffer, size_t bufferSize)
+bool PipeToFile(int pipe, int file, size_t count, bool& noSplice, std::unique_ptr<char[]>& buffer)
 {
     while (count > 0 && !noSplice) {
         const ssize_t n = splice(pipe, nullptr, file, nullptr, count, SPLICE_F_MOVE);
@@ -162,10 +170,10 @@ bool PipeToFile(int pipe, int file, size_t count, bool& noSplice, char* buffer, 
         count -= size_t(n);
     }
     while (count > 0) {
-        const ssize_t n = read(pipe, buffer, std::min(count, bufferSize));
+        const ssize_t n = read(pipe, CopyBuffer(buffer), std::min<size_t>(count, kCopyBytes));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || !WriteAll(file, buffer, size_t(n)))
+        if (n <= 0 || !WriteAll(file, buffer.get(), size_t(n)))
             return false;
         count -= size_t(n);
     }
@@ -447,8 +455,6 @@ long long CAsyncSocket::SpliceToFile(int file, int maxBytes, int& error)
         if (m_pipeSize <= 0)
             m_pipeSize = 65536;
     }
-    if (!m_copyBuffer)
-        m_copyBuffer.reset(new char[kCopyBytes]);
     long long moved = 0;
     while (moved < maxBytes && !m_noSplice) {
         const size_t want = size_t(std::min<long long>(m_pipeSize, maxBytes - moved));
@@ -468,7 +474,7 @@ long long CAsyncSocket::SpliceToFile(int file, int maxBytes, int& error)
         if (in == 0)
             return moved;
         // The pipe is emptied before anything else happens: it holds nothing between calls.
-        if (!PipeToFile(m_pipe[0], file, size_t(in), m_noSplice, m_copyBuffer.get(), kCopyBytes)) {
+        if (!PipeToFile(m_pipe[0], file, size_t(in), m_noSplice, m_copyBuffer)) {
             ClosePipe();
             error = WSAEBADF;
             return -1;
@@ -487,12 +493,11 @@ long long CAsyncSocket::SpliceToFile(int file, int maxBytes, int& error)
 
 long long CAsyncSocket::CopyToFile(int file, int maxBytes, int& error)
 {
-    if (!m_copyBuffer)
-        m_copyBuffer.reset(new char[kCopyBytes]);
+    char* const buffer = CopyBuffer(m_copyBuffer);
     long long moved = 0;
     while (moved < maxBytes) {
         const size_t want = size_t(std::min<long long>(kCopyBytes, maxBytes - moved));
-        const ssize_t got = recv(m_hSocket, m_copyBuffer.get(), want, MSG_DONTWAIT);
+        const ssize_t got = recv(m_hSocket, buffer, want, MSG_DONTWAIT);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -501,7 +506,7 @@ long long CAsyncSocket::CopyToFile(int file, int maxBytes, int& error)
         }
         if (got == 0)
             return moved;
-        if (!WriteAll(file, m_copyBuffer.get(), size_t(got))) {
+        if (!WriteAll(file, buffer, size_t(got))) {
             error = WSAEBADF;
             return -1;
         }
