@@ -46,6 +46,7 @@ CIdentListener::~CIdentListener()
 {
     if (g_identListener == this)
         g_identListener = nullptr;
+    CIdentSocket::CloseAll();
 }
 
 void CIdentListener::OnAccept(int)

@@ -42,3 +42,9 @@ void CIdentSocket::Finish()
     Close();
     delete this;
 }
+
+void CIdentSocket::CloseAll()
+{
+    while (!s_open.empty())
+        (*s_open.begin())->Finish();
+}

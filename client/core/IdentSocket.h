@@ -5,6 +5,8 @@
 #include "core/IdleTimeout.h"
 #include "net/AsyncSocket.h"
 
+#include <set>
+
 class CIdentSocket : public CAsyncSocket {
 public:
     // Longer queries are dropped without an answer.
@@ -12,11 +14,14 @@ public:
     // A query that does not arrive within this many milliseconds is dropped.
     static constexpr UINT IdleMilliseconds = 30000;
 
-    CIdentSocket() { ++s_open; }
-    ~CIdentSocket() override { --s_open; }
+    CIdentSocket() { s_open.insert(this); }
+    ~CIdentSocket() override { s_open.erase(this); }
 
     // The ident connections that exist now.
-    static int GetOpenCount() { return s_open; }
+    static int GetOpenCount() { return int(s_open.size()); }
+    // Closes and frees every ident connection still waiting for its query:
+    // once the listener is gone nobody would free them before their timeout.
+    static void CloseAll();
 
     // Called once the connection is accepted: starts the wait for the query.
     void Accepted();
@@ -27,7 +32,7 @@ public:
 private:
     void Finish();
 
-    static inline int s_open = 0;
+    static inline std::set<CIdentSocket*> s_open;
 
     int m_received = 0;
     char m_query[64];

@@ -2,9 +2,11 @@
 #include "support/RawPeer.h"
 
 #include "core/GlobalState.h"
+#include "core/IdentListener.h"
 #include "core/IdentSocket.h"
 #include "net/AsyncSocket.h"
 #include "support/HeadlessBoxes.h"
+#include "support/LoopTicker.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -62,5 +64,26 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentCase{{"\n"}, " : USERID : UNIX : kuser\r\n"},
                       IdentCase{{std::string(31, '1')}, ""},
                       IdentCase{{std::string(20, '1'), std::string(20, '2') + "\r\n"}, ""}));
+
+// A server that connected for its query and has not sent it yet would keep the connection for
+// the whole wait; when the server connection ends and its listener goes, the connection goes too.
+TEST(IdentListenerTest, ConnectionsStillWaitingEndWithTheListener)
+{
+    HeadlessBoxes boxes;
+    LoopTicker ticker;  // the accept posts nothing
+    auto* listener = new CIdentListener;
+    ASSERT_TRUE(listener->Create(0, SOCK_STREAM, FD_ACCEPT, "127.0.0.1"));
+    ASSERT_TRUE(listener->Listen());
+    CString address;
+    UINT port = 0;
+    listener->GetSockName(address, port);
+    RawPeer peer(uint16_t(port), {});
+    ASSERT_TRUE(PumpUntil([&] { return CIdentSocket::GetOpenCount() == 1; }));
+    delete listener;
+    EXPECT_EQ(CIdentSocket::GetOpenCount(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return peer.Done(); }));
+    EXPECT_TRUE(peer.ClosedByClient());
+    EXPECT_EQ(peer.Reply(), "");
+}
 
 }  // namespace
