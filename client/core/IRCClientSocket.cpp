@@ -27,6 +27,9 @@ namespace {
 // (a bug report, say) must not start a second one.
 bool g_receiving = false;
 
+// Reads cut into lines before they are posted as one batch (8 KB each).
+constexpr int kReadsPerBatch = 8;
+
 struct ConnectError {
     int code;
     const char* text;
@@ -90,14 +93,21 @@ void CIRCClientSocket::OnReceive(int)
         ~Guard() { g_receiving = false; }
     } guard;
 
-    const int got = Receive(m_received.Space(), m_received.Room());
-    // 0: the server closed; the close notification follows.
-    if (got == SOCKET_ERROR || got <= 0)
-        return;
-    if (!m_batch)
-        m_batch = std::make_unique<std::vector<CString>>();
-    // A line too long is told of where it stood, once the lines before it have been handled.
-    m_received.Received(got, *m_batch);
+    // A server that keeps sending fills read after read: several of them make one batch, so the
+    // windows are painted once for its lines and not once for every buffer's worth.
+    for (int read = 0; read < kReadsPerBatch; ++read) {
+        const int room = m_received.Room();
+        const int got = Receive(m_received.Space(), room);
+        // 0: the server closed; the close notification follows.
+        if (got == SOCKET_ERROR || got <= 0)
+            break;
+        if (!m_batch)
+            m_batch = std::make_unique<std::vector<CString>>();
+        // A line too long is told of where it stood, once the lines before it have been handled.
+        m_received.Received(got, *m_batch);
+        if (got < room)
+            break;
+    }
     PostBatch();
 }
 

@@ -2,9 +2,8 @@
 
 RecentSenders g_recentSenders;
 
-void RecentSenders::Count(int index, int delta)
+void RecentSenders::Count(const std::string& key, int delta)
 {
-    const std::string key = m_senders.GetAt(index).Format().str();
     auto it = m_searched.try_emplace(key, 0).first;
     it->second += delta;
     if (it->second <= 0)
@@ -18,14 +17,16 @@ void RecentSenders::Add(const CString& prefix)
     if (m_senders.GetCount() >= MaxEntries) {
         // The entry at FirstSearched moves below it when the oldest goes.
         if (m_senders.GetCount() > FirstSearched)
-            Count(FirstSearched, -1);
+            Count(m_keys[FirstSearched], -1);
         m_senders.Remove(0);
+        m_keys.pop_front();
     }
     IRCAddress address;
     address.Parse(prefix);
     m_senders.Add(address);
+    m_keys.push_back(address.Format().str());
     if (m_senders.GetCount() - 1 >= FirstSearched)
-        Count(m_senders.GetCount() - 1, +1);
+        Count(m_keys.back(), +1);
 }
 
 BOOL RecentSenders::FindByNick(const CString& nick, CString& out) const

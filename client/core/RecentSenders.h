@@ -6,6 +6,7 @@
 #include "irc/IRCAddress.h"
 #include "core/vec.h"
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -27,9 +28,12 @@ public:
     const IRCAddress& GetAt(int index) const { return m_senders.GetAt(index); }
 
 private:
-    void Count(int index, int delta);
+    void Count(const std::string& key, int delta);
 
     vec<IRCAddress> m_senders;
+    // Each entry formatted, made once as it comes: every line of a busy channel adds one entry
+    // and moves another out of the searched part.
+    std::deque<std::string> m_keys;
     // How often each formatted address occurs at FirstSearched or later, so
     // that Add needs no scan of up to 175 entries for every line.
     std::unordered_map<std::string, int> m_searched;

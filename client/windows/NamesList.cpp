@@ -45,6 +45,12 @@ char RankLetter(BOOL op, BOOL voice)
     return op ? (voice ? 'O' : 'o') : (voice ? 'v' : 'z');
 }
 
+void ModesOf(char rank, BOOL& op, BOOL& voice)
+{
+    op = rank == 'O' || rank == 'o';
+    voice = rank == 'O' || rank == 'v';
+}
+
 // The nickname of an item: without its rank letter and colour digit.
 CString NickOf(const CString& item)
 {
@@ -110,6 +116,20 @@ void CNamesList::RemoveItem(int index)
     DeleteString(UINT(index));
 }
 
+char CNamesList::TakeOut(const CString& nick)
+{
+    const auto known = m_items.find(Folded(nick));
+    if (!m_hWnd || known == m_items.end())
+        return 0;
+    const int index = FindStringExact(-1, known->second);
+    if (index < 0)
+        return 0;
+    const char rank = known->second[0];
+    m_items.erase(known);
+    DeleteString(UINT(index));
+    return rank;
+}
+
 void CNamesList::RemoveAllItems()
 {
     m_items.clear();
@@ -148,9 +168,7 @@ void CNamesList::GetNickModes(const CString& nick, BOOL& op, BOOL& voice) const
         ReportBug("NamesList", 206);
         return;
     }
-    const char rank = known->second[0];
-    op = rank == 'O' || rank == 'o';
-    voice = rank == 'O' || rank == 'v';
+    ModesOf(known->second[0], op, voice);
 }
 
 void CNamesList::SetNickModes(const CString& nick, BOOL op, BOOL voice)
@@ -401,30 +419,21 @@ LRESULT CNamesList::OnIrcNotify(CIRCMessage* message, void* cursorPointer)
             AddNick(nick, FALSE, FALSE);
         break;
     }
-    case C_imChannelPart::Type: {
-        const CString& nick = static_cast<C_imChannelPart*>(message)->m_address.nick;
-        if (FindNick(nick) >= 0)
-            RemoveNick(nick);
+    case C_imChannelPart::Type:
+        TakeOut(static_cast<C_imChannelPart*>(message)->m_address.nick);
         break;
-    }
-    case C_imQuit::Type: {
-        const CString& nick = static_cast<C_imQuit*>(message)->m_address.nick;
-        if (FindNick(nick) >= 0)
-            RemoveNick(nick);
+    case C_imQuit::Type:
+        TakeOut(static_cast<C_imQuit*>(message)->m_address.nick);
         break;
-    }
-    case C_imChannelKick::Type: {
-        const CString& nick = static_cast<C_imChannelKick*>(message)->m_kickedNick;
-        if (FindNick(nick) >= 0)
-            RemoveNick(nick);
+    case C_imChannelKick::Type:
+        TakeOut(static_cast<C_imChannelKick*>(message)->m_kickedNick);
         break;
-    }
     case C_imNick::Type: {
         auto* change = static_cast<C_imNick*>(message);
-        if (FindNick(change->m_address.nick) >= 0) {
+        // The rank goes with the person to the new nick.
+        if (const char rank = TakeOut(change->m_address.nick)) {
             BOOL op = FALSE, voice = FALSE;
-            GetNickModes(change->m_address.nick, op, voice);
-            RemoveNick(change->m_address.nick);
+            ModesOf(rank, op, voice);
             AddNick(change->m_newNick, op, voice);
         }
         break;

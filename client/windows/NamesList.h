@@ -58,9 +58,12 @@ private:
     int ItemHeight() const;
     void OnRightClick(CPoint point);
     void OnDoubleClick();
-    // Every change of the items goes through these two, so that the nick set stays true.
+    // Every change of the items goes through these, so that the nick set stays true.
     int AddItem(const CString& item);
     void RemoveItem(int index);
+    // Takes a nick's item out if it is there, with one look-up in the nick set and one in the
+    // list (a part, quit, kick or nick change in a channel of thousands): its rank letter, or 0.
+    char TakeOut(const CString& nick);
     void RemoveAllItems();
     static std::string Folded(const CString& nick);
 

@@ -82,6 +82,24 @@ bool Region::Intersects(const RECT& rect) const
     return false;
 }
 
+bool Region::Covers(const RECT& rect) const
+{
+    if (rect.left >= rect.right || rect.top >= rect.bottom)
+        return true;
+    int y = rect.top;
+    auto it = std::upper_bound(m_bands.begin(), m_bands.end(), y, [](int v, const Band& b) { return v < b.bottom; });
+    for (; it != m_bands.end() && y < rect.bottom; ++it) {
+        if (it->top > y)
+            return false;
+        const bool spanned = std::any_of(it->spans.begin(), it->spans.end(),
+                                         [&](const Span& s) { return s.left <= rect.left && s.right >= rect.right; });
+        if (!spanned)
+            return false;
+        y = it->bottom;
+    }
+    return y >= rect.bottom;
+}
+
 std::vector<RECT> Region::Rects() const
 {
     std::vector<RECT> out;

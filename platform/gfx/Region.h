@@ -18,6 +18,8 @@ public:
     bool Contains(int x, int y) const;
     // True when any pixel of the rectangle is in the region.
     bool Intersects(const RECT& rect) const;
+    // True when every pixel of the rectangle is in the region (an empty rectangle is).
+    bool Covers(const RECT& rect) const;
     // The region as disjoint rectangles, top to bottom, left to right.
     std::vector<RECT> Rects() const;
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.

@@ -20,19 +20,19 @@ constexpr DWORD kTypeAheadMs = 1000;
 
 }  // namespace
 
-bool ListBoxControl::OwnerDraw() const
+bool ListBoxControl::OwnerDraw(DWORD style)
 {
-    return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
 }
 
-bool ListBoxControl::Variable() const
+bool ListBoxControl::Variable(DWORD style)
 {
-    return (Style() & LBS_OWNERDRAWVARIABLE) != 0;
+    return (style & LBS_OWNERDRAWVARIABLE) != 0;
 }
 
-bool ListBoxControl::HasStrings() const
+bool ListBoxControl::HasStrings(DWORD style)
 {
-    return !OwnerDraw() || (Style() & LBS_HASSTRINGS);
+    return !OwnerDraw(style) || (style & LBS_HASSTRINGS);
 }
 
 int ListBoxControl::DefaultHeight() const
@@ -40,9 +40,9 @@ int ListBoxControl::DefaultHeight() const
     return m_itemHeight > 0 ? m_itemHeight : TextMeasure::For(Font()).height + 2;
 }
 
-ListBoxControl::Heights ListBoxControl::ItemHeights() const
+ListBoxControl::Heights ListBoxControl::ItemHeights(DWORD style) const
 {
-    return Heights{m_items, Variable(), DefaultHeight()};
+    return Heights{m_items, Variable(style), DefaultHeight()};
 }
 
 int ListBoxControl::Heights::operator()(int index) const
@@ -54,9 +54,14 @@ int ListBoxControl::Heights::operator()(int index) const
 
 RECT ListBoxControl::ItemArea() const
 {
-    RECT r{};
-    GetClientRect(Handle(), &r);
-    r = Look::Inset(r, EdgeWidth());
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    return ItemArea(client, EdgeWidth());
+}
+
+RECT ListBoxControl::ItemArea(const RECT& client, int inset) const
+{
+    RECT r = Look::Inset(client, inset);
     if (m_vbar.rect.right > m_vbar.rect.left)
         r.right = m_vbar.rect.left;
     r.right = std::max(r.left, r.right);
@@ -107,10 +112,11 @@ int ListBoxControl::ItemAt(POINT p, bool* outside) const
     return m_items.Count() - 1;
 }
 
-int ListBoxControl::VisibleCount() const
+int ListBoxControl::VisibleCount(const RECT& area, const Heights& height) const
 {
-    const RECT area = ItemArea();
-    const Heights height = ItemHeights();
+    // Items of one height are counted at once: a list of thousands changes item by item.
+    if (!height.variable && height.fallback > 0)
+        return std::max(1, std::min(m_items.Count() - m_top, (area.bottom - area.top) / height.fallback));
     int y = area.top, n = 0;
     for (int i = m_top; i < m_items.Count(); ++i) {
         y += height(i);
@@ -121,13 +127,16 @@ int ListBoxControl::VisibleCount() const
     return std::max(1, n);
 }
 
-int ListBoxControl::LastTop() const
+int ListBoxControl::LastTop(const RECT& area, const Heights& height) const
 {
     // The smallest top that still shows the last item whole.
-    const RECT area = ItemArea();
     int room = area.bottom - area.top;
     int top = m_items.Count();
-    const Heights height = ItemHeights();
+    if (!height.variable && height.fallback > 0) {
+        const int whole = std::min(top, room / height.fallback);
+        top -= whole;
+        room -= whole * height.fallback;
+    }
     while (top > 0 && room - height(top - 1) >= 0) {
         room -= height(top - 1);
         --top;
@@ -137,24 +146,30 @@ int ListBoxControl::LastTop() const
 
 void ListBoxControl::UpdateScrollBar()
 {
+    // The window's size and style are looked up once here: a list of thousands comes here item
+    // by item as it changes.
     RECT client{};
     GetClientRect(Handle(), &client);
     const int inset = EdgeWidth();
+    const DWORD style = Style();
     const bool wanted = (ExStyle() & WS_EX_FLATVSCROLL) != 0;
+    const Heights height = ItemHeights(style);
     m_vbar.rect = RECT{};
+    // Measured without the bar; the bar takes width only, so as many items fit beside it.
+    const RECT area = ItemArea(client, inset);
+    const int lastTop = LastTop(area, height);
     bool show = false;
     if (wanted) {
-        // Measured without the bar first: a bar is shown only when the items do not fit.
-        show = (Style() & LBS_DISABLENOSCROLL) || LastTop() > 0;
+        // A bar is shown only when the items do not fit.
+        show = (style & LBS_DISABLENOSCROLL) || lastTop > 0;
         if (show)
             m_vbar.rect = RECT{client.right - inset - FlatScrollBar::kSize, client.top + inset, client.right - inset, client.bottom - inset};
     }
     m_vbar.vertical = true;
     m_vbar.min = 0;
     m_vbar.max = std::max(0, m_items.Count() - 1);
-    m_vbar.page = VisibleCount();
-    m_vbar.pos = m_top;
-    m_top = std::clamp(m_top, 0, LastTop());
+    m_vbar.page = VisibleCount(area, height);
+    m_top = std::clamp(m_top, 0, lastTop);
     m_vbar.pos = m_top;
 }
 
@@ -210,14 +225,16 @@ void ListBoxControl::Measure(int index)
 
 int ListBoxControl::Add(const char* text, uintptr_t data, int index, bool sorted)
 {
+    const DWORD style = Style();
+    const bool strings = HasStrings(style);
     ListItems::Item item;
-    if (HasStrings())
+    if (strings)
         item.text = text ? text : "";
     else
         item.data = reinterpret_cast<uintptr_t>(text);
-    item.data = HasStrings() ? data : item.data;
-    if (sorted && (Style() & LBS_SORT)) {
-        if (HasStrings()) {
+    item.data = strings ? data : item.data;
+    if (sorted && (style & LBS_SORT)) {
+        if (strings) {
             index = m_items.SortedPosition(item.text);
         } else {
             // Owner-drawn items without text are placed by the owner's comparison.
@@ -236,7 +253,7 @@ int ListBoxControl::Add(const char* text, uintptr_t data, int index, bool sorted
     index = m_items.Insert(index, std::move(item));
     if (m_sel >= index)
         ++m_sel;
-    if (Variable())
+    if (Variable(style))
         Measure(index);
     UpdateScrollBar();
     Redraw();

@@ -19,9 +19,13 @@ public:
     const std::vector<int>& TabStops() const { return m_tabStops; }
 
 private:
-    bool OwnerDraw() const;
-    bool Variable() const;
-    bool HasStrings() const;
+    // What the style says, for a caller that has looked it up once for many uses.
+    static bool OwnerDraw(DWORD style);
+    static bool Variable(DWORD style);
+    static bool HasStrings(DWORD style);
+    bool OwnerDraw() const { return OwnerDraw(Style()); }
+    bool Variable() const { return Variable(Style()); }
+    bool HasStrings() const { return HasStrings(Style()); }
     int DefaultHeight() const;
     // The items' heights for one pass over many of them: the style and the font are looked up
     // once, not once an item.
@@ -31,13 +35,18 @@ private:
         int fallback;
         int operator()(int index) const;
     };
-    Heights ItemHeights() const;
+    Heights ItemHeights(DWORD style) const;
+    Heights ItemHeights() const { return ItemHeights(Style()); }
     int HeightOf(int index) const { return ItemHeights()(index); }
     RECT ItemArea() const;
+    // The client area less the edge and the scroll bar.
+    RECT ItemArea(const RECT& client, int inset) const;
     RECT ItemRect(int index) const;
     int ItemAt(POINT client, bool* outside = nullptr) const;
-    int VisibleCount() const;
-    int LastTop() const;
+    int VisibleCount() const { return VisibleCount(ItemArea(), ItemHeights()); }
+    int VisibleCount(const RECT& area, const Heights& height) const;
+    int LastTop() const { return LastTop(ItemArea(), ItemHeights()); }
+    int LastTop(const RECT& area, const Heights& height) const;
     void UpdateScrollBar();
     void SetTop(int top);
     void EnsureVisible(int index);

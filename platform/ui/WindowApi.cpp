@@ -791,7 +791,9 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
         const RECT area = rect ? RectIntersect(*rect, client) : client;
         if (RectEmpty(area))
             return TRUE;
-        rec->update |= Region(area);
+        // A list that changes line after line asks again for what already waits to be painted.
+        if (!rec->update.Covers(area))
+            rec->update |= Region(area);
         rec->erase = rec->erase || erase;
         // One queue entry per window, however many areas collect before it is painted.
         if (!rec->paintQueued) {

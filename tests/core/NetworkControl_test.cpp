@@ -1,9 +1,13 @@
 // The network window and control: received lines and what becomes of them, the one send path,
 // the connection log and the subscriptions of the main window.
+// The system's socket headers come before the platform's own constants.
+#include <sys/socket.h>
+
 #include "NetworkTestBed.h"
 
 #include "base/File.h"
 #include "core/Idiots.h"
+#include "core/ServerLineBuffer.h"
 #include "core/SuppressOutput.h"
 #include "irc/imError.h"
 #include "irc/imServerNotice.h"
@@ -396,6 +400,36 @@ TEST_F(NetworkControlTest, TheRestOfAReadIsDroppedWithItsConnection)
     ASSERT_TRUE(PumpUntil([&] { return second.Lines().size() >= 2; }));
     PumpPending();
     EXPECT_EQ(subscriber.notes, (std::vector<std::string>{"A", "Disconnect"}));
+}
+
+// A server that floods leaves more than one read's worth waiting: what one notice of data finds
+// goes out as one batch (the windows are painted once per batch), lines cut between reads whole.
+TEST_F(NetworkControlTest, LinesWaitingBeyondOneReadMakeOneBatch)
+{
+    ScriptedServer server;
+    ConnectTo(server);
+    std::vector<std::string> sent;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 4 * std::size_t(ServerLineBuffer::Size); ++i) {
+        sent.push_back(":a!u@h PRIVMSG #c :line " + std::to_string(i) + " of a flood longer than one read");
+        bytes += sent.back() + "\r\n";
+    }
+    server.Send(bytes);
+    // All of it waits on the connection before the one notice comes.
+    std::vector<char> peek(bytes.size());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recv(Socket().m_hSocket, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT) < ssize_t(bytes.size()))
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server's bytes did not arrive";
+    Socket().OnReceive(0);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, Window().GetSafeHwnd(), CNetworkWnd::UM_ReceivedLines,
+                              CNetworkWnd::UM_ReceivedLines, PM_REMOVE));
+    std::unique_ptr<std::vector<CString>> lines(reinterpret_cast<std::vector<CString>*>(msg.wParam));
+    std::vector<std::string> received;
+    for (const CString& line : *lines) received.push_back(line.str());
+    EXPECT_EQ(received, sent);
+    EXPECT_FALSE(::PeekMessage(&msg, Window().GetSafeHwnd(), CNetworkWnd::UM_ReceivedLines,
+                               CNetworkWnd::UM_ReceivedLines, PM_NOREMOVE));
 }
 
 TEST_F(NetworkControlTest, AServerClosingBeforeRegistrationDispatchesNothing)

@@ -167,6 +167,36 @@ TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheListsClass)
     EXPECT_FALSE(outside);
 }
 
+// Items of one height are counted at once; the same items measured one by one scroll to the
+// same last top and page by the same count, whether they fill the list or not.
+TEST_F(ListBoxTest, ItemsOfOneHeightScrollAndPageAsItemsMeasuredOneByOne)
+{
+    for (int count : {0, 1, 4, 5, 6, 30}) {
+        for (int height : {5, 95, 100, 110}) {
+            DrawnList fixed, measured;
+            const RECT r{0, 0, 200, height};
+            ASSERT_TRUE(fixed.Create(WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, r, &m_parent, 1));
+            ASSERT_TRUE(measured.Create(WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, r, &m_parent, 2));
+            for (int i = 0; i < count; ++i) {
+                fixed.AddString(CString("item ") + std::to_string(100 + i).c_str());
+                measured.AddString(CString("item ") + std::to_string(100 + i).c_str());
+            }
+            const std::string where = std::to_string(count) + " items in " + std::to_string(height) + " pixels";
+            fixed.SetTopIndex(std::max(0, count - 1));
+            measured.SetTopIndex(std::max(0, count - 1));
+            EXPECT_EQ(fixed.GetTopIndex(), measured.GetTopIndex()) << where;
+            for (CListBox* list : {static_cast<CListBox*>(&fixed), static_cast<CListBox*>(&measured)}) {
+                list->SetTopIndex(0);
+                list->SetCurSel(0);
+                list->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+            }
+            EXPECT_EQ(fixed.GetCurSel(), measured.GetCurSel()) << where;
+            fixed.DestroyWindow();
+            measured.DestroyWindow();
+        }
+    }
+}
+
 TEST_F(ListBoxTest, TabStopsAreInDialogUnits)
 {
     CListBox list;

@@ -45,6 +45,18 @@ TEST_P(RegionCombine, HoldsExactlyThePixelsOfTheOperation)
         for (int x = -2; x < 24; ++x)
             count += r.Contains(x, y);
     EXPECT_EQ(area, count);
+    // It covers a rectangle exactly when it holds each of its pixels.
+    for (int top : {-1, 0, 4, 5, 9, 12})
+        for (int height : {1, 3, 6, 11, 16})
+            for (int left : {-1, 0, 4, 5, 10, 12})
+                for (int width : {1, 5, 10, 15}) {
+                    const RECT probe{left, top, left + width, top + height};
+                    bool all = true;
+                    for (int y = probe.top; y < probe.bottom; ++y)
+                        for (int x = probe.left; x < probe.right; ++x)
+                            all = all && r.Contains(x, y);
+                    ASSERT_EQ(r.Covers(probe), all) << "probe " << left << "," << top << " " << width << "x" << height;
+                }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegionCombine,
@@ -66,6 +78,18 @@ TEST(Region, EqualAreasCompareEqualHoweverTheyWereBuilt)
     EXPECT_EQ(left, Region(RECT{0, 0, 10, 10}));
     EXPECT_EQ(stacked, Region(RECT{0, 0, 10, 10}));
     EXPECT_EQ(left.Complexity(), SIMPLEREGION);
+}
+
+TEST(Region, EveryRegionCoversAnEmptyRectangle)
+{
+    EXPECT_TRUE(Region().Covers(RECT{3, 3, 3, 9}));
+    EXPECT_FALSE(Region().Covers(RECT{3, 3, 4, 4}));
+    // Bands that meet hold a rectangle across their edge; a gap between them does not.
+    const Region stacked = Region::Combine(Region(RECT{0, 0, 10, 4}), Region(RECT{2, 4, 8, 10}), RGN_OR);
+    EXPECT_TRUE(stacked.Covers(RECT{2, 0, 8, 10}));
+    EXPECT_FALSE(stacked.Covers(RECT{1, 0, 8, 10}));
+    const Region gap = Region::Combine(Region(RECT{0, 0, 10, 4}), Region(RECT{0, 5, 10, 10}), RGN_OR);
+    EXPECT_FALSE(gap.Covers(RECT{0, 3, 10, 6}));
 }
 
 TEST(Region, EmptyRectanglesMakeEmptyRegions)

@@ -157,6 +157,26 @@ TEST_F(NamesListTest, JoinsPartsQuitsKicksAndNickChangesKeepTheListTrue)
     EXPECT_EQ(list->GetNickAt(list->GetCurSel()), "kestrin");
 }
 
+// The selected entry stays selected while others come, go and change nicks before it, after it
+// and at either end of the list.
+TEST_F(NamesListTest, TheSelectionStaysOnItsPersonWhileOthersChange)
+{
+    const std::vector<std::string> lines = {
+        ":zoe!z@h NICK :zora",        ":aaron!a@h NICK :abe",     ":zora!z@h NICK :aaa",
+        ":abe!a@h PART #kestrin",     ":zz!z@h JOIN #kestrin",    ":aa!a@h JOIN #kestrin",
+        ":zz!z@h QUIT :gone",         ":op!o@h KICK #kestrin aa", ":op!o@h MODE #kestrin +v aaa",
+        ":aaa!z@h NICK :zzzz",
+    };
+    Names({"@op", "aaron", "mia", "zoe"});
+    list->SetCurSel(list->FindNick("mia"));
+    for (const std::string& line : lines) {
+        Line(line);
+        ASSERT_GE(list->GetCurSel(), 0) << line;
+        EXPECT_EQ(list->GetNickAt(list->GetCurSel()), "mia") << line;
+    }
+    EXPECT_EQ(Entries(), (Items{"oop", "vzzzz", "zmia"}));
+}
+
 TEST_F(NamesListTest, EverySignOfTheServersPrefixComesOffTheNick)
 {
     // Founders, protected users and operators are operators; a halfop is neither operator nor
