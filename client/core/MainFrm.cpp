@@ -22,6 +22,7 @@
 #include "gfx/DC.h"
 #include "gfx/Palette.h"
 #include "irc/IRCMessage.h"
+#include "media/AudioDevice.h"
 #include "schemes/SoundSystem.h"
 #include "script/ModuleControl.h"
 #include "script/UserMenu.h"
@@ -202,6 +203,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
 void CMainFrame::StartupBeforeSplashCloses()
 {
     ::SendMessage(g_state.networkWnd, UM_SetMainWindow, reinterpret_cast<WPARAM>(this), 0);
+    // The sound server is asked for its output now that the frame shows, so that the first sound
+    // does not wait for it.
+    PrepareAudioDevice();
     // The connect button works while the splash is still up, so the handler listens from now on
     // (a nick in use during that registration is answered, its MOTD shown).
     m_irc.Subscribe();

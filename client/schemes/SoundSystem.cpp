@@ -106,8 +106,15 @@ void CSoundSystem::Load()
     }
     m_dirty = false;
     m_enabled = 1;
-    // A sound server that is down at start-up must not cost the user the settings.
-    m_noDevice = !HasWaveDevice();
+    // A sound server that is down must not cost the user the settings.
+    m_noDevice.reset();
+}
+
+bool CSoundSystem::NoDevice()
+{
+    if (!m_noDevice)
+        m_noDevice = !HasWaveDevice();
+    return *m_noDevice;
 }
 
 void CSoundSystem::Save()
@@ -140,13 +147,13 @@ CString CSoundSystem::FolderPath() const
 
 BOOL CSoundSystem::Play(const CString& name)
 {
-    if (!m_enabled || m_noDevice)
+    if (!m_enabled)
         return FALSE;
     if (EndsWithNoCase(name, ".wav") || EndsWithNoCase(name, ".mid"))
-        return PlayFile(name);
+        return !NoDevice() && PlayFile(name);
     if (name.Find('.') < 0 && m_builtInEnabled) {
         const int event = FindEvent(name);
-        if (event >= 0)
+        if (event >= 0 && !NoDevice())
             PlayEvent(event);
     }
     return FALSE;
@@ -154,7 +161,7 @@ BOOL CSoundSystem::Play(const CString& name)
 
 BOOL CSoundSystem::PlayRequest(const CString& name)
 {
-    if (!m_enabled || m_noDevice || !(EndsWithNoCase(name, ".wav") || EndsWithNoCase(name, ".mid")))
+    if (!m_enabled || !(EndsWithNoCase(name, ".wav") || EndsWithNoCase(name, ".mid")) || NoDevice())
         return FALSE;
     return PlayFile(name);
 }

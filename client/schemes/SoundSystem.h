@@ -6,6 +6,8 @@
 #include "base/String.h"
 #include "base/Types.h"
 
+#include <optional>
+
 class CComboBox;
 class CListBox;
 
@@ -62,6 +64,9 @@ private:
     bool CheckEvent(int event) const;
     int FindEvent(const CString& name) const;
     void PlayEvent(int event) const;
+    // Asked of the audio device when the first sound is to play, not when the settings are read:
+    // opening the sound server's output takes long enough to keep the frame off the screen.
+    bool NoDevice();
     BOOL PlayFile(const CString& name);
     // The sound folder as a full path ending in a separator.
     CString FolderPath() const;
@@ -72,7 +77,7 @@ private:
     int m_builtInEnabled = 0;
     CString m_folder;
     int m_enabled = 1;
-    bool m_noDevice = false;
+    std::optional<bool> m_noDevice;
     bool m_dirty = false;
 };
 

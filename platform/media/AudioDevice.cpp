@@ -1,5 +1,7 @@
 #include "media/AudioDevice.h"
 
+#include "base/Handle.h"
+#include "base/Thread.h"
 #include "media/Mci.h"
 #include "media/NullAudio.h"
 #include "media/SdlAudio.h"
@@ -54,6 +56,22 @@ AudioDevice& GetAudioDevice()
     std::lock_guard<std::mutex> guard(g_lock);
     if (!g_device) g_device = Make(Wanted());
     return *g_device;
+}
+
+void PrepareAudioDevice()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A thread of the framework's: an exit while the sound server still keeps it waiting does
+        // not wait for it.
+        const LPTHREAD_START_ROUTINE open = [](LPVOID) -> DWORD {
+            std::string why;
+            GetAudioDevice().HasOutput(why);
+            return 0;
+        };
+        if (HANDLE thread = CreateThread(nullptr, 0, open, nullptr, 0, nullptr))
+            CloseHandle(thread);
+    });
 }
 
 AudioDevice& SelectAudioDevice(const char* name)

@@ -50,6 +50,9 @@ public:
 };
 
 AudioDevice& GetAudioDevice();
+// Opens the device's output on a thread of its own (once), so that neither the first sound nor
+// the first question whether there is an output waits for the sound server to answer.
+void PrepareAudioDevice();
 // Replaces the process's device ("sdl", "null", "none"), for tests that want a given one.
 // Only while nothing plays: the old device is closed.
 AudioDevice& SelectAudioDevice(const char* name);

@@ -45,11 +45,25 @@ int NullAudio::Stops() const
     return m_stops;
 }
 
+int NullAudio::OutputQuestions() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_outputQuestions;
+}
+
+bool NullAudio::HasOutput(std::string&)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_outputQuestions;
+    return true;
+}
+
 void NullAudio::Clear()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_played.clear();
     m_stops = 0;
+    m_outputQuestions = 0;
 }
 
 void NullAudio::Record(PlayedSound sound)

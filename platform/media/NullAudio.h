@@ -17,13 +17,15 @@ struct PlayedSound {
 class NullAudio : public AudioDevice {
 public:
     const char* Name() const override { return "null"; }
-    bool HasOutput(std::string&) override { return true; }
+    bool HasOutput(std::string&) override;
     bool PlayWave(const WaveData& wave, const SoundOrigin& origin, bool wait, std::string& why) override;
     void StopWave() override;
     std::unique_ptr<MidiTune> OpenMidi(const MidiFile& file, std::string& why) override;
 
     std::vector<PlayedSound> Played() const;
     int Stops() const;
+    // How often it was asked whether it has an output.
+    int OutputQuestions() const;
     void Clear();
 
 private:
@@ -33,4 +35,5 @@ private:
     mutable std::mutex m_lock;
     std::vector<PlayedSound> m_played;
     int m_stops = 0;
+    int m_outputQuestions = 0;
 };

@@ -259,6 +259,19 @@ TEST_F(SoundSystemTest, WithoutAudioDeviceNothingPlaysAndTheSettingsAreKept)
     EXPECT_TRUE(m_output.empty());
 }
 
+// Opening the sound server's output can take long: reading the settings at start-up does not
+// ask for it, the first sound does.
+TEST_F(SoundSystemTest, TheDeviceIsAskedByTheFirstSoundNotWhenTheSettingsAreRead)
+{
+    m_app.WriteProfileInt("Sounds", "UserEnabled", 1);
+    m_audio.Clear();
+    CSoundSystem sounds;
+    EXPECT_EQ(m_audio.OutputQuestions(), 0);
+    EXPECT_TRUE(sounds.Play("beep.wav"));
+    EXPECT_GT(m_audio.OutputQuestions(), 0);
+    EXPECT_EQ(m_audio.Played().size(), 1u);
+}
+
 TEST_F(SoundSystemTest, TheListsOfThePreferencesPage)
 {
     CSoundSystem sounds;
