@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -324,15 +325,24 @@ void ComposeInto(HWND topLevel, Surface& image)
 }
 
 // An image of the window's that the display no longer holds, or a new one (kept for next
-// time unless two are kept already: one the display shows, one to compose into).
+// time unless two are kept already: one the display has yet to show, one to compose into).
+// The display lets go of an image once it is on the screen, so one kept is enough while
+// composes come no faster than it shows them: a second that is free is let go.
 std::shared_ptr<Surface> FreeImage(HWND topLevel)
 {
     constexpr std::size_t kKept = 2;
     return WithLive(topLevel, std::make_shared<Surface>(), [](WindowRecord& rec) {
-        for (const std::shared_ptr<Surface>& image : rec.composed) {
-            if (image.use_count() == 1) {
+        for (auto it = rec.composed.begin(); it != rec.composed.end(); ++it) {
+            if (it->use_count() == 1) {
                 // Pairs with the release of the display's last reference: its reads are done.
                 std::atomic_thread_fence(std::memory_order_acquire);
+                std::shared_ptr<Surface> image = *it;
+                for (auto spare = std::next(it); spare != rec.composed.end();) {
+                    if (spare->use_count() == 1)
+                        spare = rec.composed.erase(spare);
+                    else
+                        ++spare;
+                }
                 return image;
             }
         }
