@@ -227,6 +227,18 @@ SIZE PictureSize(const CWnd& w)
     return rec && rec->buffer ? SIZE{rec->buffer->Width(), rec->buffer->Height()} : SIZE{0, 0};
 }
 
+// Drawn outside a paint: red round `seen`, a point of the window that shows, and blue at 110, 100,
+// where it cannot show; then composed.
+void DrawOutsidePaint(CWnd& w, POINT seen)
+{
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(seen.x - 2, seen.y - 2, 5, 5, kRed);
+        dc.FillSolidRect(110, 100, 5, 5, kBlue);
+    }
+    PumpPending();
+}
+
 // A window partly behind others keeps a picture of the part that can show: what is drawn there
 // shows where it belongs, and what comes out from behind later is painted then. A child wholly
 // behind a sibling of its parent keeps none.
@@ -257,13 +269,7 @@ TEST_F(ComposeTest, AWindowPartlyBehindOthersKeepsOnlyWhatCanShow)
         EXPECT_EQ(kept.cy, c.kept.cy);
         EXPECT_FALSE(HasPicture(inner));
 
-        // Drawn outside a paint, in the part that shows, and where it cannot show.
-        {
-            CClientDC dc(&below);
-            dc.FillSolidRect(c.seen.x - 2, c.seen.y - 2, 5, 5, kRed);
-            dc.FillSolidRect(110, 100, 5, 5, kBlue);
-        }
-        PumpPending();
+        DrawOutsidePaint(below, c.seen);
         Surface image = Screen().Snapshot(top.m_hWnd);
         EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed);
         EXPECT_EQ(image.GetPixel(20 + c.seen.x + 4, 20 + c.seen.y), kGreen);
@@ -326,13 +332,7 @@ TEST_F(ComposeTest, AWindowOfWhichAnLOrARingShowsKeepsOnlyThoseStrips)
         EXPECT_EQ(PicturePixels(below), std::size_t(c.kept));
         EXPECT_FALSE(HasPicture(inner));
 
-        // Drawn outside a paint where it shows and where it cannot.
-        {
-            CClientDC dc(&below);
-            dc.FillSolidRect(c.seen.x - 2, c.seen.y - 2, 5, 5, kRed);
-            dc.FillSolidRect(110, 100, 5, 5, kBlue);
-        }
-        PumpPending();
+        DrawOutsidePaint(below, c.seen);
         Surface image = Screen().Snapshot(top.m_hWnd);
         EXPECT_EQ(CountPixels(image, kRed, RECT{20, 20, 220, 170}), 25);
         EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed);
