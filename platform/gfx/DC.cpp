@@ -284,7 +284,8 @@ Region CDC::DeviceArea() const
 {
     if (!m_target)
         return Region();
-    Region area(RECT{-m_origin.x, -m_origin.y, m_target->Width() - m_origin.x, m_target->Height() - m_origin.y});
+    Region area = m_target->Held();
+    area.Offset(-m_origin.x, -m_origin.y);
     if (m_visible)
         area &= *m_visible;
     return area;

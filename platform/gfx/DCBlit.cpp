@@ -120,7 +120,7 @@ void CDC::BlitPixels(const RECT& dest, DWORD rop, SourceAt sourceAt)
     for (const RECT& clip : ClipRects()) {
         const RECT part = Intersect(dest, clip);
         for (int y = part.top; y < part.bottom; ++y) {
-            BYTE* p = m_target->Row(y) + std::size_t(part.left) * 3;
+            BYTE* p = m_target->At(part.left, y);
             for (int x = part.left; x < part.right; ++x, p += 3) {
                 if (!sourceAt(x, y, s))
                     continue;
@@ -158,27 +158,37 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     const POINT origin = source->ToSurface(xSrc, ySrc);
 
     // Reading from the surface being written (scrolling) goes through a copy of the source area.
-    const Surface* from = source->m_target;
+    // Pixels the source does not hold (a window's picture of only what shows) are not copied.
+    const Surface* held = source->m_target;
+    const Surface* from = held;
     Surface copy;
-    POINT base = origin;
+    POINT base = origin, shift{0, 0};
     if (from == m_target) {
         const RECT area = Intersect(RECT{origin.x, origin.y, origin.x + srcWidth, origin.y + srcHeight}, from->Bounds());
         if (area.left >= area.right || area.top >= area.bottom)
             return TRUE;
         copy = Surface(area.right - area.left, area.bottom - area.top);
-        for (int row = area.top; row < area.bottom; ++row)
-            std::copy_n(from->Row(row) + std::size_t(area.left) * 3, copy.Stride(), copy.Row(row - area.top));
+        for (const RECT& r : from->Held().Rects()) {
+            const RECT part = Intersect(r, area);
+            for (int row = part.top; row < part.bottom; ++row)
+                std::copy_n(from->At(part.left, row), std::size_t(part.right - part.left) * 3,
+                            copy.At(part.left - area.left, row - area.top));
+        }
         base = POINT{origin.x - area.left, origin.y - area.top};
+        shift = POINT{area.left, area.top};
         from = &copy;
     }
     const bool scaled = width != srcWidth || height != srcHeight;
+    const bool shaped = held->IsShaped();
     BlitPixels(dest, rop, [&](int dx, int dy, BYTE rgb[3]) {
         const long long i = dx - dest.left, j = dy - dest.top;
         const long long sx = base.x + (scaled ? (2 * i + 1) * srcWidth / (2LL * width) : i);
         const long long sy = base.y + (scaled ? (2 * j + 1) * srcHeight / (2LL * height) : j);
         if (sx < 0 || sy < 0 || sx >= from->Width() || sy >= from->Height())
             return false;
-        const BYTE* p = from->Row(int(sy)) + std::size_t(sx) * 3;
+        if (shaped && !held->Holds(int(sx + shift.x), int(sy + shift.y)))
+            return false;
+        const BYTE* p = from->At(int(sx), int(sy));
         rgb[0] = p[0];
         rgb[1] = p[1];
         rgb[2] = p[2];
@@ -257,7 +267,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height)
             // Each target pixel averages the source pixels it covers (at least one), weighted by mask.
             const int j = dy - dest.top;
             const int y0 = int((long long)j * sh / h), y1 = std::max(y0 + 1, int((long long)(j + 1) * sh / h));
-            BYTE* p = m_target->Row(dy) + std::size_t(part.left) * 3;
+            BYTE* p = m_target->At(part.left, dy);
             for (int dx = part.left; dx < part.right; ++dx, p += 3) {
                 const int i = dx - dest.left;
                 const int x0 = int((long long)i * sw / w), x1 = std::max(x0 + 1, int((long long)(i + 1) * sw / w));

@@ -34,7 +34,7 @@ void CDC::InvertSurface(const RECT& r)
     for (const RECT& clip : ClipRects()) {
         const RECT part = Intersect(r, clip);
         for (int y = part.top; y < part.bottom; ++y) {
-            BYTE* p = m_target->Row(y) + std::size_t(part.left) * 3;
+            BYTE* p = m_target->At(part.left, y);
             for (int x = part.left; x < part.right; ++x, p += 3) {
                 p[0] = BYTE(~p[0]);
                 p[1] = BYTE(~p[1]);
@@ -122,7 +122,7 @@ void CDC::DrawFocusRect(LPCRECT rect)
     // Every other pixel along the outline, by position, so a second call restores it.
     auto invert = [this](int x, int y) {
         if ((x + y) % 2 == 0 && Visible(x, y)) {
-            BYTE* p = m_target->Row(y) + std::size_t(x) * 3;
+            BYTE* p = m_target->At(x, y);
             p[0] = BYTE(~p[0]);
             p[1] = BYTE(~p[1]);
             p[2] = BYTE(~p[2]);
@@ -162,7 +162,7 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
         for (const RECT& clip : ClipRects()) {
             const RECT part = Intersect(s, clip);
             for (int py = part.top; py < part.bottom; ++py) {
-                BYTE* p = m_target->Row(py) + std::size_t(part.left) * 3;
+                BYTE* p = m_target->At(part.left, py);
                 for (int px = part.left; px < part.right; ++px, p += 3) {
                     p[0] ^= GetRValue(c);
                     p[1] ^= GetGValue(c);

@@ -49,7 +49,7 @@ void CDC::BlendSurface(int sx, int sy, const BYTE* coverage, int w, int h, COLOR
         const RECT part = Intersect(area, clip);
         for (int y = part.top; y < part.bottom; ++y) {
             const BYTE* m = coverage + std::size_t(y - sy) * std::size_t(w) + (part.left - sx);
-            BYTE* p = m_target->Row(y) + std::size_t(part.left) * 3;
+            BYTE* p = m_target->At(part.left, y);
             for (int x = part.left; x < part.right; ++x, ++m, p += 3) {
                 const unsigned a = *m;
                 if (a == 0)

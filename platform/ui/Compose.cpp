@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -26,15 +27,56 @@ struct Layer {
     RECT clip;  // image co-ordinates
 };
 
+void CopyRect(Surface& image, const Surface& source, POINT at, const RECT& r)
+{
+    const std::size_t bytes = std::size_t(r.right - r.left) * 3;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(image.At(r.left, y), source.At(r.left - at.x, y - at.y), bytes);
+}
+
+// Copies what source holds, placed at `at`, into what image holds inside clip.
 void CopyInto(Surface& image, const Surface& source, POINT at, const RECT& clip)
 {
     RECT r = RectIntersect(clip, RectOffset(source.Bounds(), at.x, at.y));
     r = RectIntersect(r, image.Bounds());
     if (RectEmpty(r))
         return;
-    const std::size_t bytes = std::size_t(r.right - r.left) * 3;
-    for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(image.Row(y) + std::size_t(r.left) * 3, source.Row(y - at.y) + std::size_t(r.left - at.x) * 3, bytes);
+    if (!source.IsShaped() && !image.IsShaped()) {
+        CopyRect(image, source, at, r);
+        return;
+    }
+    Region parts = source.Held();
+    parts.Offset(at.x, at.y);
+    parts &= Region(r);
+    if (image.IsShaped())
+        parts &= image.Held();
+    for (const RECT& part : parts.Rects())
+        CopyRect(image, source, at, part);
+}
+
+// What the window's buffer holds, in window co-ordinates. Requires the table lock.
+Region HeldOf(const WindowRecord& rec)
+{
+    if (!rec.buffer)
+        return Region();
+    Region held = rec.buffer->Held();
+    held.Offset(rec.bufferRect.left, rec.bufferRect.top);
+    return held;
+}
+
+// A picture of only the rectangles of what shows pays when they are few and leave out a good
+// part of their bounds (an L or a ring: a window under a cascade, a frame round its children).
+bool ShapePays(const Region& shape, const RECT& bounds)
+{
+    // The space left round a cascade of windows is two staircases: a few pieces per window.
+    constexpr std::size_t kMostPieces = 256;
+    const std::vector<RECT> rects = shape.Rects();
+    if (rects.size() < 2 || rects.size() > kMostPieces)
+        return false;
+    long long area = 0;
+    for (const RECT& r : rects)
+        area += (long long)(r.right - r.left) * (r.bottom - r.top);
+    return area * 4 <= (long long)(bounds.right - bounds.left) * (bounds.bottom - bounds.top) * 3;
 }
 
 // Requires the table lock. Children are laid bottom first so that the top one ends up in front.
@@ -70,8 +112,8 @@ struct Exposed {
 // Requires the table lock. Sorts the visible windows of a tree, parents before children: those
 // of which nothing can show (wholly behind visible windows above them, or outside their parent's
 // client area) are covered and give up their buffers; the others are `shown`, `uncovered` lists
-// those of them that were covered until now, and each keeps the bounds of what can show of it.
-// `clip` is that, in the window's own co-ordinates.
+// those of them that were covered until now, and each keeps what can show of it, less what its
+// children cover. `clip` is what can show, in the window's own co-ordinates.
 void SortVisible(WindowRecord& rec, const Region& clip, std::vector<HWND>& shown, std::vector<HWND>& uncovered,
                  std::vector<Exposed>& exposed)
 {
@@ -80,11 +122,22 @@ void SortVisible(WindowRecord& rec, const Region& clip, std::vector<HWND>& shown
         rec.buffer.reset();
         rec.covered = true;
     } else {
+        // Its own pixels under its visible children never show (unless nothing else of it does).
+        Region own = clip;
+        Region children;
+        for (HWND hwnd : rec.children) {
+            const WindowRecord* child = Table().FindLive(hwnd);
+            if (child && (child->style & WS_VISIBLE))
+                children |= Region(RectIntersect(RectOffset(child->rect, area.left, area.top), area));
+        }
+        own -= children;
+        if (own.IsEmpty())
+            own = clip;
         if (rec.covered)
             uncovered.push_back(rec.hwnd);
         else if (rec.buffer && !rec.keptWhole) {
-            Region grown(clip.Bounds());
-            grown -= Region(rec.bufferRect);
+            Region grown(own);
+            grown -= HeldOf(rec);
             if (!grown.IsEmpty()) {
                 const RECT more = grown.Bounds();
                 exposed.push_back(Exposed{rec.hwnd, RectOffset(RectIntersect(more, area), -area.left, -area.top),
@@ -92,7 +145,8 @@ void SortVisible(WindowRecord& rec, const Region& clip, std::vector<HWND>& shown
             }
         }
         rec.covered = false;
-        rec.kept = clip.Bounds();
+        rec.kept = own.Bounds();
+        rec.keptShape = std::move(own);
         rec.keptSize = SIZE{rec.rect.right - rec.rect.left, rec.rect.bottom - rec.rect.top};
         rec.keptWhole = false;
         shown.push_back(rec.hwnd);
@@ -173,6 +227,7 @@ WindowPicture WindowBuffer(HWND hwnd)
 {
     std::shared_ptr<Surface> old;
     RECT oldRect{}, want{};
+    Region shape;  // buffer co-ordinates; none for a buffer of all of want
     bool oldPartial = false, partial = false;
     COLORREF fill = 0;
     {
@@ -188,18 +243,26 @@ WindowPicture WindowBuffer(HWND hwnd)
         want = rec->keptWhole || sized ? whole : RectIntersect(rec->kept, whole);
         if (RectEmpty(want))
             want = RECT{0, 0, 0, 0};
+        if (!rec->keptWhole && !sized && !RectEmpty(want)) {
+            shape = Region::Combine(rec->keptShape, Region(want), RGN_AND);
+            shape.Offset(-want.left, -want.top);
+            if (!ShapePays(shape, RECT{0, 0, want.right - want.left, want.bottom - want.top}))
+                shape = Region();
+        }
         const POINT corner{-want.left, -want.top};
         if (rec->buffer && rec->bufferRect.left == want.left && rec->bufferRect.top == want.top &&
-            rec->bufferRect.right == want.right && rec->bufferRect.bottom == want.bottom)
+            rec->bufferRect.right == want.right && rec->bufferRect.bottom == want.bottom &&
+            rec->buffer->IsShaped() == !shape.IsEmpty() && (shape.IsEmpty() || rec->buffer->Held() == shape))
             return WindowPicture{rec->buffer, corner};
         old = rec->buffer;
         oldRect = rec->bufferRect;
         oldPartial = rec->bufferPartial;
-        partial = !RectContains(want, whole);
+        partial = !RectContains(want, whole) || !shape.IsEmpty();
         fill = rec->background == CLR_INVALID ? RGB(255, 255, 255) : rec->background;
     }
     // Made outside the lock: a large window takes a moment to fill.
-    auto buffer = std::make_shared<Surface>(want.right - want.left, want.bottom - want.top, fill);
+    auto buffer = shape.IsEmpty() ? std::make_shared<Surface>(want.right - want.left, want.bottom - want.top, fill)
+                                  : std::make_shared<Surface>(want.right - want.left, want.bottom - want.top, shape, fill);
     if (old)
         CopyInto(*buffer, *old, POINT{oldRect.left - want.left, oldRect.top - want.top}, buffer->Bounds());
     // Client co-ordinates: what an old buffer of part of the window did not hold. (A buffer of
@@ -211,8 +274,10 @@ WindowPicture WindowBuffer(HWND hwnd)
         rec.bufferPartial = partial;
         rec.frameDirty = true;
         if (old && oldPartial) {
-            Region grown(want);
-            grown -= Region(oldRect);
+            Region grown = HeldOf(rec);
+            Region before = old->Held();
+            before.Offset(oldRect.left, oldRect.top);
+            grown -= before;
             const RECT area = Table().ClientArea(rec);
             fresh = RectOffset(RectIntersect(grown.Bounds(), area), -area.left, -area.top);
         }
@@ -245,7 +310,7 @@ void ComposeInto(HWND topLevel, Surface& image)
         CollectChildren(*rec, POINT{0, 0}, RECT{0, 0, width, height}, layers);
     }
     // The top-level window's own buffer is the bottom layer and covers the whole image.
-    const bool whole = layers[0].buffer && layers[0].at.x == 0 && layers[0].at.y == 0 &&
+    const bool whole = layers[0].buffer && !layers[0].buffer->IsShaped() && layers[0].at.x == 0 && layers[0].at.y == 0 &&
                        layers[0].buffer->Width() == width && layers[0].buffer->Height() == height;
     if (image.Width() != width || image.Height() != height)
         image.Resize(width, height, RGB(255, 255, 255));
@@ -260,15 +325,24 @@ void ComposeInto(HWND topLevel, Surface& image)
 }
 
 // An image of the window's that the display no longer holds, or a new one (kept for next
-// time unless two are kept already: one the display shows, one to compose into).
+// time unless two are kept already: one the display has yet to show, one to compose into).
+// The display lets go of an image once it is on the screen, so one kept is enough while
+// composes come no faster than it shows them: a second that is free is let go.
 std::shared_ptr<Surface> FreeImage(HWND topLevel)
 {
     constexpr std::size_t kKept = 2;
     return WithLive(topLevel, std::make_shared<Surface>(), [](WindowRecord& rec) {
-        for (const std::shared_ptr<Surface>& image : rec.composed) {
-            if (image.use_count() == 1) {
+        for (auto it = rec.composed.begin(); it != rec.composed.end(); ++it) {
+            if (it->use_count() == 1) {
                 // Pairs with the release of the display's last reference: its reads are done.
                 std::atomic_thread_fence(std::memory_order_acquire);
+                std::shared_ptr<Surface> image = *it;
+                for (auto spare = std::next(it); spare != rec.composed.end();) {
+                    if (spare->use_count() == 1)
+                        spare = rec.composed.erase(spare);
+                    else
+                        ++spare;
+                }
                 return image;
             }
         }

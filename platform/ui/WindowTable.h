@@ -50,9 +50,11 @@ struct WindowRecord {
     // Drawing: every window paints into a back buffer as large as the whole window; the
     // manager composes a top-level window from its buffer and those of its descendants.
     std::shared_ptr<Surface> buffer;  // made on first use
-    // The part of the window (window co-ordinates) that its buffer holds: the bounds of what
-    // can show when last composed (all of it until then), and what the buffer holds now.
-    // A window sized since keeps all of itself until the next compose.
+    // The part of the window (window co-ordinates) that its buffer holds: what can show when
+    // last composed and its bounds (all of it until then), and the bounds the buffer covers now
+    // (a buffer of an L or a ring holds only that: Surface::Held). A window sized since keeps
+    // all of itself until the next compose.
+    Region keptShape;
     RECT kept{};
     SIZE keptSize{};
     bool keptWhole = true;

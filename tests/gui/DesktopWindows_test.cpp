@@ -10,6 +10,8 @@
 #include "support/XInput.h"
 #include "tests/gui/DesktopSession.h"
 #include "ui/MenuWindow.h"
+#include "ui/Redraw.h"
+#include "ui/WindowTable.h"
 
 namespace {
 
@@ -270,6 +272,62 @@ TEST_P(DesktopWindowsTest, TheMainFrameIsSizedMovedAndMaximisedThroughTheDesktop
         EXPECT_TRUE(WaitFor("the restored frame", [&] {
             return !IsZoomed(hwnd) && agreed([&](const XTopWindow& w) { return SameRect(XRect(w), moved); });
         })) << Text(WindowRectOf(hwnd));
+        frame->DestroyWindow();
+    });
+}
+
+// Images composed for a window that are on the screen and held by the display (the program's own
+// and the one the display shows): those the display still holds.
+int ImagesHeldByTheDisplay(HWND hwnd)
+{
+    WindowTable& table = WindowTable::Get();
+    std::lock_guard lock(table.mutex);
+    const WindowRecord* rec = table.FindLive(hwnd);
+    int held = 0;
+    if (rec) {
+        for (const std::shared_ptr<Surface>& image : rec->composed)
+            held += image.use_count() > 1;
+    }
+    return held;
+}
+
+// Once an image is on the screen the display lets it go, the window's surface holding its pixels:
+// the program composes into it again rather than keeping a second, and the window shows the same
+// when it is hidden and shown again.
+TEST_P(DesktopWindowsTest, AnImageOnTheScreenIsLetGoAndTheWindowStillShowsIt)
+{
+    RunOnDesktop([](const std::string& x) {
+        auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+        auto* frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 600, 450}));
+        const HWND hwnd = frame->m_hWnd;
+        std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin");
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(WaitFor("the frame on the screen", [&] { return sdl->Presented(); }));
+        EXPECT_TRUE(WaitFor("the image let go", [&] { return ImagesHeldByTheDisplay(hwnd) == 0; }));
+        RECT client{};
+        ::GetClientRect(frame->m_hWndMDIClient, &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        ::ClientToScreen(frame->m_hWndMDIClient, &middle);
+        const COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
+        EXPECT_EQ(FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y), workspace);
+
+        // Drawn again and again: still one image, let go once it shows.
+        for (int i = 0; i < 5; ++i) {
+            ::InvalidateRect(frame->m_hWndMDIClient, nullptr, TRUE);
+            RedrawWindow(frame->m_hWndMDIClient, nullptr, nullptr, RDW_UPDATENOW);
+            PumpPending();
+        }
+        EXPECT_TRUE(WaitFor("the images let go", [&] { return sdl->Presented() && ImagesHeldByTheDisplay(hwnd) == 0; }));
+
+        frame->ShowWindow(SW_HIDE);
+        EXPECT_TRUE(WaitFor("the frame hidden", [&] { shown = XShownWindow(x, getpid(), "Kestrin"); return !shown; }));
+        frame->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(WaitFor("the frame shown again with its workspace", [&] {
+            PumpPending();
+            return XShownWindow(x, getpid(), "Kestrin") && sdl->Presented() &&
+                   FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y) == workspace;
+        }));
         frame->DestroyWindow();
     });
 }

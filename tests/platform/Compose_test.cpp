@@ -227,6 +227,18 @@ SIZE PictureSize(const CWnd& w)
     return rec && rec->buffer ? SIZE{rec->buffer->Width(), rec->buffer->Height()} : SIZE{0, 0};
 }
 
+// Drawn outside a paint: red round `seen`, a point of the window that shows, and blue at 110, 100,
+// where it cannot show; then composed.
+void DrawOutsidePaint(CWnd& w, POINT seen)
+{
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(seen.x - 2, seen.y - 2, 5, 5, kRed);
+        dc.FillSolidRect(110, 100, 5, 5, kBlue);
+    }
+    PumpPending();
+}
+
 // A window partly behind others keeps a picture of the part that can show: what is drawn there
 // shows where it belongs, and what comes out from behind later is painted then. A child wholly
 // behind a sibling of its parent keeps none.
@@ -257,13 +269,7 @@ TEST_F(ComposeTest, AWindowPartlyBehindOthersKeepsOnlyWhatCanShow)
         EXPECT_EQ(kept.cy, c.kept.cy);
         EXPECT_FALSE(HasPicture(inner));
 
-        // Drawn outside a paint, in the part that shows, and where it cannot show.
-        {
-            CClientDC dc(&below);
-            dc.FillSolidRect(c.seen.x - 2, c.seen.y - 2, 5, 5, kRed);
-            dc.FillSolidRect(110, 100, 5, 5, kBlue);
-        }
-        PumpPending();
+        DrawOutsidePaint(below, c.seen);
         Surface image = Screen().Snapshot(top.m_hWnd);
         EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed);
         EXPECT_EQ(image.GetPixel(20 + c.seen.x + 4, 20 + c.seen.y), kGreen);
@@ -282,6 +288,77 @@ TEST_F(ComposeTest, AWindowPartlyBehindOthersKeepsOnlyWhatCanShow)
         EXPECT_EQ(image.GetPixel(20 + 95, 20 + 95), kRed);
         EXPECT_EQ(image.GetPixel(20 + 85, 20 + 85), kGreen);
         EXPECT_EQ(image.GetPixel(20 + 199, 20 + 149), kGreen);
+        top.DestroyWindow();
+    }
+}
+
+// The pixels the window's picture stores; zero for none.
+std::size_t PicturePixels(const CWnd& w)
+{
+    WindowTable& table = WindowTable::Get();
+    std::lock_guard lock(table.mutex);
+    const WindowRecord* rec = table.FindLive(w.m_hWnd);
+    return rec && rec->buffer ? rec->buffer->HeldPixels() : 0;
+}
+
+// A window of which only an L or a ring shows (one under a cascade, a frame round its children)
+// keeps a picture of just those strips, not of their bounds; what is drawn there shows, a
+// cover that moves has the newly shown strips painted, and one that goes has the rest painted.
+TEST_F(ComposeTest, AWindowOfWhichAnLOrARingShowsKeepsOnlyThoseStrips)
+{
+    struct Case {
+        const char* name;
+        RECT cover;        // over `below`, which lies at 20, 20, 220, 170
+        int kept;          // the pixels below keeps of its 200 x 150
+        POINT seen;        // a point of below that shows, in its client co-ordinates
+        RECT moved;        // the cover moved: less of below lies behind it
+        int keptAfterMove;
+    };
+    const Case cases[] = {
+        {"an L: the lower right covered", {50, 50, 290, 195}, 200 * 30 + 30 * 120, {10, 10},
+         {90, 80, 290, 195}, 200 * 60 + 70 * 90},
+        {"a ring: the middle covered", {40, 40, 200, 150}, 200 * 150 - 160 * 110, {190, 140},
+         {60, 60, 180, 130}, 200 * 150 - 120 * 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidWnd top(kBlue), below(kGreen), inner(kRed), cover(kGrey);
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+        ASSERT_TRUE(below.Create(nullptr, "below", WS_CHILD | WS_VISIBLE, RECT{20, 20, 220, 170}, &top, 1));
+        // Behind the cover in every case, till it goes.
+        ASSERT_TRUE(inner.Create(nullptr, "inner", WS_CHILD | WS_VISIBLE, RECT{90, 90, 130, 110}, &below, 2));
+        ASSERT_TRUE(cover.Create(nullptr, "cover", WS_CHILD | WS_VISIBLE, c.cover, &top, 3));
+        PumpPending();
+        EXPECT_EQ(PicturePixels(below), std::size_t(c.kept));
+        EXPECT_FALSE(HasPicture(inner));
+
+        DrawOutsidePaint(below, c.seen);
+        Surface image = Screen().Snapshot(top.m_hWnd);
+        EXPECT_EQ(CountPixels(image, kRed, RECT{20, 20, 220, 170}), 25);
+        EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed);
+        EXPECT_EQ(image.GetPixel(20 + 112, 20 + 102), kGrey);
+        EXPECT_EQ(CountPixels(image, kGreen, RECT{20, 20, 220, 170}), c.kept - 25);
+
+        // Less of it behind the cover: the strips that come out are painted.
+        cover.MoveWindow(&c.moved);
+        PumpPending();
+        EXPECT_EQ(PicturePixels(below), std::size_t(c.keptAfterMove));
+        image = Screen().Snapshot(top.m_hWnd);
+        EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed) << "the part that showed is not painted again";
+        EXPECT_EQ(CountPixels(image, kGreen, RECT{20, 20, 220, 170}) + CountPixels(image, kRed, RECT{20, 20, 220, 170}),
+                  c.keptAfterMove);
+
+        // Out from behind: painted where it was hidden, inner included.
+        const int paints = below.paints;
+        cover.ShowWindow(SW_HIDE);
+        PumpPending();
+        EXPECT_GT(below.paints, paints);
+        EXPECT_EQ(PicturePixels(below), std::size_t(200 * 150));
+        image = Screen().Snapshot(top.m_hWnd);
+        EXPECT_EQ(CountPixels(image, kGrey), 0);
+        EXPECT_EQ(image.GetPixel(20 + c.seen.x, 20 + c.seen.y), kRed);
+        EXPECT_EQ(CountPixels(image, kRed, RECT{20 + 90, 20 + 90, 20 + 130, 20 + 110}), 40 * 20);
+        EXPECT_EQ(CountPixels(image, kGreen, RECT{20, 20, 220, 170}), 200 * 150 - 40 * 20 - 25);
         top.DestroyWindow();
     }
 }

@@ -265,15 +265,22 @@ RECT SdlDisplay::InReach(Window& window, const RECT& rect)
 void SdlDisplay::PresentWindow(HWND, Window& window)
 {
     window.dirty = false;
-    SDL_Surface* target = window.visible && window.image ? SDL_GetWindowSurface(window.sdl) : nullptr;
+    SDL_Surface* target = window.visible ? SDL_GetWindowSurface(window.sdl) : nullptr;
     if (!target)
         return;
-    const Surface& image = *window.image;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<BYTE*>(image.Data()), image.Width(), image.Height(), 24,
-                                                             int(image.Stride()), SDL_PIXELFORMAT_RGB24);
-    if (source) {
+    if (window.image) {
+        const Surface& image = *window.image;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<BYTE*>(image.Data()), image.Width(), image.Height(),
+                                                                 24, int(image.Stride()), SDL_PIXELFORMAT_RGB24);
+        if (!source)
+            return;  // kept for the next try
         SDL_BlitSurface(source, nullptr, target, nullptr);
         SDL_FreeSurface(source);
+        window.shownWidth = target->w;
+        window.shownHeight = target->h;
+        window.image.reset();
+    } else if (target->w != window.shownWidth || target->h != window.shownHeight) {
+        return;  // a surface made again at a new size holds nothing yet: the image of that size is on its way
     }
     SDL_UpdateWindowSurface(window.sdl);
 }

@@ -70,8 +70,11 @@ private:
         bool reportWaiting = false;
         uint64_t placeSettleBy = 0;      // a move or size asked for may still come back until then
         uint64_t placementSettleBy = 0;  // the same for maximising and restoring
+        // The newest image until it is on the screen: then the window's surface holds its
+        // pixels and the image goes back to the program to compose into again.
         std::shared_ptr<const Surface> image;
-        bool dirty = false;  // the image is not on the screen yet
+        int shownWidth = 0, shownHeight = 0;  // of the last image put on the window's surface
+        bool dirty = false;  // the window's surface is not on the screen yet
         bool popup = false;  // a menu or drop list: never takes the keyboard focus
         bool decorated = false;  // a window manager draws its caption outside it
     };
