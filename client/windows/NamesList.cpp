@@ -116,7 +116,7 @@ void CNamesList::RemoveItem(int index)
     DeleteString(UINT(index));
 }
 
-char CNamesList::TakeOut(const CString& nick)
+char CNamesList::TakeOut(const CString& nick, bool* wasSelected)
 {
     const auto known = m_items.find(Folded(nick));
     if (!m_hWnd || known == m_items.end())
@@ -125,6 +125,8 @@ char CNamesList::TakeOut(const CString& nick)
     if (index < 0)
         return 0;
     const char rank = known->second[0];
+    if (wasSelected)
+        *wasSelected = GetCurSel() == index;
     m_items.erase(known);
     DeleteString(UINT(index));
     return rank;
@@ -430,11 +432,14 @@ LRESULT CNamesList::OnIrcNotify(CIRCMessage* message, void* cursorPointer)
         break;
     case C_imNick::Type: {
         auto* change = static_cast<C_imNick*>(message);
-        // The rank goes with the person to the new nick.
-        if (const char rank = TakeOut(change->m_address.nick)) {
+        // The rank and the selection go with the person to the new nick.
+        bool selected = false;
+        if (const char rank = TakeOut(change->m_address.nick, &selected)) {
             BOOL op = FALSE, voice = FALSE;
             ModesOf(rank, op, voice);
-            AddNick(change->m_newNick, op, voice);
+            const int added = AddItem(CString(RankLetter(op, voice)) + change->m_newNick + "1");
+            if (selected)
+                SetCurSel(added);
         }
         break;
     }

@@ -62,8 +62,9 @@ private:
     int AddItem(const CString& item);
     void RemoveItem(int index);
     // Takes a nick's item out if it is there, with one look-up in the nick set and one in the
-    // list (a part, quit, kick or nick change in a channel of thousands): its rank letter, or 0.
-    char TakeOut(const CString& nick);
+    // list (a part, quit, kick or nick change in a channel of thousands): its rank letter, or 0;
+    // wasSelected, when given, tells whether it was the selected item.
+    char TakeOut(const CString& nick, bool* wasSelected = nullptr);
     void RemoveAllItems();
     static std::string Folded(const CString& nick);
 

@@ -177,6 +177,20 @@ TEST_F(NamesListTest, TheSelectionStaysOnItsPersonWhileOthersChange)
     EXPECT_EQ(Entries(), (Items{"oop", "vzzzz", "zmia"}));
 }
 
+TEST_F(NamesListTest, TheSelectedPersonStaysSelectedUnderANewNick)
+{
+    Names({"@op", "aaron", "mia", "zoe"});
+    list->SetCurSel(list->FindNick("mia"));
+    Line(":mia!m@h NICK :amy");  // moves up the list
+    ASSERT_GE(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetNickAt(list->GetCurSel()), "amy");
+    Line(":op!o@h NICK :zed");  // an operator keeps the rank and stays where operators are
+    Line(":amy!m@h NICK :zack");  // moves down past others
+    ASSERT_GE(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetNickAt(list->GetCurSel()), "zack");
+    EXPECT_EQ(Entries(), (Items{"ozed", "zaaron", "zzack", "zzoe"}));
+}
+
 TEST_F(NamesListTest, EverySignOfTheServersPrefixComesOffTheNick)
 {
     // Founders, protected users and operators are operators; a halfop is neither operator nor
