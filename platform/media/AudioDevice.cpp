@@ -32,6 +32,8 @@ public:
 
 std::mutex g_lock;
 AudioDevice* g_device = nullptr;  // never deleted at exit: a sound may still play
+// Held while the output is opened on its thread: the device in use there is not replaced.
+std::mutex g_opening;
 
 AudioDevice* Make(const char* name)
 {
@@ -65,6 +67,7 @@ void PrepareAudioDevice()
         // A thread of the framework's: an exit while the sound server still keeps it waiting does
         // not wait for it.
         const LPTHREAD_START_ROUTINE open = [](LPVOID) -> DWORD {
+            std::lock_guard<std::mutex> opening(g_opening);
             std::string why;
             GetAudioDevice().HasOutput(why);
             return 0;
@@ -76,6 +79,7 @@ void PrepareAudioDevice()
 
 AudioDevice& SelectAudioDevice(const char* name)
 {
+    std::lock_guard<std::mutex> opening(g_opening);
     CloseAllTunes();
     std::lock_guard<std::mutex> guard(g_lock);
     delete g_device;

@@ -1,5 +1,7 @@
 #include "media/NullAudio.h"
 
+#include <condition_variable>
+
 class NullTune : public MidiTune {
 public:
     NullTune(NullAudio& device, MidiFile file) : m_device(device), m_file(std::move(file)) {}
@@ -51,11 +53,41 @@ int NullAudio::OutputQuestions() const
     return m_outputQuestions;
 }
 
+namespace {
+
+std::mutex g_questionLock;
+std::condition_variable g_questionsLetGo;
+bool g_holdQuestions = false;
+int g_waitingQuestions = 0;
+
+}  // namespace
+
 bool NullAudio::HasOutput(std::string&)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_outputQuestions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_outputQuestions;
+    }
+    std::unique_lock<std::mutex> held(g_questionLock);
+    ++g_waitingQuestions;
+    g_questionsLetGo.wait(held, [] { return !g_holdQuestions; });
+    --g_waitingQuestions;
     return true;
+}
+
+void NullAudio::HoldOutputQuestions(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_questionLock);
+        g_holdQuestions = hold;
+    }
+    g_questionsLetGo.notify_all();
+}
+
+int NullAudio::WaitingQuestions()
+{
+    std::lock_guard<std::mutex> guard(g_questionLock);
+    return g_waitingQuestions;
 }
 
 void NullAudio::Clear()

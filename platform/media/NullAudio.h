@@ -26,6 +26,11 @@ public:
     int Stops() const;
     // How often it was asked whether it has an output.
     int OutputQuestions() const;
+    // While held, a question whether there is an output waits (as one to a slow sound server
+    // does) until it is let go; how many wait so now. Kept outside the devices, so that a device
+    // freed while asked is not kept alive by its waiting question.
+    static void HoldOutputQuestions(bool hold);
+    static int WaitingQuestions();
     void Clear();
 
 private:

@@ -363,6 +363,27 @@ TEST_F(ComposeTest, AWindowOfWhichAnLOrARingShowsKeepsOnlyThoseStrips)
     }
 }
 
+// A window whose own children cover most of it (a frame round its panes) keeps only the strip
+// round them; a child that goes has the window's pixels under it painted, not left blank.
+TEST_F(ComposeTest, AWindowKeepsNoPixelsUnderItsOwnChildrenAndPaintsThemWhenOneGoes)
+{
+    SolidWnd top(kBlue), pane(kGreen);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    ASSERT_TRUE(pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, RECT{10, 10, 290, 190}, &top, 1));
+    PumpPending();
+    EXPECT_EQ(PicturePixels(top), std::size_t(300 * 200 - 280 * 180));
+    Surface image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(CountPixels(image, kGreen), 280 * 180);
+    EXPECT_EQ(CountPixels(image, kBlue), 300 * 200 - 280 * 180);
+
+    pane.ShowWindow(SW_HIDE);
+    PumpPending();
+    EXPECT_EQ(PicturePixels(top), std::size_t(300 * 200));
+    image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(CountPixels(image, kBlue), 300 * 200);
+    top.DestroyWindow();
+}
+
 // A window that kept only a part of itself and is sized (unasked to repaint) and drawn into
 // before it is next composed has the rest painted: its picture of that never existed.
 TEST_F(ComposeTest, AWindowThatKeptAPartAndIsSizedHasTheRestPainted)
