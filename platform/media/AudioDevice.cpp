@@ -69,7 +69,9 @@ void PrepareAudioDevice()
         const LPTHREAD_START_ROUTINE open = [](LPVOID) -> DWORD {
             std::lock_guard<std::mutex> opening(g_opening);
             std::string why;
-            GetAudioDevice().HasOutput(why);
+            AudioDevice& device = GetAudioDevice();
+            device.HasOutput(why);
+            device.ThreadEnds();
             return 0;
         };
         if (HANDLE thread = CreateThread(nullptr, 0, open, nullptr, 0, nullptr))

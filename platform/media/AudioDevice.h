@@ -47,6 +47,9 @@ public:
     virtual void StopWave() = 0;
     // Nothing, with the reason, when the device has no synthesiser or cannot read the tune.
     virtual std::unique_ptr<MidiTune> OpenMidi(const MidiFile& file, std::string& why) = 0;
+    // Called by a thread of the program's own that used the device, as it ends: frees what the
+    // device's libraries kept for that thread.
+    virtual void ThreadEnds() {}
 };
 
 AudioDevice& GetAudioDevice();

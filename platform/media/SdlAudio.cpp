@@ -196,6 +196,12 @@ bool SdlAudio::Open(std::string& why)
     return false;
 }
 
+void SdlAudio::ThreadEnds()
+{
+    // SDL frees its per-thread state (the last error's text) only for threads it made itself.
+    SDL_TLSCleanup();
+}
+
 bool SdlAudio::HasOutput(std::string& why)
 {
     std::lock_guard<std::mutex> guard(m_lock);

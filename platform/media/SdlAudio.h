@@ -18,6 +18,7 @@ public:
     bool PlayWave(const WaveData& wave, const SoundOrigin& origin, bool wait, std::string& why) override;
     void StopWave() override;
     std::unique_ptr<MidiTune> OpenMidi(const MidiFile& file, std::string& why) override;
+    void ThreadEnds() override;
 
 private:
     enum class State { Closed, Open, Failed };

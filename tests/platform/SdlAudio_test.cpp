@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -90,4 +91,18 @@ TEST(SdlAudio, NoAudioDeviceIsReportedTruthfully)
     char text[512];
     ASSERT_TRUE(mciGetErrorString(error, text, sizeof text));
     EXPECT_NE(std::string(text).find("no audio device"), std::string::npos) << text;
+}
+
+// A question asked on a thread of the program's own (the output is opened on one at start-up)
+// leaves nothing of that thread's behind once it ends, not even the reason it failed.
+TEST(SdlAudio, AThreadThatAskedLeavesNothingBehind)
+{
+    AudioDevice& sdl = SdlWithDriver("no-such-driver");
+    std::thread asker([&] {
+        std::string why;
+        EXPECT_FALSE(sdl.HasOutput(why));
+        EXPECT_FALSE(why.empty());
+        sdl.ThreadEnds();
+    });
+    asker.join();
 }
