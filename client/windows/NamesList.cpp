@@ -435,9 +435,7 @@ LRESULT CNamesList::OnIrcNotify(CIRCMessage* message, void* cursorPointer)
         // The rank and the selection go with the person to the new nick.
         bool selected = false;
         if (const char rank = TakeOut(change->m_address.nick, &selected)) {
-            BOOL op = FALSE, voice = FALSE;
-            ModesOf(rank, op, voice);
-            const int added = AddItem(CString(RankLetter(op, voice)) + change->m_newNick + "1");
+            const int added = AddItem(CString(rank) + change->m_newNick + "1");
             if (selected)
                 SetCurSel(added);
         }

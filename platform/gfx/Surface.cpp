@@ -8,10 +8,15 @@
 
 Surface::Surface(int width, int height, COLORREF fill) { Resize(width, height, fill); }
 
-Surface::Surface(int width, int height, const Region& held, COLORREF fill)
+void Surface::CheckSize(int width, int height)
 {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
         throw std::length_error("image size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
+}
+
+Surface::Surface(int width, int height, const Region& held, COLORREF fill)
+{
+    CheckSize(width, height);
     m_width = width;
     m_height = height;
     m_held = Region::Combine(held, Region(Bounds()), RGN_AND);
@@ -46,8 +51,7 @@ const BYTE* Surface::At(int x, int y) const
 
 void Surface::Resize(int width, int height, COLORREF fill)
 {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
-        throw std::length_error("image size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
+    CheckSize(width, height);
     std::vector<BYTE> pixels(std::size_t(width) * std::size_t(height) * 3);
     m_pixels.swap(pixels);
     m_pieces.clear();

@@ -55,6 +55,9 @@ public:
     void Resize(int width, int height, COLORREF fill = 0);
 
 private:
+    // Throws std::length_error for a negative or oversized side.
+    static void CheckSize(int width, int height);
+
     struct Piece {
         RECT rect;
         std::size_t offset;  // of its top-left pixel in m_pixels
