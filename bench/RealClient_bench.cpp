@@ -13,12 +13,12 @@
 #include "ui/NonClient.h"
 
 #include "LoopbackListener.h"
+#include "support/XInput.h"
 
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <arpa/inet.h>
@@ -138,22 +138,8 @@ public:
         XDestroyImage(image);
         return n;
     }
-    void Click(int x, int y, int clicks = 1) const
-    {
-        XTestFakeMotionEvent(m_x, -1, x, y, 0);
-        for (int i = 0; i < clicks; ++i) {
-            XTestFakeButtonEvent(m_x, 1, True, 0);
-            XTestFakeButtonEvent(m_x, 1, False, 0);
-        }
-        XSync(m_x, False);
-    }
-    void Key(KeySym key) const
-    {
-        const KeyCode code = XKeysymToKeycode(m_x, key);
-        XTestFakeKeyEvent(m_x, code, True, 0);
-        XTestFakeKeyEvent(m_x, code, False, 0);
-        XSync(m_x, False);
-    }
+    void Click(int x, int y, int clicks = 1) const { XClickButtonAt(m_name, x, y, 1, clicks); }
+    void Key(const char* key) const { XPressKey(m_name, key); }
 
 private:
     pid_t m_pid = -1;
@@ -407,7 +393,7 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
         }
         // The dialog takes the keyboard once it is active.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        x.Key(XK_Return);
+        x.Key("Return");
         if (!server.Accept() || !server.WaitFor("USER")) {
             state.SkipWithError("the client did not connect");
             return;
