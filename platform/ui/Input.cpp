@@ -266,6 +266,10 @@ bool Convert(const RawInput& in, MSG& msg)
         if (IsOwnWindow(in.window))
             PlaceFromDesktop(in.window, in.rect, in.placement);
         return false;
+    case Kind::Lost:
+        if (IsOwnWindow(in.window))
+            MarkComposeDirty(in.window);
+        return false;
     }
     return false;
 }

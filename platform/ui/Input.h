@@ -18,6 +18,7 @@ struct RawInput {
         Deactivate,  // the desktop took it away (newForeground: another of ours, or null)
         Close,       // the desktop asks a top-level window to close
         Moved,       // the desktop moved, sized, maximised or restored a top-level window
+        Lost,        // the desktop lost what a top-level window showed: it is composed again
     };
     enum : int { Left = 0, Right = 1, Middle = 2 };
 

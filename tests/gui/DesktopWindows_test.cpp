@@ -332,6 +332,39 @@ TEST_P(DesktopWindowsTest, AnImageOnTheScreenIsLetGoAndTheWindowStillShowsIt)
     });
 }
 
+// A window sized by the desktop and straight back, the two sizes seen at once, still shows its
+// picture: the display's surface made again at the old size is empty, and the program, whose
+// size never changed, is asked to compose the window again.
+TEST_P(DesktopWindowsTest, AWindowSizedAndBackByTheDesktopStillShowsItsPicture)
+{
+    RunOnDesktop([](const std::string& x) {
+        auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+        auto* frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 600, 450}));
+        std::optional<XTopWindow> shown = WaitForShown(x, "Kestrin");
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(WaitFor("the frame on the screen", [&] { return sdl->Presented(); }));
+        RECT client{};
+        ::GetClientRect(frame->m_hWndMDIClient, &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        ::ClientToScreen(frame->m_hWndMDIClient, &middle);
+        const COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
+        ASSERT_TRUE(WaitFor("the workspace on the screen", [&] {
+            PumpPending();
+            return FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y) == workspace;
+        }));
+
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(XResizeById(x, shown->id, {{shown->width + 1, shown->height}, {shown->width, shown->height}}));
+            EXPECT_TRUE(WaitFor("the workspace on the screen again", [&] {
+                PumpPending();
+                return FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y) == workspace;
+            }, std::chrono::seconds(5))) << "round " << i;
+        }
+        frame->DestroyWindow();
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopWindowsTest, ::testing::Values(Desktop::Bare, Desktop::Managed), DesktopName);
 
 }  // namespace

@@ -41,6 +41,7 @@ struct XCalls {
     decltype(&XGetWMNormalHints) hints = Find<decltype(XGetWMNormalHints)>("XGetWMNormalHints");
     decltype(&XGetTransientForHint) transient = Find<decltype(XGetTransientForHint)>("XGetTransientForHint");
     decltype(&XRaiseWindow) raise = Find<decltype(XRaiseWindow)>("XRaiseWindow");
+    decltype(&XResizeWindow) resize = Find<decltype(XResizeWindow)>("XResizeWindow");
 
     ~XCalls()
     {
@@ -50,7 +51,7 @@ struct XCalls {
     bool Complete() const
     {
         return open && close && root && tree && attributes && classHint && translate && intern && atomName &&
-               property && send && sync && release && onError && focus && hints && transient && raise;
+               property && send && sync && release && onError && focus && hints && transient && raise && resize;
     }
 };
 
@@ -390,6 +391,15 @@ bool XRaiseById(const std::string& display, unsigned long id)
     return true;
 }
 
+bool XResizeById(const std::string& display, unsigned long id, const std::vector<std::pair<int, int>>& sizes)
+{
+    return WithDisplay(display, [&](const XCalls& x, Display* d) {
+        for (const auto& [width, height] : sizes)
+            x.resize(d, id, unsigned(width), unsigned(height));
+        x.sync(d, False);
+    });
+}
+
 #else
 
 bool XTopWindow::HasState(const char*) const
@@ -428,6 +438,11 @@ bool XAskToClose(const std::string&, unsigned long)
 }
 
 bool XRaiseById(const std::string&, unsigned long)
+{
+    return false;
+}
+
+bool XResizeById(const std::string&, unsigned long, const std::vector<std::pair<int, int>>&)
 {
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct XTopWindow {
@@ -60,3 +61,7 @@ bool XAskToClose(const std::string& display, unsigned long window);
 // answer; an X error that comes of it goes to the process's own handler. False when the display
 // cannot be reached.
 bool XRaiseById(const std::string& display, unsigned long id);
+// Sizes the window to each of `sizes` (width, height) in turn, as a window manager or the user
+// does, sent together so that the program may see them in one batch. False when the display
+// cannot be reached.
+bool XResizeById(const std::string& display, unsigned long id, const std::vector<std::pair<int, int>>& sizes);

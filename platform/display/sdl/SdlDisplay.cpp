@@ -276,11 +276,10 @@ void SdlDisplay::PresentWindow(HWND, Window& window)
             return;  // kept for the next try
         SDL_BlitSurface(source, nullptr, target, nullptr);
         SDL_FreeSurface(source);
-        window.shownWidth = target->w;
-        window.shownHeight = target->h;
+        window.drawn = true;
         window.image.reset();
-    } else if (target->w != window.shownWidth || target->h != window.shownHeight) {
-        return;  // a surface made again at a new size holds nothing yet: the image of that size is on its way
+    } else if (!window.drawn) {
+        return;  // a surface made again holds nothing yet: its image is on its way
     }
     SDL_UpdateWindowSurface(window.sdl);
 }

@@ -73,7 +73,9 @@ private:
         // The newest image until it is on the screen: then the window's surface holds its
         // pixels and the image goes back to the program to compose into again.
         std::shared_ptr<const Surface> image;
-        int shownWidth = 0, shownHeight = 0;  // of the last image put on the window's surface
+        // The window's surface holds the last image. SDL makes the surface again, empty, when
+        // the window's size changes, even to a size it had before.
+        bool drawn = false;
         bool dirty = false;  // the window's surface is not on the screen yet
         bool popup = false;  // a menu or drop list: never takes the keyboard focus
         bool decorated = false;  // a window manager draws its caption outside it

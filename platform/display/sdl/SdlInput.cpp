@@ -100,6 +100,12 @@ void SdlDisplay::HandleEvent(const SDL_Event& e)
             window->reported.bottom = window->reported.top + e.window.data2;
             window->reportWaiting = true;
             window->dirty = true;
+            // What the surface showed went with it. A size that comes back to the one the
+            // program has brings no new image of its own, so the program is asked for one.
+            if (window->drawn) {
+                window->drawn = false;
+                Post(RawInput::Kind::Lost, hwnd);
+            }
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_MINIMIZED:
