@@ -127,8 +127,11 @@ TEST_P(ControlsByHand, ComboListsDropAndChooseOnTheScriptingPages)
     Click(189, 112);  // the Editor tab
     const RECT moduleField = Area(83, 138, 232, 152);
     const RECT globals = Area(60, 428, 160, 442);
-    app.WaitForScreen("the editor page", [&](const Surface& s) { return CountNear(s, kWhite, 0, moduleField) > 1500; });
-    const int globalsGrey = Ink(app.Screen(), globals);
+    // The grey of the globals' button is read from the picture that shows the page: a picture
+    // taken apart from it may be of a moment when the frame is being drawn again.
+    const Surface page =
+        app.WaitForScreen("the editor page", [&](const Surface& s) { return CountNear(s, kWhite, 0, moduleField) > 1500; });
+    const int globalsGrey = Ink(page, globals);
 
     Click(237, 145);  // the module list's arrow
     std::vector<XTopWindow> dropped = WaitForPopups(1);
