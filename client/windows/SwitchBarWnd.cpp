@@ -397,6 +397,11 @@ RECT CSwitchBarWnd::LagArea() const
     return RECT{client.right - kLagWidth, 0, client.right, client.bottom};
 }
 
+int CSwitchBarWnd::LagSeconds() const
+{
+    return int(std::min<ULONGLONG>(GetLag() / 1000, INT_MAX));
+}
+
 ULONGLONG CSwitchBarWnd::GetLag() const
 {
     return g_notify != nullptr ? g_notify->TimeSinceReply() : 0;
@@ -492,8 +497,8 @@ void CSwitchBarWnd::OnPaint()
         DrawArrow(&dc, GetArrowRect(+1), +1, a.first + a.shown < GetButtonCount());
     }
 
-    const ULONGLONG lag = GetLag() / 1000;
-    const int seconds = int(std::min<ULONGLONG>(lag, INT_MAX));
+    const int seconds = LagSeconds();
+    m_lagShown = seconds;
     CString text;
     text.Format("Lag %is", seconds);
     CFont* old = dc.SelectObject(&m_font);
@@ -513,8 +518,11 @@ void CSwitchBarWnd::OnTimer(UINT_PTR id)
 {
     if (id != kLagTimer)
         return;
-    const RECT lag = LagArea();
-    InvalidateRect(&lag, FALSE);
+    // Drawn again only when it reads otherwise: a client at rest draws nothing.
+    if (LagSeconds() != m_lagShown) {
+        const RECT lag = LagArea();
+        InvalidateRect(&lag, FALSE);
+    }
     // A window may go while another is moved: each is looked up again.
     std::vector<HWND> windows;
     for (const Button& b : m_buttons)

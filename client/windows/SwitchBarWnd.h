@@ -77,6 +77,8 @@ public:
 protected:
     // The lag shown at the right end, in milliseconds.
     virtual ULONGLONG GetLag() const;
+    // The lag in whole seconds, as the bar shows it.
+    int LagSeconds() const;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -134,6 +136,7 @@ private:
     int m_textHeight = 0;
     bool m_captured = false;
     int m_pressed = -1;
+    int m_lagShown = -1;  // the seconds the lag was last drawn with
     bool m_pressedShown = false;
     int m_chosen = -1;
     int m_first = 0;  // the first button shown while they do not all fit

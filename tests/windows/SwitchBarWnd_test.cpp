@@ -739,4 +739,28 @@ TEST_F(SwitchBarTest, EverySecondTheLagIsRedrawnAndWindowsAreBroughtBackWithinRe
     ClockForTests::Release();
 }
 
+// A lag that reads as it did draws nothing again: an idle client does no drawing every second.
+TEST_F(SwitchBarTest, ALagThatReadsTheSameIsNotDrawnAgain)
+{
+    ClockForTests::Freeze(GetTickCount64());
+    bar->lag = 3'200;
+    ClockForTests::Advance(1000);
+    m_timer.Tick();
+    EXPECT_GT(Count(Shot(), LagRect(), RGB(0, 0, 0)), 5);
+    auto waiting = [&] {
+        RECT update{};
+        return ::GetUpdateRect(bar->m_hWnd, &update, FALSE) != FALSE;
+    };
+    ASSERT_FALSE(waiting());
+    bar->lag = 3'900;  // still "Lag 3s"
+    ClockForTests::Advance(1000);
+    m_timer.Tick();
+    EXPECT_FALSE(waiting());
+    bar->lag = 4'000;
+    ClockForTests::Advance(1000);
+    m_timer.Tick();
+    EXPECT_TRUE(waiting());
+    ClockForTests::Release();
+}
+
 }  // namespace
