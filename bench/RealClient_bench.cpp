@@ -419,8 +419,12 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
             state.SkipWithError("the frame was not maximised");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         server.Sync();
+        // Read at rest: for a second after drawing (kComposedImagesRestMs), a window keeps its
+        // last composed image for the next compose, and the switch bar's buttons flash for a
+        // moment after lines arrive.
+        const auto atRest = std::chrono::seconds(3);
+        std::this_thread::sleep_for(atRest);
         state.counters["RSS MB, 20 windows"] = program.MemoryMB("Rss");
         state.counters["PSS MB, 20 windows"] = program.MemoryMB("Pss");
         std::string fill;
@@ -428,10 +432,12 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
             fill += Flood(c, 2000);
         server.Send(fill);
         server.Sync();
+        std::this_thread::sleep_for(atRest);
         state.counters["RSS MB, full"] = program.MemoryMB("Rss");
         state.counters["PSS MB, full"] = program.MemoryMB("Pss");
         server.Send(fill);
         server.Sync();
+        std::this_thread::sleep_for(atRest);
         state.counters["RSS MB, as much again"] = program.MemoryMB("Rss");
         state.counters["target MB"] = 40;
 

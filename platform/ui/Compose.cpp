@@ -8,6 +8,8 @@
 #include "ui/WindowApi.h"
 #include "ui/WindowInternal.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -376,10 +378,55 @@ void PresentDirtyWindows()
     }
     for (HWND hwnd : dirty) {
         // Cleared first: whatever changes while composing marks the window again.
-        WithLive(hwnd, 0, [](WindowRecord& rec) { rec.composeDirty = false; return 0; });
+        WithLive(hwnd, 0, [](WindowRecord& rec) {
+            rec.composeDirty = false;
+            rec.composedAt = std::chrono::steady_clock::now();
+            return 0;
+        });
         std::shared_ptr<Surface> image = FreeImage(hwnd);
         ComposeInto(hwnd, *image);
         if (IsWindow(hwnd))
             GetDisplay().Present(hwnd, std::move(image));
     }
+}
+
+int ReleaseRestingImages()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto rest = std::chrono::milliseconds(kComposedImagesRestMs);
+    long long next = -1;
+    // Freed outside the table's lock; being large, they go back to the system (WinApp.cpp).
+    std::vector<std::shared_ptr<Surface>> released;
+    {
+        TableLock lock(Table().mutex);
+        for (HWND hwnd : Table().topLevel) {
+            WindowRecord* rec = Table().FindLive(hwnd);
+            if (!rec || rec->composed.empty() || !rec->queue->IsCurrent())
+                continue;
+            if (now - rec->composedAt < rest) {
+                const long long ms = std::chrono::ceil<std::chrono::milliseconds>(rec->composedAt + rest - now).count();
+                next = next < 0 ? ms : std::min(next, ms);
+                continue;
+            }
+            for (auto it = rec->composed.begin(); it != rec->composed.end();) {
+                if (it->use_count() == 1) {
+                    std::atomic_thread_fence(std::memory_order_acquire);  // the display's reads are done
+                    released.push_back(std::move(*it));
+                    it = rec->composed.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            // One the display still shows is looked at again a little later.
+            if (!rec->composed.empty())
+                next = next < 0 ? rest.count() : std::min<long long>(next, rest.count());
+        }
+    }
+    if (!released.empty()) {
+        released.clear();
+        // A window comes to rest after a burst of work: what the burst freed on the heap goes
+        // back to the system too, not only the images.
+        malloc_trim(0);
+    }
+    return int(next);
 }

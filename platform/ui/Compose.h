@@ -27,3 +27,11 @@ Surface ComposeWindow(HWND topLevel);
 // Composes and hands to the display every visible top-level window of the calling thread
 // whose image is out of date. The message loop calls it whenever it runs out of work.
 void PresentDirtyWindows();
+
+// How long a window's composed images are kept for the next compose after the last one: a
+// window at rest gives them back, so that it holds no picture beside what the display shows.
+constexpr int kComposedImagesRestMs = 1000;
+// Lets go of the images of the calling thread's top-level windows that have been at rest that
+// long and that the display no longer holds. Returns the milliseconds until the next window
+// comes to rest, or -1 when no window keeps an image.
+int ReleaseRestingImages();

@@ -329,7 +329,10 @@ bool ThreadQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove
             return true;
         if (!wait)
             return false;
-        Poll(MsUntilNextTimer(filter, first, last));
+        // Only the thread's own loop wakes to give resting windows' images back.
+        const int timer = MsUntilNextTimer(filter, first, last);
+        const int rest = remove && !filter && first == 0 && last == 0 ? ReleaseRestingImages() : -1;
+        Poll(timer < 0 ? rest : rest < 0 ? timer : std::min(timer, rest));
     }
 }
 

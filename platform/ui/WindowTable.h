@@ -7,6 +7,7 @@
 #include "gfx/Surface.h"
 #include "ui/Messages.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -68,6 +69,7 @@ struct WindowRecord {
     // Top-level windows: the images composed for the display, used again once it lets go of
     // them (a new image of the window's size at every compose would cost a fresh mapping).
     std::vector<std::shared_ptr<Surface>> composed;
+    std::chrono::steady_clock::time_point composedAt;  // the last compose
     bool ncActive = false;     // frame drawn as active
     bool desktopFrame = false;  // top-level window framed by the desktop's window manager: none of its own
     int ncPressed = 0;         // the caption button drawn pushed in (a hit-test code)

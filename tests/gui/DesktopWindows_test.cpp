@@ -9,6 +9,7 @@
 #include "support/TempConfig.h"
 #include "support/XInput.h"
 #include "tests/gui/DesktopSession.h"
+#include "ui/Compose.h"
 #include "ui/MenuWindow.h"
 #include "ui/Redraw.h"
 #include "ui/WindowTable.h"
@@ -291,6 +292,29 @@ int ImagesHeldByTheDisplay(HWND hwnd)
     return held;
 }
 
+// The images the window keeps to compose into again.
+int ImagesKept(HWND hwnd)
+{
+    WindowTable& table = WindowTable::Get();
+    std::lock_guard lock(table.mutex);
+    const WindowRecord* rec = table.FindLive(hwnd);
+    return rec ? int(rec->composed.size()) : 0;
+}
+
+// Runs the thread's message loop for that long, as the program waits for its next event.
+void RunLoopFor(HWND hwnd, std::chrono::milliseconds how_long)
+{
+    constexpr UINT_PTR kId = 0x7E57;
+    ASSERT_NE(::SetTimer(hwnd, kId, UINT(how_long.count()), nullptr), 0u);
+    MSG msg;
+    while (::GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && msg.hwnd == hwnd && msg.wParam == kId)
+            break;
+        ::DispatchMessage(&msg);
+    }
+    ::KillTimer(hwnd, kId);
+}
+
 // Once an image is on the screen the display lets it go, the window's surface holding its pixels:
 // the program composes into it again rather than keeping a second, and the window shows the same
 // when it is hidden and shown again.
@@ -319,6 +343,12 @@ TEST_P(DesktopWindowsTest, AnImageOnTheScreenIsLetGoAndTheWindowStillShowsIt)
             PumpPending();
         }
         EXPECT_TRUE(WaitFor("the images let go", [&] { return sdl->Presented() && ImagesHeldByTheDisplay(hwnd) == 0; }));
+        // A window at rest gives back what it kept to compose into, once its loop has waited
+        // that long; the screen still shows the window.
+        EXPECT_GT(ImagesKept(hwnd), 0);
+        RunLoopFor(hwnd, std::chrono::milliseconds(kComposedImagesRestMs + 300));
+        EXPECT_EQ(ImagesKept(hwnd), 0);
+        EXPECT_EQ(FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y), workspace);
 
         frame->ShowWindow(SW_HIDE);
         EXPECT_TRUE(WaitFor("the frame hidden", [&] { shown = XShownWindow(x, getpid(), "Kestrin"); return !shown; }));
