@@ -498,13 +498,16 @@ void CSwitchBarWnd::OnPaint()
     }
 
     const int seconds = LagSeconds();
-    m_lagShown = seconds;
+    RECT area{client.right - kLagTextWidth, 0, client.right, height};
+    // Only the update is painted: a paint for a button alone leaves the lag as it was drawn.
+    const RECT& painted = dc.m_ps.rcPaint;
+    if (painted.left <= area.left && painted.top <= area.top && painted.right >= area.right && painted.bottom >= area.bottom)
+        m_lagShown = seconds;
     CString text;
     text.Format("Lag %is", seconds);
     CFont* old = dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(seconds >= 10 ? kRed : kBlack);
-    RECT area{client.right - kLagTextWidth, 0, client.right, height};
     dc.DrawText(text, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectObject(old);
 }

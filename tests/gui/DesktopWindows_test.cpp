@@ -391,6 +391,13 @@ TEST_P(DesktopWindowsTest, AWindowSizedAndBackByTheDesktopStillShowsItsPicture)
                 return FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y) == workspace;
             }, std::chrono::seconds(5))) << "round " << i;
         }
+        // What the desktop uncovers afterwards is put back from the window's surface: it holds
+        // the picture again, not only the screen.
+        ASSERT_TRUE(XCoverAndUncover(x, middle.x - 20, middle.y - 20, 40, 40));
+        EXPECT_TRUE(WaitFor("the workspace uncovered", [&] {
+            PumpPending();
+            return FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y) == workspace;
+        }, std::chrono::seconds(5)));
         frame->DestroyWindow();
     });
 }

@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
@@ -42,6 +44,9 @@ struct XCalls {
     decltype(&XGetTransientForHint) transient = Find<decltype(XGetTransientForHint)>("XGetTransientForHint");
     decltype(&XRaiseWindow) raise = Find<decltype(XRaiseWindow)>("XRaiseWindow");
     decltype(&XResizeWindow) resize = Find<decltype(XResizeWindow)>("XResizeWindow");
+    decltype(&XCreateWindow) create = Find<decltype(XCreateWindow)>("XCreateWindow");
+    decltype(&XMapRaised) mapRaised = Find<decltype(XMapRaised)>("XMapRaised");
+    decltype(&XDestroyWindow) destroy = Find<decltype(XDestroyWindow)>("XDestroyWindow");
 
     ~XCalls()
     {
@@ -400,6 +405,29 @@ bool XResizeById(const std::string& display, unsigned long id, const std::vector
     });
 }
 
+bool XCoverAndUncover(const std::string& display, int x, int y, int width, int height)
+{
+    bool made = false;
+    const bool reached = WithDisplay(display, [&](const XCalls& calls, Display* d) {
+        if (!calls.create || !calls.mapRaised || !calls.destroy)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0x00FF00;
+        const Window cover = calls.create(d, calls.root(d), x, y, unsigned(width), unsigned(height), 0, CopyFromParent, InputOutput,
+                                          nullptr, CWOverrideRedirect | CWBackPixel, &attributes);
+        if (!cover)
+            return;
+        calls.mapRaised(d, cover);
+        calls.sync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        calls.destroy(d, cover);
+        calls.sync(d, False);
+        made = true;
+    });
+    return reached && made;
+}
+
 #else
 
 bool XTopWindow::HasState(const char*) const
@@ -443,6 +471,11 @@ bool XRaiseById(const std::string&, unsigned long)
 }
 
 bool XResizeById(const std::string&, unsigned long, const std::vector<std::pair<int, int>>&)
+{
+    return false;
+}
+
+bool XCoverAndUncover(const std::string&, int, int, int, int)
 {
     return false;
 }

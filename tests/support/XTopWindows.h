@@ -65,3 +65,7 @@ bool XRaiseById(const std::string& display, unsigned long id);
 // does, sent together so that the program may see them in one batch. False when the display
 // cannot be reached.
 bool XResizeById(const std::string& display, unsigned long id, const std::vector<std::pair<int, int>>& sizes);
+// Puts a window of another program over that part of the screen for a moment and takes it away,
+// as a menu or a window passing over does: what was under it is exposed. False when the display
+// cannot be reached.
+bool XCoverAndUncover(const std::string& display, int x, int y, int width, int height);

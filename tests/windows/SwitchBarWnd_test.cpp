@@ -763,4 +763,27 @@ TEST_F(SwitchBarTest, ALagThatReadsTheSameIsNotDrawnAgain)
     ClockForTests::Release();
 }
 
+// A button drawn again (a line arriving in its window) paints only that button: a lag that
+// changed meanwhile is still drawn on the next second, not taken as shown.
+TEST_F(SwitchBarTest, ALagThatChangedWhileOnlyAButtonWasDrawnIsDrawnOnTheNextSecond)
+{
+    ClockForTests::Freeze(GetTickCount64());
+    Doc* a = Open("alice");
+    ASSERT_NE(a, nullptr);
+    bar->lag = 3'200;
+    ClockForTests::Advance(1000);
+    m_timer.Tick();
+    EXPECT_GT(Count(Shot(), LagRect(), RGB(0, 0, 0)), 5);
+    EXPECT_EQ(Count(Shot(), LagRect(), RGB(255, 0, 0)), 0);
+
+    bar->lag = 12'000;
+    bar->MarkActivity(a);
+    PumpPending();
+    ClockForTests::Advance(1000);
+    m_timer.Tick();
+    EXPECT_GT(Count(Shot(), LagRect(), RGB(255, 0, 0)), 5);
+    EXPECT_EQ(Count(Shot(), LagRect(), RGB(0, 0, 0)), 0);
+    ClockForTests::Release();
+}
+
 }  // namespace
