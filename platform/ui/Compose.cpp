@@ -417,9 +417,9 @@ int ReleaseRestingImages()
                     ++it;
                 }
             }
-            // One the display still shows is looked at again a little later.
-            if (!rec->composed.empty())
-                next = next < 0 ? rest.count() : std::min<long long>(next, rest.count());
+            // One the display still holds (a window hidden before its image showed; a display that
+            // keeps the last image) is looked at again when the loop next waits, but no wake is
+            // asked for it: an idle thread wakes for nothing.
         }
     }
     if (!released.empty()) {

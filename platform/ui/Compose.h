@@ -33,5 +33,5 @@ void PresentDirtyWindows();
 constexpr int kComposedImagesRestMs = 1000;
 // Lets go of the images of the calling thread's top-level windows that have been at rest that
 // long and that the display no longer holds. Returns the milliseconds until the next window
-// comes to rest, or -1 when no window keeps an image.
+// comes to rest, or -1 when none is yet to.
 int ReleaseRestingImages();
