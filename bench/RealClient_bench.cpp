@@ -47,6 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr int kFrameWidth = 900, kFrameHeight = 700;
+constexpr int kSwitchBarRoom = 30;  // the switch bar at the foot of the maximised frame
 
 bool WaitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done)
 {
@@ -127,14 +128,25 @@ public:
     // How many pixels of the screen's area have that colour.
     int Count(int left, int top, int width, int height, COLORREF colour) const
     {
+        const unsigned long want = (unsigned long)(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+        return CountWhere(left, top, width, height, [&](unsigned long pixel) { return pixel == want; });
+    }
+    // Pixels of a strong red: text drawn smoothly in red has few of the exact colour.
+    int CountReddish(int left, int top, int width, int height) const
+    {
+        return CountWhere(left, top, width, height, [](unsigned long pixel) {
+            return (pixel >> 16 & 0xFF) > 180 && (pixel >> 8 & 0xFF) < 90 && (pixel & 0xFF) < 90;
+        });
+    }
+    int CountWhere(int left, int top, int width, int height, const std::function<bool(unsigned long)>& wanted) const
+    {
         XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
         if (!image)
             return 0;
-        const unsigned long want = (unsigned long)(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
         int n = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                n += (XGetPixel(image, x, y) & 0xFFFFFF) == want;
+                n += wanted(XGetPixel(image, x, y) & 0xFFFFFF);
         XDestroyImage(image);
         return n;
     }
@@ -441,12 +453,18 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
         state.counters["RSS MB, as much again"] = program.MemoryMB("Rss");
         state.counters["target MB"] = 40;
 
-        // The flood into the shown channel; its last line is on a red ground.
+        // The flood into the shown channel; its last line is in red, looked for above the switch
+        // bar, whose lag turns red while the server is slow to answer.
+        const auto redShown = [&] { return x.CountReddish(0, 0, kScreenWidth, kScreenHeight - kSwitchBarRoom) > 50; };
+        if (redShown()) {
+            state.SkipWithError("red on the screen before the flood");
+            return;
+        }
         const int lines = 100000;
         const auto start = Clock::now();
-        server.Send(Flood("#chan0", lines - 1) + ":flooder!f@flood.example PRIVMSG #chan0 :\x03" "04,04the last line of the flood\r\n");
+        server.Send(Flood("#chan0", lines - 1) + ":flooder!f@flood.example PRIVMSG #chan0 :\x03" "04the last line of the flood\r\n");
         server.Sync();
-        const bool red = WaitUntil(std::chrono::seconds(10), [&] { return x.Count(0, 0, kScreenWidth, kScreenHeight, RGB(255, 0, 0)) > 50; });
+        const bool red = WaitUntil(std::chrono::seconds(10), redShown);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (!red)
             state.SkipWithError("the flood's last line is not on the screen");
