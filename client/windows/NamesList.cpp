@@ -45,12 +45,6 @@ char RankLetter(BOOL op, BOOL voice)
     return op ? (voice ? 'O' : 'o') : (voice ? 'v' : 'z');
 }
 
-void ModesOf(char rank, BOOL& op, BOOL& voice)
-{
-    op = rank == 'O' || rank == 'o';
-    voice = rank == 'O' || rank == 'v';
-}
-
 // The nickname of an item: without its rank letter and colour digit.
 CString NickOf(const CString& item)
 {
@@ -170,7 +164,9 @@ void CNamesList::GetNickModes(const CString& nick, BOOL& op, BOOL& voice) const
         ReportBug("NamesList", 206);
         return;
     }
-    ModesOf(known->second[0], op, voice);
+    const char rank = known->second[0];
+    op = rank == 'O' || rank == 'o';
+    voice = rank == 'O' || rank == 'v';
 }
 
 void CNamesList::SetNickModes(const CString& nick, BOOL op, BOOL voice)

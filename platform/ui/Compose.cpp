@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -326,6 +325,16 @@ void ComposeInto(HWND topLevel, Surface& image)
     }
 }
 
+// True when only the window holds the image: the display has let go of it.
+bool LetGo(const std::shared_ptr<Surface>& image)
+{
+    if (image.use_count() != 1)
+        return false;
+    // Pairs with the release of the display's last reference: its reads are done.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
 // An image of the window's that the display no longer holds, or a new one (kept for next
 // time unless two are kept already: one the display has yet to show, one to compose into).
 // The display lets go of an image once it is on the screen, so one kept is enough while
@@ -335,16 +344,9 @@ std::shared_ptr<Surface> FreeImage(HWND topLevel)
     constexpr std::size_t kKept = 2;
     return WithLive(topLevel, std::make_shared<Surface>(), [](WindowRecord& rec) {
         for (auto it = rec.composed.begin(); it != rec.composed.end(); ++it) {
-            if (it->use_count() == 1) {
-                // Pairs with the release of the display's last reference: its reads are done.
-                std::atomic_thread_fence(std::memory_order_acquire);
+            if (LetGo(*it)) {
                 std::shared_ptr<Surface> image = *it;
-                for (auto spare = std::next(it); spare != rec.composed.end();) {
-                    if (spare->use_count() == 1)
-                        spare = rec.composed.erase(spare);
-                    else
-                        ++spare;
-                }
+                std::erase_if(rec.composed, [&](const std::shared_ptr<Surface>& spare) { return spare != image && LetGo(spare); });
                 return image;
             }
         }
@@ -408,15 +410,12 @@ int ReleaseRestingImages()
                 next = next < 0 ? ms : std::min(next, ms);
                 continue;
             }
-            for (auto it = rec->composed.begin(); it != rec->composed.end();) {
-                if (it->use_count() == 1) {
-                    std::atomic_thread_fence(std::memory_order_acquire);  // the display's reads are done
-                    released.push_back(std::move(*it));
-                    it = rec->composed.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            std::erase_if(rec->composed, [&](std::shared_ptr<Surface>& image) {
+                if (!LetGo(image))
+                    return false;
+                released.push_back(std::move(image));
+                return true;
+            });
             // One the display still holds (a window hidden before its image showed; a display that
             // keeps the last image) is looked at again when the loop next waits, but no wake is
             // asked for it: an idle thread wakes for nothing.

@@ -306,6 +306,7 @@ void ThreadQueue::WaitForReply(const CrossThreadSend& send)
 
 bool ThreadQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool wait)
 {
+    const bool everyMessage = remove && !filter && first == 0 && last == 0;
     for (;;) {
         ServeSends();
         if (!m_watches.empty() || GetDisplay().EventFd() >= 0)
@@ -320,7 +321,7 @@ bool ThreadQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove
         }
         // Input is turned into messages only for a loop that takes every message: what it
         // becomes depends on the windows as they are when it is taken.
-        if (remove && !filter && first == 0 && last == 0 && TakeInput(*this, msg))
+        if (everyMessage && TakeInput(*this, msg))
             return true;
         if (TakePaint(msg, filter, first, last, remove))
             return true;
@@ -331,7 +332,7 @@ bool ThreadQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove
             return false;
         // Only the thread's own loop wakes to give resting windows' images back.
         const int timer = MsUntilNextTimer(filter, first, last);
-        const int rest = remove && !filter && first == 0 && last == 0 ? ReleaseRestingImages() : -1;
+        const int rest = everyMessage ? ReleaseRestingImages() : -1;
         Poll(timer < 0 ? rest : rest < 0 ? timer : std::min(timer, rest));
     }
 }

@@ -67,7 +67,8 @@ struct WindowRecord {
     bool frameDirty = true;    // the non-client frame needs drawing
     bool composeDirty = true;  // top-level windows: the composed image is out of date
     // Top-level windows: the images composed for the display, used again once it lets go of
-    // them (a new image of the window's size at every compose would cost a fresh mapping).
+    // them (a new image of the window's size at every compose would cost a fresh mapping),
+    // until the window rests (ReleaseRestingImages).
     std::vector<std::shared_ptr<Surface>> composed;
     std::chrono::steady_clock::time_point composedAt;  // the last compose
     bool ncActive = false;     // frame drawn as active
