@@ -1,7 +1,8 @@
 // The kestrin program itself on an X server of its own (Xvfb, 1280 x 1024), as a user meets it:
 //   - ExecToPaintedFrame: from exec to the main frame's first picture on the X screen (the
 //     frame's window mapped and its workspace grey in it), then SIGTERM to exit; the median of
-//     ten runs. Aim: 100 ms to the painted frame.
+//     ten returning users' starts (aim: 100 ms to the painted frame), and beside it the median of
+//     ten first runs, which make the user's files as well.
 //   - TwentyChannelsInAMaximisedFrame: connected through the connect dialog (worked by the X
 //     test extension) to a fake server that joins it to 20 channels, the frame maximised by its
 //     maximise box; the
@@ -159,20 +160,24 @@ private:
     Display* m_x = nullptr;
 };
 
-// The program in a fresh home and settings folder over a returning user's settings.
-class Program {
+// A fresh home and settings folder holding a user's settings (a nickname, the frame's place,
+// the first-run questions answered). Its first start makes what a first run makes (the user
+// module among them); a start after that is a returning user's.
+class Home {
 public:
-    Program(const Xvfb& x, const std::string& more)
+    explicit Home(const std::string& more)
     {
-        m_home = (std::filesystem::temp_directory_path() / "kestrin-real-XXXXXX").string();
-        if (!mkdtemp(m_home.data()))
+        m_path = (std::filesystem::temp_directory_path() / "kestrin-real-XXXXXX").string();
+        if (!mkdtemp(m_path.data())) {
+            m_path.clear();
             return;
-        std::filesystem::create_directories(m_home + "/config");
+        }
+        std::filesystem::create_directories(m_path + "/config");
         char positions[256];
         std::snprintf(positions, sizeof positions,
                       "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Positions]\n\"Left\"=dword:%08x\n\"Top\"=dword:%08x\n"
                       "\"Width\"=dword:%08x\n\"Height\"=dword:%08x\n\n", 20u, 20u, unsigned(kFrameWidth), unsigned(kFrameHeight));
-        std::ofstream(m_home + "/config/HKEY_CURRENT_USER.reg")
+        std::ofstream(m_path + "/config/HKEY_CURRENT_USER.reg")
             << "Windows Registry Editor Version 5.00\n\n"
                "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Nicknames]\n\"Name1\"=\"bencher\"\n\n"
             << positions
@@ -182,15 +187,35 @@ public:
             << "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\One-shot information]\n\"61234\"=dword:00000001\n"
                "\"61221\"=dword:00000001\n\n"
             << more;
+    }
+    ~Home()
+    {
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The program started in that home, on that X server.
+class Program {
+public:
+    Program(const Xvfb& x, const Home& home)
+    {
+        const std::string& path = home.Path();
         started = Clock::now();
         m_pid = fork();
         if (m_pid == 0) {
             for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
                                     "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "WAYLAND_DISPLAY"})
                 unsetenv(xdg);
-            setenv("HOME", m_home.c_str(), 1);
-            setenv("KESTRIN_HOME", m_home.c_str(), 1);
-            setenv("KESTRIN_CONFIG_DIR", (m_home + "/config").c_str(), 1);
+            setenv("HOME", path.c_str(), 1);
+            setenv("KESTRIN_HOME", path.c_str(), 1);
+            setenv("KESTRIN_CONFIG_DIR", (path + "/config").c_str(), 1);
             setenv("KESTRIN_DISPLAY", "sdl", 1);
             setenv("KESTRIN_AUDIO", "null", 1);
             setenv("DISPLAY", x.Name().c_str(), 1);
@@ -198,11 +223,9 @@ public:
             _exit(127);
         }
     }
-    ~Program()
-    {
-        End();
-        std::filesystem::remove_all(m_home);
-    }
+    ~Program() { End(); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
     // SIGTERM, and the time the program took to exit.
     double End()
     {
@@ -227,7 +250,6 @@ public:
     Clock::time_point started;
 
 private:
-    std::string m_home;
     pid_t m_pid = -1;
 };
 
@@ -250,6 +272,41 @@ bool ButtonBarPainted(const Xvfb& x, const XWindowAttributes& frame)
     return x.Count(frame.x + 8, frame.y + 26, 4, 4, GetSysColor(COLOR_APPWORKSPACE)) == 0;
 }
 
+// One start in that home, timed to the painted frame and to its button bar; then SIGTERM. Empty
+// when the frame or its bar did not show.
+struct StartTimes {
+    double painted = 0, barred = 0, exit = 0;
+};
+std::optional<StartTimes> TimeOneStart(const Xvfb& x, const Home& home, std::string* failure)
+{
+    Program program(x, home);
+    StartTimes times;
+    XWindowAttributes frame{};
+    if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
+        *failure = "the frame did not show";
+        return std::nullopt;
+    }
+    times.painted = std::chrono::duration<double, std::milli>(Clock::now() - program.started).count();
+    if (!WaitUntil(std::chrono::seconds(30), [&] { return ButtonBarPainted(x, frame); })) {
+        *failure = "the button bar did not show";
+        return std::nullopt;
+    }
+    times.barred = std::chrono::duration<double, std::milli>(Clock::now() - program.started).count();
+    times.exit = program.End();
+    // The next start begins on an empty screen.
+    WaitUntil(std::chrono::seconds(10), [&] { return !x.TopWindow(kFrameWidth, kFrameHeight); });
+    return times;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each round starts the program twice in a new home: a first run, then a returning user's start
+// (the home as the first run left it). The two kinds take turns, so a busy moment of the machine
+// falls on both.
 void BM_ExecToPaintedFrame(benchmark::State& state)
 {
     Xvfb x;
@@ -257,30 +314,25 @@ void BM_ExecToPaintedFrame(benchmark::State& state)
         state.SkipWithError("Xvfb (Debian package \"xvfb\") did not start");
         return;
     }
-    std::vector<double> painted, barred, exits;
+    std::vector<double> painted, barred, exits, firstPainted;
     for (auto _ : state) {
-        Program program(x, "");
-        XWindowAttributes frame{};
-        if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
-            state.SkipWithError("the frame did not show");
+        const Home home("");
+        std::string failure;
+        const std::optional<StartTimes> first = TimeOneStart(x, home, &failure);
+        const std::optional<StartTimes> again = first ? TimeOneStart(x, home, &failure) : std::nullopt;
+        if (!again) {
+            state.SkipWithError(failure.c_str());
             return;
         }
-        painted.push_back(std::chrono::duration<double, std::milli>(Clock::now() - program.started).count());
-        if (!WaitUntil(std::chrono::seconds(30), [&] { return ButtonBarPainted(x, frame); })) {
-            state.SkipWithError("the button bar did not show");
-            return;
-        }
-        barred.push_back(std::chrono::duration<double, std::milli>(Clock::now() - program.started).count());
-        exits.push_back(program.End());
-        // The next run starts on an empty screen.
-        WaitUntil(std::chrono::seconds(10), [&] { return !x.TopWindow(kFrameWidth, kFrameHeight); });
+        firstPainted.push_back(first->painted);
+        painted.push_back(again->painted);
+        barred.push_back(again->barred);
+        exits.push_back(again->exit);
     }
-    std::sort(painted.begin(), painted.end());
-    std::sort(barred.begin(), barred.end());
-    std::sort(exits.begin(), exits.end());
-    state.counters["median ms to painted frame"] = painted[painted.size() / 2];
-    state.counters["median ms to button bar"] = barred[barred.size() / 2];
-    state.counters["median ms SIGTERM to exit"] = exits[exits.size() / 2];
+    state.counters["median ms to painted frame"] = Median(painted);
+    state.counters["median ms to button bar"] = Median(barred);
+    state.counters["median ms SIGTERM to exit"] = Median(exits);
+    state.counters["median ms to painted frame, first run"] = Median(firstPainted);
     state.counters["target ms"] = 100;
 }
 
@@ -384,7 +436,8 @@ void BM_TwentyChannelsInAMaximisedFrame(benchmark::State& state)
                   "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\Servers]\n\"Server1\"=\"127.0.0.1\"\n\"Port1\"=dword:%08x\n\n",
                   unsigned(server.port));
     for (auto _ : state) {
-        Program program(x, more);
+        const Home home(more);
+        Program program(x, home);
         XWindowAttributes frame{};
         if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
             state.SkipWithError("the frame did not show");
