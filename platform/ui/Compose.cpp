@@ -65,6 +65,22 @@ Region HeldOf(const WindowRecord& rec)
     return held;
 }
 
+// What of `clip` (window co-ordinates) the window itself shows: its own pixels under its visible
+// children never show, unless nothing else of it does. Requires the table lock.
+Region OwnShowing(const WindowRecord& rec, const Region& clip)
+{
+    const RECT area = Table().ClientArea(rec);
+    Region children;
+    for (HWND hwnd : rec.children) {
+        const WindowRecord* child = Table().FindLive(hwnd);
+        if (child && (child->style & WS_VISIBLE))
+            children |= Region(RectIntersect(RectOffset(child->rect, area.left, area.top), area));
+    }
+    Region own = clip;
+    own -= children;
+    return own.IsEmpty() ? clip : own;
+}
+
 // A picture of only the rectangles of what shows pays when they are few and leave out a good
 // part of their bounds (an L or a ring: a window under a cascade, a frame round its children).
 bool ShapePays(const Region& shape, const RECT& bounds)
@@ -123,17 +139,7 @@ void SortVisible(WindowRecord& rec, const Region& clip, std::vector<HWND>& shown
         rec.buffer.reset();
         rec.covered = true;
     } else {
-        // Its own pixels under its visible children never show (unless nothing else of it does).
-        Region own = clip;
-        Region children;
-        for (HWND hwnd : rec.children) {
-            const WindowRecord* child = Table().FindLive(hwnd);
-            if (child && (child->style & WS_VISIBLE))
-                children |= Region(RectIntersect(RectOffset(child->rect, area.left, area.top), area));
-        }
-        own -= children;
-        if (own.IsEmpty())
-            own = clip;
+        Region own = OwnShowing(rec, clip);
         if (rec.covered)
             uncovered.push_back(rec.hwnd);
         else if (rec.buffer && !rec.keptWhole) {
@@ -244,8 +250,13 @@ WindowPicture WindowBuffer(HWND hwnd)
         want = rec->keptWhole || sized ? whole : RectIntersect(rec->kept, whole);
         if (RectEmpty(want))
             want = RECT{0, 0, 0, 0};
-        if (!rec->keptWhole && !sized && !RectEmpty(want)) {
-            shape = Region::Combine(rec->keptShape, Region(want), RGN_AND);
+        if (!RectEmpty(want)) {
+            // Not composed at this size yet: all of it may show, less what its children cover
+            // (a frame round its bars and workspace needs only the ring).
+            if (rec->keptWhole || sized)
+                shape = OwnShowing(*rec, Region(whole));
+            else
+                shape = Region::Combine(rec->keptShape, Region(want), RGN_AND);
             shape.Offset(-want.left, -want.top);
             if (!ShapePays(shape, RECT{0, 0, want.right - want.left, want.bottom - want.top}))
                 shape = Region();

@@ -384,6 +384,33 @@ TEST_F(ComposeTest, AWindowKeepsNoPixelsUnderItsOwnChildrenAndPaintsThemWhenOneG
     top.DestroyWindow();
 }
 
+// The same from its very first paint, before it was ever composed, and from its first paint at a
+// new size: a frame shown over its panes never makes a picture of all of itself.
+TEST_F(ComposeTest, AWindowPaintedBeforeItIsComposedKeepsOnlyWhatItsChildrenLeave)
+{
+    SolidWnd top(kBlue), pane(kGreen);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP, RECT{0, 0, 300, 200}, nullptr, 0));
+    ASSERT_TRUE(pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, RECT{10, 10, 290, 190}, &top, 1));
+    top.ShowWindow(SW_SHOW);
+    top.UpdateWindow();
+    ASSERT_EQ(top.paints, 1);
+    EXPECT_EQ(PicturePixels(top), std::size_t(300 * 200 - 280 * 180));
+    PumpPending();
+    Surface image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(CountPixels(image, kGreen), 280 * 180);
+    EXPECT_EQ(CountPixels(image, kBlue), 300 * 200 - 280 * 180);
+
+    top.MoveWindow(0, 0, 340, 240);
+    pane.MoveWindow(10, 10, 320, 220);
+    top.UpdateWindow();
+    EXPECT_EQ(PicturePixels(top), std::size_t(340 * 240 - 320 * 220));
+    PumpPending();
+    image = Screen().Snapshot(top.m_hWnd);
+    EXPECT_EQ(CountPixels(image, kGreen), 320 * 220);
+    EXPECT_EQ(CountPixels(image, kBlue), 340 * 240 - 320 * 220);
+    top.DestroyWindow();
+}
+
 // A window that kept only a part of itself and is sized (unasked to repaint) and drawn into
 // before it is next composed has the rest painted: its picture of that never existed.
 TEST_F(ComposeTest, AWindowThatKeptAPartAndIsSizedHasTheRestPainted)
