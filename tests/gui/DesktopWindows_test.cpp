@@ -6,6 +6,7 @@
 #include "core/LoaderThread.h"
 #include "core/LoaderWindow.h"
 #include "support/LoopTicker.h"
+#include "support/SurfaceCheck.h"
 #include "support/TempConfig.h"
 #include "support/XInput.h"
 #include "tests/gui/DesktopSession.h"
@@ -358,6 +359,33 @@ TEST_P(DesktopWindowsTest, AnImageOnTheScreenIsLetGoAndTheWindowStillShowsIt)
             return XShownWindow(x, getpid(), "Kestrin") && sdl->Presented() &&
                    FromScreenshot(GrabXScreen(x)).GetPixel(middle.x, middle.y) == workspace;
         }));
+        frame->DestroyWindow();
+    });
+}
+
+// A large window's surface is made ready while its first picture is drawn; the picture, once it
+// comes, shows whole: none of the surface's preparing is left over it.
+TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
+{
+    RunOnDesktop([](const std::string& x) {
+        auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+        auto* frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 1010, 750}));
+        // Composed and handed to the display at once, as the program's start does.
+        PumpPending();
+        ASSERT_TRUE(WaitForShown(x, "Kestrin"));
+        ASSERT_TRUE(WaitFor("the frame on the screen", [&] {
+            PumpPending();
+            return sdl->Presented();
+        }));
+        RECT client{};
+        ::GetClientRect(frame->m_hWndMDIClient, &client);
+        POINT corner{0, 0};
+        ::ClientToScreen(frame->m_hWndMDIClient, &corner);
+        const RECT workspace = RectOffset(client, corner.x, corner.y);
+        const Surface screen = FromScreenshot(GrabXScreen(x));
+        EXPECT_EQ(CountPixels(screen, GetSysColor(COLOR_APPWORKSPACE), workspace),
+                  (workspace.right - workspace.left) * (workspace.bottom - workspace.top));
         frame->DestroyWindow();
     });
 }

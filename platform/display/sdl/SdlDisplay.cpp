@@ -223,8 +223,10 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     }
     for (auto& [cursor, sdl] : m_cursors)
         SDL_FreeCursor(sdl);
-    for (auto& [hwnd, window] : m_windows)
+    for (auto& [hwnd, window] : m_windows) {
+        SettleSurface(*window);
         SDL_DestroyWindow(window->sdl);
+    }
     m_windows.clear();
     m_x.reset();
     if (m_anchor)
@@ -265,7 +267,12 @@ RECT SdlDisplay::InReach(Window& window, const RECT& rect)
 void SdlDisplay::PresentWindow(HWND, Window& window)
 {
     window.dirty = false;
-    SDL_Surface* target = window.visible ? SDL_GetWindowSurface(window.sdl) : nullptr;
+    // Nothing to show yet: no surface is made, which could be of a size the desktop has yet to
+    // give the window.
+    if (!window.visible || (!window.image && !window.drawn))
+        return;
+    SettleSurface(window);
+    SDL_Surface* target = SDL_GetWindowSurface(window.sdl);
     if (!target)
         return;
     if (window.image) {
@@ -278,10 +285,34 @@ void SdlDisplay::PresentWindow(HWND, Window& window)
         SDL_FreeSurface(source);
         window.drawn = true;
         window.image.reset();
-    } else if (!window.drawn) {
-        return;  // a surface made again holds nothing yet: its image is on its way
     }
     SDL_UpdateWindowSurface(window.sdl);
+}
+
+void SdlDisplay::PrepareSurface(Window& window)
+{
+    // The desktop's answer to the program's sizing may be waiting in the queue: SDL learns the
+    // window's size from it.
+    SDL_PumpEvents();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.sdl, &width, &height);
+    if (width != window.rect.right - window.rect.left || height != window.rect.bottom - window.rect.top)
+        return;  // a surface made now would be made again at the size to come
+    SettleSurface(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
+    if (!surface || !surface->pixels)
+        return;
+    // Memory touched for the first time is slow to come by on some machines (a virtual machine's
+    // page faults): a thread of its own touches it while this one shows other windows, and the
+    // first image finds it ready.
+    const std::size_t bytes = std::size_t(surface->pitch) * std::size_t(surface->h);
+    window.touching = std::async(std::launch::async, [pixels = surface->pixels, bytes] { std::memset(pixels, 0, bytes); });
+}
+
+void SdlDisplay::SettleSurface(Window& window)
+{
+    if (window.touching.valid())
+        window.touching.get();
 }
 
 void SdlDisplay::CreateSurface(HWND hwnd, const RECT& rect, const SurfaceStyle& style)
@@ -369,6 +400,8 @@ void SdlDisplay::ShowSurface(HWND hwnd, bool visible)
         }
         SDL_ShowWindow(window->sdl);
         window->dirty = true;
+        if (!window->image && !window->drawn)
+            PrepareSurface(*window);
         // Where no manager runs, SDL gives every window it shows the keyboard; it stays where
         // the program has it (a window that is to have it is raised next).
         if (!m_managed && m_keyboard != hwnd && Find(m_keyboard))
@@ -383,6 +416,7 @@ void SdlDisplay::DestroySurface(HWND hwnd)
         if (it == m_windows.end())
             return;
         m_byId.erase(SDL_GetWindowID(it->second->sdl));
+        SettleSurface(*it->second);
         SDL_DestroyWindow(it->second->sdl);
         m_windows.erase(it);
         if (m_keyboard == hwnd)
@@ -545,6 +579,8 @@ Surface SdlDisplay::ReadBack(HWND hwnd)
         Window* window = Find(hwnd);
         if (window && window->dirty)
             PresentWindow(hwnd, *window);
+        if (window)
+            SettleSurface(*window);
         SDL_Surface* shown = window && window->visible ? SDL_GetWindowSurface(window->sdl) : nullptr;
         if (!shown)
             return;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,9 @@ private:
         // The window's surface holds the last image. SDL makes the surface again, empty, when
         // the window's size changes, even to a size it had before.
         bool drawn = false;
+        // The surface's memory being touched by a thread of its own (PrepareSurface); the
+        // surface is neither drawn on nor freed until that is done.
+        std::future<void> touching;
         bool dirty = false;  // the window's surface is not on the screen yet
         bool popup = false;  // a menu or drop list: never takes the keyboard focus
         bool decorated = false;  // a window manager draws its caption outside it
@@ -92,6 +96,10 @@ private:
     int ReportPlaces();
     void FocusKeyboard(HWND hwnd);
     void PresentWindow(HWND hwnd, Window& window);
+    // A window shown before its first image: its surface is made now, while the image is drawn.
+    void PrepareSurface(Window& window);
+    // Waits until the window's surface is no longer being touched.
+    void SettleSurface(Window& window);
     Window* Find(HWND hwnd);
     RECT InReach(Window& window, const RECT& rect);
 
