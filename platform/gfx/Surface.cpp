@@ -52,7 +52,7 @@ const BYTE* Surface::At(int x, int y) const
 void Surface::Resize(int width, int height, COLORREF fill)
 {
     CheckSize(width, height);
-    std::vector<BYTE> pixels(std::size_t(width) * std::size_t(height) * 3);
+    decltype(m_pixels) pixels(std::size_t(width) * std::size_t(height) * 3);
     m_pixels.swap(pixels);
     m_pieces.clear();
     m_held = Region();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "gfx/PixelMemory.h"
 #include "gfx/Region.h"
 
 #include <cstddef>
@@ -65,7 +66,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<BYTE> m_pixels;
+    std::vector<BYTE, PixelAllocator<BYTE>> m_pixels;  // every held pixel is filled when made
     Region m_held;  // only when shaped
     std::vector<Piece> m_pieces;  // top to bottom, left to right; empty unless shaped
 };
