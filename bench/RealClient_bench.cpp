@@ -9,7 +9,8 @@
 //     process's resident and proportional memory before any line, with every channel's history
 //     full, and after as much again (aim: 40 MB, flat); then a flood into the shown channel
 //     until the client has answered a PING after it and the last line's red is on the screen.
-// Run from anywhere: build/rel/bench/RealClient_bench
+// Run from anywhere: build/rel/bench/RealClient_bench. KESTRIN_BENCH_PROGRAM names another build
+// of the program to start instead.
 #include "gfx/SysColors.h"
 #include "ui/NonClient.h"
 
@@ -219,7 +220,9 @@ public:
             setenv("KESTRIN_DISPLAY", "sdl", 1);
             setenv("KESTRIN_AUDIO", "null", 1);
             setenv("DISPLAY", x.Name().c_str(), 1);
-            execl(KESTRIN_PROGRAM, "kestrin", static_cast<char*>(nullptr));
+            // Another build of the program may be named, to compare two builds in one minute.
+            const char* other = getenv("KESTRIN_BENCH_PROGRAM");
+            execl(other && *other ? other : KESTRIN_PROGRAM, "kestrin", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
