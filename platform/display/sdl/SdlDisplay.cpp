@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 
 namespace {
@@ -29,6 +30,33 @@ bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
+
+}  // namespace
+
+// Xlib's input method reads the desktop's compose table, half a megabyte of text, each time it
+// opens: on every start, before the first window. Given a folder of the user's own, it keeps a
+// parsed copy there and maps that instead. (It keeps none for root.)
+std::string SdlDisplay::OfferComposeCache()
+{
+    if (getuid() == 0 || getenv("XCOMPOSECACHE"))
+        return std::string();
+    std::string base;
+    if (const char* cache = getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+        base = cache;
+    else if (const char* home = getenv("HOME"); home && *home == '/')
+        base = std::string(home) + "/.cache";
+    else
+        return std::string();
+    const std::string folder = base + "/kestrin/compose";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Xlib takes only a folder that no one else may write into.
+    if (error || chmod(folder.c_str(), 0700) != 0 || setenv("XCOMPOSECACHE", folder.c_str(), 1) != 0)
+        return std::string();
+    return folder;
+}
+
+namespace {
 
 DWORD PlacementBits(SurfacePlacement placement)
 {
@@ -51,6 +79,9 @@ SdlDisplay* SdlDisplay::Start(std::string* error)
         if (!runtime || stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
             setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
     }
+    // Only for the input method SDL opens as it starts: programs the user opens from this one
+    // do not inherit it.
+    const bool cacheOffered = !OfferComposeCache().empty();
     auto* display = new SdlDisplay;
     std::mutex mutex;
     std::condition_variable started;
@@ -59,6 +90,8 @@ SdlDisplay* SdlDisplay::Start(std::string* error)
     display->m_thread = std::thread([&] { display->Main(&failure, &ready, &started, &mutex); });
     std::unique_lock lock(mutex);
     started.wait(lock, [&] { return ready; });
+    if (cacheOffered)
+        unsetenv("XCOMPOSECACHE");
     if (!failure.empty()) {
         lock.unlock();
         display->m_thread.join();

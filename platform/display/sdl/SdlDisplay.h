@@ -56,6 +56,11 @@ public:
     // True once every image handed over so far is on the screen.
     bool Presented();
 
+    // Points Xlib's compose table cache (XCOMPOSECACHE) at a folder of the user's cache, made
+    // for it and private to the user, unless the environment names one or the user is root.
+    // The folder, or empty when none was offered.
+    static std::string OfferComposeCache();
+
 private:
     struct Window {
         struct SDL_Window* sdl = nullptr;
