@@ -2,7 +2,8 @@
 //   - ExecToPaintedFrame: from exec to the main frame's first picture on the X screen (the
 //     frame's window mapped and its workspace grey in it), then SIGTERM to exit; the median of
 //     ten returning users' starts (aim: 100 ms to the painted frame), and beside it the median of
-//     ten first runs, which make the user's files as well.
+//     ten first runs, which make the user's files as well. Run as root, the bench starts the
+//     program as an ordinary user, and times returning starts as root besides.
 //   - TwentyChannelsInAMaximisedFrame: connected through the connect dialog (worked by the X
 //     test extension) to a fake server that joins it to 20 channels, the frame maximised by its
 //     maximise box; the
@@ -24,6 +25,7 @@
 #include <X11/keysym.h>
 
 #include <arpa/inet.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -50,6 +52,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr int kFrameWidth = 900, kFrameHeight = 700;
 constexpr int kSwitchBarRoom = 30;  // the switch bar at the foot of the maximised frame
+
+// Run as root, the bench starts the program as this user: a desktop user is not root, and Xlib
+// keeps root no parsed copy of the compose table, which every start reads (about 10 ms).
+constexpr uid_t kOrdinaryUser = 65534;  // nobody
 
 bool WaitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done)
 {
@@ -166,7 +172,10 @@ private:
 // module among them); a start after that is a returning user's.
 class Home {
 public:
-    explicit Home(const std::string& more)
+    // Whose home it is: the user a program started in it runs as.
+    enum class Owner { Runner, OrdinaryUser };
+
+    explicit Home(const std::string& more, Owner owner = Owner::Runner)
     {
         m_path = (std::filesystem::temp_directory_path() / "kestrin-real-XXXXXX").string();
         if (!mkdtemp(m_path.data())) {
@@ -188,6 +197,12 @@ public:
             << "[HKEY_CURRENT_USER\\Software\\Orvanne\\Kestrin\\One-shot information]\n\"61234\"=dword:00000001\n"
                "\"61221\"=dword:00000001\n\n"
             << more;
+        if (owner == Owner::OrdinaryUser && getuid() == 0) {
+            m_user = kOrdinaryUser;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path))
+                lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser);
+            lchown(m_path.c_str(), kOrdinaryUser, kOrdinaryUser);
+        }
     }
     ~Home()
     {
@@ -197,9 +212,12 @@ public:
     Home(const Home&) = delete;
     Home& operator=(const Home&) = delete;
     const std::string& Path() const { return m_path; }
+    // The user to run as, when not the runner.
+    std::optional<uid_t> User() const { return m_user; }
 
 private:
     std::string m_path;
+    std::optional<uid_t> m_user;
 };
 
 // The program started in that home, on that X server.
@@ -220,6 +238,9 @@ public:
             setenv("KESTRIN_DISPLAY", "sdl", 1);
             setenv("KESTRIN_AUDIO", "null", 1);
             setenv("DISPLAY", x.Name().c_str(), 1);
+            if (const std::optional<uid_t> user = home.User();
+                user && (setgroups(0, nullptr) != 0 || setgid(gid_t(*user)) != 0 || setuid(*user) != 0))
+                _exit(126);
             // Another build of the program may be named, to compare two builds in one minute.
             const char* other = getenv("KESTRIN_BENCH_PROGRAM");
             execl(other && *other ? other : KESTRIN_PROGRAM, "kestrin", static_cast<char*>(nullptr));
@@ -282,6 +303,9 @@ struct StartTimes {
 };
 std::optional<StartTimes> TimeOneStart(const Xvfb& x, const Home& home, std::string* failure)
 {
+    // A user starts the program on a machine at rest, not in the moment the last one's memory
+    // is being given back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Program program(x, home);
     StartTimes times;
     XWindowAttributes frame{};
@@ -308,8 +332,8 @@ double Median(std::vector<double> values)
 }
 
 // Each round starts the program twice in a new home: a first run, then a returning user's start
-// (the home as the first run left it). The two kinds take turns, so a busy moment of the machine
-// falls on both.
+// (the home as the first run left it); and, as root runs the bench, a returning start as root
+// too. The kinds take turns, so a busy moment of the machine falls on all.
 void BM_ExecToPaintedFrame(benchmark::State& state)
 {
     Xvfb x;
@@ -317,13 +341,20 @@ void BM_ExecToPaintedFrame(benchmark::State& state)
         state.SkipWithError("Xvfb (Debian package \"xvfb\") did not start");
         return;
     }
-    std::vector<double> painted, barred, exits, firstPainted;
+    std::string failure;
+    const bool root = getuid() == 0;
+    const Home rootHome("");
+    if (root && !TimeOneStart(x, rootHome, &failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    std::vector<double> painted, barred, exits, firstPainted, rootPainted;
     for (auto _ : state) {
-        const Home home("");
-        std::string failure;
+        const Home home("", Home::Owner::OrdinaryUser);
         const std::optional<StartTimes> first = TimeOneStart(x, home, &failure);
         const std::optional<StartTimes> again = first ? TimeOneStart(x, home, &failure) : std::nullopt;
-        if (!again) {
+        const std::optional<StartTimes> asRoot = again && root ? TimeOneStart(x, rootHome, &failure) : again;
+        if (!asRoot) {
             state.SkipWithError(failure.c_str());
             return;
         }
@@ -331,11 +362,14 @@ void BM_ExecToPaintedFrame(benchmark::State& state)
         painted.push_back(again->painted);
         barred.push_back(again->barred);
         exits.push_back(again->exit);
+        rootPainted.push_back(asRoot->painted);
     }
     state.counters["median ms to painted frame"] = Median(painted);
     state.counters["median ms to button bar"] = Median(barred);
     state.counters["median ms SIGTERM to exit"] = Median(exits);
     state.counters["median ms to painted frame, first run"] = Median(firstPainted);
+    if (root)
+        state.counters["median ms to painted frame, as root"] = Median(rootPainted);
     state.counters["target ms"] = 100;
 }
 
