@@ -56,15 +56,25 @@ TEST(ComposeCacheTest, AUsersStartLeavesAParsedComposeTableInAFolderOfTheirOwn)
     if (program == 0) {
         if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0))
             _exit(126);
+        // A build in a folder closed to other users (root's home) cannot be run as one.
+        if (access(KESTRIN_PROGRAM, X_OK) != 0)
+            _exit(125);
         execve(KESTRIN_PROGRAM, arguments, environment.data());
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (FilesIn(folder) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    kill(program, SIGTERM);
     int status = 0;
-    waitpid(program, &status, 0);
+    bool ended = false;
+    while (FilesIn(folder) == 0 && std::chrono::steady_clock::now() < deadline && !ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = waitpid(program, &status, WNOHANG) == program;
+    }
+    if (!ended) {
+        kill(program, SIGTERM);
+        waitpid(program, &status, 0);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 125)
+        GTEST_SKIP() << "the build folder is closed to user " << user;
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) >= 126) << "the program did not start";
 
     EXPECT_GT(FilesIn(folder), 0) << "no compose table cached in " << folder;
