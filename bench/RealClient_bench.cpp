@@ -243,7 +243,10 @@ public:
                 _exit(126);
             // Another build of the program may be named, to compare two builds in one minute.
             const char* other = getenv("KESTRIN_BENCH_PROGRAM");
-            execl(other && *other ? other : KESTRIN_PROGRAM, "kestrin", static_cast<char*>(nullptr));
+            const char* program = other && *other ? other : KESTRIN_PROGRAM;
+            if (access(program, X_OK) != 0)
+                _exit(125);  // a build in a folder closed to the user (root's home)
+            execl(program, "kestrin", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -260,6 +263,15 @@ public:
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    // The program's exit status when it has ended already (it could not start).
+    std::optional<int> Ended()
+    {
+        int status = 0;
+        if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return std::nullopt;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     // "Rss" or "Pss" of the whole process, in MB.
     double MemoryMB(const char* field) const
@@ -309,8 +321,14 @@ std::optional<StartTimes> TimeOneStart(const Xvfb& x, const Home& home, std::str
     Program program(x, home);
     StartTimes times;
     XWindowAttributes frame{};
-    if (!WaitUntil(std::chrono::seconds(30), [&] { return FramePainted(x, kFrameWidth, kFrameHeight, &frame); })) {
-        *failure = "the frame did not show";
+    std::optional<int> ended;
+    if (!WaitUntil(std::chrono::seconds(30), [&] {
+            return FramePainted(x, kFrameWidth, kFrameHeight, &frame) || (ended = program.Ended()).has_value();
+        }) ||
+        ended) {
+        *failure = !ended         ? "the frame did not show"
+                   : *ended == 125 ? "the program cannot be run as user nobody: it is missing or in a folder closed to other users"
+                                   : "the program ended with status " + std::to_string(*ended) + " before its frame showed";
         return std::nullopt;
     }
     times.painted = std::chrono::duration<double, std::milli>(Clock::now() - program.started).count();

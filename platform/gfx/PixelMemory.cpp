@@ -4,6 +4,18 @@
 
 #include <cstdint>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXEL_MEMORY_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PIXEL_MEMORY_SANITIZED 1
+#endif
+#ifdef PIXEL_MEMORY_SANITIZED
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kPage = 4096;
@@ -48,6 +60,11 @@ void* Allocate(std::size_t bytes)
     // Where the system does not give huge pages on request, the block is ordinary memory.
     if (length >= kHugePage)
         madvise(block, length, MADV_HUGEPAGE);
+#ifdef PIXEL_MEMORY_SANITIZED
+    // The sanitizer sees no allocation in a mapping: writes past the image into the rounding
+    // are reported as they would be on the heap.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
+#endif
     return block;
 }
 
@@ -59,7 +76,12 @@ void Free(void* block, std::size_t bytes) noexcept
         ::operator delete(block);
         return;
     }
-    munmap(block, MappedLength(bytes));
+    const std::size_t length = MappedLength(bytes);
+#ifdef PIXEL_MEMORY_SANITIZED
+    // What is mapped at these addresses next is not the sanitizer's to forbid.
+    ASAN_UNPOISON_MEMORY_REGION(block, length);
+#endif
+    munmap(block, length);
 }
 
 }  // namespace PixelMemory

@@ -386,6 +386,55 @@ TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
         const Surface screen = FromScreenshot(GrabXScreen(x));
         EXPECT_EQ(CountPixels(screen, GetSysColor(COLOR_APPWORKSPACE), workspace),
                   (workspace.right - workspace.left) * (workspace.bottom - workspace.top));
+        // The surface, not only the screen, holds the picture: what the desktop uncovers later
+        // is put back from it.
+        const int middleX = (workspace.left + workspace.right) / 2, middleY = (workspace.top + workspace.bottom) / 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(XCoverAndUncover(x, middleX - 100, middleY - 100, 200, 200));
+        EXPECT_TRUE(WaitFor("the workspace uncovered", [&] {
+            PumpPending();
+            return CountPixels(FromScreenshot(GrabXScreen(x)), GetSysColor(COLOR_APPWORKSPACE), workspace) ==
+                   (workspace.right - workspace.left) * (workspace.bottom - workspace.top);
+        }, std::chrono::seconds(5)));
+        frame->DestroyWindow();
+    });
+}
+
+// A large window shown and closed before its first picture came, or hidden and shown again, lets
+// go of its surface only once the surface is no longer being made ready: the program lives on
+// and its next window shows whole.
+TEST_P(DesktopWindowsTest, ALargeWindowClosedOrHiddenBeforeItsFirstPictureLeavesTheNextWhole)
+{
+    RunOnDesktop([](const std::string& x) {
+        auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+        for (int i = 0; i < 8; ++i) {
+            auto* gone = new CMDIFrameWnd;
+            ASSERT_TRUE(gone->Create(nullptr, "Gone", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1270, 1000}));
+            if (i % 2) {
+                gone->ShowWindow(SW_HIDE);
+                gone->ShowWindow(SW_SHOW);
+            }
+            // No message handled in between: the display closes it straight after showing it.
+            gone->DestroyWindow();
+        }
+        auto* frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 1010, 750}));
+        PumpPending();
+        ASSERT_TRUE(WaitForShown(x, "Kestrin"));
+        ASSERT_TRUE(WaitFor("the frame on the screen", [&] {
+            PumpPending();
+            return sdl->Presented();
+        }));
+        RECT client{};
+        ::GetClientRect(frame->m_hWndMDIClient, &client);
+        POINT corner{0, 0};
+        ::ClientToScreen(frame->m_hWndMDIClient, &corner);
+        const RECT workspace = RectOffset(client, corner.x, corner.y);
+        EXPECT_TRUE(WaitFor("the workspace whole on the screen", [&] {
+            PumpPending();
+            return CountPixels(FromScreenshot(GrabXScreen(x)), GetSysColor(COLOR_APPWORKSPACE), workspace) ==
+                   (workspace.right - workspace.left) * (workspace.bottom - workspace.top);
+        }, std::chrono::seconds(5)));
         frame->DestroyWindow();
     });
 }

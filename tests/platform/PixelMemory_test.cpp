@@ -55,6 +55,48 @@ TEST(PixelMemoryTest, BlocksOfEverySizeCanBeWrittenWholeAndFreed)
     }
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Under the address sanitizer, a write past a large image into its mapping's rounding is caught as
+// one past a heap block is.
+TEST(PixelMemoryDeathTest, AWritePastALargeImageIsCaughtByTheSanitizer)
+{
+    const std::size_t bytes = 1890000;
+    auto* block = static_cast<volatile unsigned char*>(PixelMemory::Allocate(bytes));
+    block[bytes - 1] = 1;
+    EXPECT_DEATH(block[bytes] = 1, "use-after-poison");
+    PixelMemory::Free(const_cast<unsigned char*>(block), bytes);
+}
+#endif
+#endif
+
+// The process's address space, in bytes.
+std::size_t AddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoul(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A large block takes no more of the address space than its mapping (what was mapped only to
+// align it is given back at once), and all of that goes back to the system when it is freed.
+TEST(PixelMemoryTest, ALargeBlockTakesItsMappingAloneAndGivesItBackWhole)
+{
+    for (std::size_t bytes : {PixelMemory::kMappedFrom, std::size_t(1890000), 2 * kMB + 1, std::size_t(5 * kMB)}) {
+        SCOPED_TRACE(bytes);
+        const std::size_t before = AddressSpace();
+        auto* block = static_cast<unsigned char*>(PixelMemory::Allocate(bytes));
+        const std::size_t taken = AddressSpace() - before;
+        for (std::size_t i = 0; i < bytes; i += 4096)
+            block[i] = 1;
+        PixelMemory::Free(block, bytes);
+        EXPECT_EQ(taken, PixelMemory::MappedLength(bytes));
+        EXPECT_EQ(AddressSpace(), before);
+    }
+}
+
 // The huge pages of this process's mapping that holds `address`, in kB; -1 when the system does
 // not tell.
 long HugeKBOfMappingAt(const void* address)

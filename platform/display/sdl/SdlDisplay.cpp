@@ -79,10 +79,10 @@ SdlDisplay* SdlDisplay::Start(std::string* error)
         if (!runtime || stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
             setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
     }
-    // Only for the input method SDL opens as it starts: programs the user opens from this one
-    // do not inherit it.
-    const bool cacheOffered = !OfferComposeCache().empty();
     auto* display = new SdlDisplay;
+    // Only for the input method SDL opens as it starts: the display thread takes it away again
+    // before it answers, so programs the user opens from this one do not inherit it.
+    display->m_composeCacheOffered = !OfferComposeCache().empty();
     std::mutex mutex;
     std::condition_variable started;
     bool ready = false;
@@ -90,8 +90,6 @@ SdlDisplay* SdlDisplay::Start(std::string* error)
     display->m_thread = std::thread([&] { display->Main(&failure, &ready, &started, &mutex); });
     std::unique_lock lock(mutex);
     started.wait(lock, [&] { return ready; });
-    if (cacheOffered)
-        unsetenv("XCOMPOSECACHE");
     if (!failure.empty()) {
         lock.unlock();
         display->m_thread.join();
@@ -193,7 +191,12 @@ void SdlDisplay::Main(std::string* error, bool* ready, std::condition_variable* 
     // Windows are drawn in memory and copied to the screen; a GL texture in between would load
     // the whole GL stack (and its compiler) for nothing. The environment may still ask for it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // The input method has read it. Taken away here, while the thread that started the display
+    // still waits, rather than by that thread while this one goes on.
+    if (m_composeCacheOffered)
+        unsetenv("XCOMPOSECACHE");
+    if (!videoStarted) {
         report(std::string("SDL cannot show windows: ") + SDL_GetError());
         return;
     }

@@ -116,6 +116,7 @@ private:
     // Set before Start returns, then only read.
     std::unique_ptr<XDesktop> m_x;
     bool m_managed = false;
+    bool m_composeCacheOffered = false;  // XCOMPOSECACHE set for SDL's start only
 
     std::mutex m_mutex;  // guards the command queue and the counts
     std::deque<std::function<void()>> m_commands;
