@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace PixelMemory {
 
@@ -51,7 +52,7 @@ public:
     template <typename U, typename... Args>
     void construct(U* p, Args&&... args)
     {
-        ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
     template <typename U>

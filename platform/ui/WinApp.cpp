@@ -172,10 +172,11 @@ int AfxWinMain(int argc, char** argv)
         fprintf(stderr, "kestrin: no application object\n");
         return 1;
     }
-    // Window images are megabytes each and come and go as windows are sized and covered. With
-    // glibc's sliding threshold they end up in the heap, which keeps what they freed; a fixed
-    // one gives them mappings of their own, handed back when freed. The threads that mostly
-    // wait share two arenas rather than holding one each.
+    // Window images come and go as windows are sized and covered. Those of a megabyte or more
+    // map their own memory (gfx/PixelMemory); smaller ones, with glibc's sliding threshold, end
+    // up in the heap, which keeps what they freed: a fixed one gives them mappings of their own,
+    // handed back when freed. The threads that mostly wait share two arenas rather than holding
+    // one each.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_ARENA_MAX, 2);
     // Ready by the time the first window draws its text.
