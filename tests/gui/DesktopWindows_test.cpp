@@ -363,29 +363,46 @@ TEST_P(DesktopWindowsTest, AnImageOnTheScreenIsLetGoAndTheWindowStillShowsIt)
     });
 }
 
+// A frame of 1000 x 740, composed and handed to the display at once, as the program's start does;
+// null unless it reached the screen. Its workspace's place on the screen in `workspace`.
+CMDIFrameWnd* ShowLargeFrame(const std::string& x, RECT* workspace)
+{
+    auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
+    auto* frame = new CMDIFrameWnd;
+    if (!frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 1010, 750}))
+        return nullptr;
+    PumpPending();
+    if (!WaitForShown(x, "Kestrin") || !WaitFor("the frame on the screen", [&] {
+            PumpPending();
+            return sdl->Presented();
+        })) {
+        frame->DestroyWindow();
+        return nullptr;
+    }
+    RECT client{};
+    ::GetClientRect(frame->m_hWndMDIClient, &client);
+    POINT corner{0, 0};
+    ::ClientToScreen(frame->m_hWndMDIClient, &corner);
+    *workspace = RectOffset(client, corner.x, corner.y);
+    return frame;
+}
+
+// Every pixel of the workspace on the screen has the workspace's colour.
+bool WorkspaceWhole(const std::string& x, const RECT& workspace)
+{
+    return CountPixels(FromScreenshot(GrabXScreen(x)), GetSysColor(COLOR_APPWORKSPACE), workspace) ==
+           (workspace.right - workspace.left) * (workspace.bottom - workspace.top);
+}
+
 // A large window's surface is made ready while its first picture is drawn; the picture, once it
 // comes, shows whole: none of the surface's preparing is left over it.
 TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
 {
     RunOnDesktop([](const std::string& x) {
-        auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
-        auto* frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 1010, 750}));
-        // Composed and handed to the display at once, as the program's start does.
-        PumpPending();
-        ASSERT_TRUE(WaitForShown(x, "Kestrin"));
-        ASSERT_TRUE(WaitFor("the frame on the screen", [&] {
-            PumpPending();
-            return sdl->Presented();
-        }));
-        RECT client{};
-        ::GetClientRect(frame->m_hWndMDIClient, &client);
-        POINT corner{0, 0};
-        ::ClientToScreen(frame->m_hWndMDIClient, &corner);
-        const RECT workspace = RectOffset(client, corner.x, corner.y);
-        const Surface screen = FromScreenshot(GrabXScreen(x));
-        EXPECT_EQ(CountPixels(screen, GetSysColor(COLOR_APPWORKSPACE), workspace),
-                  (workspace.right - workspace.left) * (workspace.bottom - workspace.top));
+        RECT workspace{};
+        CMDIFrameWnd* frame = ShowLargeFrame(x, &workspace);
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(WorkspaceWhole(x, workspace));
         // The surface, not only the screen, holds the picture: what the desktop uncovers later
         // is put back from it.
         const int middleX = (workspace.left + workspace.right) / 2, middleY = (workspace.top + workspace.bottom) / 2;
@@ -393,8 +410,7 @@ TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
         ASSERT_TRUE(XCoverAndUncover(x, middleX - 100, middleY - 100, 200, 200));
         EXPECT_TRUE(WaitFor("the workspace uncovered", [&] {
             PumpPending();
-            return CountPixels(FromScreenshot(GrabXScreen(x)), GetSysColor(COLOR_APPWORKSPACE), workspace) ==
-                   (workspace.right - workspace.left) * (workspace.bottom - workspace.top);
+            return WorkspaceWhole(x, workspace);
         }, std::chrono::seconds(5)));
         frame->DestroyWindow();
     });
@@ -406,7 +422,6 @@ TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
 TEST_P(DesktopWindowsTest, ALargeWindowClosedOrHiddenBeforeItsFirstPictureLeavesTheNextWhole)
 {
     RunOnDesktop([](const std::string& x) {
-        auto* sdl = dynamic_cast<SdlDisplay*>(&GetDisplay());
         for (int i = 0; i < 8; ++i) {
             auto* gone = new CMDIFrameWnd;
             ASSERT_TRUE(gone->Create(nullptr, "Gone", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1270, 1000}));
@@ -417,23 +432,12 @@ TEST_P(DesktopWindowsTest, ALargeWindowClosedOrHiddenBeforeItsFirstPictureLeaves
             // No message handled in between: the display closes it straight after showing it.
             gone->DestroyWindow();
         }
-        auto* frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Kestrin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 1010, 750}));
-        PumpPending();
-        ASSERT_TRUE(WaitForShown(x, "Kestrin"));
-        ASSERT_TRUE(WaitFor("the frame on the screen", [&] {
-            PumpPending();
-            return sdl->Presented();
-        }));
-        RECT client{};
-        ::GetClientRect(frame->m_hWndMDIClient, &client);
-        POINT corner{0, 0};
-        ::ClientToScreen(frame->m_hWndMDIClient, &corner);
-        const RECT workspace = RectOffset(client, corner.x, corner.y);
+        RECT workspace{};
+        CMDIFrameWnd* frame = ShowLargeFrame(x, &workspace);
+        ASSERT_TRUE(frame);
         EXPECT_TRUE(WaitFor("the workspace whole on the screen", [&] {
             PumpPending();
-            return CountPixels(FromScreenshot(GrabXScreen(x)), GetSysColor(COLOR_APPWORKSPACE), workspace) ==
-                   (workspace.right - workspace.left) * (workspace.bottom - workspace.top);
+            return WorkspaceWhole(x, workspace);
         }, std::chrono::seconds(5)));
         frame->DestroyWindow();
     });
