@@ -118,6 +118,16 @@ long HugeKBOfMappingAt(const void* address)
     return -1;
 }
 
+// How often the system gave small pages where a huge one was asked for; -1 when it does not tell.
+long ThpFallbacks()
+{
+    std::ifstream stats("/proc/vmstat");
+    for (std::string line; std::getline(stats, line);)
+        if (line.rfind("thp_fault_fallback ", 0) == 0)
+            return std::stol(line.substr(19));
+    return -1;
+}
+
 bool HugePagesOnRequest()
 {
     std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -131,8 +141,11 @@ TEST(PixelMemoryTest, AWindowSizedImageIsHeldInHugePages)
 {
     if (!HugePagesOnRequest())
         GTEST_SKIP() << "this system gives no huge pages on request";
+    const long fallbacks = ThpFallbacks();
     Surface image(900, 700, RGB(10, 20, 30));
     EXPECT_EQ(image.GetPixel(899, 699), RGB(10, 20, 30));
+    if (HugeKBOfMappingAt(image.Data()) == 0 && ThpFallbacks() > fallbacks)
+        GTEST_SKIP() << "the system had no free huge page to give";
     EXPECT_GE(HugeKBOfMappingAt(image.Data()), 2048);
 }
 
