@@ -41,9 +41,10 @@ void* Allocate(std::size_t bytes)
 {
     if (bytes < kMappedFrom)
         return ::operator new(bytes == 0 ? 1 : bytes);
-    const std::size_t length = MappedLength(bytes);
-    if (length > SIZE_MAX - kHugePage)
+    // No size near the address space's can be mapped, and rounding it up would wrap.
+    if (bytes > SIZE_MAX / 2)
         throw std::bad_alloc();
+    const std::size_t length = MappedLength(bytes);
     // Mapped a huge page larger, then cut to start on a huge page's boundary, so that every whole
     // huge page of the block can be one.
     const std::size_t span = length + kHugePage;
