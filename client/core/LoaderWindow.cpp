@@ -113,14 +113,19 @@ void CLoaderWindow::OnDestroy()
     ULONGLONG elapsed = 0;
     {
         CSingleLock lock(&g_loaderWindowLock, TRUE);
-        if (g_loaderWindow == this)
-            g_loaderWindow = nullptr;
         record = !m_interrupted && m_stripStarted;
         elapsed = GetTickCount64() - m_stripStart;
     }
     if (record) {
         if (CWinApp* app = AfxGetApp())
             app->WriteProfileInt("misc", "Loading time", int(std::min<ULONGLONG>(elapsed, 0x7FFFFFFF)));
+    }
+    // Only now is the splash gone for the other threads: whoever waits for it to close finds
+    // the loading time written.
+    {
+        CSingleLock lock(&g_loaderWindowLock, TRUE);
+        if (g_loaderWindow == this)
+            g_loaderWindow = nullptr;
     }
     PostQuitMessage(0);
 }
