@@ -394,6 +394,15 @@ bool WorkspaceWhole(const std::string& x, const RECT& workspace)
            (workspace.right - workspace.left) * (workspace.bottom - workspace.top);
 }
 
+// Waits until the workspace shows whole on the screen (see above).
+bool WaitForWorkspaceWhole(const std::string& x, const RECT& workspace, const char* what)
+{
+    return WaitFor(what, [&] {
+        PumpPending();
+        return WorkspaceWhole(x, workspace);
+    }, std::chrono::seconds(5));
+}
+
 // A large window's surface is made ready while its first picture is drawn; the picture, once it
 // comes, shows whole: none of the surface's preparing is left over it.
 TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
@@ -408,10 +417,7 @@ TEST_P(DesktopWindowsTest, ALargeWindowShowsAllOfItsFirstPicture)
         const int middleX = (workspace.left + workspace.right) / 2, middleY = (workspace.top + workspace.bottom) / 2;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(XCoverAndUncover(x, middleX - 100, middleY - 100, 200, 200));
-        EXPECT_TRUE(WaitFor("the workspace uncovered", [&] {
-            PumpPending();
-            return WorkspaceWhole(x, workspace);
-        }, std::chrono::seconds(5)));
+        EXPECT_TRUE(WaitForWorkspaceWhole(x, workspace, "the workspace uncovered"));
         frame->DestroyWindow();
     });
 }
@@ -435,10 +441,7 @@ TEST_P(DesktopWindowsTest, ALargeWindowClosedOrHiddenBeforeItsFirstPictureLeaves
         RECT workspace{};
         CMDIFrameWnd* frame = ShowLargeFrame(x, &workspace);
         ASSERT_TRUE(frame);
-        EXPECT_TRUE(WaitFor("the workspace whole on the screen", [&] {
-            PumpPending();
-            return WorkspaceWhole(x, workspace);
-        }, std::chrono::seconds(5)));
+        EXPECT_TRUE(WaitForWorkspaceWhole(x, workspace, "the workspace whole on the screen"));
         frame->DestroyWindow();
     });
 }

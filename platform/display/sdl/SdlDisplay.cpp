@@ -31,6 +31,13 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+DWORD PlacementBits(SurfacePlacement placement)
+{
+    if (placement == SurfacePlacement::Maximized)
+        return WS_MAXIMIZE;
+    return placement == SurfacePlacement::Minimized ? DWORD(WS_MINIMIZE) : 0;
+}
+
 }  // namespace
 
 // Xlib's input method reads the desktop's compose table, half a megabyte of text, each time it
@@ -55,17 +62,6 @@ std::string SdlDisplay::OfferComposeCache()
         return std::string();
     return folder;
 }
-
-namespace {
-
-DWORD PlacementBits(SurfacePlacement placement)
-{
-    if (placement == SurfacePlacement::Maximized)
-        return WS_MAXIMIZE;
-    return placement == SurfacePlacement::Minimized ? DWORD(WS_MINIMIZE) : 0;
-}
-
-}  // namespace
 
 SdlDisplay* SdlDisplay::Start(std::string* error)
 {
