@@ -152,8 +152,7 @@ protected:
     void Type(KestrinOnX& app, const std::string& line)
     {
         ASSERT_TRUE(XClickAt(app.Name(), client.x + clientWidth - 200, client.y + 20));
-        const RECT caption =
-            Offset(RECT{kCommandLine.left + 4, kCommandLine.top + 4, kCommandLine.right - 40, kCommandLine.top + 18}, documents);
+        const RECT caption = CommandLineCaption();
         app.WaitForScreen("the command line, active", [&](const Surface& s) { return CountNear(s, RGB(8, 66, 168), 40, caption) > 500; });
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(XTypeText(app.Name(), line));
@@ -167,14 +166,24 @@ protected:
                     app.Frame(KestrinOnX::kWidth - 100, 0).x, app.Frame(0, KestrinOnX::kHeight - 6).y};
     }
 
+    // Where the command line's caption is on the screen.
+    RECT CommandLineCaption() const
+    {
+        return Offset(RECT{kCommandLine.left + 4, kCommandLine.top + 4, kCommandLine.right - 40, kCommandLine.top + 18}, documents);
+    }
+
     // Waits for the active document window to be a chat window with some text in its pane (of
     // any colour: inside the window's edges, what is not the pane's white), and gives its caption.
+    // The command line, active still while the chat opens, holds text too: its caption is no chat's.
     RECT WaitForChat(KestrinOnX& app, const char* what)
     {
         RECT caption{};
+        const RECT commandLine = CommandLineCaption();
         app.WaitForScreen(what, [&](const Surface& s) {
             caption = ActiveCaption(s, workspace);
             if (caption.right - caption.left < 100)
+                return false;
+            if (caption.top < commandLine.bottom && caption.bottom > commandLine.top - 4)
                 return false;
             const RECT body{WindowLeft(s, caption, workspace) + 8, caption.bottom + 2, caption.right - 8,
                             std::min<LONG>(caption.bottom + 60, workspace.bottom)};
